@@ -1,0 +1,90 @@
+#include "app/convert.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/ini_file.h"
+#include "diag/errors.h"
+
+namespace rq810 {
+
+bool isNumeric(std::string_view text) {
+    std::string t = trimBlanks(text);
+    if (t.empty()) {
+        return false;
+    }
+    std::size_t i = 0;
+    if (t[i] == '+' || t[i] == '-') {
+        ++i;
+    }
+    bool digits = false;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        char c = t[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) {
+        return false;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+            ++i;
+        }
+        bool expDigits = false;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+            expDigits = true;
+            ++i;
+        }
+        if (!expDigits) {
+            return false;
+        }
+    }
+    return i == t.size();
+}
+
+double toDouble(std::string_view text) {
+    if (!isNumeric(text)) {
+        raiseError(err::TypeMismatch);
+    }
+    return std::strtod(trimBlanks(text).c_str(), nullptr);
+}
+
+int16_t toInt16(std::string_view text) {
+    double v = std::nearbyint(toDouble(text));  // default rounding mode: halves to even
+    if (v < -32768.0 || v > 32767.0) {
+        raiseError(err::Overflow);
+    }
+    return static_cast<int16_t>(v);
+}
+
+uint16_t hexToWord(std::string_view text) {
+    std::string t = trimBlanks(text);
+    if (t.empty()) {
+        raiseError(err::TypeMismatch);
+    }
+    unsigned long value = 0;
+    for (char c : t) {
+        int d = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                         : -1;
+        if (d < 0) {
+            raiseError(err::TypeMismatch);
+        }
+        value = value * 16 + static_cast<unsigned long>(d);
+        if (value > 0xFFFF) {
+            raiseError(err::Overflow);
+        }
+    }
+    return static_cast<uint16_t>(value);
+}
+
+}  // namespace rq810

@@ -1,0 +1,19 @@
+#pragma once
+// Conversions of settings texts to numbers with the classic failures: text that is not a number
+// is a type mismatch (13), a number beyond 16 bits an overflow (6).
+
+#include <cstdint>
+#include <string_view>
+
+namespace rq810 {
+
+// Decimal text to a 16-bit integer, halves rounded to even.
+int16_t toInt16(std::string_view text);
+// Hexadecimal text without prefix to a 16-bit value; up to four digits.
+uint16_t hexToWord(std::string_view text);
+// Whether text is a decimal number (sign, digits, one point, optional exponent).
+bool isNumeric(std::string_view text);
+// The decimal number of a numeric text; raises a type mismatch otherwise.
+double toDouble(std::string_view text);
+
+}  // namespace rq810

@@ -1,0 +1,86 @@
+#pragma once
+// Small interfaces through which the core reaches the platform: the clock, questions to the user,
+// file dialogs and the system locale. The desktop tool implements them with Qt; tests script them.
+
+#include <optional>
+#include <string>
+
+namespace rq810 {
+
+struct LocalDateTime {
+    int year = 2000;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    virtual LocalDateTime now() const = 0;
+};
+
+// The local date and time of the machine.
+class SystemClock : public Clock {
+  public:
+    LocalDateTime now() const override;
+};
+
+// A clock that shows whatever it was set to.
+class FixedClock : public Clock {
+  public:
+    explicit FixedClock(LocalDateTime t = {}) : time_(t) {}
+    LocalDateTime now() const override { return time_; }
+    void set(LocalDateTime t) { time_ = t; }
+
+  private:
+    LocalDateTime time_;
+};
+
+enum class MsgIcon { None, Information, Question, Warning, Critical };
+enum class MsgButtons { Ok, YesNo, OkCancel, YesNoCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+class MessageBoxes {
+  public:
+    virtual ~MessageBoxes() = default;
+    virtual MsgAnswer show(const std::string& title, const std::string& text, MsgIcon icon,
+                           MsgButtons buttons) = 0;
+};
+
+struct FileDialogRequest {
+    std::string filter = "Data File(*.dat)|*.dat";
+    std::string initialPath;
+    std::string defaultSuffix;
+};
+
+class FileDialogs {
+  public:
+    virtual ~FileDialogs() = default;
+    // An empty result means the user cancelled.
+    virtual std::string openFileName(const FileDialogRequest& request) = 0;
+    virtual std::string saveFileName(const FileDialogRequest& request) = 0;
+};
+
+// The system's locale identifier (2052 Simplified Chinese, 1028 Traditional Chinese, 1033 US
+// English, anything else otherwise).
+class LocaleSource {
+  public:
+    virtual ~LocaleSource() = default;
+    virtual int localeId() const = 0;
+};
+
+}  // namespace rq810
+
+namespace rq810 {
+
+// The platform pieces a window or a command may need, handed over together.
+struct Services {
+    MessageBoxes& messages;
+    FileDialogs& files;
+    const LocaleSource& locale;
+};
+
+}  // namespace rq810

@@ -1,0 +1,57 @@
+#pragma once
+// Start-up: the settings in force for the run, read in a fixed order, then a new image. The
+// desktop tool runs it from its main window's load handler; the window-side steps reach it
+// through StartupHooks.
+
+#include <filesystem>
+
+namespace rq810 {
+
+class Workspace;
+
+class StartupHooks {
+  public:
+    virtual ~StartupHooks() = default;
+    // The language in force is known: check its menu item.
+    virtual void languageRead() {}
+    // Place the address texts into the read/write window's fields.
+    virtual void addressesRead() {}
+    virtual void dockNavigation() {}
+    virtual void applyMainWindowTexts() {}
+    // The short pause of the original start-up, with events processed.
+    virtual void pause(int) {}
+    virtual void layoutMemoryViewer() {}
+    virtual void showRadioInformation() {}
+};
+
+enum class StartOutcome {
+    FirstStartQuit,  // the first start only writes the marker and ends
+    Started,
+    Failed,  // a step failed; the steps before it have run
+};
+
+StartOutcome runStartup(Workspace& ws, StartupHooks& hooks);
+
+// The first-start check alone: true when the tool must end at once.
+bool firstStartCheck(Workspace& ws);
+
+// Reads the keys of section Setting that start-up keeps for the run. Raises on a value that is
+// not a number.
+void readLanguage(Workspace& ws);
+void readComPort(Workspace& ws);
+void readImageSize(Workspace& ws);
+void readFonts(Workspace& ws);
+void readAddressBounds(Workspace& ws);
+void readModel(Workspace& ws);
+
+// Where the settings file lives: in the program folder when it can be written there, else in the
+// per-user configuration folder ($XDG_CONFIG_HOME/rq810, default ~/.config/rq810), seeded from the
+// template beside the executable. Never overwrites an existing settings file.
+std::filesystem::path resolveSettingsFile(const std::filesystem::path& programDir);
+// The same choice with the facts given: whether the program folder (and its settings file, if
+// any) can be written, and the configuration home.
+std::filesystem::path chooseSettingsFile(const std::filesystem::path& programDir,
+                                         bool programFolderWritable,
+                                         const std::filesystem::path& configHome);
+
+}  // namespace rq810

@@ -1,0 +1,29 @@
+#include <QApplication>
+#include <QScreen>
+
+#include "app/startup.h"
+#include "app/ui/mdifrmMain.h"
+#include "app/ui/qt_platform.h"
+#include "image/workspace.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("rq810"));
+
+    const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
+    rq810::SystemClock clock;
+    rq810::Workspace ws(clock, rq810::resolveSettingsFile(programDir));
+    rq810::QtMessageBoxes messages;
+    rq810::QtFileDialogs files;
+    rq810::QtLocaleSource locale;
+
+    rq810::mdifrmMain main(ws, {messages, files, locale});
+    messages.setParent(&main);
+    files.setParent(&main);
+    if (main.Form_Load() == rq810::StartOutcome::FirstStartQuit) {
+        return 0;
+    }
+    main.move(main.screen()->availableGeometry().center() - main.rect().center());
+    main.show();
+    return QApplication::exec();
+}

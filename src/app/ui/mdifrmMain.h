@@ -1,0 +1,40 @@
+#pragma once
+// The main frame: a multiple-document window whose load handler runs start-up.
+
+#include <QMainWindow>
+#include <memory>
+
+#include "app/platform.h"
+#include "app/startup.h"
+#include "image/workspace.h"
+
+namespace Ui {
+class mdifrmMain;
+}
+
+namespace rq810 {
+
+class frmShowErr;
+
+class mdifrmMain : public QMainWindow, private StartupHooks {
+    Q_OBJECT
+  public:
+    mdifrmMain(Workspace& ws, Services services, QWidget* parent = nullptr);
+    ~mdifrmMain() override;
+
+    // The load handler: runs start-up. FirstStartQuit means the tool ends without a window.
+    StartOutcome Form_Load();
+
+    Workspace& workspace() { return ws_; }
+    frmShowErr* noticeWindow() { return notice_.get(); }
+
+  private:
+    void pause(int ms) override;
+
+    std::unique_ptr<Ui::mdifrmMain> ui_;
+    Workspace& ws_;
+    Services services_;
+    std::unique_ptr<frmShowErr> notice_;
+};
+
+}  // namespace rq810

@@ -1,0 +1,33 @@
+#pragma once
+// The notice window: a top-level list of the reports in the notice list. It opens itself on the
+// first report after it was closed, holding only the reports since then.
+
+#include <QWidget>
+#include <memory>
+
+#include "diag/error_log.h"
+
+namespace Ui {
+class frmShowErr;
+}
+
+namespace rq810 {
+
+class frmShowErr : public QWidget {
+    Q_OBJECT
+  public:
+    explicit frmShowErr(ErrorLog& log, QWidget* owner = nullptr);
+    ~frmShowErr() override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void sync();
+
+    std::unique_ptr<Ui::frmShowErr> ui_;
+    ErrorLog& log_;
+    QWidget* owner_;
+};
+
+}  // namespace rq810

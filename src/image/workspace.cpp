@@ -1,0 +1,30 @@
+#include "image/workspace.h"
+
+#include <algorithm>
+
+namespace rq810 {
+
+Workspace::Workspace(const Clock& c, std::filesystem::path settingsFile)
+    : clock(c), ini(std::move(settingsFile)), log(c) {}
+
+void Workspace::addObserver(WorkspaceObserver* observer) {
+    observers_.push_back(observer);
+}
+
+void Workspace::removeObserver(WorkspaceObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void Workspace::notifyDistributed() {
+    for (WorkspaceObserver* o : std::vector(observers_)) {
+        guard(log, "mdifrmMain->SoftDisplay", [&] { o->imageDistributed(); });
+    }
+}
+
+void Workspace::notifyRenewed() {
+    for (WorkspaceObserver* o : std::vector(observers_)) {
+        guard(log, "mdifrmMain->NewFileSol", [&] { o->imageRenewed(); });
+    }
+}
+
+}  // namespace rq810

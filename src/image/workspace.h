@@ -1,0 +1,84 @@
+#pragma once
+// Everything one run of the tool works on: the memory image, the working copies of the editors,
+// the settings in force and the notice list. Windows and codecs receive it; nothing is global.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ini_file.h"
+#include "app/platform.h"
+#include "diag/error_log.h"
+#include "image/memory_image.h"
+
+namespace rq810 {
+
+constexpr const char* SettingsFileName = "Uninstall.exe";
+constexpr const char* SettingSection = "Setting";
+
+// Windows that show the working copies hear when a pass has replaced them.
+class WorkspaceObserver {
+  public:
+    virtual ~WorkspaceObserver() = default;
+    // After the distribute pass (a file opened, a read completed).
+    virtual void imageDistributed() {}
+    // After the new-image pass (start-up, File > New, a change of band).
+    virtual void imageRenewed() {}
+};
+
+struct AddressBounds {
+    uint16_t tableMax = 0x1FFF;
+    uint16_t readStart = 0x0000;
+    uint16_t readEnd = 0x1FFF;
+    uint16_t writeStart = 0x0000;
+    uint16_t writeEnd = 0x1FFF;
+};
+
+class Workspace {
+  public:
+    Workspace(const Clock& clock, std::filesystem::path settingsFile);
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    const Clock& clock;
+    IniFile ini;
+    ErrorLog log;
+    MemoryImage TempData;
+
+    int LanguageCode = 2;
+    std::string FaceFontName;
+    int ComPortNo = 1;
+    int BandIndex = 0;
+    AddressBounds bounds;
+    // Set only by the first-start check: the main window then closes without asking.
+    bool quitWithoutAsking = false;
+
+    std::filesystem::path DatFilePath;
+    std::filesystem::path DefaultDatFilePath;
+
+    // The folder of the settings file; the data folder lies beside it.
+    std::filesystem::path settingsFolder() const { return ini.path().parent_path(); }
+
+    void addObserver(WorkspaceObserver* observer);
+    void removeObserver(WorkspaceObserver* observer);
+    void notifyDistributed();
+    void notifyRenewed();
+
+    std::string setting(std::string_view key, std::string_view def, int bufferLength) const {
+        return ini.read(SettingSection, key, def, bufferLength);
+    }
+    void writeSetting(std::string_view key, std::string_view value) const {
+        ini.write(SettingSection, key, value);
+    }
+
+  private:
+    std::vector<WorkspaceObserver*> observers_;
+};
+
+// Language code normalised: anything other than 1, 2 or 3 counts as 3.
+constexpr int normalLanguage(int code) {
+    return (code >= 1 && code <= 3) ? code : 3;
+}
+
+}  // namespace rq810

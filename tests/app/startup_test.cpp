@@ -1,0 +1,131 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "app/convert.h"
+#include "support/test_support.h"
+
+namespace rq810 {
+namespace {
+
+struct RecordingHooks : StartupHooks {
+    std::vector<std::string> calls;
+    void languageRead() override { calls.push_back("language"); }
+    void showRadioInformation() override { calls.push_back("radioinfo"); }
+};
+
+struct FirstStartCase {
+    const char* settings;
+    StartOutcome outcome;
+    const char* firRunAfter;
+};
+
+class FirstStart : public ::testing::TestWithParam<FirstStartCase> {};
+
+TEST_P(FirstStart, FollowsTheMarkerTable) {
+    const auto& c = GetParam();
+    test::TestBench bench(c.settings);
+    RecordingHooks hooks;
+    EXPECT_EQ(runStartup(bench.ws, hooks), c.outcome);
+    EXPECT_EQ(bench.ws.setting("FirRun", "?", 3), c.firRunAfter);
+    EXPECT_EQ(bench.ws.quitWithoutAsking, c.outcome == StartOutcome::FirstStartQuit);
+    EXPECT_EQ(hooks.calls.empty(), c.outcome == StartOutcome::FirstStartQuit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FirstStart,
+    ::testing::Values(FirstStartCase{"", StartOutcome::FirstStartQuit, "1"},
+                      FirstStartCase{"[Setting]\nFirRun=2\n", StartOutcome::FirstStartQuit, "1"},
+                      FirstStartCase{"[Setting]\nFirRun=0\n", StartOutcome::Started, "0"}));
+
+TEST(Startup, NoSettingsFileWritesTheMarkerIntoANewFile) {
+    test::TempDir dir;
+    FixedClock clock;
+    Workspace ws(clock, dir / "Uninstall.exe");
+    RecordingHooks hooks;
+    EXPECT_EQ(runStartup(ws, hooks), StartOutcome::FirstStartQuit);
+    EXPECT_EQ(test::readFile(dir / "Uninstall.exe"), "[Setting]\nFirRun=1\n");
+}
+
+TEST(Startup, ReadsTheSettingKeysWithTheirDefaults) {
+    test::TestBench bench("[Setting]\nFirRun=0\nDatNum=8191\nCOM=3\nModel=2\nReadStartAddr=0010\n");
+    RecordingHooks hooks;
+    ASSERT_EQ(runStartup(bench.ws, hooks), StartOutcome::Started);
+    EXPECT_EQ(bench.ws.LanguageCode, 2);  // Language missing
+    EXPECT_EQ(bench.ws.ComPortNo, 3);
+    EXPECT_EQ(bench.ws.BandIndex, 2);
+    EXPECT_EQ(bench.ws.FaceFontName, "Times New Roman");
+    EXPECT_EQ(bench.ws.bounds.readStart, 0x0010);
+    EXPECT_EQ(bench.ws.bounds.readEnd, 0x1FFF);
+    EXPECT_EQ(bench.ws.bounds.writeEnd, 0x1FFF);
+    EXPECT_TRUE(bench.ws.log.lines().empty());
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"language", "radioinfo"}));
+    EXPECT_EQ(bench.ws.TempData.at(0x1CAC), 30);  // the new image was made
+}
+
+TEST(Startup, LanguageOutOfRangeBecomesEnglishAndChineseTakesChsFont) {
+    test::TestBench english("[Setting]\nFirRun=0\nDatNum=8191\nLanguage=7\n");
+    RecordingHooks hooks;
+    runStartup(english.ws, hooks);
+    EXPECT_EQ(english.ws.LanguageCode, 3);
+
+    test::TestBench chinese("[Setting]\nFirRun=0\nDatNum=8191\nLanguage=1\n");
+    runStartup(chinese.ws, hooks);
+    EXPECT_EQ(chinese.ws.FaceFontName, "宋体");
+}
+
+TEST(Startup, BadHexStopsTheSequenceWithTheLoadLabel) {
+    test::TestBench bench("[Setting]\nFirRun=0\nDatNum=8191\nModel=1\nReadEndAddr=XYZ\n");
+    RecordingHooks hooks;
+    EXPECT_EQ(runStartup(bench.ws, hooks), StartOutcome::Failed);
+    ASSERT_EQ(bench.ws.log.lines().size(), 2u);
+    EXPECT_NE(bench.ws.log.lines()[1].find("mdifrmMain->Form_Load     出错号:  13"),
+              std::string::npos);
+    EXPECT_EQ(bench.ws.BandIndex, 0);  // steps after the failure did not run
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"language"});
+}
+
+TEST(Startup, DatNumOtherThan8191IsReportedAndTheImageStaysFull) {
+    test::TestBench bench("[Setting]\nFirRun=0\n");
+    RecordingHooks hooks;
+    EXPECT_EQ(runStartup(bench.ws, hooks), StartOutcome::Started);
+    ASSERT_EQ(bench.ws.log.lines().size(), 2u);
+    EXPECT_NE(bench.ws.log.lines()[1].find("DatNum=0"), std::string::npos);
+    EXPECT_EQ(bench.ws.TempData.size(), 8192u);
+    EXPECT_EQ(bench.ws.TempData.at(0x1CF5), 1);
+}
+
+TEST(Convert, NumbersAndHexFollowTheClassicRules) {
+    EXPECT_EQ(toInt16(" 12 "), 12);
+    EXPECT_EQ(toInt16("2.5"), 2);
+    EXPECT_EQ(toInt16("3.5"), 4);
+    EXPECT_THROW(toInt16("abc"), RtError);
+    EXPECT_THROW(toInt16(""), RtError);
+    EXPECT_THROW(toInt16("40000"), RtError);
+    EXPECT_EQ(hexToWord("1fff"), 0x1FFF);
+    EXPECT_EQ(hexToWord("0000"), 0);
+    EXPECT_THROW(hexToWord("12G"), RtError);
+    EXPECT_THROW(hexToWord("10000"), RtError);
+}
+
+TEST(SettingsLocation, ReadOnlyProgramFolderUsesTheSeededUserFile) {
+    test::TempDir dir;
+    const auto program = dir / "bin";
+    std::filesystem::create_directories(program);
+    test::writeFile(program / "Uninstall.exe", "[Setting]\nFirRun=1\n");
+    const auto chosen = chooseSettingsFile(program, false, dir / "config");
+    EXPECT_EQ(chosen, dir / "config" / "rq810" / "Uninstall.exe");
+    EXPECT_EQ(test::readFile(chosen), "[Setting]\nFirRun=1\n");
+    test::writeFile(chosen, "[Setting]\nFirRun=0\n");
+    chooseSettingsFile(program, false, dir / "config");
+    EXPECT_EQ(test::readFile(chosen), "[Setting]\nFirRun=0\n");  // never overwritten
+}
+
+TEST(SettingsLocation, WritableProgramFolderIsUsed) {
+    test::TempDir dir;
+    EXPECT_EQ(chooseSettingsFile(dir.path(), true, dir / "config"), dir / "Uninstall.exe");
+    EXPECT_EQ(resolveSettingsFile(dir.path()), dir / "Uninstall.exe");
+}
+
+}  // namespace
+}  // namespace rq810

@@ -1,0 +1,76 @@
+#pragma once
+// Shared fixtures: a temporary folder, scripted platform answers and a fresh workspace.
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/platform.h"
+#include "image/workspace.h"
+
+namespace rq810::test {
+
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& data);
+
+// Answers questions from a queue and records every box shown.
+class ScriptedMessages : public MessageBoxes {
+  public:
+    struct Shown {
+        std::string title;
+        std::string text;
+        MsgIcon icon;
+        MsgButtons buttons;
+    };
+    std::deque<MsgAnswer> answers;
+    std::vector<Shown> shown;
+    MsgAnswer show(const std::string& title, const std::string& text, MsgIcon icon,
+                   MsgButtons buttons) override;
+};
+
+class ScriptedFiles : public FileDialogs {
+  public:
+    std::deque<std::string> answers;
+    std::vector<FileDialogRequest> requests;
+    std::string openFileName(const FileDialogRequest& request) override;
+    std::string saveFileName(const FileDialogRequest& request) override;
+};
+
+class FixedLocale : public LocaleSource {
+  public:
+    explicit FixedLocale(int id = 1033) : id(id) {}
+    int localeId() const override { return id; }
+    int id;
+};
+
+// A workspace whose settings file lives in its own temporary folder.
+struct TestBench {
+    TestBench();
+    explicit TestBench(const std::string& settingsText);
+    TempDir dir;
+    FixedClock clock{{2024, 3, 5, 10, 20, 30}};
+    ScriptedMessages messages;
+    ScriptedFiles files;
+    FixedLocale locale;
+    Workspace ws;
+    Services services() { return {messages, files, locale}; }
+};
+
+// Path of a built program (rq810-sim, rq810-cli) for end-to-end tests.
+std::filesystem::path programPath(const std::string& name);
+
+}  // namespace rq810::test
