@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -64,8 +66,35 @@ TestBench::TestBench(const std::string& settingsText) : ws(clock, dir / "Uninsta
 }
 
 std::filesystem::path programPath(const std::string& name) {
-    const char* bin = std::getenv("RQ810_BIN_DIR");
-    return std::filesystem::path(bin ? bin : ".") / name;
+    return std::filesystem::path(RQ810_BIN_DIR) / name;
+}
+
+ProgramResult runProgram(const std::string& name, const std::vector<std::string>& args) {
+    TempDir dir;
+    const auto outPath = dir / "out";
+    const auto errPath = dir / "err";
+    const std::string program = programPath(name).string();
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const auto& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) {
+            _exit(127);
+        }
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ProgramResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = readFile(outPath);
+    r.err = readFile(errPath);
+    return r;
 }
 
 }  // namespace rq810::test

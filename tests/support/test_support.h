@@ -70,6 +70,14 @@ struct TestBench {
     Services services() { return {messages, files, locale}; }
 };
 
+struct ProgramResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+// Runs a built program with args and waits for it; stdout and stderr are captured.
+ProgramResult runProgram(const std::string& name, const std::vector<std::string>& args);
+
 // Path of a built program (rq810-sim, rq810-cli) for end-to-end tests.
 std::filesystem::path programPath(const std::string& name);
 

@@ -1,0 +1,63 @@
+#pragma once
+// Shared pieces of the command-line verbs: argument handling, the workspace in force, image files.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/platform.h"
+#include "image/workspace.h"
+
+namespace rq810::cli {
+
+// Bad usage: exit status 2.
+class UsageError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// A failed command: exit status 1, the message as one line on stderr.
+class Failure : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Verb {
+    const char* name;
+    const char* summary;
+    const char* help;
+    int (*run)(std::vector<std::string> args);
+};
+
+const std::vector<Verb>& verbs();
+
+// Takes "--name VALUE" out of args; nothing when absent.
+std::optional<std::string> takeOption(std::vector<std::string>& args, const std::string& name);
+// Takes "--name" out of args.
+bool takeFlag(std::vector<std::string>& args, const std::string& name);
+// The remaining arguments must be exactly count positionals.
+void expectPositionals(const std::vector<std::string>& args, std::size_t count);
+int parseBand(const std::optional<std::string>& text);
+
+// A workspace as the desktop tool has it right after start-up, from the settings in force (the
+// program folder's, else the per-user one, else the built-in template). The settings file itself
+// is never written: the run works on a private copy.
+class Session {
+  public:
+    // band, when given, is the band in force instead of the settings' Model.
+    explicit Session(std::optional<int> band = std::nullopt);
+    ~Session();
+    Workspace& ws() { return *ws_; }
+
+  private:
+    std::filesystem::path folder_;
+    SystemClock clock_;
+    std::unique_ptr<Workspace> ws_;
+};
+
+// Reads a data file; anything but 8192 bytes is refused.
+MemoryImage loadImage(const std::filesystem::path& path);
+// Writes through a temporary file renamed over the target.
+void saveImage(const std::filesystem::path& path, const MemoryImage& image);
+
+}  // namespace rq810::cli
