@@ -1,6 +1,8 @@
 #include "image/passes.h"
 
 #include "image/workspace.h"
+#include "signalling/msk.h"
+#include "signalling/twotone.h"
 
 namespace rq810 {
 
@@ -21,14 +23,24 @@ void writeFixedGroups(MemoryImage& image) {
 }
 }  // namespace
 
-void SetConvIicDat(Workspace&) {}
+void SetConvIicDat(Workspace& ws) {
+    TwoToneSetToIic(ws);
+}
 
 void SoftDisplay(Workspace& ws) {
+    IicToTwoToneSet(ws);
+    // The windows' fills write these repairs back; doing it here gives a re-save without any
+    // window the same bytes.
+    TwoToneFillWriteBack(ws);
+    MskFillWriteBack(ws.TempData);
     ws.notifyDistributed();
 }
 
 void NewFileSol(Workspace& ws) {
     guard(ws.log, "mdifrmMain->InitTempArray", [&] { InitTempArray(ws.TempData); });
+    InitTwoTonePara(ws);
+    TwoToneFillWriteBack(ws);
+    MskFillWriteBack(ws.TempData);
     guard(ws.log, "mdifrmMain->NewFileSol", [&] { writeFixedGroups(ws.TempData); });
     ws.notifyRenewed();
 }

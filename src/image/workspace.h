@@ -11,6 +11,7 @@
 #include "app/platform.h"
 #include "diag/error_log.h"
 #include "image/memory_image.h"
+#include "signalling/twotone.h"
 
 namespace rq810 {
 
@@ -45,6 +46,7 @@ class Workspace {
     IniFile ini;
     ErrorLog log;
     MemoryImage TempData;
+    TwoToneState twoTone;
 
     int LanguageCode = 2;
     std::string FaceFontName;

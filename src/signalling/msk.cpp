@@ -1,0 +1,99 @@
+#include "signalling/msk.h"
+
+#include "app/ini_file.h"
+#include "diag/errors.h"
+#include "image/memory_image.h"
+
+namespace rq810 {
+
+namespace {
+
+constexpr uint8_t ResetTimeMax = 10;
+constexpr uint8_t PreCarrierMax = 250;
+constexpr uint8_t PreCarrierDefault = 30;  // 600 ms
+
+bool hasCode(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+std::string upperAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return upper;
+}
+
+// The length in bytes of the UTF-8 character that starts text.
+std::size_t firstCharacterLength(std::string_view text) {
+    return cutUtf8(text, 1).size();
+}
+
+}  // namespace
+
+std::size_t mskCodeAddress(int n) {
+    if (n < 0 || n >= MskCodeCount) {
+        raiseError(err::IndexOutOfRange);
+    }
+    return addr::MskCodes + static_cast<std::size_t>(MskCodeLength * n);
+}
+
+uint8_t MskStringToCode(std::string_view character) {
+    return character.size() == 1 && hasCode(character[0]) ? static_cast<uint8_t>(character[0])
+                                                          : MskNoCharacter;
+}
+
+std::string MskCodeToString(uint8_t code) {
+    const char c = static_cast<char>(code);
+    return code < 0x80 && hasCode(c) ? std::string(1, c) : std::string();
+}
+
+std::string MskCodeText(const MemoryImage& image, int n) {
+    const std::size_t base = mskCodeAddress(n);
+    std::string text;
+    for (int i = 0; i < MskCodeLength; ++i) {
+        text += MskCodeToString(image.at(base + static_cast<std::size_t>(i)));
+    }
+    return text;
+}
+
+std::string MskCodeBoxChanged(MemoryImage& image, int n, std::string_view text) {
+    const std::size_t base = mskCodeAddress(n);
+    const std::string upper = upperAscii(text);
+    std::string_view rest = upper;
+    for (int i = 0; i < MskCodeLength; ++i) {
+        const std::size_t length = firstCharacterLength(rest);
+        image.set(base + static_cast<std::size_t>(i), MskStringToCode(rest.substr(0, length)));
+        rest.remove_prefix(length);
+    }
+    return MskCodeText(image, n);
+}
+
+void MskFillWriteBack(MemoryImage& image) noexcept {
+    // A failure ends the fill silently: the MSK window reports nothing.
+    try {
+        for (std::size_t option : {addr::MskMonitor, addr::MskBeep}) {
+            if (image.at(option) != 0) {
+                image.set(option, 1);
+            }
+        }
+        if (image.at(addr::MskResetTime) > ResetTimeMax) {
+            image.set(addr::MskResetTime, 0);
+        }
+        if (image.at(addr::MskPreCarrier) > PreCarrierMax) {
+            image.set(addr::MskPreCarrier, PreCarrierDefault);
+        }
+        for (int n = 0; n < MskCodeCount; ++n) {
+            const std::string shown = MskCodeText(image, n);
+            if (!shown.empty()) {
+                MskCodeBoxChanged(image, n, shown);
+            }
+        }
+    } catch (...) {
+        return;
+    }
+}
+
+}  // namespace rq810

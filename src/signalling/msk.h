@@ -1,0 +1,45 @@
+#pragma once
+// MSK signalling: the own ID code, a call list of ten codes and four options. There is no working
+// copy: the window reads and writes the image directly, so the fill's repairs land in the image.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rq810 {
+
+class MemoryImage;
+
+namespace addr {
+// Eleven codes of four bytes: call list entries 1..10, then the own ID code.
+constexpr std::size_t MskCodes = 0x1C80;
+constexpr std::size_t MskBeep = 0x1CF6;
+}  // namespace addr
+
+constexpr int MskCodeCount = 11;
+constexpr int MskCodeLength = 4;
+constexpr int MskOwnIdCode = 10;  // index of the own ID among the codes
+constexpr uint8_t MskNoCharacter = 0x20;
+
+// Address of code n (0..9 call list entries 1..10, 10 the own ID); error 9 for any other n.
+std::size_t mskCodeAddress(int n);
+
+// One character to its byte: "0".."9" and "A".."F" to their ASCII codes, anything else 0x20.
+uint8_t MskStringToCode(std::string_view character);
+// One byte to its character, or to nothing for a byte that is no code.
+std::string MskCodeToString(uint8_t code);
+
+// The text of code n as its box shows it.
+std::string MskCodeText(const MemoryImage& image, int n);
+// A code box's text changed: upper case, its first four characters encoded into code n (0x20
+// beyond the text), and the text the box shows afterwards returned, with the characters that
+// have no code dropped.
+std::string MskCodeBoxChanged(MemoryImage& image, int n, std::string_view text);
+
+// What the window's fill writes into the image: monitor and beep non-zero become 1, a reset time
+// above 10 becomes 0, a pre-carrier time above 250 becomes 30, and every code that shows a
+// non-empty text is re-encoded from it as its box would be. It reports nothing.
+void MskFillWriteBack(MemoryImage& image) noexcept;
+
+}  // namespace rq810

@@ -1,0 +1,137 @@
+#include "signalling/twotone.h"
+
+#include <string>
+
+#include "image/workspace.h"
+
+namespace rq810 {
+
+namespace {
+
+// The reset's block at 0x1BC0: 48 zeros, 00 01 02 3C (0x1BF2 the rise delay), 12 zeros.
+constexpr std::size_t ResetZerosBefore = 48;
+constexpr std::array<uint8_t, 4> ResetMiddle{0x00, 0x01, 0x02, 0x3C};
+constexpr std::size_t ResetZerosAfter = 12;
+constexpr std::array<uint8_t, 4> MarkerBytes{0x55, 0xAA, 0x5A, 0xA5};
+
+constexpr int RiseDelayEntries = 19;
+constexpr uint8_t AutoResetMax = 250;
+
+constexpr std::array<const char*, 3> DecoderNoticeNames{"组合方式", "响应方式", "提示音"};
+constexpr const char* RiseDelayNoticeName = "发射上升延迟时间[毫秒]";
+
+std::string rangeNotice(const char* item) {
+    return std::string("出错位置: frmTwoTone->InitTwoToneOpt->") + item +
+           "     错误类型: 不在范围内";
+}
+
+}  // namespace
+
+TwoToneDefaults twoToneDefaults() {
+    TwoToneDefaults d;
+    for (int r = 1; r <= TwoToneEncRows::rows; ++r) {
+        d.enc.setWord(r, ttenc::ATone, ttdef::EncATone);
+        d.enc.setWord(r, ttenc::BTone, ttdef::EncBTone);
+        d.enc.set(r, ttenc::ATime, ttdef::ATime);
+        d.enc.set(r, ttenc::BTime, ttdef::BTime);
+        d.enc.set(r, ttenc::Interval, ttdef::Interval);
+        d.enc.set(r, ttenc::LongTime, ttdef::LongTime);
+    }
+    for (int s = 1; s <= TwoToneDecRows::rows; ++s) {
+        for (int k = 0; k < ttdec::Decoders; ++k) {
+            d.dec.sets.set(s, ttdec::decoderItem(k, ttdec::Combination), ttdef::Combinations[k]);
+            d.dec.sets.set(s, ttdec::decoderItem(k, ttdec::Response), ttdef::Response);
+            d.dec.sets.set(s, ttdec::decoderItem(k, ttdec::HintTone), ttdef::HintTone);
+        }
+        for (int t = 0; t < ttdec::Tones; ++t) {
+            d.dec.sets.setWord(s, ttdec::tone(t), ttdef::DecTones[t]);
+        }
+        d.dec.sets.set(s, ttdec::FirstTime, ttdef::ATime);
+        d.dec.sets.set(s, ttdec::SecondTime, ttdef::BTime);
+        d.dec.sets.set(s, ttdec::Interval, ttdef::Interval);
+        d.dec.sets.set(s, ttdec::LongTime, ttdef::LongTime);
+    }
+    d.dec.txSideTone = ttdef::TxSideTone;
+    d.dec.txBeep = ttdef::TxBeep;
+    d.dec.txRiseDelay = ttdef::TxRiseDelay;
+    d.dec.autoReset = ttdef::AutoReset;
+    return d;
+}
+
+void GetTwoToneDefSet(Workspace& ws) {
+    guard(ws.log, "modTwoTone->GetTwoToneDefSet",
+          [&] { ws.twoTone.TwoToneDefSet = twoToneDefaults(); });
+}
+
+void InitTwoTonePara(Workspace& ws) {
+    guard(ws.log, "modTwoTone->InitTwoTonePara", [&] {
+        GetTwoToneDefSet(ws);
+        TwoToneState& tt = ws.twoTone;
+        tt.TwoToneEncTbl = tt.TwoToneDefSet.enc;
+        tt.TwoToneDecSet = tt.TwoToneDefSet.dec;
+
+        MemoryImage& image = ws.TempData;
+        image.copyIn(addr::TwoToneEncTable, tt.TwoToneDefSet.enc.bytes);
+        image.copyIn(addr::TwoToneDecSets, tt.TwoToneDefSet.dec.sets.bytes);
+        image.fill(addr::TwoToneResetBlock, ResetZerosBefore, 0x00);
+        const std::size_t middle = addr::TwoToneResetBlock + ResetZerosBefore;
+        image.copyIn(middle, ResetMiddle);
+        image.fill(middle + ResetMiddle.size(), ResetZerosAfter, 0x00);
+        image.copyIn(addr::TwoToneMarker, MarkerBytes);
+    });
+}
+
+void IicToTwoToneSet(Workspace& ws) {
+    guard(ws.log, "modTwoTone->IicToTwoToneSet", [&] {
+        TwoToneState& tt = ws.twoTone;
+        const MemoryImage& image = ws.TempData;
+        image.copyOut(addr::TwoToneEncTable, tt.TwoToneEncTbl.bytes);
+        image.copyOut(addr::TwoToneDecSets, tt.TwoToneDecSet.sets.bytes);
+        tt.TwoToneDecSet.txSideTone = image.at(addr::TwoToneTxSideTone);
+        tt.TwoToneDecSet.txBeep = image.at(addr::TwoToneTxBeep);
+        tt.TwoToneDecSet.txRiseDelay = image.at(addr::TwoToneRiseDelay);
+        tt.TwoToneDecSet.autoReset = image.at(addr::TwoToneAutoReset);
+    });
+}
+
+void TwoToneSetToIic(Workspace& ws) {
+    guard(ws.log, "modTwoTone->TwoToneSetToIic", [&] {
+        const TwoToneState& tt = ws.twoTone;
+        MemoryImage& image = ws.TempData;
+        image.copyIn(addr::TwoToneEncTable, tt.TwoToneEncTbl.bytes);
+        image.copyIn(addr::TwoToneDecSets, tt.TwoToneDecSet.sets.bytes);
+        image.set(addr::TwoToneTxSideTone, tt.TwoToneDecSet.txSideTone);
+        image.set(addr::TwoToneTxBeep, tt.TwoToneDecSet.txBeep);
+        image.set(addr::TwoToneRiseDelay, tt.TwoToneDecSet.txRiseDelay);
+        image.set(addr::TwoToneAutoReset, tt.TwoToneDecSet.autoReset);
+    });
+}
+
+void TwoToneFillWriteBack(Workspace& ws) {
+    guard(ws.log, "frmTwoTone->InitTwoToneOpt", [&] {
+        TwoToneDecData& dec = ws.twoTone.TwoToneDecSet;
+        const TwoToneDecData& def = ws.twoTone.TwoToneDefSet.dec;
+        for (int s = 1; s <= TwoToneDecRows::rows; ++s) {
+            for (int k = 0; k < ttdec::Decoders; ++k) {
+                for (int item = 0; item < static_cast<int>(ttdec::ListSizes.size()); ++item) {
+                    const int offset = ttdec::decoderItem(k, item);
+                    if (dec.sets.at(s, offset) >= ttdec::ListSizes[item]) {
+                        dec.sets.set(s, offset, def.sets.at(s, offset));
+                        ws.log.ShowOptErr(rangeNotice(DecoderNoticeNames[item]));
+                    }
+                }
+            }
+        }
+        dec.txSideTone = dec.txSideTone == 1 ? 1 : 0;
+        dec.txBeep = dec.txBeep != 0 ? 1 : 0;
+        if (dec.txRiseDelay >= RiseDelayEntries) {
+            dec.txRiseDelay = def.txRiseDelay;
+            ws.log.ShowOptErr(rangeNotice(RiseDelayNoticeName));
+        }
+        if (dec.autoReset > AutoResetMax) {
+            dec.autoReset = def.autoReset;
+        }
+    });
+}
+
+}  // namespace rq810
