@@ -1,7 +1,7 @@
 #include "app/convert.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "app/ini_file.h"
@@ -54,7 +54,13 @@ double toDouble(std::string_view text) {
     if (!isNumeric(text)) {
         raiseError(err::TypeMismatch);
     }
-    return std::strtod(trimBlanks(text).c_str(), nullptr);
+    // from_chars ignores the C locale, which Qt sets from the environment: "288.5" must read the
+    // same under a decimal-comma locale.
+    const std::string t = trimBlanks(text);
+    const char* first = t.data() + (t.front() == '+' ? 1 : 0);
+    double value = 0;
+    std::from_chars(first, t.data() + t.size(), value);
+    return value;
 }
 
 int16_t toInt16(std::string_view text) {

@@ -102,6 +102,10 @@ TEST(Convert, NumbersAndHexFollowTheClassicRules) {
     EXPECT_THROW(toInt16("abc"), RtError);
     EXPECT_THROW(toInt16(""), RtError);
     EXPECT_THROW(toInt16("40000"), RtError);
+    EXPECT_DOUBLE_EQ(toDouble(" 288.5 "), 288.5);
+    EXPECT_DOUBLE_EQ(toDouble("+.5"), 0.5);
+    EXPECT_DOUBLE_EQ(toDouble("-2e1"), -20.0);
+    EXPECT_THROW(toDouble("1,5"), RtError);
     EXPECT_EQ(hexToWord("1fff"), 0x1FFF);
     EXPECT_EQ(hexToWord("0000"), 0);
     EXPECT_THROW(hexToWord("12G"), RtError);
