@@ -11,6 +11,7 @@
 #include "app/platform.h"
 #include "diag/error_log.h"
 #include "image/memory_image.h"
+#include "text/soft_face.h"
 
 namespace rq810 {
 
@@ -56,6 +57,9 @@ class Workspace {
 
     std::filesystem::path DatFilePath;
     std::filesystem::path DefaultDatFilePath;
+
+    // The interface texts of the language in force, filled once at start-up.
+    SoftFaceCatalogue SoftFaceText;
 
     // The folder of the settings file; the data folder lies beside it.
     std::filesystem::path settingsFolder() const { return ini.path().parent_path(); }
