@@ -41,14 +41,14 @@ FileDialogRequest datFileRequest(const Workspace& ws, std::string_view suffix) {
 std::string readImageFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        raiseError(err::FileNotFound, "OpenFile", path.string());
+        raiseError(err::FileNotFound);
     }
     if (!std::filesystem::is_regular_file(path, ec)) {
-        raiseError(err::PathFileAccess, "OpenFile", path.string());
+        raiseError(err::PathFileAccess);
     }
     std::string data;
     if (!readWholeFile(path, data)) {
-        raiseError(err::PermissionDenied, "OpenFile", path.string());
+        raiseError(err::PermissionDenied);
     }
     return data;
 }
@@ -95,9 +95,7 @@ void OpenFile(Workspace& ws, const Services& services) {
         }
         const std::string data = readImageFile(name);
         if (data.size() != ImageSize) {
-            raiseError(data.size() < ImageSize ? err::InputPastEnd : err::BadFileMode, "OpenFile",
-                       name + ": " + std::to_string(data.size()) + " bytes instead of " +
-                           std::to_string(ImageSize));
+            raiseError(data.size() < ImageSize ? err::InputPastEnd : err::BadFileMode);
         }
         ws.TempData.copyIn(0, std::vector<uint8_t>(data.begin(), data.end()));
         SoftDisplay(ws);
@@ -139,18 +137,25 @@ void SaveAsFile(Workspace& ws, const Services& services) {
 
 bool SaveDatFile(Workspace& ws) {
     return guard(ws.log, "mdifrmMain->SaveDatFile", [&] {
+        namespace fs = std::filesystem;
         SetConvIicDat(ws);
-        const std::filesystem::path& path = ws.DatFilePath;
-        // Renaming over a file would bypass its own write protection; honour it.
         std::error_code ec;
-        if (std::filesystem::exists(path, ec) &&
-            ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-            raiseError(err::PermissionDenied, "SaveDatFile", path.string());
+        // The new file replaces the old one by a rename: through a link, replace what it points
+        // to, and keep the old file's permissions.
+        const fs::path path =
+            fs::is_symlink(ws.DatFilePath, ec) ? fs::canonical(ws.DatFilePath) : ws.DatFilePath;
+        const bool existed = fs::exists(path, ec);
+        const fs::perms oldPerms = existed ? fs::status(path).permissions() : fs::perms::none;
+        // A rename would bypass the old file's own write protection; honour it.
+        if (existed && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+            raiseError(err::PermissionDenied);
         }
         const auto bytes = ws.TempData.bytes();
-        const std::string data(bytes.begin(), bytes.end());
-        if (!writeWholeFileAtomic(path, data)) {
-            raiseError(err::PathFileAccess, "SaveDatFile", path.string());
+        if (!writeWholeFileAtomic(path, std::string(bytes.begin(), bytes.end()))) {
+            raiseError(err::PathFileAccess);
+        }
+        if (existed) {
+            fs::permissions(path, oldPerms, ec);
         }
     });
 }

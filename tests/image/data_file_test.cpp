@@ -280,6 +280,20 @@ TEST_F(DataFiles, SaveAsOverALongerFileLeavesExactlyTheImage) {
     EXPECT_EQ(fs::directory_iterator(dataDir())->path(), file);  // no temporary left behind
 }
 
+TEST_F(DataFiles, SaveThroughALinkReplacesItsTargetAndKeepsPermissions) {
+    const fs::path target = bench.dir / "elsewhere.dat";
+    test::writeFile(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path link = dataDir() / "link.dat";
+    fs::create_symlink(target, link);
+    bench.files.answers = {link.string()};
+    SaveAsFile(bench.ws, bench.services());
+    EXPECT_TRUE(bench.messages.shown.empty());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(test::readFile(target) == imageBytes(bench.ws));
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(DataFiles, FailedWriteShowsItsMessageAndCreatesNothing) {
     const fs::path file = bench.dir / "no-such-folder" / "x.dat";
     bench.files.answers = {file.string()};
