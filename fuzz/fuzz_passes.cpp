@@ -23,7 +23,7 @@ rq810::Workspace& workspace() {
         auto* w = new rq810::Workspace(clock, settings);
         w->writeSetting("FirRun", "0");
         rq810::StartupHooks hooks;
-        rq810::runStartup(*w, hooks);
+        rq810::runStartup(*w, rq810::FixedLocale(), hooks);
         return w;
     }();
     return *ws;

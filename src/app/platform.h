@@ -72,6 +72,13 @@ class LocaleSource {
     virtual int localeId() const = 0;
 };
 
+class FixedLocale : public LocaleSource {
+  public:
+    explicit FixedLocale(int localeId = 1033) : id(localeId) {}
+    int localeId() const override { return id; }
+    int id;
+};
+
 }  // namespace rq810
 
 namespace rq810 {

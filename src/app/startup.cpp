@@ -5,8 +5,11 @@
 #include <system_error>
 
 #include "app/convert.h"
+#include "image/data_file.h"
 #include "image/passes.h"
 #include "image/workspace.h"
+#include "text/language.h"
+#include "text/soft_face.h"
 
 namespace rq810 {
 
@@ -61,15 +64,17 @@ void readModel(Workspace& ws) {
     ws.BandIndex = toInt16(ws.setting("Model", "0", 9));
 }
 
-StartOutcome runStartup(Workspace& ws, StartupHooks& hooks) {
+StartOutcome runStartup(Workspace& ws, const LocaleSource& locale, StartupHooks& hooks) {
     StartOutcome outcome = StartOutcome::Started;
     bool ok = guard(ws.log, "mdifrmMain->Form_Load", [&] {
         if (firstStartCheck(ws)) {
             outcome = StartOutcome::FirstStartQuit;
             return;
         }
+        GetSysLang(ws, locale, [&] { hooks.choosePortAutomatically(); });
         readLanguage(ws);
         hooks.languageRead();
+        LoadSoftFaceText(ws);
         readComPort(ws);
         readImageSize(ws);
         readFonts(ws);
@@ -77,6 +82,7 @@ StartOutcome runStartup(Workspace& ws, StartupHooks& hooks) {
         readAddressBounds(ws);
         readModel(ws);
         hooks.dockNavigation();
+        GenerateDatFolder(ws);
         hooks.applyMainWindowTexts();
         hooks.pause(5);
         hooks.layoutMemoryViewer();

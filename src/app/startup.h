@@ -8,10 +8,13 @@
 namespace rq810 {
 
 class Workspace;
+class LocaleSource;
 
 class StartupHooks {
   public:
     virtual ~StartupHooks() = default;
+    // First real start: pick a serial port that opens.
+    virtual void choosePortAutomatically() {}
     // The language in force is known: check its menu item.
     virtual void languageRead() {}
     // Place the address texts into the read/write window's fields.
@@ -30,7 +33,7 @@ enum class StartOutcome {
     Failed,  // a step failed; the steps before it have run
 };
 
-StartOutcome runStartup(Workspace& ws, StartupHooks& hooks);
+StartOutcome runStartup(Workspace& ws, const LocaleSource& locale, StartupHooks& hooks);
 
 // The first-start check alone: true when the tool must end at once.
 bool firstStartCheck(Workspace& ws);

@@ -83,7 +83,7 @@ Session::Session(std::optional<int> band) {
         ws_->writeSetting("Model", std::to_string(*band));
     }
     NoWindows hooks;
-    if (runStartup(*ws_, hooks) != StartOutcome::Started) {
+    if (runStartup(*ws_, FixedLocale(), hooks) != StartOutcome::Started) {
         throw Failure(
             "the settings in force could not be loaded: " +
             (ws_->log.lines().empty() ? std::string("unknown error") : ws_->log.lines().back()));

@@ -12,6 +12,7 @@
 #include "diag/error_log.h"
 #include "image/memory_image.h"
 #include "signalling/twotone.h"
+#include "text/soft_face.h"
 
 namespace rq810 {
 
@@ -58,6 +59,9 @@ class Workspace {
 
     std::filesystem::path DatFilePath;
     std::filesystem::path DefaultDatFilePath;
+
+    // The interface texts of the language in force, filled once at start-up.
+    SoftFaceCatalogue SoftFaceText;
 
     // The folder of the settings file; the data folder lies beside it.
     std::filesystem::path settingsFolder() const { return ini.path().parent_path(); }

@@ -26,7 +26,7 @@ TEST_P(FirstStart, FollowsTheMarkerTable) {
     const auto& c = GetParam();
     test::TestBench bench(c.settings);
     RecordingHooks hooks;
-    EXPECT_EQ(runStartup(bench.ws, hooks), c.outcome);
+    EXPECT_EQ(runStartup(bench.ws, bench.locale, hooks), c.outcome);
     EXPECT_EQ(bench.ws.setting("FirRun", "?", 3), c.firRunAfter);
     EXPECT_EQ(bench.ws.quitWithoutAsking, c.outcome == StartOutcome::FirstStartQuit);
     EXPECT_EQ(hooks.calls.empty(), c.outcome == StartOutcome::FirstStartQuit);
@@ -43,14 +43,14 @@ TEST(Startup, NoSettingsFileWritesTheMarkerIntoANewFile) {
     FixedClock clock;
     Workspace ws(clock, dir / "Uninstall.exe");
     RecordingHooks hooks;
-    EXPECT_EQ(runStartup(ws, hooks), StartOutcome::FirstStartQuit);
+    EXPECT_EQ(runStartup(ws, test::FixedLocale(), hooks), StartOutcome::FirstStartQuit);
     EXPECT_EQ(test::readFile(dir / "Uninstall.exe"), "[Setting]\nFirRun=1\n");
 }
 
 TEST(Startup, ReadsTheSettingKeysWithTheirDefaults) {
     test::TestBench bench("[Setting]\nFirRun=0\nDatNum=8191\nCOM=3\nModel=2\nReadStartAddr=0010\n");
     RecordingHooks hooks;
-    ASSERT_EQ(runStartup(bench.ws, hooks), StartOutcome::Started);
+    ASSERT_EQ(runStartup(bench.ws, bench.locale, hooks), StartOutcome::Started);
     EXPECT_EQ(bench.ws.LanguageCode, 2);  // Language missing
     EXPECT_EQ(bench.ws.ComPortNo, 3);
     EXPECT_EQ(bench.ws.BandIndex, 2);
@@ -66,18 +66,18 @@ TEST(Startup, ReadsTheSettingKeysWithTheirDefaults) {
 TEST(Startup, LanguageOutOfRangeBecomesEnglishAndChineseTakesChsFont) {
     test::TestBench english("[Setting]\nFirRun=0\nDatNum=8191\nLanguage=7\n");
     RecordingHooks hooks;
-    runStartup(english.ws, hooks);
+    runStartup(english.ws, english.locale, hooks);
     EXPECT_EQ(english.ws.LanguageCode, 3);
 
     test::TestBench chinese("[Setting]\nFirRun=0\nDatNum=8191\nLanguage=1\n");
-    runStartup(chinese.ws, hooks);
+    runStartup(chinese.ws, chinese.locale, hooks);
     EXPECT_EQ(chinese.ws.FaceFontName, "宋体");
 }
 
 TEST(Startup, BadHexStopsTheSequenceWithTheLoadLabel) {
     test::TestBench bench("[Setting]\nFirRun=0\nDatNum=8191\nModel=1\nReadEndAddr=XYZ\n");
     RecordingHooks hooks;
-    EXPECT_EQ(runStartup(bench.ws, hooks), StartOutcome::Failed);
+    EXPECT_EQ(runStartup(bench.ws, bench.locale, hooks), StartOutcome::Failed);
     ASSERT_EQ(bench.ws.log.lines().size(), 2u);
     EXPECT_NE(bench.ws.log.lines()[1].find("mdifrmMain->Form_Load     出错号:  13"),
               std::string::npos);
@@ -88,7 +88,7 @@ TEST(Startup, BadHexStopsTheSequenceWithTheLoadLabel) {
 TEST(Startup, DatNumOtherThan8191IsReportedAndTheImageStaysFull) {
     test::TestBench bench("[Setting]\nFirRun=0\n");
     RecordingHooks hooks;
-    EXPECT_EQ(runStartup(bench.ws, hooks), StartOutcome::Started);
+    EXPECT_EQ(runStartup(bench.ws, bench.locale, hooks), StartOutcome::Started);
     ASSERT_EQ(bench.ws.log.lines().size(), 2u);
     EXPECT_NE(bench.ws.log.lines()[1].find("DatNum=0"), std::string::npos);
     EXPECT_EQ(bench.ws.TempData.size(), 8192u);

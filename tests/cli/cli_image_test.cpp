@@ -21,7 +21,7 @@ std::string newImageFromTemplate(int band) {
     bench.ws.writeSetting("FirRun", "0");
     bench.ws.writeSetting("Model", std::to_string(band));
     StartupHooks hooks;
-    EXPECT_EQ(runStartup(bench.ws, hooks), StartOutcome::Started);
+    EXPECT_EQ(runStartup(bench.ws, bench.locale, hooks), StartOutcome::Started);
     SetConvIicDat(bench.ws);
     return imageText(bench.ws.TempData);
 }

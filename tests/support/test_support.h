@@ -50,12 +50,7 @@ class ScriptedFiles : public FileDialogs {
     std::string saveFileName(const FileDialogRequest& request) override;
 };
 
-class FixedLocale : public LocaleSource {
-  public:
-    explicit FixedLocale(int id = 1033) : id(id) {}
-    int localeId() const override { return id; }
-    int id;
-};
+using rq810::FixedLocale;
 
 // A workspace whose settings file lives in its own temporary folder.
 struct TestBench {

@@ -8,6 +8,9 @@
 #include "app/startup.h"
 #include "image/workspace.h"
 
+class QActionGroup;
+class QLabel;
+
 namespace Ui {
 class mdifrmMain;
 }
@@ -28,13 +31,26 @@ class mdifrmMain : public QMainWindow, private StartupHooks {
     Workspace& workspace() { return ws_; }
     frmShowErr* noticeWindow() { return notice_.get(); }
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
+    void languageRead() override;
+    void applyMainWindowTexts() override;
     void pause(int ms) override;
+
+    void showFileName();
+    void checkLanguageItem();
+    void languageChosen(int code);
 
     std::unique_ptr<Ui::mdifrmMain> ui_;
     Workspace& ws_;
     Services services_;
     std::unique_ptr<frmShowErr> notice_;
+    QLabel* statusNotice_;
+    QLabel* statusCom_;
+    QLabel* statusAddress_;
+    QActionGroup* languageItems_;
 };
 
 }  // namespace rq810

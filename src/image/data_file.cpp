@@ -1,0 +1,163 @@
+#include "image/data_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/ini_file.h"
+#include "app/platform.h"
+#include "diag/errors.h"
+#include "image/passes.h"
+#include "image/workspace.h"
+
+namespace rq810 {
+
+namespace {
+
+constexpr int NoticeTitleEntry = 70;
+constexpr int NewFileQuestionEntry = 74;
+constexpr int SaveQuestionEntry = 82;
+constexpr int WrongFileTypeEntry = 83;
+constexpr int SaveFailedEntry = 84;
+constexpr int WriteFailedEntry = 86;
+constexpr int FileNameEntry = 85;
+
+void showError(Workspace& ws, const Services& services, int entry) {
+    services.messages.show(ws.SoftFaceText[NoticeTitleEntry], ws.SoftFaceText[entry],
+                           MsgIcon::Critical, MsgButtons::Ok);
+}
+
+FileDialogRequest datFileRequest(const Workspace& ws, std::string_view suffix) {
+    FileDialogRequest request;
+    request.filter = DatFileFilter;
+    request.initialPath = ws.DatFilePath.string();
+    request.defaultSuffix = suffix;
+    return request;
+}
+
+// The whole file, read without asking for write access; raises when it cannot be read.
+std::string readImageFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        raiseError(err::FileNotFound);
+    }
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        raiseError(err::PathFileAccess);
+    }
+    std::string data;
+    if (!readWholeFile(path, data)) {
+        raiseError(err::PermissionDenied);
+    }
+    return data;
+}
+
+}  // namespace
+
+std::filesystem::path dataFolder(const Workspace& ws) {
+    return ws.settingsFolder() / DataFolderName;
+}
+
+void GenerateDatFolder(Workspace& ws) {
+    guard(ws.log, "mdifrmMain->GenerateDatFolder", [&] {
+        const std::filesystem::path folder = dataFolder(ws);
+        if (!std::filesystem::is_directory(folder)) {
+            std::filesystem::create_directory(folder);
+        }
+        ws.DefaultDatFilePath = folder / DefaultDatFileName;
+        ws.DatFilePath = ws.DefaultDatFilePath;
+    });
+}
+
+std::string FileNamePanelText(const Workspace& ws) {
+    return ws.SoftFaceText[FileNameEntry] + ws.DatFilePath.string();
+}
+
+void NewFile(Workspace& ws, const Services& services) {
+    guard(ws.log, "mdifrmMain->NewFile", [&] {
+        const MsgAnswer answer = services.messages.show(ws.SoftFaceText[NoticeTitleEntry],
+                                                        ws.SoftFaceText[NewFileQuestionEntry],
+                                                        MsgIcon::Question, MsgButtons::YesNo);
+        if (answer != MsgAnswer::Yes) {
+            return;
+        }
+        ws.DatFilePath = ws.DefaultDatFilePath;
+        NewFileSol(ws);
+    });
+}
+
+void OpenFile(Workspace& ws, const Services& services) {
+    const bool ok = guard(ws.log, "mdifrmMain->OpenFile", [&] {
+        const std::string name = services.files.openFileName(datFileRequest(ws, {}));
+        if (name.empty()) {
+            return;
+        }
+        const std::string data = readImageFile(name);
+        if (data.size() != ImageSize) {
+            raiseError(data.size() < ImageSize ? err::InputPastEnd : err::BadFileMode);
+        }
+        ws.TempData.copyIn(0, std::vector<uint8_t>(data.begin(), data.end()));
+        SoftDisplay(ws);
+        ws.DatFilePath = name;
+    });
+    if (!ok) {
+        showError(ws, services, WrongFileTypeEntry);
+    }
+}
+
+void SaveFile(Workspace& ws, const Services& services) {
+    const bool ok = guard(ws.log, "mdifrmMain->SaveFile", [&] {
+        const MsgAnswer answer = services.messages.show(ws.SoftFaceText[NoticeTitleEntry],
+                                                        ws.SoftFaceText[SaveQuestionEntry],
+                                                        MsgIcon::Question, MsgButtons::YesNo);
+        if (answer == MsgAnswer::Yes) {
+            SaveAsFile(ws, services);
+        }
+    });
+    if (!ok) {
+        showError(ws, services, SaveFailedEntry);
+    }
+}
+
+void SaveAsFile(Workspace& ws, const Services& services) {
+    bool written = true;
+    const bool ok = guard(ws.log, "mdifrmMain->SaveAsFile", [&] {
+        const std::string name = services.files.saveFileName(datFileRequest(ws, DatFileSuffix));
+        if (name.empty()) {
+            return;
+        }
+        ws.DatFilePath = name;
+        written = SaveDatFile(ws);
+    });
+    if (!ok || !written) {
+        showError(ws, services, WriteFailedEntry);
+    }
+}
+
+bool SaveDatFile(Workspace& ws) {
+    return guard(ws.log, "mdifrmMain->SaveDatFile", [&] {
+        namespace fs = std::filesystem;
+        SetConvIicDat(ws);
+        std::error_code ec;
+        // The new file replaces the old one by a rename: through a link, replace what it points
+        // to, and keep the old file's permissions.
+        const fs::path path =
+            fs::is_symlink(ws.DatFilePath, ec) ? fs::canonical(ws.DatFilePath) : ws.DatFilePath;
+        const bool existed = fs::exists(path, ec);
+        const fs::perms oldPerms = existed ? fs::status(path).permissions() : fs::perms::none;
+        // A rename would bypass the old file's own write protection; honour it.
+        if (existed && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+            raiseError(err::PermissionDenied);
+        }
+        const auto bytes = ws.TempData.bytes();
+        if (!writeWholeFileAtomic(path, std::string(bytes.begin(), bytes.end()))) {
+            raiseError(err::PathFileAccess);
+        }
+        if (existed) {
+            fs::permissions(path, oldPerms, ec);
+        }
+    });
+}
+
+}  // namespace rq810

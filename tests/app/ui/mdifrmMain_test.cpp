@@ -1,0 +1,92 @@
+#include "app/ui/mdifrmMain.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+#include "support/test_support.h"
+
+namespace rq810 {
+namespace {
+
+class MainWindow : public ::testing::Test {
+  protected:
+    explicit MainWindow(const char* language = "1")
+        : bench(std::string("[Setting]\nFirRun=0\nDatNum=8191\nCOM=4\nLanguage=") + language +
+                "\n"),
+          window(bench.ws, bench.services()) {
+        started = window.Form_Load();
+    }
+    QString panel(const char* name) { return window.findChild<QLabel*>(name)->text(); }
+    QAction* item(const char* name) { return window.findChild<QAction*>(name); }
+
+    test::TestBench bench;
+    mdifrmMain window;
+    StartOutcome started;
+};
+
+TEST_F(MainWindow, StartUpAppliesTheCatalogue) {
+    ASSERT_EQ(started, StartOutcome::Started);
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("车载台写频软件"));
+    EXPECT_EQ(window.findChild<QMenu*>("mnuFile")->title(), QString::fromUtf8("文件(&F)"));
+    EXPECT_EQ(item("mnuFileSaveAs")->text(), QString::fromUtf8("另存为(&A)"));
+    EXPECT_EQ(window.findChild<QMenu*>("mnuLangSetting")->title(),
+              QString::fromUtf8("语言设置(&L)"));
+    EXPECT_EQ(panel("statusNotice"), QString::fromUtf8("就绪"));
+    EXPECT_EQ(panel("statusCom"), "COM4");
+    const QString path = QString::fromStdString((bench.dir / "Data" / "Untitled.dat").string());
+    EXPECT_EQ(panel("statusAddress"), QString::fromUtf8("文件名:") + path);
+    EXPECT_TRUE(item("mnuLangSel0")->isChecked());
+    EXPECT_FALSE(item("mnuLangSel2")->isChecked());
+    EXPECT_FALSE(item("mnuLangSel1")->isVisible());
+}
+
+TEST_F(MainWindow, FileCommandsCarryTheirShortcuts) {
+    const std::pair<const char*, const char*> shortcuts[] = {
+        {"mnuFileNew", "Ctrl+N"}, {"mnuFileOpen", "Ctrl+O"}, {"mnuFileSave", "Ctrl+S"}};
+    for (auto [name, keys] : shortcuts) {
+        EXPECT_EQ(item(name)->shortcut(), QKeySequence(keys)) << name;
+    }
+    EXPECT_TRUE(item("mnuFileSaveAs")->shortcut().isEmpty());
+}
+
+TEST_F(MainWindow, SaveAsAndNewKeepPanelThreeCurrent) {
+    const auto file = bench.dir / "Data" / "mine.dat";
+    bench.files.answers = {file.string()};
+    item("mnuFileSaveAs")->trigger();
+    EXPECT_EQ(test::readFile(file).size(), 8192u);
+    EXPECT_EQ(panel("statusAddress"), QString::fromUtf8("文件名:") + file.c_str());
+
+    bench.messages.answers = {MsgAnswer::Yes};
+    item("mnuFileNew")->trigger();
+    EXPECT_TRUE(panel("statusAddress").endsWith("Untitled.dat"));
+}
+
+TEST_F(MainWindow, LanguageChangeAnsweredNoStaysOpenInTheOldLanguage) {
+    window.show();
+    bench.messages.answers = {MsgAnswer::Ok, MsgAnswer::No};
+    item("mnuLangSel2")->trigger();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(bench.ws.setting("Language", "-", 9), "3");
+    EXPECT_TRUE(item("mnuLangSel2")->isChecked());
+    EXPECT_FALSE(item("mnuLangSel0")->isChecked());
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("车载台写频软件"));
+    ASSERT_EQ(bench.messages.shown.size(), 2u);
+    EXPECT_EQ(bench.messages.shown[1].text, "你要退出吗?");
+
+    bench.messages.shown.clear();
+    item("mnuLangSel2")->trigger();  // already in force
+    EXPECT_TRUE(bench.messages.shown.empty());
+    EXPECT_TRUE(item("mnuLangSel2")->isChecked());
+}
+
+TEST_F(MainWindow, LanguageChangeAnsweredYesCloses) {
+    window.show();
+    bench.messages.answers = {MsgAnswer::Ok, MsgAnswer::Yes};
+    item("mnuLangSel2")->trigger();
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace rq810
