@@ -76,7 +76,10 @@ StartOutcome runStartup(Workspace& ws, StartupHooks& hooks) {
         hooks.addressesRead();
         readAddressBounds(ws);
         readModel(ws);
+        // The navigation pane loads the option defaults as it docks.
+        OptNowDefSol(ws, 0);
         hooks.dockNavigation();
+        GetDtmfDefSet(ws);
         hooks.applyMainWindowTexts();
         hooks.pause(5);
         hooks.layoutMemoryViewer();

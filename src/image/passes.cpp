@@ -4,32 +4,29 @@
 
 namespace rq810 {
 
-namespace addr {
-// Fixed bytes 0, 0, 1, 1 that every new image carries twice.
-constexpr std::size_t FixedGroupA = 0x1C24;
-constexpr std::size_t FixedGroupB = 0x1C76;
-}  // namespace addr
-
-namespace {
-void writeFixedGroups(MemoryImage& image) {
-    for (std::size_t base : {addr::FixedGroupA, addr::FixedGroupB}) {
-        image.set(base, 0);
-        image.set(base + 1, 0);
-        image.set(base + 2, 1);
-        image.set(base + 3, 1);
-    }
+void SetConvIicDat(Workspace& ws) {
+    OptSelSaveSol(ws, 0);
+    // After the radio-wide settings, so the DTMF lock byte they share holds the DTMF value.
+    DtmfSetToIic(ws);
 }
-}  // namespace
-
-void SetConvIicDat(Workspace&) {}
 
 void SoftDisplay(Workspace& ws) {
+    OptSelSaveSol(ws, 1);
+    NormaliseOptSel(ws);
+    IicToDtmfSet(ws);
+    NormaliseDtmfSet(ws);
     ws.notifyDistributed();
 }
 
 void NewFileSol(Workspace& ws) {
+    ClearDtmfAutoMemTexts(ws);
     guard(ws.log, "mdifrmMain->InitTempArray", [&] { InitTempArray(ws.TempData); });
-    guard(ws.log, "mdifrmMain->NewFileSol", [&] { writeFixedGroups(ws.TempData); });
+    OptNowDefSol(ws, 2);
+    NormaliseOptSel(ws);
+    IicToDtmfSet(ws);
+    NormaliseDtmfSet(ws);
+    ModelRangeSol(ws);
+    OthersParaSol(ws);
     ws.notifyRenewed();
 }
 

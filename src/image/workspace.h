@@ -11,6 +11,8 @@
 #include "app/platform.h"
 #include "diag/error_log.h"
 #include "image/memory_image.h"
+#include "signalling/dtmf.h"
+#include "sysset/sysset.h"
 
 namespace rq810 {
 
@@ -51,6 +53,8 @@ class Workspace {
     int ComPortNo = 1;
     int BandIndex = 0;
     AddressBounds bounds;
+    SysSetState sysset;
+    DtmfState dtmf;
     // Set only by the first-start check: the main window then closes without asking.
     bool quitWithoutAsking = false;
 
