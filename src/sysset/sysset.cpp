@@ -94,7 +94,7 @@ int16_t readOptionKey(const Workspace& ws, int key) {
     return toInt16(ws.ini.read(OptionSection, std::to_string(key), "0", OptionKeyLength));
 }
 
-// N from key 0; empty when the file has no option section to speak of.
+// N from key 0; false when the file does not give it.
 bool readSlotCount(const Workspace& ws, int& count) {
     std::string text = ws.ini.read(OptionSection, "0", "", OptionKeyLength);
     if (text.empty()) {
@@ -233,12 +233,15 @@ void SaveToOptSel(Workspace& ws) {
 
 void OptNowDefSol(Workspace& ws, int mode) {
     guard(ws.log, "modSysSet->OptNowDefSol", [&] {
+        if (mode != 0 && mode != 2) {
+            return;
+        }
         SysSetState& s = ws.sysset;
         const int base = optionBase(ws);
         int count = 0;
-        const bool sectionKept = readSlotCount(ws, count);
+        const bool counted = readSlotCount(ws, count);
         if (mode == 0) {
-            if (!sectionKept) {
+            if (!counted) {
                 s.OptDef = builtInOptDefaults();
                 s.OptSel = builtInOptDefaults();
                 return;
@@ -249,8 +252,8 @@ void OptNowDefSol(Workspace& ws, int mode) {
             for (int i = 1; i <= count; ++i) {
                 slotAt(s.OptSel, i) = readOptionKey(ws, base + CurrentValueKeyOffset + i);
             }
-        } else if (mode == 2) {
-            if (!sectionKept) {
+        } else {
+            if (!counted) {
                 s.OptSel = s.OptDef;
                 return;
             }
