@@ -81,7 +81,10 @@ StartOutcome runStartup(Workspace& ws, const LocaleSource& locale, StartupHooks&
         hooks.addressesRead();
         readAddressBounds(ws);
         readModel(ws);
+        // The navigation pane loads the option defaults as it docks.
+        OptNowDefSol(ws, 0);
         hooks.dockNavigation();
+        GetDtmfDefSet(ws);
         GenerateDatFolder(ws);
         hooks.applyMainWindowTexts();
         hooks.pause(5);

@@ -1,47 +1,45 @@
 #include "image/passes.h"
 
 #include "image/workspace.h"
+#include "signalling/dtmf.h"
 #include "signalling/msk.h"
 #include "signalling/twotone.h"
+#include "sysset/sysset.h"
 
 namespace rq810 {
 
-namespace addr {
-// Fixed bytes 0, 0, 1, 1 that every new image carries twice.
-constexpr std::size_t FixedGroupA = 0x1C24;
-constexpr std::size_t FixedGroupB = 0x1C76;
-}  // namespace addr
-
-namespace {
-void writeFixedGroups(MemoryImage& image) {
-    for (std::size_t base : {addr::FixedGroupA, addr::FixedGroupB}) {
-        image.set(base, 0);
-        image.set(base + 1, 0);
-        image.set(base + 2, 1);
-        image.set(base + 3, 1);
-    }
-}
-}  // namespace
-
 void SetConvIicDat(Workspace& ws) {
+    OptSelSaveSol(ws, 0);
+    // After the radio-wide settings, so the DTMF lock byte they share holds the DTMF value.
+    DtmfSetToIic(ws);
     TwoToneSetToIic(ws);
 }
 
+// The windows' fills write their repairs back; doing it here gives a re-save without any window
+// the same bytes.
 void SoftDisplay(Workspace& ws) {
+    OptSelSaveSol(ws, 1);
+    NormaliseOptSel(ws);
+    IicToDtmfSet(ws);
+    NormaliseDtmfSet(ws);
     IicToTwoToneSet(ws);
-    // The windows' fills write these repairs back; doing it here gives a re-save without any
-    // window the same bytes.
     TwoToneFillWriteBack(ws);
     MskFillWriteBack(ws.TempData);
     ws.notifyDistributed();
 }
 
 void NewFileSol(Workspace& ws) {
+    ClearDtmfAutoMemTexts(ws);
     guard(ws.log, "mdifrmMain->InitTempArray", [&] { InitTempArray(ws.TempData); });
+    OptNowDefSol(ws, 2);
+    NormaliseOptSel(ws);
+    IicToDtmfSet(ws);
+    NormaliseDtmfSet(ws);
     InitTwoTonePara(ws);
     TwoToneFillWriteBack(ws);
     MskFillWriteBack(ws.TempData);
-    guard(ws.log, "mdifrmMain->NewFileSol", [&] { writeFixedGroups(ws.TempData); });
+    ModelRangeSol(ws);
+    OthersParaSol(ws);
     ws.notifyRenewed();
 }
 

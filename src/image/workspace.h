@@ -11,7 +11,9 @@
 #include "app/platform.h"
 #include "diag/error_log.h"
 #include "image/memory_image.h"
+#include "signalling/dtmf.h"
 #include "signalling/twotone.h"
+#include "sysset/sysset.h"
 #include "text/soft_face.h"
 
 namespace rq810 {
@@ -54,6 +56,8 @@ class Workspace {
     int ComPortNo = 1;
     int BandIndex = 0;
     AddressBounds bounds;
+    SysSetState sysset;
+    DtmfState dtmf;
     // Set only by the first-start check: the main window then closes without asking.
     bool quitWithoutAsking = false;
 

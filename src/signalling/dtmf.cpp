@@ -1,0 +1,396 @@
+#include "signalling/dtmf.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "image/workspace.h"
+
+namespace rq810 {
+
+namespace {
+
+constexpr uint8_t EmptyCode = 0xFF;
+constexpr int DefaultAutoResetSeconds = 30;
+
+enum class ByteKind {
+    Ranged,   // above its maximum the byte gives the default
+    NonZero,  // any byte but 0 gives 1
+    Copied,   // taken as it is
+};
+
+struct DtmfByte {
+    int DtmfRecord::*field;
+    std::size_t address;
+    ByteKind kind;
+    int max;  // of a ranged field
+};
+
+// The one-byte fields in image order; the send speed and the code fields are handled apart.
+constexpr DtmfByte DtmfBytes[] = {
+    {&DtmfRecord::hold, addr::DtmfHold, ByteKind::Ranged, 1},
+    {&DtmfRecord::pause, addr::DtmfPause, ByteKind::Ranged, 6},
+    {&DtmfRecord::lock, addr::DtmfLock, ByteKind::Ranged, 1},
+    {&DtmfRecord::sideTone, addr::DtmfSideTone, ByteKind::NonZero, 0},
+    {&DtmfRecord::ani, addr::DtmfAni, ByteKind::Ranged, 1},
+    {&DtmfRecord::pttId, addr::DtmfPttId, ByteKind::Ranged, 3},
+    {&DtmfRecord::speed, addr::DtmfSpeed, ByteKind::Ranged, 3},
+    {&DtmfRecord::firTime, addr::DtmfFirstDigitTime, ByteKind::Ranged, 3},
+    {&DtmfRecord::firDly, addr::DtmfFirstDigitDelay, ByteKind::Ranged, 18},
+    {&DtmfRecord::xjTime, addr::DtmfStarHashTime, ByteKind::Ranged, 3},
+    {&DtmfRecord::grpCode, addr::DtmfGroupCode, ByteKind::Ranged, 6},
+    {&DtmfRecord::autoRstTmr, addr::DtmfAutoResetTimer, ByteKind::Copied, 0},
+    {&DtmfRecord::callAlarm, addr::DtmfCallAlert, ByteKind::Ranged, 1},
+    {&DtmfRecord::autoResp, addr::DtmfAutoResponse, ByteKind::Ranged, 2},
+    {&DtmfRecord::clrAutoResp, addr::DtmfClearAutoResponse, ByteKind::NonZero, 0},
+    {&DtmfRecord::killType, addr::DtmfKillType, ByteKind::Ranged, 1},
+};
+
+uint8_t toByte(int value) {
+    if (value < 0 || value > 0xFF) {
+        raiseError(err::Overflow);
+    }
+    return static_cast<uint8_t>(value);
+}
+
+// The characters of a UTF-8 text; a byte that starts no valid sequence counts as one character.
+std::vector<std::string_view> characters(std::string_view text) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 1;
+        if (i + length > text.size()) {
+            length = 1;
+        }
+        out.push_back(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+// The ASCII character, or 0 for anything else.
+char asciiOf(std::string_view character) {
+    return character.size() == 1 ? character[0] : '\0';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+uint8_t codeOf(char c) {
+    if (isDigit(c) || c == ' ') {
+        return static_cast<uint8_t>(c);
+    }
+    switch (c) {
+        case 'A':
+        case 'a':
+            return 0x41;
+        case 'B':
+        case 'b':
+            return 0x42;
+        case 'C':
+        case 'c':
+            return 0x43;
+        case 'D':
+        case 'd':
+            return 0x44;
+        case 'E':
+        case 'e':
+        case '*':
+            return 0x45;
+        case 'F':
+        case 'f':
+        case '#':
+            return 0x46;
+        default:
+            return EmptyCode;
+    }
+}
+
+// What a code box of the given filter mode keeps of one character; 0 drops it.
+char filtered(char c, int mode) {
+    if (mode < 0 || mode > 2) {
+        return '\0';
+    }
+    if (isDigit(c)) {
+        return c;
+    }
+    const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    switch (mode) {
+        case 0:
+            if (upper >= 'A' && upper <= 'D') {
+                return upper;
+            }
+            if (upper == 'E' || c == '*') {
+                return 'E';
+            }
+            if (upper == 'F' || c == '#') {
+                return 'F';
+            }
+            return c == ' ' ? ' ' : '\0';
+        case 1:
+            return (upper >= 'A' && upper <= 'C') ? upper : '\0';
+        default:
+            return '\0';
+    }
+}
+
+int filterMode(DtmfCodeBox box) {
+    switch (box) {
+        case DtmfCodeBox::KillCode:
+            return 1;
+        case DtmfCodeBox::IdCode:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+std::string& shownText(DtmfShownCodes& shown, DtmfCodeBox box, std::size_t memory) {
+    switch (box) {
+        case DtmfCodeBox::PttBot:
+            return shown.pttBot;
+        case DtmfCodeBox::PttEot:
+            return shown.pttEot;
+        case DtmfCodeBox::IdCode:
+            return shown.idCode;
+        case DtmfCodeBox::KillCode:
+            return shown.killCode;
+        default:
+            return shown.autoMem[memory];
+    }
+}
+
+template <std::size_t N>
+void storeCodes(std::array<uint8_t, N>& field, const DtmfLongCode& codes) {
+    std::copy_n(codes.begin(), N, field.begin());
+}
+
+std::string rangeNotice(std::string_view name) {
+    return "出错位置: frmDtmf->InitDtmfOpt->" + std::string(name) + "     错误类型: 不在范围内";
+}
+
+}  // namespace
+
+DtmfRecord dtmfDefaults() {
+    DtmfRecord d;
+    d.speed = 0;
+    d.firTime = 1;
+    d.firDly = 0;
+    d.xjTime = 1;
+    d.grpCode = 0;
+    d.autoRstTmr = DefaultAutoResetSeconds;
+    d.callAlarm = 0;
+    d.autoResp = 0;
+    d.clrAutoResp = 1;
+    d.killType = 0;
+    d.sideTone = 1;
+    d.lock = 0;
+    d.hold = 0;
+    d.pause = 2;
+    d.speedFast = 1;
+    d.speedSlow = 0;
+    d.ani = 0;
+    d.pttId = 0;
+    d.idCode.fill(EmptyCode);
+    d.killCode.fill(EmptyCode);
+    for (DtmfLongCode& m : d.autoMem) {
+        m.fill(EmptyCode);
+    }
+    d.pttBot.fill(EmptyCode);
+    d.pttEot.fill(EmptyCode);
+    return d;
+}
+
+void GetDtmfDefSet(Workspace& ws) {
+    guard(ws.log, "modDtmf->GetDtmfDefSet", [&] { ws.dtmf.DtmfDefSet = dtmfDefaults(); });
+}
+
+void IicToDtmfSet(Workspace& ws) {
+    guard(ws.log, "modDtmf->IicToDtmfSet", [&] {
+        DtmfRecord& d = ws.dtmf.DtmfSet;
+        const DtmfRecord& def = ws.dtmf.DtmfDefSet;
+        const MemoryImage& image = ws.TempData;
+
+        const uint8_t sendSpeed = image.at(addr::DtmfSendSpeed);
+        d.speedFast = sendSpeed == 0 ? 1 : sendSpeed == 1 ? 0 : def.speedFast;
+        d.speedSlow = sendSpeed == 0 ? 0 : sendSpeed == 1 ? 1 : def.speedSlow;
+        for (const DtmfByte& b : DtmfBytes) {
+            const uint8_t byte = image.at(b.address);
+            switch (b.kind) {
+                case ByteKind::Ranged:
+                    d.*b.field = byte > b.max ? def.*b.field : byte;
+                    break;
+                case ByteKind::NonZero:
+                    d.*b.field = byte == 0 ? 0 : 1;
+                    break;
+                case ByteKind::Copied:
+                    d.*b.field = byte;
+                    break;
+            }
+        }
+        image.copyOut(addr::DtmfIdCode, d.idCode);
+        image.copyOut(addr::DtmfKillCode, d.killCode);
+        for (std::size_t n = 0; n < DtmfAutoMemCount; ++n) {
+            image.copyOut(addr::DtmfAutoMem + DtmfLongCodeLength * n, d.autoMem[n]);
+        }
+        image.copyOut(addr::DtmfBotCode, d.pttBot);
+        image.copyOut(addr::DtmfEotCode, d.pttEot);
+    });
+}
+
+void DtmfSetToIic(Workspace& ws) {
+    guard(ws.log, "modDtmf->DtmfSetToIic", [&] {
+        const DtmfRecord& d = ws.dtmf.DtmfSet;
+        MemoryImage& image = ws.TempData;
+        image.set(addr::DtmfSendSpeed, toByte(d.speedSlow));
+        for (const DtmfByte& b : DtmfBytes) {
+            image.set(b.address, toByte(d.*b.field));
+        }
+        image.copyIn(addr::DtmfIdCode, d.idCode);
+        image.copyIn(addr::DtmfKillCode, d.killCode);
+        for (std::size_t n = 0; n < DtmfAutoMemCount; ++n) {
+            image.copyIn(addr::DtmfAutoMem + DtmfLongCodeLength * n, d.autoMem[n]);
+        }
+        image.copyIn(addr::DtmfBotCode, d.pttBot);
+        image.copyIn(addr::DtmfEotCode, d.pttEot);
+    });
+}
+
+DtmfLongCode TextToAscii(Workspace& ws, std::string_view text) {
+    DtmfLongCode codes;
+    codes.fill(EmptyCode);
+    guard(ws.log, "modDtmf->TextToAscii", [&] {
+        std::size_t i = 0;
+        for (std::string_view c : characters(text)) {
+            if (i >= codes.size()) {
+                raiseError(err::IndexOutOfRange);
+            }
+            codes[i++] = codeOf(asciiOf(c));
+        }
+    });
+    return codes;
+}
+
+std::string AsciiToTxt(Workspace& ws, std::span<const uint8_t> codes) {
+    return guardOr(ws.log, "modDtmf->AsciiToTxt", std::string(), [&] {
+        std::string text;
+        for (uint8_t b : codes) {
+            if ((b >= 0x30 && b <= 0x39) || (b >= 0x41 && b <= 0x46) || b == 0x20 || b == 0x23 ||
+                b == 0x2A) {
+                text += static_cast<char>(b);
+            }
+        }
+        return text;
+    });
+}
+
+std::string DelInvalidChar(Workspace& ws, std::string_view text, int mode) {
+    return guardOr(ws.log, "modDtmf->DelInvalidChar", std::string(), [&] {
+        std::string kept;
+        for (std::string_view c : characters(text)) {
+            if (const char k = filtered(asciiOf(c), mode); k != '\0') {
+                kept += k;
+            }
+        }
+        return kept;
+    });
+}
+
+std::string SetDtmfCodeText(Workspace& ws, DtmfCodeBox box, std::string_view text,
+                            std::size_t memory) {
+    if (memory >= DtmfAutoMemCount) {
+        return std::string(text);
+    }
+    std::string kept = DelInvalidChar(ws, text, filterMode(box));
+    shownText(ws.dtmf.shown, box, memory) = kept;
+    DtmfRecord& d = ws.dtmf.DtmfSet;
+    switch (box) {
+        case DtmfCodeBox::PttBot:
+            storeCodes(d.pttBot, TextToAscii(ws, kept));
+            break;
+        case DtmfCodeBox::PttEot:
+            storeCodes(d.pttEot, TextToAscii(ws, kept));
+            break;
+        case DtmfCodeBox::IdCode:
+            storeCodes(d.idCode, TextToAscii(ws, kept));
+            break;
+        case DtmfCodeBox::KillCode:
+            storeCodes(d.killCode, TextToAscii(ws, kept));
+            break;
+        case DtmfCodeBox::AutoMem:
+            for (std::size_t n = 0; n < DtmfAutoMemCount; ++n) {
+                storeCodes(d.autoMem[n], TextToAscii(ws, ws.dtmf.shown.autoMem[n]));
+            }
+            break;
+    }
+    return kept;
+}
+
+void NormaliseDtmfSet(Workspace& ws) {
+    guard(ws.log, "frmDtmf->InitDtmfOpt:", [&] {
+        DtmfRecord& d = ws.dtmf.DtmfSet;
+        const DtmfRecord& def = ws.dtmf.DtmfDefSet;
+        auto list = [&](int DtmfRecord::*field, int last, const char* noticeName) {
+            int& value = d.*field;
+            if (value >= 0 && value <= last) {
+                return;
+            }
+            if (noticeName != nullptr) {
+                ws.log.ShowOptErr(rangeNotice(noticeName));
+            }
+            value = def.*field;
+        };
+        auto flag = [&](int DtmfRecord::*field) { d.*field = d.*field == 1 ? 1 : 0; };
+        auto show = [&](DtmfCodeBox box, const std::string& text, std::size_t memory = 0) {
+            if (text != shownText(ws.dtmf.shown, box, memory)) {
+                SetDtmfCodeText(ws, box, text, memory);
+            }
+        };
+
+        list(&DtmfRecord::speed, 3, "DTMF速率[数字/秒]");
+        list(&DtmfRecord::firTime, 3, "首位数码时间[毫秒]");
+        list(&DtmfRecord::firDly, 18, "首位数码延迟[毫秒]");
+        list(&DtmfRecord::xjTime, 3, "*和#音[毫秒]");
+        list(&DtmfRecord::pttId, 3, "PTT ID");
+        show(DtmfCodeBox::PttBot, AsciiToTxt(ws, d.pttBot));
+        show(DtmfCodeBox::PttEot, AsciiToTxt(ws, d.pttEot));
+        flag(&DtmfRecord::sideTone);
+        show(DtmfCodeBox::IdCode, AsciiToTxt(ws, d.idCode));
+        list(&DtmfRecord::grpCode, 6, "组呼码");
+        list(&DtmfRecord::autoRstTmr, 250, nullptr);
+        list(&DtmfRecord::ani, 1, nullptr);
+        list(&DtmfRecord::callAlarm, 1, "呼叫告警");
+        list(&DtmfRecord::autoResp, 2, "自动应答");
+        flag(&DtmfRecord::clrAutoResp);
+        show(DtmfCodeBox::KillCode, AsciiToTxt(ws, d.killCode));
+        list(&DtmfRecord::killType, 1, "遥毙类型");
+        flag(&DtmfRecord::lock);
+        flag(&DtmfRecord::hold);
+        list(&DtmfRecord::pause, 6, "DTMF暂停");
+        if (d.speedFast == 1) {
+            d.speedSlow = 0;
+        } else if (d.speedSlow == 1) {
+            d.speedFast = 0;
+        }
+        // All ten texts are taken before any is shown: showing one re-encodes all ten memories
+        // from their boxes, and the later boxes must not give back an earlier image's memories.
+        std::array<std::string, DtmfAutoMemCount> memories;
+        for (std::size_t n = 0; n < DtmfAutoMemCount; ++n) {
+            memories[n] = AsciiToTxt(ws, d.autoMem[n]);
+        }
+        for (std::size_t n = 0; n < DtmfAutoMemCount; ++n) {
+            show(DtmfCodeBox::AutoMem, memories[n], n);
+        }
+    });
+}
+
+void ClearDtmfAutoMemTexts(Workspace& ws) {
+    ws.dtmf.shown.autoMem.fill(std::string());
+}
+
+}  // namespace rq810

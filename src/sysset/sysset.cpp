@@ -1,0 +1,327 @@
+#include "sysset/sysset.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+
+#include "app/convert.h"
+#include "image/workspace.h"
+
+namespace rq810 {
+
+namespace {
+
+constexpr const char* OptionSection = "Option";
+constexpr int OptionKeyLength = 20;
+constexpr int CurrentValueKeyOffset = 500;
+
+// One option stored as one byte holding the slot value; the decoder accepts 0 .. range.
+struct OptByte {
+    int slot;
+    std::size_t address;
+    int range;
+};
+
+// The three groups are written in this order, with other bytes between them.
+constexpr OptByte TimingAndKeyBytes[] = {
+    {1, 0x1CD3, 2},   {2, 0x1CD0, 5},  {3, 0x1CC8, 3},   {4, 0x1CCB, 2},   {6, 0x1CD9, 1},
+    {7, 0x1CD6, 1},   {8, 0x1CD4, 1},  {40, 0x1CE6, 17}, {41, 0x1CE7, 17}, {42, 0x1CE8, 17},
+    {43, 0x1CE9, 17}, {44, 0x1CF1, 7}, {59, 0x1CF0, 1},
+};
+constexpr OptByte BacklightBytes[] = {
+    {15, 0x1CEA, 2}, {16, 0x1CEB, 7}, {17, 0x1CEC, 7},
+    {18, 0x1CED, 7}, {72, 0x1CEE, 3}, {39, 0x1CEF, 2},
+};
+constexpr OptByte OtherBytes[] = {
+    {62, 0x1C20, 1}, {63, 0x1CE5, 1}, {64, 0x1CDE, 1}, {65, 0x1CD2, 1},
+    {66, 0x1CD1, 1}, {67, 0x1CC7, 8}, {68, 0x1CCA, 1}, {69, 0x1CCD, 1},
+};
+constexpr std::span<const OptByte> OptByteGroups[] = {TimingAndKeyBytes, BacklightBytes,
+                                                      OtherBytes};
+
+constexpr int ColourLevelCount = static_cast<int>(LcdColorDef.size());
+constexpr int ScrFreCount = static_cast<int>(ScrFreDef.size());
+constexpr uint8_t AsciiZero = 0x30;
+constexpr uint8_t MarkerFirst = 0x5A;
+constexpr uint8_t MarkerSecond = 0xA5;
+
+struct BandRange {
+    uint8_t bandByte;
+    int16_t low;
+    int16_t high;
+};
+constexpr BandRange BandRanges[] = {{0x5A, 134, 175}, {0x79, 340, 399}, {0xA5, 400, 479}};
+
+// A slot value as an image byte; values beyond a byte are an overflow, as the window never
+// produces them.
+uint8_t toByte(int value) {
+    if (value < 0 || value > 0xFF) {
+        raiseError(err::Overflow);
+    }
+    return static_cast<uint8_t>(value);
+}
+
+void writeOptBytes(const SysSetState& s, MemoryImage& image, std::span<const OptByte> group) {
+    for (const OptByte& o : group) {
+        image.set(o.address, toByte(s.OptSel[o.slot]));
+    }
+}
+
+// "0" and the three decimal digits of a value of whole MHz.
+void writeRangeDigits(MemoryImage& image, std::size_t address, int mhz) {
+    image.set(address, AsciiZero);
+    image.set(address + 1, toByte(mhz / 100 % 10 + AsciiZero));
+    image.set(address + 2, toByte(mhz / 10 % 10 + AsciiZero));
+    image.set(address + 3, toByte(mhz % 10 + AsciiZero));
+}
+
+// The three digits after the leading one; no digit test, as the radio never stores others.
+int16_t readRangeDigits(const MemoryImage& image, std::size_t address) {
+    return static_cast<int16_t>(100 * (image.at(address + 1) - AsciiZero) +
+                                10 * (image.at(address + 2) - AsciiZero) +
+                                (image.at(address + 3) - AsciiZero));
+}
+
+int16_t& slotAt(OptSlots& slots, int i) {
+    return slots.at(static_cast<std::size_t>(i));
+}
+
+int optionBase(const Workspace& ws) {
+    return 1000 * normalLanguage(ws.LanguageCode);
+}
+
+int16_t readOptionKey(const Workspace& ws, int key) {
+    return toInt16(ws.ini.read(OptionSection, std::to_string(key), "0", OptionKeyLength));
+}
+
+// N from key 0; false when the file does not give it.
+bool readSlotCount(const Workspace& ws, int& count) {
+    std::string text = ws.ini.read(OptionSection, "0", "", OptionKeyLength);
+    if (text.empty()) {
+        return false;
+    }
+    count = toInt16(text);
+    return true;
+}
+
+// A control of the settings window that edits one slot: a list with its last index and the
+// Chinese name its range notice carries, or (without a name) a check box.
+struct ShownControl {
+    int slot;
+    int lastIndex;
+    const char* noticeName;
+};
+
+constexpr const char* ColourListName = "背光灯守候/接收/发射颜色";
+constexpr const char* PfKeyName = "键设定";
+
+// In the order the window shows them.
+constexpr ShownControl ShownControls[] = {
+    {1, 2, "超时定时器(TOT)[分钟]"},
+    {2, 5, "自动关机[分钟]"},
+    {3, 3, "静噪悬迟时间[毫秒]"},
+    {4, 2, "扫描恢复方法"},
+    {6, 1, nullptr},
+    {7, 1, nullptr},
+    {8, 1, nullptr},
+    {15, 2, "显示屏背光灯类型"},
+    {16, 7, ColourListName},
+    {17, 7, ColourListName},
+    {18, 7, ColourListName},
+    {72, 3, "对比度"},
+    {39, 2, "面板按键背光灯类型"},
+    {40, 17, PfKeyName},
+    {41, 17, PfKeyName},
+    {42, 17, PfKeyName},
+    {43, 17, PfKeyName},
+    {62, 1, nullptr},
+    {63, 1, nullptr},
+    {65, 1, nullptr},
+    {66, 1, "呼叫键功能"},
+    {67, 8, "信号强度表静噪"},
+    {68, 1, nullptr},
+    {69, 1, "回应方式"},
+};
+
+std::string rangeNotice(std::string_view name) {
+    return "出错位置: frmSysSet->InitSysSetOp->" + std::string(name) + "     错误类型: 不在范围内";
+}
+
+}  // namespace
+
+const OptSlots& builtInOptDefaults() {
+    static const OptSlots defaults = [] {
+        OptSlots d{};
+        d[1] = 1;    // TOT 5 min
+        d[7] = 1;    // key beep on
+        d[15] = 2;   // display backlight auto
+        d[17] = 1;   // receive in colour 2
+        d[18] = 7;   // transmit in colour 8
+        d[39] = 2;   // key backlight auto
+        d[41] = 8;   // PF2 SQL
+        d[42] = 14;  // PF3 LOW
+        d[43] = 16;  // PF4 LOCK
+        for (int i = 0; i < ColourLevelCount; ++i) {
+            d[slot::FirstColourLevel + i] = LcdColorDef[i];
+        }
+        for (int i = 0; i < ScrFreCount; ++i) {
+            d[slot::FirstScrFre + i] = ScrFreDef[i];
+        }
+        d[slot::VfoLow] = BandRanges[0].low;
+        d[slot::VfoHigh] = BandRanges[0].high;
+        d[72] = 2;  // contrast level 2
+        return d;
+    }();
+    return defaults;
+}
+
+void OptSelSaveSol(Workspace& ws, int direction) {
+    guard(ws.log, "modSysSet->OptSelSaveSol", [&] {
+        if (direction == 0) {
+            OptSelToSave(ws);
+        } else if (direction == 1) {
+            SaveToOptSel(ws);
+        }
+    });
+}
+
+void OptSelToSave(Workspace& ws) {
+    guard(ws.log, "modSysSet->OptSelToSave", [&] {
+        const SysSetState& s = ws.sysset;
+        MemoryImage& image = ws.TempData;
+        writeOptBytes(s, image, TimingAndKeyBytes);
+        image.set(addr::OptMarker, MarkerFirst);
+        image.set(addr::OptMarker + 1, MarkerSecond);
+        for (int i = 0; i < ScrFreCount; ++i) {
+            const int value = s.OptSel[slot::FirstScrFre + i];
+            image.set(addr::OptScrFre + 2 * i, toByte(value / 256));
+            image.set(addr::OptScrFre + 2 * i + 1, toByte(value % 256));
+        }
+        writeOptBytes(s, image, BacklightBytes);
+        for (int i = 0; i < ColourLevelCount; ++i) {
+            image.set(addr::OptColourLevels + i, toByte(s.OptSel[slot::FirstColourLevel + i]));
+        }
+        writeOptBytes(s, image, OtherBytes);
+        writeRangeDigits(image, addr::OptVfoRange, s.OptSel[slot::VfoLow]);
+        writeRangeDigits(image, addr::OptVfoRange + 4, s.OptSel[slot::VfoHigh]);
+    });
+}
+
+void SaveToOptSel(Workspace& ws) {
+    guard(ws.log, "modSysSet->SaveToOptSel", [&] {
+        SysSetState& s = ws.sysset;
+        const MemoryImage& image = ws.TempData;
+        for (std::span<const OptByte> group : OptByteGroups) {
+            for (const OptByte& o : group) {
+                const uint8_t byte = image.at(o.address);
+                s.OptSel[o.slot] = byte > o.range ? s.OptDef[o.slot] : byte;
+            }
+        }
+        for (int i = 0; i < ScrFreCount; ++i) {
+            const int value = image.word(addr::OptScrFre + 2 * i);
+            s.OptSel[slot::FirstScrFre + i] = (value < ScrFreMin || value > ScrFreMax)
+                                                  ? ScrFreDef[i]
+                                                  : static_cast<int16_t>(value);
+        }
+        for (int i = 0; i < ColourLevelCount; ++i) {
+            s.OptSel[slot::FirstColourLevel + i] = image.at(addr::OptColourLevels + i);
+        }
+        s.OptSel[slot::VfoLow] = readRangeDigits(image, addr::OptVfoRange);
+        s.OptSel[slot::VfoHigh] = readRangeDigits(image, addr::OptVfoRange + 4);
+    });
+}
+
+void OptNowDefSol(Workspace& ws, int mode) {
+    guard(ws.log, "modSysSet->OptNowDefSol", [&] {
+        if (mode != 0 && mode != 2) {
+            return;
+        }
+        SysSetState& s = ws.sysset;
+        const int base = optionBase(ws);
+        int count = 0;
+        const bool counted = readSlotCount(ws, count);
+        if (mode == 0) {
+            if (!counted) {
+                s.OptDef = builtInOptDefaults();
+                s.OptSel = builtInOptDefaults();
+                return;
+            }
+            for (int i = 1; i <= count; ++i) {
+                slotAt(s.OptDef, i) = readOptionKey(ws, base + i);
+            }
+            for (int i = 1; i <= count; ++i) {
+                slotAt(s.OptSel, i) = readOptionKey(ws, base + CurrentValueKeyOffset + i);
+            }
+        } else {
+            if (!counted) {
+                s.OptSel = s.OptDef;
+                return;
+            }
+            for (int i = 1; i <= count; ++i) {
+                slotAt(s.OptSel, i) = slotAt(s.OptDef, i);
+            }
+            for (int i = 1; i <= count; ++i) {
+                ws.ini.write(OptionSection, std::to_string(base + CurrentValueKeyOffset + i),
+                             std::to_string(s.OptSel[i]));
+            }
+        }
+    });
+}
+
+void OthersParaSol(Workspace& ws) {
+    guard(ws.log, "modSysSet->OthersParaSol", [&] {
+        for (std::size_t group : {addr::OptFixedGroupA, addr::OptFixedGroupB}) {
+            ws.TempData.set(group, 0);
+            ws.TempData.set(group + 1, 0);
+            ws.TempData.set(group + 2, 1);
+            ws.TempData.set(group + 3, 1);
+        }
+    });
+}
+
+void ModelRangeSol(Workspace& ws) {
+    guard(ws.log, "modSysSet->ModelRangeSol", [&] {
+        if (ws.BandIndex < 0) {
+            raiseError(err::IndexOutOfRange);
+        }
+        const BandRange& band = BandRanges[std::min(ws.BandIndex, 2)];
+        ws.TempData.set(addr::BandByte, band.bandByte);
+        ws.sysset.OptSel[slot::VfoLow] = band.low;
+        ws.sysset.OptSel[slot::VfoHigh] = band.high;
+        writeRangeDigits(ws.TempData, addr::OptVfoRange, band.low);
+        writeRangeDigits(ws.TempData, addr::OptVfoRange + 4, band.high);
+    });
+}
+
+void NormaliseOptSel(Workspace& ws) {
+    guard(ws.log, "frmSysSet->InitSysSetOpt", [&] {
+        SysSetState& s = ws.sysset;
+        for (const ShownControl& c : ShownControls) {
+            int16_t& value = s.OptSel[c.slot];
+            if (c.noticeName == nullptr) {
+                value = value == 1 ? 1 : 0;
+                continue;
+            }
+            if (value >= 0 && value <= c.lastIndex) {
+                continue;
+            }
+            ws.log.ShowOptErr(rangeNotice(c.noticeName));
+            const int16_t def = s.OptDef[c.slot];
+            // A default that the list cannot show either leaves the list at its first item.
+            value = (def >= 0 && def <= c.lastIndex) ? def : 0;
+        }
+    });
+}
+
+int shownColourLevel(const OptSlots& slots, int i) {
+    const int value = slots.at(static_cast<std::size_t>(slot::FirstColourLevel + i));
+    return value > 99 ? LcdColorDef.at(static_cast<std::size_t>(i)) : value;
+}
+
+int shownScrFre(const OptSlots& slots, int i) {
+    const int value = slots.at(static_cast<std::size_t>(slot::FirstScrFre + i));
+    return (value < ScrFreMin || value > ScrFreMax) ? ScrFreDef.at(static_cast<std::size_t>(i))
+                                                    : value;
+}
+
+}  // namespace rq810
