@@ -60,6 +60,11 @@ class Workspace {
     DtmfState dtmf;
     // Set only by the first-start check: the main window then closes without asking.
     bool quitWithoutAsking = false;
+    // Set once the user has confirmed the exit; until then editing windows hide instead of closing.
+    bool AppClosing = false;
+    // "ShowLock" while the channel interface is locked, else empty.
+    std::string ChLockState;
+    bool channelsLocked() const { return ChLockState == "ShowLock"; }
 
     std::filesystem::path DatFilePath;
     std::filesystem::path DefaultDatFilePath;
