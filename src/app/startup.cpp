@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/convert.h"
+#include "channels/ch_mem.h"
 #include "image/data_file.h"
 #include "image/passes.h"
 #include "image/workspace.h"
@@ -81,6 +82,7 @@ StartOutcome runStartup(Workspace& ws, const LocaleSource& locale, StartupHooks&
         hooks.addressesRead();
         readAddressBounds(ws);
         readModel(ws);
+        ReadChInfo(ws);
         // The navigation pane loads the option defaults as it docks.
         OptNowDefSol(ws, 0);
         hooks.dockNavigation();

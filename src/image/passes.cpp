@@ -1,5 +1,6 @@
 #include "image/passes.h"
 
+#include "channels/ch_mem.h"
 #include "image/workspace.h"
 #include "signalling/dtmf.h"
 #include "signalling/msk.h"
@@ -9,6 +10,7 @@
 namespace rq810 {
 
 void SetConvIicDat(Workspace& ws) {
+    ChInfoSaveSol(ws, 0);
     OptSelSaveSol(ws, 0);
     // After the radio-wide settings, so the DTMF lock byte they share holds the DTMF value.
     DtmfSetToIic(ws);
@@ -18,19 +20,26 @@ void SetConvIicDat(Workspace& ws) {
 // The windows' fills write their repairs back; doing it here gives a re-save without any window
 // the same bytes.
 void SoftDisplay(Workspace& ws) {
-    OptSelSaveSol(ws, 1);
-    NormaliseOptSel(ws);
-    IicToDtmfSet(ws);
-    NormaliseDtmfSet(ws);
-    IicToTwoToneSet(ws);
-    TwoToneFillWriteBack(ws);
-    MskFillWriteBack(ws.TempData);
-    ws.notifyDistributed();
+    guard(ws.log, "modChMem->SoftDisplay", [&] {
+        ChInfoSaveSol(ws, 1);
+        OptSelSaveSol(ws, 1);
+        NormaliseOptSel(ws);
+        IicToDtmfSet(ws);
+        NormaliseDtmfSet(ws);
+        IicToTwoToneSet(ws);
+        TwoToneFillWriteBack(ws);
+        MskFillWriteBack(ws.TempData);
+        showVfoRecord(ws);
+        ShowFreRange(ws);
+        ws.notifyDistributed();
+    });
 }
 
 void NewFileSol(Workspace& ws) {
     ClearDtmfAutoMemTexts(ws);
+    BandChDefault(ws);
     guard(ws.log, "mdifrmMain->InitTempArray", [&] { InitTempArray(ws.TempData); });
+    ChInfoSaveSol(ws, 1);
     OptNowDefSol(ws, 2);
     NormaliseOptSel(ws);
     IicToDtmfSet(ws);
@@ -38,6 +47,7 @@ void NewFileSol(Workspace& ws) {
     InitTwoTonePara(ws);
     TwoToneFillWriteBack(ws);
     MskFillWriteBack(ws.TempData);
+    showVfoRecord(ws);
     ModelRangeSol(ws);
     OthersParaSol(ws);
     ws.notifyRenewed();

@@ -9,6 +9,7 @@
 
 #include "app/ini_file.h"
 #include "app/platform.h"
+#include "channels/ch_mem.h"
 #include "diag/error_log.h"
 #include "image/memory_image.h"
 #include "signalling/dtmf.h"
@@ -50,6 +51,7 @@ class Workspace {
     ErrorLog log;
     MemoryImage TempData;
     TwoToneState twoTone;
+    ChMemState chMem;
 
     int LanguageCode = 2;
     std::string FaceFontName;

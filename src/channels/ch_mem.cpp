@@ -1,0 +1,163 @@
+#include "channels/ch_mem.h"
+
+#include <algorithm>
+
+#include "app/convert.h"
+#include "channels/band_table.h"
+#include "channels/ch_show.h"
+#include "diag/errors.h"
+#include "image/workspace.h"
+#include "sysset/sysset.h"
+
+namespace rq810 {
+
+namespace {
+
+// Settings keys of section ChInfo, offset by the base of the language in force.
+constexpr int ChInfoBaseStep = 1000;
+constexpr int KeyRowCount = 0;
+constexpr int KeyRowHeight = 1;
+constexpr int KeyLastColumn = 2;
+constexpr int KeyHeaders = 3;
+constexpr int KeyFirstWidth = 100;
+constexpr int NumberLength = 5;
+constexpr int HeadersLength = 200;
+constexpr int WidthLength = 10;
+constexpr int DefaultColumnWidth = 1000;
+constexpr const char* DefaultHeaders = "0|0|0|0|0|0|0|0|0|0";
+
+std::vector<std::string> splitHeaders(const std::string& text) {
+    std::vector<std::string> parts;
+    if (text.empty()) {
+        return parts;
+    }
+    std::size_t start = 0;
+    for (std::size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1) {
+        parts.push_back(text.substr(start, bar - start));
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+uint8_t toByte(std::string_view text) {
+    const int16_t v = toInt16(text);
+    if (v < 0 || v > 0xFF) {
+        raiseError(err::Overflow);
+    }
+    return static_cast<uint8_t>(v);
+}
+
+void copyImageToTable(const MemoryImage& image, ChTable& table) {
+    for (int i = 0; i < ChRecordCount; ++i) {
+        image.copyOut(recordAddress(i), table[static_cast<std::size_t>(i)].bytes);
+    }
+}
+
+void copyTableToImage(const ChTable& table, MemoryImage& image) {
+    for (int i = 0; i < ChRecordCount; ++i) {
+        image.copyIn(recordAddress(i), table[static_cast<std::size_t>(i)].bytes);
+    }
+    for (std::size_t base : {addr::ChFixedGroupA, addr::ChFixedGroupB}) {
+        image.copyIn(base, ChFixedGroupBytes);
+    }
+}
+
+ChRecord& record(ChMemState& s, int index) {
+    return s.ChInfo[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+void ChInfoSaveSol(Workspace& ws, int16_t direction) {
+    guard(ws.log, "modChMem->ChInfoSaveSol", [&] {
+        if (direction == 0) {
+            ChInfoToIicDat(ws);
+        } else if (direction == 1) {
+            IicDatToChInfo(ws);
+        }
+    });
+}
+
+void ChInfoToIicDat(Workspace& ws) {
+    guard(ws.log, "modChMem->ChInfoToIicDat",
+          [&] { copyTableToImage(ws.chMem.ChInfo, ws.TempData); });
+}
+
+void IicDatToChInfo(Workspace& ws) {
+    guard(ws.log, "modChMem->IicDatToChInfo", [&] {
+        ChMemState& s = ws.chMem;
+        copyImageToTable(ws.TempData, s.ChInfo);
+        for (int index : chrec::CallAndVfo) {
+            if (record(s, index).closed()) {
+                record(s, index) = s.DefChInfo;
+            }
+        }
+    });
+}
+
+void ReadChInfo(Workspace& ws) {
+    guard(ws.log, "modChMem->ReadChInfo", [&] {
+        ChMemState& s = ws.chMem;
+        ChGridLayoutData& grid = s.ChGridLayout;
+        const int base = ChInfoBaseStep * normalLanguage(ws.LanguageCode);
+        const auto chInfo = [&](int key, std::string_view def, int length) {
+            return ws.ini.read(ini::ChInfoSection, std::to_string(base + key), def, length);
+        };
+        grid.rowCount = toInt16(chInfo(KeyRowCount, "16", NumberLength));
+        grid.rowHeight = toInt16(chInfo(KeyRowHeight, "240", NumberLength));
+        grid.lastColumn = toInt16(chInfo(KeyLastColumn, "9", NumberLength));
+        grid.headers = splitHeaders(chInfo(KeyHeaders, DefaultHeaders, HeadersLength));
+        grid.columnWidths.resize(static_cast<std::size_t>(std::max(grid.lastColumn + 1, 0)),
+                                 DefaultColumnWidth);
+        for (int k = 0; k <= grid.lastColumn; ++k) {
+            grid.columnWidths[static_cast<std::size_t>(k)] =
+                toInt16(chInfo(KeyFirstWidth + k, "1000", WidthLength));
+        }
+        for (std::size_t k = 0; k < ChRecordSize; ++k) {
+            const uint8_t b =
+                toByte(ws.ini.read(ini::ChDefDatSection, std::to_string(k), "0", NumberLength));
+            s.DefChInfo[k] = b;
+            for (int index : chrec::CallAndVfo) {
+                record(s, index)[k] = b;
+            }
+        }
+        BandChDefault(ws);
+    });
+}
+
+void applyBandDefaults(ChMemState& s, int band) {
+    const BandInfo* b = findBand(band);
+    if (!b) {
+        return;
+    }
+    s.DefChInfo[0] = b->defByte0;
+    s.DefChInfo[1] = b->defByte1;
+    s.DefChInfo[12] = b->defByte12;
+    s.RxFreMin = b->rxFreMin;
+    s.RxFreMax = b->rxFreMax;
+}
+
+void BandChDefault(Workspace& ws) {
+    applyBandDefaults(ws.chMem, ws.BandIndex);
+}
+
+void ShowFreRange(Workspace& ws) {
+    guard(ws.log, "modChMem->ShowFreRange", [&] {
+        const FreRangeFound found = readFreRange(ws.TempData);
+        if (found.band) {
+            ws.BandIndex = *found.band;
+        }
+        if (found.vfoRange) {
+            ws.sysset.OptSel[slot::VfoLow] = static_cast<int16_t>(found.vfoRange->low);
+            ws.sysset.OptSel[slot::VfoHigh] = static_cast<int16_t>(found.vfoRange->high);
+        }
+        BandChDefault(ws);
+    });
+}
+
+void showVfoRecord(Workspace& ws) {
+    guard(ws.log, "modChMem->ChMemParaToShow",
+          [&] { prepareChShow(record(ws.chMem, chrec::LeftVfo), chrec::LeftVfo); });
+}
+
+}  // namespace rq810

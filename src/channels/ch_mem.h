@@ -1,0 +1,68 @@
+#pragma once
+// The channel memory of a run: the channel table, the default record, the band limits and the
+// channel grid layout, with the codecs between the table and the image and the channel settings
+// of the settings file.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "channels/channel_record.h"
+#include "channels/frequency.h"
+
+namespace rq810 {
+
+class Workspace;
+
+namespace ini {
+constexpr const char* ChInfoSection = "ChInfo";
+constexpr const char* ChDefDatSection = "ChDefDat";
+}  // namespace ini
+
+// The channel grid of the channel window, from section ChInfo.
+struct ChGridLayoutData {
+    int rowCount = 16;
+    int rowHeight = 240;  // twips
+    int lastColumn = 9;
+    std::vector<std::string> headers;
+    std::vector<int> columnWidths;  // twips, one per column
+};
+
+struct ChMemState {
+    ChTable ChInfo{};
+    ChRecord DefChInfo{};
+    int32_t RxFreMin = 13400000;
+    int32_t RxFreMax = 17599999;
+    ChGridLayoutData ChGridLayout;
+
+    FreLimits limits(int band) const { return {RxFreMin, RxFreMax, band}; }
+};
+
+namespace addr {
+// Two groups of four bytes that belong to the channel table: written, never read.
+constexpr std::size_t ChFixedGroupA = 0x1C24;
+constexpr std::size_t ChFixedGroupB = 0x1C76;
+}  // namespace addr
+// What the collect step writes at both groups after the records.
+constexpr std::array<uint8_t, 4> ChFixedGroupBytes{105, 0, 1, 1};
+
+// 0: table to image, 1: image to table; any other direction does nothing.
+void ChInfoSaveSol(Workspace& ws, int16_t direction);
+void ChInfoToIicDat(Workspace& ws);
+// Also gives every closed CALL and VFO record the default record.
+void IicDatToChInfo(Workspace& ws);
+// Sections ChInfo (keys by language) and ChDefDat; stops at the first value that is not a
+// number, leaving the later ones as they were.
+void ReadChInfo(Workspace& ws);
+// The default record's band bytes and the frequency limits for the band in force.
+void BandChDefault(Workspace& ws);
+void applyBandDefaults(ChMemState& state, int band);
+// The band and the VFO range slots of the radio-wide settings from the image, then the band
+// defaults. The windows take the range texts from readFreRange themselves.
+void ShowFreRange(Workspace& ws);
+// The left VFO shown in the channel panel, with the write-backs of showing it.
+void showVfoRecord(Workspace& ws);
+
+}  // namespace rq810

@@ -1,0 +1,222 @@
+#include "channels/frequency.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/convert.h"
+#include "app/digit_reader.h"
+#include "channels/band_table.h"
+#include "diag/errors.h"
+#include "image/memory_image.h"
+
+namespace rq810 {
+
+namespace {
+
+constexpr int32_t UnitsPerMhz = 100000;
+constexpr double LongMax = 2147483647.0;
+constexpr double LongMin = -2147483648.0;
+constexpr std::size_t FreChars = 8;
+constexpr int VfoRangeLowest = 100;  // exclusive bounds of a usable VFO range
+constexpr int VfoRangeHighest = 500;
+
+std::string formatMhz(int64_t v, const char* pattern) {
+    const char* sign = v < 0 ? "-" : "";
+    const int64_t a = v < 0 ? -v : v;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, pattern, sign, static_cast<long long>(a / UnitsPerMhz),
+                  static_cast<long long>(a % UnitsPerMhz));
+    return buf;
+}
+
+// A typed frequency in 10 Hz units, rounded halves to even; a number beyond 32 bits gives
+// tooLarge.
+int64_t enteredUnits(std::string_view text, int64_t tooLarge) {
+    const double scaled = std::nearbyint(toDouble(text) * UnitsPerMhz);
+    if (!(scaled >= LongMin && scaled <= LongMax)) {
+        return tooLarge;
+    }
+    return static_cast<int64_t>(scaled);
+}
+
+std::string frequencyEntry(std::string_view text, const FreLimits& limits, int32_t emptyValue) {
+    if (!isNumeric(text)) {
+        return formatFre(emptyValue);
+    }
+    const int64_t v = enteredUnits(text, int64_t{limits.rxFreMin} - 10);
+    if (v < limits.rxFreMin || v > limits.rxFreMax) {
+        // An entry below the band takes the upper limit as well.
+        return formatFre(limits.rxFreMax);
+    }
+    return formatFre(v);
+}
+
+int32_t stepUnits(int index) {
+    if (index < 0 || index >= StepCount) {
+        raiseError(err::IndexOutOfRange);
+    }
+    return StepUnits[static_cast<std::size_t>(index)];
+}
+
+// The frequency of a box as stored: out of the storable range it becomes the lower limit, then
+// it is cut down to the step.
+int32_t storedFrequency(std::string_view text, int step, const FreLimits& limits) {
+    int32_t v = GetStrDat(text, limits.rxFreMin);
+    if (v > StoredFreMax || v < StoredFreMin) {
+        v = limits.rxFreMin;
+    }
+    const int32_t s = stepUnits(step);
+    return v / s * s;
+}
+
+FreNibbles frequencyNibbles(int32_t v) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08d", v);
+    const std::array<int, 8> d = SeparateFreChar(digits);
+    FreNibbles n{};
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        n[i + 1] = static_cast<uint8_t>(d[i]);
+    }
+    return n;
+}
+
+int asciiNumber(const MemoryImage& image, std::size_t address) {
+    int v = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        v = v * 10 + (image.at(address + i) - '0');
+    }
+    return v;
+}
+
+}  // namespace
+
+int32_t defaultOffset(int band) {
+    return band == 0 ? 60000 : 500000;
+}
+
+std::string formatFre(int64_t v) {
+    return formatMhz(v, "%s%03lld.%05lld");
+}
+
+std::string formatOffset(int64_t v) {
+    return formatMhz(v, "%s%lld.%05lld");
+}
+
+std::array<int, 8> SeparateFreChar(std::string_view text) {
+    std::array<int, 8> d{};
+    for (std::size_t i = 0; i < FreChars && i < text.size(); ++i) {
+        const char c = text[i];
+        d[i] = (c >= '0' && c <= '9')   ? c - '0'
+               : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+               : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                        : 0;
+    }
+    return d;
+}
+
+std::string rxEntryText(std::string_view text, const FreLimits& limits) {
+    return frequencyEntry(text, limits, limits.rxFreMin);
+}
+
+std::string txEntryText(std::string_view text, const FreLimits& limits) {
+    return frequencyEntry(text, limits, limits.rxFreMax);
+}
+
+std::string offsetEntryText(std::string_view text, int band) {
+    if (!isNumeric(text)) {
+        return formatOffset(defaultOffset(band));
+    }
+    const double mhz = toDouble(text);
+    const int size = std::snprintf(nullptr, 0, "%.5f", mhz);
+    std::vector<char> buf(static_cast<std::size_t>(size) + 1);
+    std::snprintf(buf.data(), buf.size(), "%.5f", mhz);
+    return buf.data();
+}
+
+void ChMemShowToPara(ChRecord& record, FrePanel& panel, const FreLimits& limits) {
+    const int32_t rx = storedFrequency(panel.rxText, panel.rxStep, limits);
+    panel.rxText = formatFre(rx);
+    record.setRxNibbles(frequencyNibbles(rx));
+    if (panel.split) {
+        const int32_t tx = storedFrequency(panel.txText, panel.txStep, limits);
+        panel.txText = formatFre(tx);
+        record.setTxNibbles(frequencyNibbles(tx));
+        return;
+    }
+    int32_t offset = GetStrDat(panel.offsetText, 0) / OffsetStep * OffsetStep;
+    if (offset > OffsetMax) {
+        offset = defaultOffset(limits.band);
+    }
+    panel.offsetText = formatOffset(offset);
+    record.setOffset(static_cast<uint32_t>(offset));
+}
+
+FreModeShown chooseFreMode(ChRecord& record, int mode, const FrePanel& panel) {
+    if (mode < fremode::Split || mode > fremode::MinusShift) {
+        raiseError(err::IndexOutOfRange);
+    }
+    record.setShiftDir(mode == fremode::PlusShift    ? shift::Plus
+                       : mode == fremode::MinusShift ? shift::Minus
+                                                     : shift::None);
+    if (mode != fremode::Split) {
+        record.setTxFrequency(0);
+        record.setTxStep(0);
+        return {false, panel.txText, panel.txStep};
+    }
+    FreModeShown shown{true, panel.txText, panel.txStep};
+    const uint32_t t = record.txFrequency();
+    if (t >= KeptTxMin && t <= KeptTxMax) {
+        shown.txText = formatFre(t);
+        shown.txStep =
+            record.txStep() < StepCount ? static_cast<int>(record.txStep()) : NoSelection;
+    } else {
+        shown.txText = panel.rxText;
+        shown.txStep = panel.rxStep;
+        record.setTxNibbles(record.rxNibbles());
+        record.setTxStep(record.rxStep());
+    }
+    if (shown.txStep == NoSelection) {
+        shown.txStep = panel.rxStep;
+    }
+    return shown;
+}
+
+void chooseRxStep(ChRecord& record, int index) {
+    if (index >= 0 && index < StepCount) {
+        record.setRxStep(static_cast<unsigned>(index));
+    }
+}
+
+void chooseTxStep(ChRecord& record, int index) {
+    if (index >= 0 && index < StepCount) {
+        record.setTxStep(static_cast<unsigned>(index));
+    }
+}
+
+FreRangeFound readFreRange(const MemoryImage& image) {
+    FreRangeFound found;
+    const uint8_t marker = image.at(addr::BandMarker);
+    found.band = bandOfMarker(marker);
+    const BandInfo* band = found.band ? findBand(*found.band) : nullptr;
+
+    if (image.at(addr::RangeMarker) == RangeMarkerValue) {
+        found.rangeTexts = RangeTexts{std::to_string(image.word(addr::RangeLowWord)),
+                                      std::to_string(image.word(addr::RangeHighWord))};
+    } else if (band) {
+        found.rangeTexts =
+            RangeTexts{std::to_string(band->rangeLowMhz), std::to_string(band->rangeHighMhz)};
+    }
+
+    const int low = asciiNumber(image, addr::VfoRangeLowDigits);
+    const int high = asciiNumber(image, addr::VfoRangeHighDigits);
+    const auto usable = [](int v) { return v > VfoRangeLowest && v < VfoRangeHighest; };
+    if (usable(low) && usable(high) && high >= low) {
+        found.vfoRange = VfoRange{low, high};
+    } else if (band) {
+        found.vfoRange = VfoRange{band->rangeLowMhz, band->rangeHighMhz};
+    }
+    return found;
+}
+
+}  // namespace rq810

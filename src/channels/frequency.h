@@ -1,0 +1,113 @@
+#pragma once
+// Frequency entry of the channel panel: typed texts checked against the band, rounded down to the
+// step and encoded into a record; the transmit mode, step and reverse choices; the band and the
+// frequency ranges found in an image. All frequencies are in 10 Hz units.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "channels/channel_record.h"
+
+namespace rq810 {
+
+class MemoryImage;
+
+constexpr int StepCount = 10;
+constexpr std::array<int32_t, StepCount> StepUnits{500,  625,  1000, 1250, 1500,
+                                                   2000, 2500, 3000, 5000, 10000};
+constexpr std::array<const char*, StepCount> StepTexts{"5",  "6.25", "10", "12.5", "15",
+                                                       "20", "25",   "30", "50",   "100"};
+// A list without a selection.
+constexpr int NoSelection = -1;
+
+// The encoder stores only frequencies in this range; anything else becomes the lower limit.
+constexpr int32_t StoredFreMin = 10000000;
+constexpr int32_t StoredFreMax = 99900000;
+// Offsets are multiples of 50 kHz below 70 MHz.
+constexpr int32_t OffsetStep = 5000;
+constexpr int32_t OffsetMax = 6999500;
+// A split record whose transmit frequency lies in this range keeps it when split is chosen.
+constexpr int32_t KeptTxMin = 10000000;
+constexpr int32_t KeptTxMax = 50000000;
+
+// Transmit modes, the four option buttons in order.
+namespace fremode {
+constexpr int Split = 0;
+constexpr int Simplex = 1;
+constexpr int PlusShift = 2;
+constexpr int MinusShift = 3;
+}  // namespace fremode
+
+struct FreLimits {
+    int32_t rxFreMin;
+    int32_t rxFreMax;
+    int band;
+};
+
+// 0.6 MHz for band 0, 5 MHz otherwise.
+int32_t defaultOffset(int band);
+
+// "000.00000" and "0.00000" in MHz.
+std::string formatFre(int64_t v);
+std::string formatOffset(int64_t v);
+
+// The first eight characters as hexadecimal digit values; others and missing ones give 0.
+std::array<int, 8> SeparateFreChar(std::string_view text);
+
+// The text a frequency or offset box takes when focus leaves it.
+std::string rxEntryText(std::string_view text, const FreLimits& limits);
+std::string txEntryText(std::string_view text, const FreLimits& limits);
+std::string offsetEntryText(std::string_view text, int band);
+
+// The frequency group of the panel as the encoder reads and rewrites it.
+struct FrePanel {
+    std::string rxText;
+    int rxStep = NoSelection;
+    bool split = false;
+    std::string txText;
+    int txStep = NoSelection;
+    std::string offsetText;
+};
+
+// Encodes the panel into the record and rewrites its texts with the stored values. A step list
+// without a selection raises index out of range; what was stored before stays stored.
+void ChMemShowToPara(ChRecord& record, FrePanel& panel, const FreLimits& limits);
+
+struct FreModeShown {
+    bool txControls;  // transmit box and step shown, else the offset box
+    std::string txText;
+    int txStep;
+};
+// A transmit mode option chosen: the record's shift and transmit bytes, and what the transmit
+// controls then show. Choosing split on a record without a usable transmit frequency seeds it
+// from the receive frequency and step.
+FreModeShown chooseFreMode(ChRecord& record, int mode, const FrePanel& panel);
+
+// A step list choice; only indexes 0 to 9 are stored.
+void chooseRxStep(ChRecord& record, int index);
+void chooseTxStep(ChRecord& record, int index);
+
+struct VfoRange {
+    int low;
+    int high;
+    bool operator==(const VfoRange&) const = default;
+};
+struct RangeTexts {
+    std::string low;
+    std::string high;
+    bool operator==(const RangeTexts&) const = default;
+};
+
+// What an image says about its band: the band of its band byte, the range texts and the VFO
+// range. Each is missing when neither the image nor its band byte gives it.
+struct FreRangeFound {
+    std::optional<int> band;
+    std::optional<RangeTexts> rangeTexts;
+    std::optional<VfoRange> vfoRange;
+};
+FreRangeFound readFreRange(const MemoryImage& image);
+
+}  // namespace rq810
