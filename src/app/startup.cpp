@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "app/convert.h"
+#include "comm/ports.h"
+#include "comm/protocol_script.h"
 #include "image/passes.h"
 #include "image/workspace.h"
 
@@ -71,12 +73,16 @@ StartOutcome runStartup(Workspace& ws, StartupHooks& hooks) {
         readLanguage(ws);
         hooks.languageRead();
         readComPort(ws);
+        if (PortProbe* probe = hooks.portProbe()) {
+            probeConfiguredPort(ws, *probe);
+        }
         readImageSize(ws);
         readFonts(ws);
         hooks.addressesRead();
         readAddressBounds(ws);
         readModel(ws);
         hooks.dockNavigation();
+        InitProtocol(ws);
         hooks.applyMainWindowTexts();
         hooks.pause(5);
         hooks.layoutMemoryViewer();

@@ -7,6 +7,7 @@
 
 namespace rq810 {
 
+class PortProbe;
 class Workspace;
 
 class StartupHooks {
@@ -14,6 +15,8 @@ class StartupHooks {
     virtual ~StartupHooks() = default;
     // The language in force is known: check its menu item.
     virtual void languageRead() {}
+    // The serial port object that probes the configured port; none skips the probe.
+    virtual PortProbe* portProbe() { return nullptr; }
     // Place the address texts into the read/write window's fields.
     virtual void addressesRead() {}
     virtual void dockNavigation() {}

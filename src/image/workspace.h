@@ -9,6 +9,7 @@
 
 #include "app/ini_file.h"
 #include "app/platform.h"
+#include "comm/comm_state.h"
 #include "diag/error_log.h"
 #include "image/memory_image.h"
 
@@ -51,6 +52,7 @@ class Workspace {
     int ComPortNo = 1;
     int BandIndex = 0;
     AddressBounds bounds;
+    CommState comm;
     // Set only by the first-start check: the main window then closes without asking.
     bool quitWithoutAsking = false;
 
