@@ -14,6 +14,7 @@ class mdifrmMain;
 
 namespace rq810 {
 
+class ComPort;
 class frmShowErr;
 
 class mdifrmMain : public QMainWindow, private StartupHooks {
@@ -27,14 +28,18 @@ class mdifrmMain : public QMainWindow, private StartupHooks {
 
     Workspace& workspace() { return ws_; }
     frmShowErr* noticeWindow() { return notice_.get(); }
+    // The serial port object of the tool (comCommun): probes and transfers share it.
+    ComPort& comCommun() { return *comCommun_; }
 
   private:
+    PortProbe* portProbe() override;
     void pause(int ms) override;
 
     std::unique_ptr<Ui::mdifrmMain> ui_;
     Workspace& ws_;
     Services services_;
     std::unique_ptr<frmShowErr> notice_;
+    std::unique_ptr<ComPort> comCommun_;
 };
 
 }  // namespace rq810
