@@ -30,9 +30,9 @@ void ScriptRunner::start(const std::string& script, int retryCount) {
     std::vector<std::string> tokens =
         guardOr(ws_.log, "modCommun->ConvComCode", std::vector<std::string>{},
                 [&] { return ConvComCode(script); });
-    run_.emplace(std::move(tokens),
-                 ComRunSetup{ws_.log, ws_.comm.trace, ws_.comm.transfer, retryCount, pollDelay_,
-                             commText(ws_, text::RxFailed)});
+    run_ = std::make_unique<ProtocolCom>(
+        std::move(tokens), ComRunSetup{ws_.log, ws_.comm.trace, ws_.comm.transfer, retryCount,
+                                       pollDelay_, commText(ws_, text::RxFailed)});
     connect(&port_, &QSerialPort::readyRead, this, &ScriptRunner::onReadyRead,
             Qt::UniqueConnection);
     connect(&port_, &QSerialPort::errorOccurred, this, &ScriptRunner::onPortError,
@@ -65,7 +65,10 @@ void ScriptRunner::perform() {
                 finish(run_->ok());
                 return;
         }
-        run_->advance();
+        // A port error raised by the call above has already ended the run.
+        if (run_) {
+            run_->advance();
+        }
     }
 }
 

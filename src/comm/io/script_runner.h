@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "comm/interpreter.h"
@@ -25,7 +25,7 @@ class ScriptRunner : public QObject {
     // Starts the script; finished() follows from the event loop, never from within start().
     // retryCount lengthens the receive time-out.
     void start(const std::string& script, int retryCount);
-    bool running() const { return run_.has_value(); }
+    bool running() const { return run_ != nullptr; }
 
     int pollDelay() const { return pollDelay_; }
     void setPollDelay(int ms) { pollDelay_ = ms; }
@@ -45,7 +45,7 @@ class ScriptRunner : public QObject {
     Workspace& ws_;
     QSerialPort& port_;
     QTimer timer_;
-    std::optional<ProtocolCom> run_;
+    std::unique_ptr<ProtocolCom> run_;
     int pollDelay_ = 1;
 };
 

@@ -162,6 +162,24 @@ TEST(Transfer, SilentRadioTimesOutAndAGarbledBlockFailsItsStep) {
     EXPECT_EQ(g.bench.ws.TempData.at(0x00FF), Erased);
 }
 
+TEST(Transfer, ScriptOnAClosedPortFailsWithAReport) {
+    Station s("/nonexistent/ttyX");
+    std::optional<bool> ok;
+    QEventLoop loop;
+    QObject::connect(&s.scripts, &ScriptRunner::finished, [&](bool result) {
+        ok = result;
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    s.scripts.start(endScript(), 0);
+    loop.exec();
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_FALSE(*ok);
+    EXPECT_FALSE(s.scripts.running());
+    ASSERT_EQ(s.bench.ws.log.lines().size(), 2u);
+    EXPECT_NE(s.bench.ws.log.lines()[1].find("modCommun->RxComDat"), std::string::npos);
+}
+
 TEST(ComPort, OpenFailureShowsTheDialogThenReports) {
     test::TestBench bench("[Setting]\nFirRun=0\n[Ports]\nCOM2=/nonexistent/ttyX\n");
     bench.ws.ComPortNo = 2;
