@@ -145,8 +145,6 @@ void Radio::execute(std::vector<uint8_t>& out) {
                 wrote_ = false;
             }
             return;
-        default:
-            return;
     }
 }
 
