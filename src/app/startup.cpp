@@ -6,6 +6,8 @@
 
 #include "app/convert.h"
 #include "channels/ch_mem.h"
+#include "comm/ports.h"
+#include "comm/protocol_script.h"
 #include "image/data_file.h"
 #include "image/passes.h"
 #include "image/workspace.h"
@@ -77,6 +79,9 @@ StartOutcome runStartup(Workspace& ws, const LocaleSource& locale, StartupHooks&
         hooks.languageRead();
         LoadSoftFaceText(ws);
         readComPort(ws);
+        if (PortProbe* probe = hooks.portProbe()) {
+            probeConfiguredPort(ws, *probe);
+        }
         readImageSize(ws);
         readFonts(ws);
         hooks.addressesRead();
@@ -87,6 +92,7 @@ StartOutcome runStartup(Workspace& ws, const LocaleSource& locale, StartupHooks&
         OptNowDefSol(ws, 0);
         hooks.dockNavigation();
         GetDtmfDefSet(ws);
+        InitProtocol(ws);
         GenerateDatFolder(ws);
         hooks.applyMainWindowTexts();
         hooks.pause(5);

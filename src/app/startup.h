@@ -7,6 +7,7 @@
 
 namespace rq810 {
 
+class PortProbe;
 class Workspace;
 class LocaleSource;
 
@@ -17,6 +18,8 @@ class StartupHooks {
     virtual void choosePortAutomatically() {}
     // The language in force is known: check its menu item.
     virtual void languageRead() {}
+    // The serial port object that probes the configured port; none skips the probe.
+    virtual PortProbe* portProbe() { return nullptr; }
     // Place the address texts into the read/write window's fields.
     virtual void addressesRead() {}
     virtual void dockNavigation() {}

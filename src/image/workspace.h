@@ -10,6 +10,7 @@
 #include "app/ini_file.h"
 #include "app/platform.h"
 #include "channels/ch_mem.h"
+#include "comm/comm_state.h"
 #include "diag/error_log.h"
 #include "image/memory_image.h"
 #include "signalling/dtmf.h"
@@ -60,6 +61,7 @@ class Workspace {
     AddressBounds bounds;
     SysSetState sysset;
     DtmfState dtmf;
+    CommState comm;
     // Set only by the first-start check: the main window then closes without asking.
     bool quitWithoutAsking = false;
     // Set once the user has confirmed the exit; until then editing windows hide instead of closing.

@@ -1,22 +1,82 @@
 // rq810-sim: a simulated radio behind a pseudo-terminal, for tests, demos and benchmarks.
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <deque>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/ini_file.h"
+#include "comm/band.h"
+#include "sim/radio.h"
 
 namespace {
 
 constexpr const char* Usage =
     "Usage: rq810-sim [options]\n"
     "\n"
-    "Simulates an RQ-810 radio behind its programming cable on a pseudo-terminal.\n"
+    "Simulates an RQ-810 radio behind its programming cable on a pseudo-terminal. The first line\n"
+    "printed is the device to open (9600 baud, 8N1). Every byte received is echoed, as the cable\n"
+    "does, and the programming commands are answered from the radio's 8192-byte memory.\n"
+    "Runs until SIGTERM or SIGINT.\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this help\n"
-    "  --version      show the version\n";
+    "  --band 0|1|2         fresh memory for 134-175, 340-399 or 400-479 MHz (default 0)\n"
+    "  --image FILE         start from an 8192-byte data file instead (--band is then unused)\n"
+    "  --save FILE          write the memory to FILE after every write session and on exit\n"
+    "  --link PATH          keep a symbolic link PATH to the device while running\n"
+    "  --pace               emit every byte, echo included, at 9600 baud (1.0417 ms a byte)\n"
+    "\n"
+    "Faults:\n"
+    "  --no-echo            do not echo the bytes received\n"
+    "  --silent-after N     ignore every command after the first N, like a pulled cable\n"
+    "  --corrupt-every N    invert the first byte of every Nth answer\n"
+    "  --drop-every N       drop the last byte of every Nth answer\n"
+    "  --fail-first N       garble (invert) the first N block answers, then behave\n"
+    "\n"
+    "  -h, --help           show this help\n"
+    "  --version            show the version\n";
 
-}  // namespace
+constexpr std::chrono::nanoseconds ByteTime{1041667};  // 10 bits at 9600 baud
 
-int main(int argc, char* argv[]) {
+volatile std::sig_atomic_t stopRequested = 0;
+
+void onSignal(int) {
+    stopRequested = 1;
+}
+
+struct Options {
+    int band = 0;
+    std::string image;
+    std::string save;
+    std::string link;
+    bool pace = false;
+    rq810::sim::Faults faults;
+};
+
+std::optional<int> count(std::string_view text) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::stoi(std::string(text));
+}
+
+// Fills options from the arguments; returns an exit code when the program must end now.
+std::optional<int> parse(int argc, char* argv[], Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -27,9 +87,189 @@ int main(int argc, char* argv[]) {
             std::cout << "rq810-sim " << RQ810_VERSION << "\n";
             return 0;
         }
-        std::cerr << "rq810-sim: unknown option '" << arg << "' (see rq810-sim --help)\n";
-        return 2;
+        if (arg == "--pace") {
+            o.pace = true;
+            continue;
+        }
+        if (arg == "--no-echo") {
+            o.faults.echo = false;
+            continue;
+        }
+        const bool takesValue = arg == "--band" || arg == "--image" || arg == "--save" ||
+                                arg == "--link" || arg == "--silent-after" ||
+                                arg == "--corrupt-every" || arg == "--drop-every" ||
+                                arg == "--fail-first";
+        if (!takesValue) {
+            std::cerr << "rq810-sim: unknown option '" << arg << "' (see rq810-sim --help)\n";
+            return 2;
+        }
+        if (i + 1 >= argc) {
+            std::cerr << "rq810-sim: " << arg << " needs a value\n";
+            return 2;
+        }
+        const std::string_view value = argv[++i];
+        if (arg == "--image") {
+            o.image = value;
+        } else if (arg == "--save") {
+            o.save = value;
+        } else if (arg == "--link") {
+            o.link = value;
+        } else {
+            const std::optional<int> n = count(value);
+            if (!n || (arg == "--band" && *n >= rq810::BandCount)) {
+                std::cerr << "rq810-sim: bad value '" << value << "' for " << arg << "\n";
+                return 2;
+            }
+            if (arg == "--band") {
+                o.band = *n;
+            } else if (arg == "--silent-after") {
+                o.faults.silentAfter = *n;
+            } else if (arg == "--corrupt-every") {
+                o.faults.corruptEvery = *n;
+            } else if (arg == "--drop-every") {
+                o.faults.dropEvery = *n;
+            } else {
+                o.faults.failFirst = *n;
+            }
+        }
     }
-    std::cerr << Usage;
-    return 2;
+    return std::nullopt;
+}
+
+bool save(const std::string& path, const rq810::MemoryImage& memory) {
+    const auto bytes = memory.bytes();
+    if (rq810::writeWholeFileAtomic(path, std::string(bytes.begin(), bytes.end()))) {
+        return true;
+    }
+    std::cerr << "rq810-sim: cannot write " << path << "\n";
+    return false;
+}
+
+// The master side of the pseudo-terminal; the slave stays open here too, so the line does not
+// hang up while no program has it open.
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    std::string path;
+};
+
+std::optional<Pty> openPty() {
+    Pty p;
+    termios raw{};
+    cfmakeraw(&raw);
+    cfsetispeed(&raw, B9600);
+    cfsetospeed(&raw, B9600);
+    char name[256] = {};
+    if (openpty(&p.master, &p.slave, name, &raw, nullptr) != 0) {
+        return std::nullopt;
+    }
+    p.path = name;
+    fcntl(p.master, F_SETFL, fcntl(p.master, F_GETFL) | O_NONBLOCK);
+    return p;
+}
+
+int serve(const Options& o, rq810::sim::Radio& radio, const Pty& pty) {
+    using Clock = std::chrono::steady_clock;
+    std::deque<uint8_t> outgoing;
+    Clock::time_point due = Clock::now();
+    std::vector<uint8_t> produced;
+    uint8_t buffer[4096];
+
+    while (!stopRequested) {
+        const Clock::time_point now = Clock::now();
+        const bool writeNow = !outgoing.empty() && (!o.pace || due <= now);
+        pollfd fd{pty.master, static_cast<short>(POLLIN | (writeNow ? POLLOUT : 0)), 0};
+        timespec wait{1, 0};
+        if (!outgoing.empty() && !writeNow) {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due - now);
+            wait = {0, static_cast<long>(ns.count())};
+        }
+        if (ppoll(&fd, 1, &wait, nullptr) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            std::cerr << "rq810-sim: " << std::strerror(errno) << "\n";
+            return 1;
+        }
+        if (fd.revents & POLLIN) {
+            const ssize_t n = read(pty.master, buffer, sizeof buffer);
+            produced.clear();
+            for (ssize_t i = 0; i < n; ++i) {
+                radio.receive(buffer[i], produced);
+            }
+            if (outgoing.empty() && due < Clock::now()) {
+                due = Clock::now();
+            }
+            outgoing.insert(outgoing.end(), produced.begin(), produced.end());
+            if (radio.takeWriteSessionEnded() && !o.save.empty()) {
+                save(o.save, radio.memory());
+            }
+        }
+        if (!outgoing.empty() && (!o.pace || due <= Clock::now())) {
+            const std::size_t chunk = o.pace ? 1 : std::min<std::size_t>(outgoing.size(), 4096);
+            uint8_t out[4096];
+            std::copy_n(outgoing.begin(), chunk, out);
+            const ssize_t written = write(pty.master, out, chunk);
+            if (written > 0) {
+                outgoing.erase(outgoing.begin(), outgoing.begin() + written);
+                due += ByteTime * written;
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    Options o;
+    if (std::optional<int> code = parse(argc, argv, o)) {
+        return *code;
+    }
+    rq810::MemoryImage memory = rq810::sim::freshMemory(o.band);
+    if (!o.image.empty()) {
+        std::string data;
+        if (!rq810::readWholeFile(o.image, data) || data.size() != rq810::MemoryImage::size()) {
+            std::cerr << "rq810-sim: " << o.image << " is not a readable 8192-byte data file\n";
+            return 1;
+        }
+        const std::vector<uint8_t> bytes(data.begin(), data.end());
+        memory.copyIn(0, bytes);
+    }
+    rq810::sim::Radio radio(memory, o.faults);
+
+    std::optional<Pty> pty = openPty();
+    if (!pty) {
+        std::cerr << "rq810-sim: cannot open a pseudo-terminal: " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    if (!o.link.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_symlink(o.link, ec)) {
+            std::filesystem::remove(o.link, ec);
+        }
+        std::filesystem::create_symlink(pty->path, o.link, ec);
+        if (ec) {
+            std::cerr << "rq810-sim: cannot link " << o.link << ": " << ec.message() << "\n";
+            return 1;
+        }
+    }
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+
+    std::cout << pty->path << std::endl;
+    int code = serve(o, radio, *pty);
+    if (!o.save.empty() && !save(o.save, radio.memory())) {
+        code = 1;
+    }
+    if (!o.link.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(o.link, ec);
+    }
+    close(pty->master);
+    close(pty->slave);
+    return code;
 }

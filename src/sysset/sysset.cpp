@@ -1,5 +1,7 @@
 #include "sysset/sysset.h"
 
+#include "comm/band.h"
+
 #include <algorithm>
 #include <span>
 #include <string>
@@ -44,13 +46,6 @@ constexpr int ScrFreCount = static_cast<int>(ScrFreDef.size());
 constexpr uint8_t AsciiZero = 0x30;
 constexpr uint8_t MarkerFirst = 0x5A;
 constexpr uint8_t MarkerSecond = 0xA5;
-
-struct BandRange {
-    uint8_t bandByte;
-    int16_t low;
-    int16_t high;
-};
-constexpr BandRange BandRanges[] = {{0x5A, 134, 175}, {0x79, 340, 399}, {0xA5, 400, 479}};
 
 // A slot value as an image byte; values beyond a byte are an overflow, as the window never
 // produces them.
@@ -167,8 +162,8 @@ const OptSlots& builtInOptDefaults() {
         for (int i = 0; i < ScrFreCount; ++i) {
             d[slot::FirstScrFre + i] = ScrFreDef[i];
         }
-        d[slot::VfoLow] = BandRanges[0].low;
-        d[slot::VfoHigh] = BandRanges[0].high;
+        d[slot::VfoLow] = static_cast<int16_t>(Bands[0].rangeLowMhz);
+        d[slot::VfoHigh] = static_cast<int16_t>(Bands[0].rangeHighMhz);
         d[72] = 2;  // contrast level 2
         return d;
     }();
@@ -284,12 +279,12 @@ void ModelRangeSol(Workspace& ws) {
         if (ws.BandIndex < 0) {
             raiseError(err::IndexOutOfRange);
         }
-        const BandRange& band = BandRanges[std::min(ws.BandIndex, 2)];
-        ws.TempData.set(addr::BandByte, band.bandByte);
-        ws.sysset.OptSel[slot::VfoLow] = band.low;
-        ws.sysset.OptSel[slot::VfoHigh] = band.high;
-        writeRangeDigits(ws.TempData, addr::OptVfoRange, band.low);
-        writeRangeDigits(ws.TempData, addr::OptVfoRange + 4, band.high);
+        const BandInfo& band = Bands[static_cast<std::size_t>(normalBand(ws.BandIndex))];
+        ws.TempData.set(addr::BandMarker, band.marker);
+        ws.sysset.OptSel[slot::VfoLow] = static_cast<int16_t>(band.rangeLowMhz);
+        ws.sysset.OptSel[slot::VfoHigh] = static_cast<int16_t>(band.rangeHighMhz);
+        writeRangeDigits(ws.TempData, addr::OptVfoRange, band.rangeLowMhz);
+        writeRangeDigits(ws.TempData, addr::OptVfoRange + 4, band.rangeHighMhz);
     });
 }
 

@@ -38,7 +38,6 @@ constexpr std::size_t OptScrFre = 0x1C42;    // seven 16-bit values, high byte f
 constexpr std::size_t OptColourLevels = 0x1C60;
 constexpr std::size_t OptFixedGroupA = 0x1C24;
 constexpr std::size_t OptFixedGroupB = 0x1C76;
-constexpr std::size_t BandByte = 0x1F05;
 }  // namespace addr
 
 constexpr std::size_t PwrOnMsgLength = 6;

@@ -9,6 +9,8 @@
 
 #include "app/exit_question.h"
 #include "app/ui/qt_platform.h"
+#include "comm/io/com_port.h"
+#include "comm/ui/frmToolCom.h"
 #include "diag/ui/frmShowErr.h"
 #include "image/data_file.h"
 #include "text/language.h"
@@ -28,7 +30,8 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
       ui_(std::make_unique<Ui::mdifrmMain>()),
       ws_(ws),
       services_(services),
-      notice_(std::make_unique<frmShowErr>(ws.log, this)) {
+      notice_(std::make_unique<frmShowErr>(ws.log, this)),
+      comCommun_(std::make_unique<ComPort>(ws)) {
     ui_->setupUi(this);
 
     statusNotice_ = new QLabel(this);
@@ -68,6 +71,7 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
         languageItems_->addAction(item);
         connect(item, &QAction::triggered, this, [this, code = code] { languageChosen(code); });
     }
+    comCommun_->setPortDialog([this] { showPortDialog(ws_, *comCommun_, this); });
 }
 
 mdifrmMain::~mdifrmMain() = default;
@@ -101,6 +105,10 @@ void mdifrmMain::applyMainWindowTexts() {
     statusNotice_->setText(qs(face.statusNotice));
     statusCom_->setText(qs(face.statusCom));
     statusAddress_->setText(qs(face.statusAddress));
+}
+
+PortProbe* mdifrmMain::portProbe() {
+    return comCommun_.get();
 }
 
 void mdifrmMain::pause(int ms) {

@@ -17,6 +17,7 @@ class mdifrmMain;
 
 namespace rq810 {
 
+class ComPort;
 class frmShowErr;
 
 class mdifrmMain : public QMainWindow, private StartupHooks {
@@ -30,6 +31,8 @@ class mdifrmMain : public QMainWindow, private StartupHooks {
 
     Workspace& workspace() { return ws_; }
     frmShowErr* noticeWindow() { return notice_.get(); }
+    // The serial port object of the tool (comCommun): probes and transfers share it.
+    ComPort& comCommun() { return *comCommun_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -37,6 +40,7 @@ class mdifrmMain : public QMainWindow, private StartupHooks {
   private:
     void languageRead() override;
     void applyMainWindowTexts() override;
+    PortProbe* portProbe() override;
     void pause(int ms) override;
 
     void showFileName();
@@ -51,6 +55,7 @@ class mdifrmMain : public QMainWindow, private StartupHooks {
     QLabel* statusCom_;
     QLabel* statusAddress_;
     QActionGroup* languageItems_;
+    std::unique_ptr<ComPort> comCommun_;
 };
 
 }  // namespace rq810

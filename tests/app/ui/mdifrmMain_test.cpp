@@ -34,7 +34,8 @@ TEST_F(MainWindow, StartUpAppliesTheCatalogue) {
     EXPECT_EQ(window.findChild<QMenu*>("mnuLangSetting")->title(),
               QString::fromUtf8("语言设置(&L)"));
     EXPECT_EQ(panel("statusNotice"), QString::fromUtf8("就绪"));
-    EXPECT_EQ(panel("statusCom"), "COM4");
+    // COM4 opens nowhere here, so the probe may have chosen another port: the panel follows it.
+    EXPECT_EQ(panel("statusCom"), QString("COM%1").arg(bench.ws.ComPortNo));
     const QString path = QString::fromStdString((bench.dir / "Data" / "Untitled.dat").string());
     EXPECT_EQ(panel("statusAddress"), QString::fromUtf8("文件名:") + path);
     EXPECT_TRUE(item("mnuLangSel0")->isChecked());

@@ -1,0 +1,26 @@
+#pragma once
+// What the communication subsystem keeps for the run: the scripts, the port probes, the transfer
+// buffer and the trace.
+
+#include <array>
+
+#include "comm/interpreter.h"
+#include "comm/protocol_script.h"
+
+namespace rq810 {
+
+constexpr int ComPortCount = 16;
+
+enum class PortState { NotProbed = 0, Opened = 1, Failed = -1 };
+
+struct CommState {
+    struct ProtocolScript ProtocolScript;
+    // Entry n - 1 for COMn, filled by the main window's probe only.
+    std::array<PortState, ComPortCount> portAvailable{};
+    // Set by OpenCom when the port could not be opened, cleared when it could.
+    bool openFailed = false;
+    TransferBuffer transfer;
+    ComTrace trace;
+};
+
+}  // namespace rq810

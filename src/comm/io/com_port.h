@@ -1,0 +1,49 @@
+#pragma once
+// The serial port object of the tool: one QSerialPort that probes ports and carries the reads
+// and writes, open only while a probe or a transfer runs.
+
+#include <QObject>
+#include <QSerialPort>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "comm/ports.h"
+#include "diag/errors.h"
+
+namespace rq810 {
+
+class Workspace;
+
+// The notice error of a port that failed: its classic number and a source text naming the port
+// and device (and, when access was refused, the group the user must belong to).
+ErrorInfo portErrorInfo(QSerialPort::SerialPortError error, int comNo, const std::string& device);
+
+class ComPort : public QObject, public PortProbe {
+    Q_OBJECT
+  public:
+    explicit ComPort(Workspace& ws, QObject* parent = nullptr);
+
+    QSerialPort& serial() { return port_; }
+
+    bool canOpen(int comNo) override;
+    std::string deviceName(int comNo) const override;
+
+    // Opens ComPortNo at 9600 8N1 without flow control and raises DTR and RTS. On failure sets
+    // the open-failed flag, shows the port dialog, then reports "modCommun->OpenCom".
+    bool OpenCom();
+    void CloseCom();
+
+    // How OpenCom shows the port dialog; the window layer provides it.
+    void setPortDialog(std::function<void()> show) { portDialog_ = std::move(show); }
+
+    // Serial devices of the system in the order unmapped port numbers take them.
+    static std::vector<std::string> systemDevices();
+
+  private:
+    Workspace& ws_;
+    QSerialPort port_;
+    std::function<void()> portDialog_;
+};
+
+}  // namespace rq810

@@ -1,0 +1,178 @@
+#include "comm/io/script_runner.h"
+
+#include <QEventLoop>
+
+#include "comm/comm_texts.h"
+#include "comm/io/com_port.h"
+#include "image/workspace.h"
+
+namespace rq810 {
+
+ScriptRunner::ScriptRunner(Workspace& ws, QSerialPort& port, QObject* parent)
+    : QObject(parent), ws_(ws), port_(port) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &ScriptRunner::onTimer);
+    ws_.comm.trace.setListener([this](const ComTrace::Change& change) {
+        if (change.cleared) {
+            emit traceCleared();
+        } else {
+            emit traceLine(QString::fromStdString(change.line));
+        }
+    });
+}
+
+ScriptRunner::~ScriptRunner() {
+    ws_.comm.trace.setListener(nullptr);
+}
+
+void ScriptRunner::start(const std::string& script, int retryCount) {
+    std::vector<std::string> tokens =
+        guardOr(ws_.log, "modCommun->ConvComCode", std::vector<std::string>{},
+                [&] { return ConvComCode(script); });
+    run_ = std::make_unique<ProtocolCom>(
+        std::move(tokens), ComRunSetup{ws_.log, ws_.comm.trace, ws_.comm.transfer, retryCount,
+                                       pollDelay_, commText(ws_, text::RxFailed)});
+    connect(&port_, &QSerialPort::readyRead, this, &ScriptRunner::onReadyRead,
+            Qt::UniqueConnection);
+    connect(&port_, &QSerialPort::errorOccurred, this, &ScriptRunner::onPortError,
+            Qt::UniqueConnection);
+    // The first action is a pause, so the run always begins from the event loop.
+    perform();
+}
+
+void ScriptRunner::perform() {
+    while (run_) {
+        const ComAction& action = run_->action();
+        switch (action.kind) {
+            case ComActionKind::ClearBuffers:
+                port_.clear(QSerialPort::AllDirections);
+                break;
+            case ComActionKind::Send: {
+                QByteArray burst;
+                for (uint8_t b : action.bytes) {
+                    burst.append(static_cast<char>(b));
+                }
+                port_.write(burst);
+                port_.flush();
+                break;
+            }
+            case ComActionKind::Pause:
+            case ComActionKind::Poll:
+                timer_.start(action.ms);
+                return;
+            case ComActionKind::Finished:
+                finish(run_->ok());
+                return;
+        }
+        // A port error raised by the call above has already ended the run.
+        if (run_) {
+            run_->advance();
+        }
+    }
+}
+
+void ScriptRunner::onReadyRead() {
+    if (run_) {
+        const QByteArray bytes = port_.readAll();
+        run_->bytesArrived(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
+}
+
+void ScriptRunner::onTimer() {
+    if (run_) {
+        run_->advance();
+        perform();
+    }
+}
+
+void ScriptRunner::onPortError(QSerialPort::SerialPortError error) {
+    if (!run_ || error == QSerialPort::NoError || error == QSerialPort::TimeoutError ||
+        error == QSerialPort::UnsupportedOperationError) {
+        return;
+    }
+    ws_.log.ShowProcErr("modCommun->RxComDat",
+                        portErrorInfo(error, ws_.ComPortNo, port_.portName().toStdString()));
+    port_.clearError();
+    finish(false);
+}
+
+void ScriptRunner::finish(bool ok) {
+    timer_.stop();
+    disconnect(&port_, &QSerialPort::readyRead, this, &ScriptRunner::onReadyRead);
+    disconnect(&port_, &QSerialPort::errorOccurred, this, &ScriptRunner::onPortError);
+    run_.reset();
+    emit finished(ok);
+}
+
+OperationRunner::OperationRunner(Workspace& ws, ScriptRunner& scripts, QObject* parent)
+    : QObject(parent), ws_(ws), scripts_(scripts) {
+    connect(&scripts_, &ScriptRunner::finished, this, &OperationRunner::onScriptFinished);
+}
+
+const char* OperationRunner::label() const {
+    return operation_ == ComOperation::Read ? "frmCommun->cmdRead_Click"
+                                            : "frmCommun->cmdWrite_Click";
+}
+
+void OperationRunner::start(ComOperation operation, int retryCount) {
+    operation_ = operation;
+    steps_ = ws_.comm.ProtocolScript.operation(operation);
+    retryCount_ = retryCount;
+    step_ = 1;
+    runStep();
+}
+
+void OperationRunner::runStep() {
+    if (step_ > steps_.stepCount()) {
+        end(true, 0);
+        return;
+    }
+    const ProtocolStep& step = steps_.step(step_);
+    if (operation_ == ComOperation::Write &&
+        !guard(ws_.log, label(), [&] { blockToTransfer(ws_.TempData, step, ws_.comm.transfer); })) {
+        end(false, step_);
+        return;
+    }
+    scripts_.start(step.script, retryCount_);
+}
+
+void OperationRunner::onScriptFinished(bool ok) {
+    if (!running()) {
+        return;
+    }
+    if (!ok) {
+        end(false, step_);
+        return;
+    }
+    const ProtocolStep& step = steps_.step(step_);
+    if (operation_ == ComOperation::Read &&
+        !guard(ws_.log, label(), [&] { transferToBlock(ws_.comm.transfer, step, ws_.TempData); })) {
+        end(false, step_);
+        return;
+    }
+    emit progress(step.progress);
+    ++step_;
+    runStep();
+}
+
+void OperationRunner::end(bool ok, int failedStep) {
+    step_ = 0;
+    emit finished(ok, failedStep);
+}
+
+bool runOperation(OperationRunner& runner, ComOperation operation, int retryCount) {
+    QEventLoop loop;
+    bool result = false;
+    QObject::connect(&runner, &OperationRunner::finished, &loop, [&](bool ok, int) {
+        result = ok;
+        loop.quit();
+    });
+    runner.start(operation, retryCount);
+    if (runner.running()) {
+        loop.exec();
+    }
+    return result;
+}
+
+}  // namespace rq810

@@ -1,0 +1,87 @@
+#pragma once
+// Drives the protocol interpreter on an open serial port from the event loop: bytes from
+// readyRead, pauses and polls from a timer, so the thread stays idle while the radio talks.
+
+#include <QObject>
+#include <QSerialPort>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "comm/interpreter.h"
+#include "comm/protocol_script.h"
+
+namespace rq810 {
+
+class Workspace;
+
+// Runs one script at a time; the trace of the workspace is mirrored by the trace signals.
+class ScriptRunner : public QObject {
+    Q_OBJECT
+  public:
+    ScriptRunner(Workspace& ws, QSerialPort& port, QObject* parent = nullptr);
+    ~ScriptRunner() override;
+
+    // Starts the script; finished() follows from the event loop, never from within start().
+    // retryCount lengthens the receive time-out.
+    void start(const std::string& script, int retryCount);
+    bool running() const { return run_ != nullptr; }
+
+    int pollDelay() const { return pollDelay_; }
+    void setPollDelay(int ms) { pollDelay_ = ms; }
+
+  signals:
+    void finished(bool ok);
+    void traceLine(const QString& line);
+    void traceCleared();
+
+  private:
+    void perform();
+    void onReadyRead();
+    void onTimer();
+    void onPortError(QSerialPort::SerialPortError error);
+    void finish(bool ok);
+
+    Workspace& ws_;
+    QSerialPort& port_;
+    QTimer timer_;
+    std::unique_ptr<ProtocolCom> run_;
+    int pollDelay_ = 1;
+};
+
+// Runs the steps of one operation once, in order, moving each block between the image and the
+// transfer buffer. A failed step ends the pass; whether to start again is the caller's choice.
+class OperationRunner : public QObject {
+    Q_OBJECT
+  public:
+    OperationRunner(Workspace& ws, ScriptRunner& scripts, QObject* parent = nullptr);
+
+    // Uses the operation as InitProtocol last built it.
+    void start(ComOperation operation, int retryCount);
+    bool running() const { return step_ > 0; }
+
+  signals:
+    // The progress value of a step that has just succeeded.
+    void progress(int percent);
+    // failedStep is 0 when every step succeeded.
+    void finished(bool ok, int failedStep);
+
+  private:
+    void runStep();
+    void onScriptFinished(bool ok);
+    void end(bool ok, int failedStep);
+    const char* label() const;
+
+    Workspace& ws_;
+    ScriptRunner& scripts_;
+    ComOperation operation_ = ComOperation::Read;
+    ProtocolOperation steps_;
+    int retryCount_ = 0;
+    int step_ = 0;
+};
+
+// Runs the operation once in a local event loop and returns whether it succeeded; for callers
+// without an event loop of their own, such as the command line.
+bool runOperation(OperationRunner& runner, ComOperation operation, int retryCount);
+
+}  // namespace rq810

@@ -1,0 +1,125 @@
+#include "comm/ports.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <tuple>
+
+#include "comm/comm_state.h"
+#include "image/workspace.h"
+
+namespace rq810 {
+
+namespace {
+
+constexpr int DeviceBufferLength = 256;
+
+struct DeviceKey {
+    int group;
+    std::string stem;
+    long number;
+    std::string path;
+    bool operator<(const DeviceKey& o) const {
+        return std::tie(group, stem, number, path) < std::tie(o.group, o.stem, o.number, o.path);
+    }
+};
+
+DeviceKey keyOf(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::size_t digits = name.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) {
+        --digits;
+    }
+    const std::string stem = name.substr(0, digits);
+    const long number = digits < name.size() ? std::stol(name.substr(digits)) : -1;
+    int group = 3;
+    if (stem == "ttyUSB") {
+        group = 0;
+    } else if (stem == "ttyACM") {
+        group = 1;
+    } else if (stem == "ttyS") {
+        group = 2;
+    }
+    return {group, stem, number, path};
+}
+
+bool validPort(int comNo) {
+    return comNo >= 1 && comNo <= ComPortCount;
+}
+
+}  // namespace
+
+std::vector<std::string> orderSerialDevices(std::vector<std::string> devices) {
+    std::vector<DeviceKey> keys;
+    for (const std::string& d : devices) {
+        keys.push_back(keyOf(d));
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::string> ordered;
+    for (const DeviceKey& k : keys) {
+        if (ordered.empty() || ordered.back() != k.path) {
+            ordered.push_back(k.path);
+        }
+    }
+    return ordered;
+}
+
+std::string comDevice(const IniFile& ini, int comNo, const std::vector<std::string>& ordered) {
+    std::string mapped =
+        ini.read(PortsSection, "COM" + std::to_string(comNo), "", DeviceBufferLength);
+    if (!mapped.empty()) {
+        return mapped;
+    }
+    if (comNo >= 1 && static_cast<std::size_t>(comNo) <= ordered.size()) {
+        return ordered[static_cast<std::size_t>(comNo - 1)];
+    }
+    return {};
+}
+
+void VerdictCom(Workspace& ws, PortProbe& probe, int comNo) {
+    if (!validPort(comNo)) {
+        return;
+    }
+    PortState& entry = ws.comm.portAvailable[static_cast<std::size_t>(comNo - 1)];
+    entry = PortState::Opened;
+    bool opened = false;
+    try {
+        opened = probe.canOpen(comNo);
+    } catch (...) {
+        opened = false;
+    }
+    if (!opened) {
+        entry = PortState::Failed;
+    }
+}
+
+void EnableCOM(Workspace& ws, PortProbe& probe) {
+    for (int n = 1; n <= ComPortCount; ++n) {
+        VerdictCom(ws, probe, n);
+    }
+}
+
+void AutoSetPort(Workspace& ws, PortProbe& probe) {
+    guard(ws.log, "mdifrmMain->AutoSetPort", [&] {
+        EnableCOM(ws, probe);
+        for (int n = 1; n <= ComPortCount; ++n) {
+            if (ws.comm.portAvailable[static_cast<std::size_t>(n - 1)] == PortState::Opened) {
+                ws.ComPortNo = n;
+                ws.writeSetting("COM", std::to_string(n));
+                return;
+            }
+        }
+    });
+}
+
+void probeConfiguredPort(Workspace& ws, PortProbe& probe) {
+    VerdictCom(ws, probe, ws.ComPortNo);
+    const bool failed =
+        !validPort(ws.ComPortNo) ||
+        ws.comm.portAvailable[static_cast<std::size_t>(ws.ComPortNo - 1)] == PortState::Failed;
+    if (failed) {
+        AutoSetPort(ws, probe);
+    }
+}
+
+}  // namespace rq810

@@ -1,0 +1,39 @@
+#pragma once
+// Which serial port is in force and which ports can be opened. COMn maps to a device through the
+// [Ports] section of the settings file (COM1=/dev/ttyUSB0); an unmapped number takes the n-th
+// serial device of the system, USB adapters first, then ACM devices, then built-in ports.
+
+#include <string>
+#include <vector>
+
+namespace rq810 {
+
+class IniFile;
+class Workspace;
+
+constexpr const char* PortsSection = "Ports";
+
+// Opens and closes a port to see whether it can be used.
+class PortProbe {
+  public:
+    virtual ~PortProbe() = default;
+    virtual bool canOpen(int comNo) = 0;
+    // The device behind COMn, empty when there is none.
+    virtual std::string deviceName(int comNo) const = 0;
+};
+
+// Serial device paths in the stable order the unmapped numbers take.
+std::vector<std::string> orderSerialDevices(std::vector<std::string> devices);
+// The device of COMn: its [Ports] entry, else the n-th of the ordered system devices, else "".
+std::string comDevice(const IniFile& ini, int comNo, const std::vector<std::string>& ordered);
+
+// Probe COMn and record the result in ws.comm.portAvailable. Nothing is reported.
+void VerdictCom(Workspace& ws, PortProbe& probe, int comNo);
+// Probe COM1 to COM16 in ascending order.
+void EnableCOM(Workspace& ws, PortProbe& probe);
+// The lowest port that opens becomes ComPortNo and key COM; none leaves both as they are.
+void AutoSetPort(Workspace& ws, PortProbe& probe);
+// Start-up: probe ComPortNo; when it cannot be opened, choose a port automatically.
+void probeConfiguredPort(Workspace& ws, PortProbe& probe);
+
+}  // namespace rq810

@@ -1,0 +1,100 @@
+#include "comm/ui/frmToolCom.h"
+
+#include <QRadioButton>
+
+#include "comm/comm_state.h"
+#include "comm/comm_texts.h"
+#include "comm/ports.h"
+#include "image/workspace.h"
+#include "ui_frmToolCom.h"
+
+namespace rq810 {
+
+namespace {
+const char* const NoDevice = "(no device)";
+}  // namespace
+
+frmToolCom::frmToolCom(Workspace& ws, PortProbe& probe, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      ui_(std::make_unique<Ui::frmToolCom>()),
+      ws_(ws),
+      probe_(probe) {
+    ui_->setupUi(this);
+    connect(ui_->cmdOK, &QPushButton::clicked, this, &frmToolCom::cmdOK_Click);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &frmToolCom::cmdCancel_Click);
+    Form_Load();
+}
+
+frmToolCom::~frmToolCom() = default;
+
+QRadioButton* frmToolCom::option(int comNo) const {
+    return findChild<QRadioButton*>(QStringLiteral("optCom_%1").arg(comNo - 1));
+}
+
+void frmToolCom::applyTexts() {
+    setWindowTitle(QString::fromStdString(commText(ws_, text::PortDialogCaption)));
+    ui_->fraCom->setTitle(QString::fromStdString(commText(ws_, text::PortFrameCaption)));
+    ui_->lblCom->setText(QString::fromStdString(commText(ws_, text::PortLabel)));
+    ui_->cmdOK->setText(QString::fromStdString(commText(ws_, text::OkButton)));
+    ui_->cmdCancel->setText(QString::fromStdString(commText(ws_, text::CancelButton)));
+    if (!ws_.FaceFontName.empty()) {
+        QFont face = font();
+        face.setFamily(QString::fromStdString(ws_.FaceFontName));
+        setFont(face);
+    }
+}
+
+void frmToolCom::Form_Load() {
+    guard(ws_.log, "frmToolCom->Form_Load", [&] {
+        applyTexts();
+        for (int n = 1; n <= ComPortCount; ++n) {
+            QRadioButton* button = option(n);
+            const std::string device = probe_.deviceName(n);
+            button->setToolTip(QString::fromStdString(device.empty() ? NoDevice : device));
+            if (!probe_.canOpen(n)) {
+                button->setChecked(false);
+                button->setEnabled(false);
+            }
+        }
+        portAtOpening_ = ws_.ComPortNo;
+        QRadioButton* current = option(portAtOpening_);
+        if (current == nullptr) {
+            raiseError(err::IndexOutOfRange, "frmToolCom", "no option button for the port");
+        }
+        current->setChecked(true);
+    });
+}
+
+void frmToolCom::cmdOK_Click() {
+    guard(ws_.log, "frmToolCom->cmdOK_Click", [&] {
+        for (int n = 1; n <= ComPortCount; ++n) {
+            if (option(n)->isChecked()) {
+                ws_.ComPortNo = n;
+                break;
+            }
+        }
+        ws_.writeSetting("COM", std::to_string(ws_.ComPortNo));
+    });
+    accept();
+}
+
+void frmToolCom::cmdCancel_Click() {
+    guard(ws_.log, "frmToolCom->cmdCancel_Click", [&] {
+        if (portAtOpening_ != 0) {
+            ws_.ComPortNo = portAtOpening_;
+        }
+    });
+    QDialog::reject();
+}
+
+void frmToolCom::reject() {
+    cmdCancel_Click();
+}
+
+void showPortDialog(Workspace& ws, PortProbe& probe, QWidget* parent) {
+    frmToolCom dialog(ws, probe, parent);
+    dialog.exec();
+}
+
+}  // namespace rq810

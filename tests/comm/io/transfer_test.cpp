@@ -1,0 +1,235 @@
+// Reads and writes through the real serial layer against rq810-sim on a pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+
+#include "comm/band.h"
+#include "comm/comm_texts.h"
+#include "comm/io/com_port.h"
+#include "comm/io/script_runner.h"
+#include "support/test_support.h"
+
+namespace rq810 {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A simulated radio for the length of a test.
+class SimRadio {
+  public:
+    explicit SimRadio(const QStringList& args) {
+        process_.start(QString::fromStdString(test::programPath("rq810-sim").string()), args);
+        if (process_.waitForReadyRead(5000)) {
+            device_ = QString::fromUtf8(process_.readLine()).trimmed().toStdString();
+        }
+    }
+    ~SimRadio() { stop(); }
+    void stop() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            process_.waitForFinished(5000);
+        }
+    }
+    const std::string& device() const { return device_; }
+
+  private:
+    QProcess process_;
+    std::string device_;
+};
+
+Bytes pattern(int factor, int offset, int band) {
+    Bytes b(MemoryImage::size());
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        b[i] = static_cast<uint8_t>((i * static_cast<std::size_t>(factor) + offset) & 0xFF);
+    }
+    b[addr::BandMarker] = bandByte(band);
+    return b;
+}
+
+Bytes fileBytes(const std::filesystem::path& path) {
+    const std::string s = test::readFile(path);
+    return Bytes(s.begin(), s.end());
+}
+
+// A workspace whose COM1 is the simulator's device, with the port and runners around it.
+struct Station {
+    explicit Station(const std::string& device)
+        : bench("[Setting]\nFirRun=0\n[Ports]\nCOM1=" + device + "\n"),
+          port(bench.ws),
+          scripts(bench.ws, port.serial()),
+          operation(bench.ws, scripts) {
+        bench.ws.ComPortNo = 1;
+        InitProtocol(bench.ws);
+    }
+    test::TestBench bench;
+    ComPort port;
+    ScriptRunner scripts;
+    OperationRunner operation;
+};
+
+TEST(Transfer, ReadsAndWritesTheWholeImage) {
+    test::TempDir dir;
+    const Bytes radioImage = pattern(7, 3, 0);
+    test::writeFile(dir / "in.dat", std::string(radioImage.begin(), radioImage.end()));
+    SimRadio radio({"--image", QString::fromStdString((dir / "in.dat").string()), "--save",
+                    QString::fromStdString((dir / "out.dat").string())});
+    ASSERT_FALSE(radio.device().empty());
+
+    Station s(radio.device());
+    std::vector<int> progress;
+    QObject::connect(&s.operation, &OperationRunner::progress,
+                     [&](int percent) { progress.push_back(percent); });
+    int traceLines = 0;
+    QObject::connect(&s.scripts, &ScriptRunner::traceLine, [&] { ++traceLines; });
+    ASSERT_TRUE(s.port.OpenCom());
+    EXPECT_EQ(s.port.serial().error(), QSerialPort::NoError);
+    EXPECT_EQ(s.port.serial().baudRate(), 9600);
+
+    ASSERT_TRUE(runOperation(s.operation, ComOperation::Read, 0));
+    const auto read = s.bench.ws.TempData.bytes();
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), radioImage.begin()));
+    ASSERT_EQ(progress.size(), 130u);
+    EXPECT_EQ(progress.front(), 3);
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_EQ(traceLines, static_cast<int>(s.bench.ws.comm.trace.lines().size()));
+    EXPECT_EQ(s.bench.ws.comm.trace.lines()[0], "Tx: 50 52 4F 47 ");
+
+    const Bytes written = pattern(13, 1, 0);
+    s.bench.ws.TempData.copyIn(0, written);
+    ASSERT_TRUE(runOperation(s.operation, ComOperation::Write, 0));
+    s.port.CloseCom();
+    radio.stop();
+    EXPECT_EQ(fileBytes(dir / "out.dat"), written);
+    EXPECT_TRUE(s.bench.ws.log.lines().empty());
+}
+
+TEST(Transfer, RadioOfAnotherBandRefusesTheWrite) {
+    test::TempDir dir;
+    SimRadio radio({"--band", "1", "--save", QString::fromStdString((dir / "out.dat").string())});
+    Station s(radio.device());
+    int failedStep = -1;
+    QObject::connect(&s.operation, &OperationRunner::finished,
+                     [&](bool, int step) { failedStep = step; });
+    ASSERT_TRUE(s.port.OpenCom());
+    s.bench.ws.TempData.fill(0, MemoryImage::size(), 0x00);
+    EXPECT_FALSE(runOperation(s.operation, ComOperation::Write, 0));
+    EXPECT_EQ(failedStep, 1);  // the handshake step
+    const std::vector<std::string>& lines = s.bench.ws.comm.trace.lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "    79 ");
+    EXPECT_EQ(lines.back(), commText(s.bench.ws, text::RxFailed));
+    s.port.CloseCom();
+    radio.stop();
+    const Bytes saved = fileBytes(dir / "out.dat");
+    ASSERT_EQ(saved.size(), MemoryImage::size());
+    EXPECT_EQ(std::count(saved.begin(), saved.begin() + 0x1000, 0x00), 0);
+}
+
+TEST(Transfer, SilentRadioTimesOutAndAGarbledBlockFailsItsStep) {
+    SimRadio silent({"--silent-after", "0"});
+    Station s(silent.device());
+    ASSERT_TRUE(s.port.OpenCom());
+    std::optional<bool> ok;
+    QEventLoop loop;
+    QObject::connect(&s.scripts, &ScriptRunner::finished, [&](bool result) {
+        ok = result;
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    s.scripts.start(s.bench.ws.comm.ProtocolScript.read.step(1).script, 0);
+    loop.exec();
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_FALSE(*ok);
+    EXPECT_EQ(s.bench.ws.comm.trace.lines(),
+              (std::vector<std::string>{"Tx: 50 52 4F 47 ", "    52 41 4D ",
+                                        commText(s.bench.ws, text::RxFailed)}));
+    s.port.CloseCom();
+
+    SimRadio garbling({"--fail-first", "1"});
+    Station g(garbling.device());
+    ASSERT_TRUE(g.port.OpenCom());
+    g.bench.ws.bounds.readEnd = 0x00FF;
+    InitProtocol(g.bench.ws);
+    int failedStep = -1;
+    QObject::connect(&g.operation, &OperationRunner::finished,
+                     [&](bool, int step) { failedStep = step; });
+    EXPECT_FALSE(runOperation(g.operation, ComOperation::Read, 0));
+    EXPECT_EQ(failedStep, 2);  // the first block
+    EXPECT_TRUE(runOperation(g.operation, ComOperation::Read, 1));
+    EXPECT_EQ(g.bench.ws.TempData.at(0x00FF), Erased);
+}
+
+TEST(Transfer, ScriptOnAClosedPortFailsWithAReport) {
+    Station s("/nonexistent/ttyX");
+    std::optional<bool> ok;
+    QEventLoop loop;
+    QObject::connect(&s.scripts, &ScriptRunner::finished, [&](bool result) {
+        ok = result;
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    s.scripts.start(endScript(), 0);
+    loop.exec();
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_FALSE(*ok);
+    EXPECT_FALSE(s.scripts.running());
+    ASSERT_EQ(s.bench.ws.log.lines().size(), 2u);
+    EXPECT_NE(s.bench.ws.log.lines()[1].find("modCommun->RxComDat"), std::string::npos);
+}
+
+TEST(ComPort, OpenFailureShowsTheDialogThenReports) {
+    test::TestBench bench("[Setting]\nFirRun=0\n[Ports]\nCOM2=/nonexistent/ttyX\n");
+    bench.ws.ComPortNo = 2;
+    ComPort port(bench.ws);
+    int dialogs = 0;
+    port.setPortDialog([&] {
+        ++dialogs;
+        EXPECT_TRUE(bench.ws.log.lines().empty()) << "the report follows the dialog";
+    });
+    EXPECT_FALSE(port.OpenCom());
+    EXPECT_TRUE(bench.ws.comm.openFailed);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(port.serial().isOpen());
+    ASSERT_EQ(bench.ws.log.lines().size(), 2u);
+    const std::string& detail = bench.ws.log.lines()[1];
+    EXPECT_NE(detail.find("modCommun->OpenCom"), std::string::npos);
+    EXPECT_NE(detail.find("/nonexistent/ttyX"), std::string::npos);
+    EXPECT_FALSE(port.canOpen(2));
+}
+
+TEST(ComPort, ProbeOpensAndClosesTheMappedDevice) {
+    SimRadio radio({});
+    test::TestBench bench("[Setting]\nFirRun=0\n[Ports]\nCOM3=" + radio.device() + "\n");
+    ComPort port(bench.ws);
+    EXPECT_EQ(port.deviceName(3), radio.device());
+    EXPECT_TRUE(port.canOpen(3));
+    EXPECT_FALSE(port.serial().isOpen());
+    bench.ws.ComPortNo = 3;
+    ASSERT_TRUE(port.OpenCom());
+    EXPECT_FALSE(bench.ws.comm.openFailed);
+    EXPECT_EQ(port.serial().flowControl(), QSerialPort::NoFlowControl);
+    port.CloseCom();
+    EXPECT_FALSE(port.serial().isOpen());
+}
+
+TEST(ComPort, FailuresMapToClassicNumbers) {
+    struct Case {
+        QSerialPort::SerialPortError error;
+        int number;
+        bool mentionsGroup;
+    };
+    for (const Case& c : {Case{QSerialPort::PermissionError, err::PermissionDenied, true},
+                          Case{QSerialPort::DeviceNotFoundError, err::DeviceUnavailable, false},
+                          Case{QSerialPort::ResourceError, err::IoError, false}}) {
+        const ErrorInfo info = portErrorInfo(c.error, 4, "/dev/ttyUSB1");
+        EXPECT_EQ(info.number, c.number);
+        EXPECT_NE(info.source.find("COM4 /dev/ttyUSB1"), std::string::npos);
+        EXPECT_EQ(info.source.find("dialout") != std::string::npos, c.mentionsGroup);
+    }
+}
+
+}  // namespace
+}  // namespace rq810

@@ -1,0 +1,126 @@
+#include "comm/ui/frmToolCom.h"
+
+#include <gtest/gtest.h>
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <set>
+
+#include "comm/ports.h"
+#include "support/test_support.h"
+
+namespace rq810 {
+namespace {
+
+struct FakeProbe : PortProbe {
+    explicit FakeProbe(std::set<int> open) : open(std::move(open)) {}
+    bool canOpen(int comNo) override { return open.count(comNo) > 0; }
+    std::string deviceName(int comNo) const override {
+        return comNo <= 2 ? "/dev/ttyUSB" + std::to_string(comNo - 1) : "";
+    }
+    std::set<int> open;
+};
+
+struct DialogBench {
+    explicit DialogBench(int port, std::set<int> open = {1, 3, 5})
+        : bench("[Setting]\nFirRun=0\nCOM=" + std::to_string(port) + "\n"), probe(open) {
+        bench.ws.ComPortNo = port;
+        bench.ws.LanguageCode = 3;
+    }
+    QPushButton* button(frmToolCom& d, const char* name) { return d.findChild<QPushButton*>(name); }
+    test::TestBench bench;
+    FakeProbe probe;
+};
+
+TEST(frmToolCom, ProbesOnLoadAndSelectsThePortInForce) {
+    DialogBench b(3);
+    frmToolCom dialog(b.bench.ws, b.probe);
+    for (int n = 1; n <= 16; ++n) {
+        QRadioButton* opt = dialog.findChild<QRadioButton*>(QString("optCom_%1").arg(n - 1));
+        ASSERT_NE(opt, nullptr) << n;
+        EXPECT_EQ(opt->text(), QString("COM%1").arg(n));
+        EXPECT_EQ(opt->isEnabled(), b.probe.open.count(n) > 0) << n;
+        EXPECT_EQ(opt->isChecked(), n == 3) << n;
+    }
+    EXPECT_EQ(dialog.option(1)->toolTip(), "/dev/ttyUSB0");
+    EXPECT_EQ(dialog.option(2)->toolTip(), "/dev/ttyUSB1");
+    EXPECT_EQ(dialog.option(9)->toolTip(), "(no device)");
+    // Four rows of four, COM1 to COM4 first.
+    auto* grid = dialog.findChild<QGridLayout*>("layoutPorts");
+    ASSERT_NE(grid, nullptr);
+    for (int n = 1; n <= 16; ++n) {
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(dialog.option(n)), &row, &column, &rowSpan,
+                              &columnSpan);
+        EXPECT_EQ(row, (n - 1) / 4) << n;
+        EXPECT_EQ(column, (n - 1) % 4) << n;
+    }
+    EXPECT_TRUE(b.button(dialog, "cmdOK")->isDefault());
+    EXPECT_EQ(dialog.windowTitle(), "Communication Port");
+    EXPECT_EQ(dialog.findChild<QGroupBox*>("fraCom")->title(), "Set");
+    EXPECT_TRUE(b.bench.ws.log.lines().empty());
+}
+
+TEST(frmToolCom, CancelKeepsThePortAndTheKey) {
+    DialogBench b(3);
+    frmToolCom dialog(b.bench.ws, b.probe);
+    dialog.option(5)->click();
+    b.button(dialog, "cmdCancel")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(b.bench.ws.ComPortNo, 3);
+    EXPECT_EQ(b.bench.ws.setting("COM", "", 9), "3");
+}
+
+TEST(frmToolCom, OkStoresTheSelectedPortEvenOneThatFailedItsProbe) {
+    struct Case {
+        int portInForce;
+        int clicked;  // 0: none
+        int stored;
+    };
+    for (const Case& c : {Case{3, 5, 5}, Case{2, 0, 2}}) {
+        DialogBench b(c.portInForce);
+        frmToolCom dialog(b.bench.ws, b.probe);
+        if (c.clicked != 0) {
+            dialog.option(c.clicked)->click();
+        }
+        EXPECT_EQ(dialog.option(2)->isEnabled(), false);
+        b.button(dialog, "cmdOK")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(b.bench.ws.ComPortNo, c.stored);
+        EXPECT_EQ(b.bench.ws.setting("COM", "", 9), std::to_string(c.stored));
+    }
+}
+
+TEST(frmToolCom, EveryPortFailingLeavesOnlyThePortInForceSelected) {
+    DialogBench b(4, {});
+    frmToolCom dialog(b.bench.ws, b.probe);
+    for (int n = 1; n <= 16; ++n) {
+        EXPECT_FALSE(dialog.option(n)->isEnabled());
+    }
+    EXPECT_TRUE(dialog.option(4)->isChecked());
+}
+
+TEST(frmToolCom, CaptionsFollowTheLanguage) {
+    DialogBench b(1);
+    b.bench.ws.LanguageCode = 1;
+    frmToolCom dialog(b.bench.ws, b.probe);
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("通信端口设置"));
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblCom")->text(), QString::fromUtf8("通信端口"));
+    EXPECT_EQ(b.button(dialog, "cmdOK")->text(), QString::fromUtf8("确定"));
+    EXPECT_EQ(b.button(dialog, "cmdCancel")->text(), QString::fromUtf8("取消"));
+}
+
+TEST(frmToolCom, PortOutOfRangeIsReportedAndKept) {
+    DialogBench b(20);
+    frmToolCom dialog(b.bench.ws, b.probe);
+    ASSERT_EQ(b.bench.ws.log.lines().size(), 2u);
+    EXPECT_NE(b.bench.ws.log.lines()[1].find("frmToolCom->Form_Load"), std::string::npos);
+    b.button(dialog, "cmdOK")->click();
+    EXPECT_EQ(b.bench.ws.ComPortNo, 20);
+}
+
+}  // namespace
+}  // namespace rq810

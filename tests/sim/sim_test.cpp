@@ -1,0 +1,228 @@
+// rq810-sim seen from the tool's side of the pseudo-terminal.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "comm/band.h"
+#include "comm/wire.h"
+#include "support/test_support.h"
+
+namespace rq810 {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes cat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Bytes Program(wire::Program.begin(), wire::Program.end());
+const Bytes EndCommand = cat({wire::End}, Bytes(wire::EndGuard.begin(), wire::EndGuard.end()));
+
+// Runs the simulator and talks to it through its device.
+class Sim {
+  public:
+    explicit Sim(std::vector<std::string> args) {
+        int out[2];
+        EXPECT_EQ(pipe(out), 0);
+        const std::string program = test::programPath("rq810-sim").string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (std::string& a : args) {
+                argv.push_back(a.data());
+            }
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n') {
+            path_ += c;
+        }
+        close(out[0]);
+        fd_ = open(path_.c_str(), O_RDWR | O_NOCTTY);
+        termios raw{};
+        tcgetattr(fd_, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(fd_, TCSANOW, &raw);
+    }
+    ~Sim() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+        stop();
+    }
+
+    // Sends bytes and collects what comes back until want bytes arrived or the line is quiet.
+    Bytes exchange(const Bytes& sent, std::size_t want = 1000, int quietMs = 150) {
+        EXPECT_EQ(write(fd_, sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+        Bytes got;
+        pollfd p{fd_, POLLIN, 0};
+        while (got.size() < want && poll(&p, 1, quietMs) > 0) {
+            uint8_t buf[512];
+            const ssize_t n = read(fd_, buf, sizeof buf);
+            if (n <= 0) {
+                break;
+            }
+            got.insert(got.end(), buf, buf + n);
+        }
+        return got;
+    }
+
+    // Ends the simulator with SIGTERM; returns its exit status.
+    int stop() {
+        if (pid_ <= 0) {
+            return status_;
+        }
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status_;
+    }
+
+    const std::string& path() const { return path_; }
+
+  private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    int status_ = -1;
+    std::string path_;
+};
+
+int runToEnd(const std::string& args) {
+    const std::string command =
+        test::programPath("rq810-sim").string() + " " + args + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Sim, HelpAndBadOptions) {
+    EXPECT_EQ(runToEnd("--help"), 0);
+    EXPECT_EQ(runToEnd("--band 3"), 2);
+    EXPECT_EQ(runToEnd("--silent-after x"), 2);
+    EXPECT_EQ(runToEnd("--bogus"), 2);
+    test::TempDir dir;
+    test::writeFile(dir / "short.dat", "abc");
+    EXPECT_EQ(runToEnd("--image " + (dir / "short.dat").string()), 1);
+}
+
+TEST(Sim, AnswersTheProgrammingCommandsBehindAnEcho) {
+    Sim sim({"--band", "2"});
+    ASSERT_FALSE(sim.path().empty());
+    const Bytes readBand{wire::ReadBlock, 0x1F, 0x05, 0x01};
+    // Outside programming mode only the wake-up word is answered.
+    EXPECT_EQ(sim.exchange(readBand, 4), readBand);
+    EXPECT_EQ(sim.exchange(Program, 8), cat(Program, {wire::Ack}));
+    const Bytes id = sim.exchange({wire::Identify}, 9);
+    ASSERT_EQ(id.size(), 9u);
+    EXPECT_EQ(id[6], 0xA5);
+    EXPECT_EQ(sim.exchange({wire::Ack}, 2), (Bytes{wire::Ack, wire::Ack}));
+    EXPECT_EQ(sim.exchange(readBand, 9), cat(readBand, {0x57, 0x1F, 0x05, 0x01, 0xA5}));
+
+    const Bytes write = {wire::WriteBlock, 0x01, 0x00, 0x03, 0x50, 0x52, 0x45};
+    EXPECT_EQ(sim.exchange(write, 8), cat(write, {wire::Ack}));
+    const Bytes readBack{wire::ReadBlock, 0x00, 0xFF, 0x05};
+    EXPECT_EQ(sim.exchange(readBack, 13),
+              cat(readBack, {0x57, 0x00, 0xFF, 0x05, 0xFF, 0x50, 0x52, 0x45, 0xFF}));
+
+    EXPECT_EQ(sim.exchange(EndCommand, 7), EndCommand);
+    EXPECT_EQ(sim.exchange(readBand, 4), readBand);  // programming mode has ended
+}
+
+TEST(Sim, FaultsBendTheAnswers) {
+    const Bytes read4{wire::ReadBlock, 0x00, 0x00, 0x04};
+    const Bytes reply4{0x57, 0x00, 0x00, 0x04, 0xFF, 0xFF, 0xFF, 0xFF};
+    auto inverted = [](Bytes b) {
+        for (uint8_t& x : b) {
+            x = static_cast<uint8_t>(~x);
+        }
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::pair<Bytes, Bytes>> exchanges;  // sent, expected back
+    };
+    const std::vector<Case> cases = {
+        {"no echo", {"--no-echo"}, {{Program, {wire::Ack}}, {read4, reply4}}},
+        {"silent after one command",
+         {"--silent-after", "1"},
+         {{Program, cat(Program, {wire::Ack})}, {read4, read4}, {Program, Program}}},
+        {"every second answer corrupted",
+         {"--corrupt-every", "2"},
+         {{Program, cat(Program, {wire::Ack})},
+          {read4, cat(read4, cat({0xA8}, Bytes(reply4.begin() + 1, reply4.end())))},
+          {read4, cat(read4, reply4)}}},
+        {"every answer loses its last byte",
+         {"--drop-every", "1"},
+         {{Program, Program}, {read4, cat(read4, Bytes(reply4.begin(), reply4.end() - 1))}}},
+        {"first block answer garbled",
+         {"--fail-first", "1"},
+         {{Program, cat(Program, {wire::Ack})},
+          {read4, cat(read4, inverted(reply4))},
+          {read4, cat(read4, reply4)}}},
+    };
+    for (const Case& c : cases) {
+        Sim sim(c.args);
+        for (const auto& [sent, expected] : c.exchanges) {
+            EXPECT_EQ(sim.exchange(sent, expected.size() + 1, 100), expected) << c.name;
+        }
+    }
+}
+
+TEST(Sim, SavesAfterAWriteSessionAndOnTerminationAndKeepsItsLink) {
+    test::TempDir dir;
+    Bytes start(MemoryImage::size(), 0x11);
+    test::writeFile(dir / "in.dat", std::string(start.begin(), start.end()));
+    const std::string out = (dir / "out.dat").string();
+    const std::filesystem::path link = dir / "radio";
+    {
+        Sim sim({"--image", (dir / "in.dat").string(), "--save", out, "--link", link.string()});
+        EXPECT_EQ(std::filesystem::read_symlink(link), sim.path());
+        sim.exchange(Program, 8);
+        sim.exchange({wire::WriteBlock, 0x00, 0x10, 0x01, 0x22}, 6);
+        EXPECT_FALSE(std::filesystem::exists(out)) << "saved before the session ended";
+        sim.exchange(EndCommand, 7);
+        const std::string saved = test::readFile(out);
+        ASSERT_EQ(saved.size(), MemoryImage::size());
+        EXPECT_EQ(saved[0x0F], 0x11);
+        EXPECT_EQ(saved[0x10], 0x22);
+
+        sim.exchange(Program, 8);
+        sim.exchange({wire::WriteBlock, 0x00, 0x11, 0x01, 0x33}, 6);
+        EXPECT_EQ(sim.stop(), 0);
+        EXPECT_EQ(test::readFile(out)[0x11], 0x33);
+    }
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+}
+
+TEST(Sim, PacedBytesTakeTheirLineTime) {
+    Sim sim({"--pace"});
+    const Bytes read64{wire::ReadBlock, 0x00, 0x00, 0x40};
+    sim.exchange(Program, 8);
+    const auto begin = std::chrono::steady_clock::now();
+    const Bytes got = sim.exchange(read64, 72, 500);
+    const auto elapsed = std::chrono::steady_clock::now() - begin;
+    EXPECT_EQ(got.size(), 72u);
+    // 72 bytes at 1.0417 ms cannot arrive in less than 74 ms.
+    EXPECT_GE(elapsed, std::chrono::milliseconds(74));
+}
+
+}  // namespace
+}  // namespace rq810
