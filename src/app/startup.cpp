@@ -8,6 +8,7 @@
 #include "image/data_file.h"
 #include "image/passes.h"
 #include "image/workspace.h"
+#include "signalling/dtmf_face.h"
 #include "text/language.h"
 #include "text/soft_face.h"
 
@@ -75,6 +76,7 @@ StartOutcome runStartup(Workspace& ws, const LocaleSource& locale, StartupHooks&
         readLanguage(ws);
         hooks.languageRead();
         LoadSoftFaceText(ws);
+        InitDtmfFaceSeq(ws);
         readComPort(ws);
         readImageSize(ws);
         readFonts(ws);
