@@ -177,7 +177,7 @@ TEST_F(DtmfWindow, SettingsOutOfSightExistAndKeepWorking) {
     EXPECT_TRUE(list("cboPttId")->isVisibleTo(window.get()));
 }
 
-TEST_F(DtmfWindow, ShowsTheImageAgainAfterADistribute) {
+TEST_F(DtmfWindow, ShowsTheImageAgainAfterADistributeAndANewImage) {
     box("txtPttBot")->setText("99");
     MemoryImage& image = bench.ws.TempData;
     image.set(0x1CF3, 2);  // PTT ID EOT
@@ -193,6 +193,11 @@ TEST_F(DtmfWindow, ShowsTheImageAgainAfterADistribute) {
     EXPECT_EQ(box("txtDtmfCloseCode")->text(), "123");
     EXPECT_TRUE(list("cboDtmfCloseSort")->isEnabled());
     EXPECT_EQ(list("cboDtmfAutoRstTmr")->currentText(), "30");
+
+    NewFileSol(bench.ws);
+    EXPECT_EQ(list("cboPttId")->currentIndex(), 0);
+    EXPECT_EQ(box("txtPttEot")->text(), "");
+    EXPECT_FALSE(list("cboDtmfCloseSort")->isEnabled());
 }
 
 TEST_F(DtmfWindow, TabsNameTheirTreeNodes) {
