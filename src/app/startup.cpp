@@ -11,6 +11,7 @@
 #include "image/data_file.h"
 #include "image/passes.h"
 #include "image/workspace.h"
+#include "signalling/dtmf_face.h"
 #include "text/language.h"
 #include "text/soft_face.h"
 
@@ -78,6 +79,7 @@ StartOutcome runStartup(Workspace& ws, const LocaleSource& locale, StartupHooks&
         readLanguage(ws);
         hooks.languageRead();
         LoadSoftFaceText(ws);
+        InitDtmfFaceSeq(ws);
         readComPort(ws);
         if (PortProbe* probe = hooks.portProbe()) {
             probeConfiguredPort(ws, *probe);

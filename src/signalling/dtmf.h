@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "signalling/dtmf_face.h"
+
 namespace rq810 {
 
 class Workspace;
@@ -95,6 +97,7 @@ struct DtmfState {
     // start-up (the command line, tests) from decoding against zeros.
     DtmfRecord DtmfDefSet = dtmfDefaults();
     DtmfShownCodes shown;
+    DtmfFace DtmfFaceText;
 };
 
 void GetDtmfDefSet(Workspace& ws);

@@ -71,20 +71,25 @@ std::string MskCodeBoxChanged(MemoryImage& image, int n, std::string_view text) 
     return MskCodeText(image, n);
 }
 
+MskOptions MskShownOptions(const MemoryImage& image) {
+    MskOptions o;
+    o.monitor = image.at(addr::MskMonitor) != 0 ? 1 : 0;
+    o.beep = image.at(addr::MskBeep) != 0 ? 1 : 0;
+    const uint8_t reset = image.at(addr::MskResetTime);
+    o.resetTime = reset > ResetTimeMax ? 0 : reset;
+    const uint8_t preCarrier = image.at(addr::MskPreCarrier);
+    o.preCarrier = preCarrier > PreCarrierMax ? PreCarrierDefault : preCarrier;
+    return o;
+}
+
 void MskFillWriteBack(MemoryImage& image) noexcept {
     // A failure ends the fill silently: the MSK window reports nothing.
     try {
-        for (std::size_t option : {addr::MskMonitor, addr::MskBeep}) {
-            if (image.at(option) != 0) {
-                image.set(option, 1);
-            }
-        }
-        if (image.at(addr::MskResetTime) > ResetTimeMax) {
-            image.set(addr::MskResetTime, 0);
-        }
-        if (image.at(addr::MskPreCarrier) > PreCarrierMax) {
-            image.set(addr::MskPreCarrier, PreCarrierDefault);
-        }
+        const MskOptions shown = MskShownOptions(image);
+        image.set(addr::MskMonitor, static_cast<uint8_t>(shown.monitor));
+        image.set(addr::MskBeep, static_cast<uint8_t>(shown.beep));
+        image.set(addr::MskResetTime, static_cast<uint8_t>(shown.resetTime));
+        image.set(addr::MskPreCarrier, static_cast<uint8_t>(shown.preCarrier));
         for (int n = 0; n < MskCodeCount; ++n) {
             const std::string shown = MskCodeText(image, n);
             if (!shown.empty()) {

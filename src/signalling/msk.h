@@ -37,6 +37,15 @@ std::string MskCodeText(const MemoryImage& image, int n);
 // have no code dropped.
 std::string MskCodeBoxChanged(MemoryImage& image, int n, std::string_view text);
 
+// The list positions of the four options as the fill leaves them, read without changing the image.
+struct MskOptions {
+    int monitor = 0;
+    int beep = 0;
+    int resetTime = 0;
+    int preCarrier = 0;
+};
+MskOptions MskShownOptions(const MemoryImage& image);
+
 // What the window's fill writes into the image: monitor and beep non-zero become 1, a reset time
 // above 10 becomes 0, a pre-carrier time above 250 becomes 30, and every code that shows a
 // non-empty text is re-encoded from it as its box would be. It reports nothing.

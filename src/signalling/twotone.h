@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "diag/errors.h"
+#include "signalling/twotone_face.h"
 
 namespace rq810 {
 
@@ -130,6 +131,7 @@ struct TwoToneState {
     TwoToneEncRows TwoToneEncTbl = twoToneDefaults().enc;
     TwoToneDecData TwoToneDecSet = twoToneDefaults().dec;
     TwoToneDefaults TwoToneDefSet = twoToneDefaults();
+    TwoToneFace TwoToneFaceText;
 };
 
 // Encode grid layout in twips: header row, data rows, and the widths of columns 0..6.

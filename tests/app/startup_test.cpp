@@ -68,10 +68,12 @@ TEST(Startup, LanguageOutOfRangeBecomesEnglishAndChineseTakesChsFont) {
     RecordingHooks hooks;
     runStartup(english.ws, english.locale, hooks);
     EXPECT_EQ(english.ws.LanguageCode, 3);
+    EXPECT_EQ(english.ws.dtmf.DtmfFaceText.caption, "DTMF");
 
     test::TestBench chinese("[Setting]\nFirRun=0\nDatNum=8191\nLanguage=1\n");
     runStartup(chinese.ws, chinese.locale, hooks);
     EXPECT_EQ(chinese.ws.FaceFontName, "宋体");
+    EXPECT_EQ(chinese.ws.dtmf.DtmfFaceText.caption, "DTMF(双音多频)");
 }
 
 TEST(Startup, BadHexStopsTheSequenceWithTheLoadLabel) {

@@ -1,0 +1,145 @@
+#include "signalling/ui/frmMsk.h"
+
+#include <QSignalBlocker>
+#include <QStringList>
+
+#include "ui_frmMsk.h"
+
+namespace rq810 {
+
+namespace {
+
+constexpr int ResetTimeEntries = 10;
+constexpr int PreCarrierEntries = 250;
+constexpr int PreCarrierStepMs = 20;
+
+// The MSK window reports nothing: a failure ends the step silently.
+template <class F>
+void quietly(F&& body) noexcept {
+    try {
+        body();
+    } catch (...) {
+        return;
+    }
+}
+
+void showList(QComboBox* list, const QStringList& entries, int index) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(entries);
+    list->setCurrentIndex(index);
+}
+
+}  // namespace
+
+frmMsk::frmMsk(Workspace& ws, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::frmMsk>()), ws_(ws) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui_->setupUi(this);
+    codes_ = {ui_->txtMskCallList_0, ui_->txtMskCallList_1, ui_->txtMskCallList_2,
+              ui_->txtMskCallList_3, ui_->txtMskCallList_4, ui_->txtMskCallList_5,
+              ui_->txtMskCallList_6, ui_->txtMskCallList_7, ui_->txtMskCallList_8,
+              ui_->txtMskCallList_9, ui_->txtMskCallList_10};
+    connectList(ui_->cboMskMonitor, addr::MskMonitor);
+    connectList(ui_->cboMskBeep, addr::MskBeep);
+    connectList(ui_->cboMskResetTime, addr::MskResetTime);
+    connectList(ui_->cboMskPreCarrier, addr::MskPreCarrier);
+    for (int n = 0; n < MskCodeCount; ++n) {
+        connectCodeBox(codes_[static_cast<std::size_t>(n)], n);
+    }
+    InitMskFace();
+    InitMskOpt();
+    ws_.addObserver(this);
+}
+
+frmMsk::~frmMsk() {
+    ws_.removeObserver(this);
+}
+
+void frmMsk::InitMskFace() {
+    quietly([&] {
+        const SoftFaceCatalogue& t = ws_.SoftFaceText;
+        auto q = [&](int entry) { return QString::fromStdString(t[entry]); };
+        setWindowTitle(q(330));
+        ui_->fraMskIdCode->setTitle(q(331));
+        ui_->lblMskIdCode->setText(q(331));
+        ui_->fraMskCallList->setTitle(q(333));
+        ui_->lblMskMonitor->setText(q(334));
+        ui_->lblMskBeep->setText(q(335));
+        ui_->lblMskResetTime->setText(q(337));
+        ui_->lblMskPreCarrier->setText(q(351));
+    });
+}
+
+void frmMsk::InitMskOpt() {
+    quietly([&] {
+        const SoftFaceCatalogue& t = ws_.SoftFaceText;
+        const QString off = QString::fromStdString(t[349]);
+        const QString on = QString::fromStdString(t[350]);
+        const QString minutes = QString::fromStdString(t[352]);
+        QStringList resetTimes{off};
+        for (int m = 1; m <= ResetTimeEntries; ++m) {
+            resetTimes << QString("%1 %2").arg(m).arg(minutes);
+        }
+        QStringList preCarriers{off};
+        for (int i = 1; i <= PreCarrierEntries; ++i) {
+            preCarriers << QString::number(i * PreCarrierStepMs);
+        }
+
+        const MskOptions shown = MskShownOptions(ws_.TempData);
+        showList(ui_->cboMskMonitor, {off, on}, shown.monitor);
+        showList(ui_->cboMskBeep, {off, on}, shown.beep);
+        showList(ui_->cboMskResetTime, resetTimes, shown.resetTime);
+        showList(ui_->cboMskPreCarrier, preCarriers, shown.preCarrier);
+        for (int n = 0; n < MskCodeCount; ++n) {
+            QLineEdit* box = codes_[static_cast<std::size_t>(n)];
+            const QSignalBlocker quiet(box);
+            box->setText(QString::fromStdString(MskCodeText(ws_.TempData, n)));
+        }
+    });
+}
+
+void frmMsk::connectList(QComboBox* list, std::size_t address) {
+    connect(list, &QComboBox::currentIndexChanged, this, [this, address](int index) {
+        if (index >= 0) {
+            quietly([&] { ws_.TempData.set(address, static_cast<uint8_t>(index)); });
+        }
+    });
+}
+
+void frmMsk::connectCodeBox(QLineEdit* box, int n) {
+    connect(box, &QLineEdit::textChanged, this, [this, box, n](const QString& text) {
+        quietly([&] {
+            const QString kept =
+                QString::fromStdString(MskCodeBoxChanged(ws_.TempData, n, text.toStdString()));
+            if (kept != text) {
+                const QSignalBlocker quiet(box);
+                box->setText(kept);
+            }
+            box->setCursorPosition(static_cast<int>(kept.size()));
+            box->deselect();
+        });
+    });
+}
+
+MskWindowHolder::MskWindowHolder(Workspace& ws, std::function<void(frmMsk*)> place)
+    : ws_(ws), place_(std::move(place)) {}
+
+MskWindowHolder::~MskWindowHolder() {
+    // A window that was never placed has no owner but this holder.
+    if (!window_.isNull() && window_->parentWidget() == nullptr) {
+        delete window_.data();
+    }
+}
+
+frmMsk* MskWindowHolder::obtain() {
+    if (window_.isNull()) {
+        window_ = new frmMsk(ws_);
+        if (place_) {
+            place_(window_.data());
+        }
+    }
+    return window_.data();
+}
+
+}  // namespace rq810

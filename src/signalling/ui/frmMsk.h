@@ -1,0 +1,69 @@
+#pragma once
+// The MSK window: shows the MSK codes and options straight from the image and writes every change
+// straight back. Unlike the other editors it is destroyed on close; MskWindowHolder creates it
+// again on its next use.
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+#include "image/workspace.h"
+#include "signalling/msk.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace Ui {
+class frmMsk;
+}
+
+namespace rq810 {
+
+class frmMsk : public QWidget, private WorkspaceObserver {
+    Q_OBJECT
+  public:
+    static constexpr const char* TreeKey = "MSK";
+
+    explicit frmMsk(Workspace& ws, QWidget* parent = nullptr);
+    ~frmMsk() override;
+
+    // Shows the image; changes nothing in it (the passes have already repaired it).
+    void InitMskOpt();
+
+  private:
+    void imageDistributed() override { InitMskOpt(); }
+    void imageRenewed() override { InitMskOpt(); }
+
+    void InitMskFace();
+    void connectList(QComboBox* list, std::size_t address);
+    void connectCodeBox(QLineEdit* box, int n);
+
+    std::unique_ptr<Ui::frmMsk> ui_;
+    Workspace& ws_;
+    std::array<QLineEdit*, MskCodeCount> codes_{};
+};
+
+// Owns no window while none is open: obtain() creates one on first use and after every close.
+class MskWindowHolder {
+  public:
+    // place receives each newly created window, for instance to put it into the main window.
+    explicit MskWindowHolder(Workspace& ws, std::function<void(frmMsk*)> place = {});
+    ~MskWindowHolder();
+    MskWindowHolder(const MskWindowHolder&) = delete;
+    MskWindowHolder& operator=(const MskWindowHolder&) = delete;
+
+    // The open window, or a new one.
+    frmMsk* obtain();
+    // The open window, or nullptr.
+    frmMsk* current() const { return window_.data(); }
+
+  private:
+    Workspace& ws_;
+    std::function<void(frmMsk*)> place_;
+    QPointer<frmMsk> window_;
+};
+
+}  // namespace rq810
