@@ -97,12 +97,15 @@ frmSysSet::frmSysSet(Workspace& ws, QWidget* parent)
         connect(b.box, &QCheckBox::toggled, this,
                 [&optSel, slot = b.slot](bool ticked) { optSel[slot] = ticked ? 1 : 0; });
     }
+    // The boxes pass the focus on to their scroll bar, so keyboard focus steps over them.
     for (int i = 0; i < ColourBoxCount; ++i) {
+        colourBoxes_[i]->setFocusPolicy(Qt::ClickFocus);
         colourBoxes_[i]->installEventFilter(this);
         connect(colourBoxes_[i], &QLineEdit::textChanged, this,
                 [this, row = i / 2] { showColourPreview(row); });
     }
     for (QLineEdit* box : scrFreBoxes_) {
+        box->setFocusPolicy(Qt::ClickFocus);
         box->installEventFilter(this);
     }
     ui_->txtPwrOnMsg->installEventFilter(this);
