@@ -1,0 +1,393 @@
+#include "sysset/ui/frmSysSet.h"
+
+#include <QFocusEvent>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+#include "sysset/power_on_message.h"
+#include "sysset/sysset.h"
+#include "sysset/sysset_face.h"
+#include "ui_frmSysSet.h"
+
+namespace rq810 {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+constexpr int ColourBoxCount = 16;
+constexpr int ScrFreBoxCount = 7;
+constexpr int ColourCount = 8;
+constexpr int ColourNumbers = -1;
+
+// Caption entries.
+constexpr int TitleEntry = 0;
+constexpr std::array<int, 5> TabEntries{0, 60, 100, 30, 123};
+constexpr int ColourRowEntry = 38;
+constexpr int RedEntry = 39;
+constexpr int GreenEntry = 40;
+constexpr int FirstPfLabelEntry = 61;
+constexpr int FirstScrFreLabelEntry = 115;
+constexpr int FirstLcdColourLabelEntry = 35;
+
+constexpr std::array<const char*, 5> TabKeys{"Ss_Option", "Ss_KeyAssign", "Ss_Scramble",
+                                             "Ss_LigBack", "Ss_Others"};
+
+// The preview of a colour row: twice each level, limited to 255, on a fixed blue.
+constexpr int PreviewBlue = 35;
+int previewComponent(int level) {
+    return std::clamp(2 * level, 0, 255);
+}
+
+void setTextColour(QLineEdit* box, Qt::GlobalColor colour) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, colour);
+    box->setPalette(palette);
+}
+
+}  // namespace
+
+frmSysSet::frmSysSet(Workspace& ws, QWidget* parent)
+    : EditorWindow(ws, "frmSysSet->Form_QueryUnload", parent),
+      ui_(std::make_unique<Ui::frmSysSet>()) {
+    ui_->setupUi(this);
+    const Ui::frmSysSet& u = *ui_;
+    lists_ = {
+        {u.cboTot, 1, 3, 3},
+        {u.cboApo, 2, 11, 6},
+        {u.cboSqh, 3, 21, 4},
+        {u.cboScanResume, 4, 46, 3},
+        {u.cboLcdBackSort, 15, 32, 3},
+        {u.cboLcdBackColor_0, 16, ColourNumbers, ColourCount},
+        {u.cboLcdBackColor_1, 17, ColourNumbers, ColourCount},
+        {u.cboLcdBackColor_2, 18, ColourNumbers, ColourCount},
+        {u.cboContrast, 72, 149, 4},
+        {u.cboKeyBackSort, 39, 32, 3},
+        {u.cboPf_0, 40, 65, 18},
+        {u.cboPf_1, 41, 65, 18},
+        {u.cboPf_2, 42, 65, 18},
+        {u.cboPf_3, 43, 65, 18},
+        {u.cboCallKey, 66, 132, 2},
+        {u.cboSsq, 67, 135, 9},
+        {u.cboEcho, 69, 146, 2},
+    };
+    checks_ = {
+        {u.chkTuneEnable, 6},  {u.chkKeyBeep, 7},     {u.chkBcl, 8},    {u.chkKeyLock, 62},
+        {u.chkMicKeyLock, 63}, {u.chk1750HzHold, 65}, {u.chkRelay, 68},
+    };
+    colourBoxes_ = {u.txtRgColor_0,  u.txtRgColor_1,  u.txtRgColor_2,  u.txtRgColor_3,
+                    u.txtRgColor_4,  u.txtRgColor_5,  u.txtRgColor_6,  u.txtRgColor_7,
+                    u.txtRgColor_8,  u.txtRgColor_9,  u.txtRgColor_10, u.txtRgColor_11,
+                    u.txtRgColor_12, u.txtRgColor_13, u.txtRgColor_14, u.txtRgColor_15};
+    scrFreBoxes_ = {u.txtScrFre_0, u.txtScrFre_1, u.txtScrFre_2, u.txtScrFre_3,
+                    u.txtScrFre_4, u.txtScrFre_5, u.txtScrFre_6};
+
+    OptSlots& optSel = ws_.sysset.OptSel;
+    for (const ListBinding& b : lists_) {
+        connect(b.list, &QComboBox::currentIndexChanged, this, [&optSel, slot = b.slot](int index) {
+            if (index >= 0) {
+                optSel[slot] = static_cast<int16_t>(index);
+            }
+        });
+    }
+    for (const CheckBinding& b : checks_) {
+        connect(b.box, &QCheckBox::toggled, this,
+                [&optSel, slot = b.slot](bool ticked) { optSel[slot] = ticked ? 1 : 0; });
+    }
+    // The boxes pass the focus on to their scroll bar, so keyboard focus steps over them.
+    for (int i = 0; i < ColourBoxCount; ++i) {
+        colourBoxes_[i]->setFocusPolicy(Qt::ClickFocus);
+        colourBoxes_[i]->installEventFilter(this);
+        connect(colourBoxes_[i], &QLineEdit::textChanged, this,
+                [this, row = i / 2] { showColourPreview(row); });
+    }
+    for (QLineEdit* box : scrFreBoxes_) {
+        box->setFocusPolicy(Qt::ClickFocus);
+        box->installEventFilter(this);
+    }
+    ui_->txtPwrOnMsg->installEventFilter(this);
+    connect(ui_->vscLcdColor, &QScrollBar::valueChanged, this, &frmSysSet::colourScrolled);
+    connect(ui_->vscScrFre, &QScrollBar::valueChanged, this, &frmSysSet::scrFreScrolled);
+    connect(ui_->cmdDefScrFre, &QPushButton::clicked, this, &frmSysSet::defaultScrFre);
+    connect(ui_->cmdDefLcdColor, &QPushButton::clicked, this, &frmSysSet::defaultLcdColour);
+    connect(ui_->sstabSysSet, &QTabWidget::currentChanged, this,
+            [this] { guard(ws_.log, "frmSysSet->sstabSysSet_Click", [&] { colourTree(); }); });
+
+    for (int row = 0; row < ColourCount; ++row) {
+        showColourPreview(row);
+    }
+    guard(ws_.log, "frmSysSet->Form_Load:", [&] {
+        InitSysSetFace();
+        InitSysSetOpt();
+    });
+    ws_.addObserver(this);
+}
+
+frmSysSet::~frmSysSet() {
+    ws_.removeObserver(this);
+}
+
+QString frmSysSet::tabKey(int index) {
+    if (index < 0 || index >= static_cast<int>(TabKeys.size())) {
+        return {};
+    }
+    return TabKeys[static_cast<std::size_t>(index)];
+}
+
+void frmSysSet::selectTab(int index) {
+    if (index >= 0 && index < ui_->sstabSysSet->count()) {
+        ui_->sstabSysSet->setCurrentIndex(index);
+    }
+}
+
+const std::string& frmSysSet::face(int entry) const {
+    return ws_.sysset.SysSetFaceText.at(static_cast<std::size_t>(entry));
+}
+
+void frmSysSet::InitSysSetFace() {
+    InitSysSetFaceSeq(ws_);
+    guard(ws_.log, "frmSysSet->InitSysSetFace", [&] {
+        Ui::frmSysSet& u = *ui_;
+        setWindowTitle(qs(face(TitleEntry)));
+        for (int i = 0; i < u.sstabSysSet->count(); ++i) {
+            u.sstabSysSet->setTabText(i, qs(face(TabEntries[static_cast<std::size_t>(i)])));
+        }
+        const std::pair<QWidget*, int> captions[] = {
+            {u.fraTime, 1},
+            {u.lblTot, 2},
+            {u.lblApo, 10},
+            {u.lblSqh, 20},
+            {u.fraScan, 44},
+            {u.lblScanResume, 45},
+            {u.fraRxTx, 50},
+            {u.chkTuneEnable, 51},
+            {u.chkKeyBeep, 52},
+            {u.chkBcl, 53},
+            {u.cmdDefScrFre, 114},
+            {u.lblLcdBackSort, 31},
+            {u.lblContrast, 148},
+            {u.lblKeyBackSort, 41},
+            {u.cmdDefLcdColor, 42},
+            {u.lblPwrOnMsg, 124},
+            {u.lblPwrOnShowSort, 125},
+            {u.lblSsq, 134},
+            {u.lblEcho, 145},
+            {u.chkKeyLock, 126},
+            {u.chkMicKeyLock, 127},
+            {u.chkRelay, 144},
+            {u.fraRepeater, 129},
+            {u.lblCallKey, 131},
+            {u.chk1750HzHold, 130},
+        };
+        for (auto [widget, entry] : captions) {
+            widget->setProperty(widget->inherits("QGroupBox") ? "title" : "text", qs(face(entry)));
+        }
+        for (int i = 0; i < 4; ++i) {
+            findChild<QLabel*>(QString("lblPf_%1").arg(i))
+                ->setText(qs(face(FirstPfLabelEntry + i)));
+        }
+        for (int i = 0; i < ScrFreBoxCount; ++i) {
+            findChild<QLabel*>(QString("lblScrFre_%1").arg(i))
+                ->setText(qs(face(FirstScrFreLabelEntry + i)));
+        }
+        for (int i = 0; i < 3; ++i) {
+            findChild<QLabel*>(QString("lblLcdBackColor_%1").arg(i))
+                ->setText(qs(face(FirstLcdColourLabelEntry + i)));
+        }
+        for (int k = 0; k < ColourCount; ++k) {
+            findChild<QLabel*>(QString("lblColor_%1").arg(k))
+                ->setText(qs(face(ColourRowEntry)) + QString::number(k + 1));
+            findChild<QLabel*>(QString("lblRed_%1").arg(k))->setText(qs(face(RedEntry)));
+            findChild<QLabel*>(QString("lblGreen_%1").arg(k))->setText(qs(face(GreenEntry)));
+        }
+    });
+}
+
+void frmSysSet::fillList(const ListBinding& b) {
+    const QSignalBlocker blocker(b.list);
+    b.list->clear();
+    for (int i = 0; i < b.itemCount; ++i) {
+        b.list->addItem(b.firstItem == ColourNumbers ? QString::number(i + 1)
+                                                     : qs(face(b.firstItem + i)));
+    }
+    b.list->setCurrentIndex(ws_.sysset.OptSel[b.slot]);
+}
+
+void frmSysSet::InitSysSetOpt() {
+    // The write-back of showing: list slots within their lists, check-box slots 0 or 1.
+    NormaliseOptSel(ws_);
+    guard(ws_.log, "frmSysSet->InitSysSetOpt", [&] {
+        const OptSlots& optSel = ws_.sysset.OptSel;
+        auto showLists = [&](std::size_t first, std::size_t last) {
+            for (std::size_t i = first; i <= last; ++i) {
+                fillList(lists_.at(i));
+            }
+        };
+        auto showChecks = [&](std::size_t first, std::size_t last) {
+            for (std::size_t i = first; i <= last; ++i) {
+                const CheckBinding& b = checks_.at(i);
+                const QSignalBlocker blocker(b.box);
+                b.box->setChecked(optSel[b.slot] == 1);
+            }
+        };
+        showLists(0, 3);
+        showChecks(0, 2);
+        showLists(4, 7);
+        for (int i = 0; i < ColourBoxCount; ++i) {
+            colourBoxes_[i]->setText(QString::number(shownColourLevel(optSel, i)));
+        }
+        showLists(8, 13);
+        for (int i = 0; i < ScrFreBoxCount; ++i) {
+            scrFreBoxes_[i]->setText(QString::number(shownScrFre(optSel, i)));
+        }
+        showChecks(3, 5);
+        showLists(14, 15);
+        showChecks(6, 6);
+        showLists(16, 16);
+    });
+}
+
+void frmSysSet::ShowPwrMsg() {
+    guard(ws_.log, "modSysSet->ShowPwrMsg",
+          [&] { ui_->txtPwrOnMsg->setText(qs(PowerOnMessageText(ws_))); });
+}
+
+void frmSysSet::imageDistributed() {
+    InitSysSetOpt();
+    ShowPwrMsg();
+}
+
+void frmSysSet::imageRenewed() {
+    ui_->txtPwrOnMsg->clear();
+    InitSysSetOpt();
+}
+
+void frmSysSet::colourTree() {
+    emit treeNodeActivated(tabKey(ui_->sstabSysSet->currentIndex()));
+}
+
+bool frmSysSet::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) {
+        hookSubWindowActivation();
+    } else if (event->type() == QEvent::WindowActivate && isWindow()) {
+        colourTree();
+    }
+    return EditorWindow::event(event);
+}
+
+// Inside the main window the frame, not this widget, is what becomes active.
+void frmSysSet::hookSubWindowActivation() {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame == hookedFrame_) {
+        return;
+    }
+    if (hookedFrame_) {
+        disconnect(hookedFrame_, nullptr, this, nullptr);
+    }
+    hookedFrame_ = frame;
+    if (frame) {
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmSysSet::colourTree);
+    }
+}
+
+bool frmSysSet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        for (int i = 0; i < ColourBoxCount; ++i) {
+            if (watched == colourBoxes_[i]) {
+                colourGotFocus(i);
+                return false;
+            }
+        }
+        for (int i = 0; i < ScrFreBoxCount; ++i) {
+            if (watched == scrFreBoxes_[i]) {
+                scrFreGotFocus(i);
+                return false;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == ui_->txtPwrOnMsg) {
+        pwrOnMsgLostFocus();
+    }
+    return EditorWindow::eventFilter(watched, event);
+}
+
+void frmSysSet::colourGotFocus(int index) {
+    guard(ws_.log, "frmSysSet->txtRgColor_GotFocus", [&] {
+        for (QLineEdit* box : colourBoxes_) {
+            setTextColour(box, Qt::black);
+        }
+        setTextColour(colourBoxes_.at(index), Qt::red);
+        currentColour_ = index;
+        ui_->vscLcdColor->setValue(colourBoxes_.at(index)->text().toInt());
+        ui_->vscLcdColor->setFocus();
+    });
+}
+
+void frmSysSet::colourScrolled(int value) {
+    QLineEdit* box = colourBoxes_.at(currentColour_);
+    box->setText(QString::number(value));
+    ws_.sysset.OptSel[slot::FirstColourLevel + currentColour_] = static_cast<int16_t>(value);
+    setTextColour(box, Qt::red);
+}
+
+void frmSysSet::showColourPreview(int row) {
+    const int red = colourBoxes_.at(2 * row)->text().toInt();
+    const int green = colourBoxes_.at(2 * row + 1)->text().toInt();
+    QLabel* preview = findChild<QLabel*>(QString("lblColorBack_%1").arg(row));
+    QPalette palette = preview->palette();
+    palette.setColor(QPalette::Window,
+                     QColor(previewComponent(red), previewComponent(green), PreviewBlue));
+    preview->setPalette(palette);
+}
+
+void frmSysSet::scrFreGotFocus(int index) {
+    guard(ws_.log, "frmSysSet->txtScrFre_GotFocus", [&] {
+        for (QLineEdit* box : scrFreBoxes_) {
+            setTextColour(box, Qt::black);
+        }
+        setTextColour(scrFreBoxes_.at(index), Qt::red);
+        currentScrFre_ = index;
+        ui_->vscScrFre->setValue(scrFreBoxes_.at(index)->text().toInt());
+        ui_->vscScrFre->setFocus();
+    });
+}
+
+void frmSysSet::scrFreScrolled(int value) {
+    const int rounded = value / 10 * 10;
+    if (rounded != value) {
+        // Writing the rounded value back moves the bar again, and that move shows it.
+        ui_->vscScrFre->setValue(rounded);
+        return;
+    }
+    QLineEdit* box = scrFreBoxes_.at(currentScrFre_);
+    box->setText(QString::number(value));
+    ws_.sysset.OptSel[slot::FirstScrFre + currentScrFre_] = static_cast<int16_t>(value);
+    setTextColour(box, Qt::red);
+}
+
+void frmSysSet::defaultScrFre() {
+    for (int i = 0; i < ScrFreBoxCount; ++i) {
+        scrFreBoxes_[i]->setText(QString::number(ScrFreDef[i]));
+        ws_.sysset.OptSel[slot::FirstScrFre + i] = ScrFreDef[i];
+    }
+    scrFreGotFocus(currentScrFre_);
+}
+
+void frmSysSet::defaultLcdColour() {
+    for (int i = 0; i < ColourBoxCount; ++i) {
+        colourBoxes_[i]->setText(QString::number(LcdColorDef[i]));
+        ws_.sysset.OptSel[slot::FirstColourLevel + i] = LcdColorDef[i];
+    }
+    colourGotFocus(currentColour_);
+}
+
+void frmSysSet::pwrOnMsgLostFocus() {
+    guard(ws_.log, "frmSysSet->txtPwrOnMsg_LostFocus", [&] {
+        SetPowerOnMessage(ws_, ui_->txtPwrOnMsg->text().toStdString());
+        ShowPwrMsg();
+    });
+}
+
+}  // namespace rq810
