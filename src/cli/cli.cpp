@@ -65,13 +65,16 @@ class NoWindows : public StartupHooks {};
 
 }  // namespace
 
-Session::Session(std::optional<int> band) {
+Session::Session(std::optional<int> band, const std::optional<std::string>& settings) {
     std::random_device rd;
     folder_ = std::filesystem::temp_directory_path() / ("rq810-cli-" + std::to_string(rd()));
     std::filesystem::create_directories(folder_);
-    const auto inForce = resolveSettingsFile(programFolder());
     std::string text;
-    if (!readWholeFile(inForce, text)) {
+    if (settings) {
+        if (!readWholeFile(*settings, text)) {
+            throw Failure("cannot read the settings file " + *settings);
+        }
+    } else if (!readWholeFile(resolveSettingsFile(programFolder()), text)) {
         text = std::string(builtinSettingsTemplate());
     }
     const auto copy = folder_ / SettingsFileName;

@@ -45,7 +45,9 @@ int parseBand(const std::optional<std::string>& text);
 class Session {
   public:
     // band, when given, is the band in force instead of the settings' Model.
-    explicit Session(std::optional<int> band = std::nullopt);
+    // settings, when given, is the settings file to start from instead of the one in force.
+    explicit Session(std::optional<int> band = std::nullopt,
+                     const std::optional<std::string>& settings = std::nullopt);
     ~Session();
     Workspace& ws() { return *ws_; }
 

@@ -10,11 +10,12 @@ namespace rq810::cli {
 int runNew(std::vector<std::string> args) {
     const int band = parseBand(takeOption(args, "--band"));
     const auto out = takeOption(args, "-o");
+    const auto settings = takeOption(args, "--settings");
     expectPositionals(args, 0);
     if (!out) {
         throw UsageError("-o FILE is required");
     }
-    Session session(band);
+    Session session(band, settings);
     // Start-up ended with the new-image pass; saving collects first, as the desktop tool does.
     SetConvIicDat(session.ws());
     saveImage(*out, session.ws().TempData);
@@ -23,12 +24,13 @@ int runNew(std::vector<std::string> args) {
 
 int runResave(std::vector<std::string> args) {
     const auto out = takeOption(args, "-o");
+    const auto settings = takeOption(args, "--settings");
     expectPositionals(args, 1);
     if (!out) {
         throw UsageError("-o FILE is required");
     }
     MemoryImage image = loadImage(args[0]);
-    Session session;
+    Session session(std::nullopt, settings);
     session.ws().TempData = image;
     SoftDisplay(session.ws());
     SetConvIicDat(session.ws());

@@ -2,6 +2,7 @@
 
 #include "app/builtin_settings.h"
 #include "app/startup.h"
+#include "cli/cli_support.h"
 #include "image/passes.h"
 #include "support/test_support.h"
 
@@ -27,10 +28,10 @@ std::string newImageFromTemplate(int band) {
 }
 
 TEST(CliNew, GivesTheImageOfStartUpAndSaveInEachBand) {
-    test::TempDir dir;
+    test::Cli cli;
     for (int band : {0, 1, 2}) {
-        const auto out = dir / ("new" + std::to_string(band) + ".dat");
-        auto r = runProgram("rq810-cli", {"new", "--band", std::to_string(band), "-o", out});
+        const auto out = cli.path("new" + std::to_string(band) + ".dat");
+        auto r = cli.run("new", {"--band", std::to_string(band), "-o", out});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const std::string bytes = test::readFile(out);
         ASSERT_EQ(bytes.size(), 8192u);
@@ -39,15 +40,16 @@ TEST(CliNew, GivesTheImageOfStartUpAndSaveInEachBand) {
 }
 
 TEST(CliResave, RefusesFilesThatAreNotImagesAndKeepsGoodOnes) {
-    test::TempDir dir;
+    test::Cli cli;
+    const auto& dir = cli.dir;
     test::writeFile(dir / "short.dat", std::string(100, '\0'));
-    auto r = runProgram("rq810-cli", {"resave", dir / "short.dat", "-o", dir / "out.dat"});
+    auto r = cli.run("resave", {dir / "short.dat", "-o", dir / "out.dat"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("100 bytes"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.dat"));
 
-    ASSERT_EQ(runProgram("rq810-cli", {"new", "-o", dir / "a.dat"}).exitCode, 0);
-    r = runProgram("rq810-cli", {"resave", dir / "a.dat", "-o", dir / "b.dat"});
+    ASSERT_EQ(cli.run("new", {"-o", dir / "a.dat"}).exitCode, 0);
+    r = cli.run("resave", {dir / "a.dat", "-o", dir / "b.dat"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(test::readFile(dir / "a.dat"), test::readFile(dir / "b.dat"));
 }

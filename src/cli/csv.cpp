@@ -1,0 +1,84 @@
+#include "cli/csv.h"
+
+#include "cli/cli.h"
+
+namespace rq810::cli {
+
+std::string csvLine(const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            line += ',';
+        }
+        const std::string& f = fields[i];
+        if (f.find_first_of(",\"\r\n") == std::string::npos) {
+            line += f;
+            continue;
+        }
+        line += '"';
+        for (char c : f) {
+            line += c;
+            if (c == '"') {
+                line += '"';
+            }
+        }
+        line += '"';
+    }
+    return line + "\r\n";
+}
+
+std::vector<CsvRecord> parseCsv(std::string_view text) {
+    std::vector<CsvRecord> records;
+    CsvRecord current{1, {}};
+    std::string field;
+    int line = 1;
+    bool quoted = false;
+    bool fieldStarted = false;
+    auto endRecord = [&] {
+        current.fields.push_back(field);
+        field.clear();
+        fieldStarted = false;
+        if (!(current.fields.size() == 1 && current.fields[0].empty())) {
+            records.push_back(current);
+        }
+        current = {line, {}};
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                line += c == '\n';
+                field += c;
+            }
+        } else if (c == '"' && !fieldStarted) {
+            quoted = true;
+            fieldStarted = true;
+        } else if (c == ',') {
+            current.fields.push_back(field);
+            field.clear();
+            fieldStarted = false;
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        } else if (c == '\n') {
+            ++line;
+            endRecord();
+        } else {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    if (quoted) {
+        throw Failure("line " + std::to_string(current.line) + ": unterminated quoted field");
+    }
+    if (fieldStarted || !current.fields.empty()) {
+        endRecord();
+    }
+    return records;
+}
+
+}  // namespace rq810::cli
