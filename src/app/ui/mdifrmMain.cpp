@@ -157,6 +157,12 @@ void mdifrmMain::placeInArea(Registered& entry) {
     entry.frame = ui_->mdiArea->addSubWindow(entry.widget);
     entry.frame->setAttribute(Qt::WA_DeleteOnClose, entry.destroyOnClose);
     entry.frame->hide();
+    // The frame's own menu would take Ctrl+W (close) from the Write command.
+    if (QMenu* frameMenu = entry.frame->systemMenu()) {
+        for (QAction* action : frameMenu->actions()) {
+            action->setShortcut({});
+        }
+    }
     if (auto* editor = qobject_cast<EditorWindow*>(entry.widget.data())) {
         connect(editor, &EditorWindow::treeNodeActivated, tree_, &frmTreeView::colourNode);
     }
@@ -194,16 +200,20 @@ void mdifrmMain::openNode(const QString& key) {
     }
 }
 
-void mdifrmMain::closeWindow(const QString& name) {
+QMdiSubWindow* mdifrmMain::closeWindow(const QString& name) {
     const auto it = windows_.find(name);
     if (it == windows_.end()) {
-        return;
+        return nullptr;
     }
     if (it->frame) {
-        it->frame->close();
-    } else if (it->widget) {
+        QMdiSubWindow* frame = it->frame;
+        frame->close();
+        return frame;
+    }
+    if (it->widget) {
         it->widget->close();
     }
+    return nullptr;
 }
 
 // ---- commands ----
@@ -379,10 +389,16 @@ void mdifrmMain::closeEvent(QCloseEvent* event) {
         }
         ws_.AppClosing = true;
         closing = true;
+        QList<QMdiSubWindow*> done;
         for (std::string_view name : exitCloseOrder()) {
-            closeWindow(qs(name));
+            done << closeWindow(qs(name));
         }
-        ui_->mdiArea->closeAllSubWindows();
+        // The windows not in the order go with the main window.
+        for (QMdiSubWindow* frame : ui_->mdiArea->subWindowList()) {
+            if (!done.contains(frame)) {
+                frame->close();
+            }
+        }
     });
     if (closing) {
         tmrChLock_->stop();

@@ -124,7 +124,8 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
 
     Registered* liveWindow(const QString& name);
     void placeInArea(Registered& entry);
-    void closeWindow(const QString& name);
+    // The frame it closed, if the window lives in the inner area.
+    QMdiSubWindow* closeWindow(const QString& name);
     void showFileName();
     void checkLanguageItem();
     void languageChosen(int code);
