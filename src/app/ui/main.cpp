@@ -1,14 +1,15 @@
 #include <QApplication>
-#include <QScreen>
 
 #include "app/startup.h"
 #include "app/ui/mdifrmMain.h"
 #include "app/ui/qt_platform.h"
+#include "app/ui/toolbar_icons.h"
 #include "image/workspace.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rq810"));
+    QApplication::setWindowIcon(rq810::applicationIcon());
 
     const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
     rq810::SystemClock clock;
@@ -23,7 +24,7 @@ int main(int argc, char* argv[]) {
     if (main.Form_Load() == rq810::StartOutcome::FirstStartQuit) {
         return 0;
     }
-    main.move(main.screen()->availableGeometry().center() - main.rect().center());
+    main.centreOnScreen();
     main.show();
     return QApplication::exec();
 }

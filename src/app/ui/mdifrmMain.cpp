@@ -1,14 +1,32 @@
 #include "app/ui/mdifrmMain.h"
 
+#include <algorithm>
+
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDockWidget>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
 
+#include "about/ui/frmAboutSoft.h"
+#include "about/ui/frmEmbedInfo.h"
 #include "app/exit_question.h"
+#include "app/navigation.h"
+#include "app/ui/editor_window.h"
+#include "app/ui/frmTreeView.h"
 #include "app/ui/qt_platform.h"
+#include "app/ui/toolbar_icons.h"
 #include "comm/io/com_port.h"
 #include "comm/ui/frmToolCom.h"
 #include "diag/ui/frmShowErr.h"
@@ -20,9 +38,13 @@
 namespace rq810 {
 
 namespace {
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
+
+constexpr int TreePaneWidth = 160;  // 2400 twips
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
 }  // namespace
 
 mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
@@ -31,8 +53,28 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
       ws_(ws),
       services_(services),
       notice_(std::make_unique<frmShowErr>(ws.log, this)),
-      comCommun_(std::make_unique<ComPort>(ws)) {
+      comCommun_(std::make_unique<ComPort>(ws)),
+      programFolder_(QCoreApplication::applicationDirPath().toStdString()) {
     ui_->setupUi(this);
+    designedSize_ = size();
+
+    QLinearGradient background(0, 0, 0, 1);
+    background.setCoordinateMode(QGradient::ObjectMode);
+    background.setColorAt(0, QColor(92, 124, 160));
+    background.setColorAt(1, QColor(38, 58, 86));
+    ui_->mdiArea->setBackground(background);
+
+    for (QMenu* hidden : {ui_->mnuOption, ui_->mnuView, ui_->mnuWindow, ui_->mnuPopMenuOne}) {
+        hidden->menuAction()->setVisible(false);
+    }
+    // The lock's menu is hidden; the item's shortcut still reaches it from the frame.
+    addAction(ui_->mnuChLock);
+
+    for (QAction* button : ui_->tlbmdifrmMain->actions()) {
+        if (!button->isSeparator()) {
+            button->setIcon(toolbarIcon(button->objectName()));
+        }
+    }
 
     statusNotice_ = new QLabel(this);
     statusNotice_->setObjectName("statusNotice");
@@ -44,22 +86,184 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
     ui_->StatusBar->addWidget(statusCom_);
     ui_->StatusBar->addWidget(statusAddress_, 2);
 
-    connect(ui_->mnuFileNew, &QAction::triggered, this, [this] {
+    tree_ = new frmTreeView(ws_, [this](const QString& key) { openNode(key); });
+    ui_->tdockTreeViewLayout->addWidget(tree_);
+    ui_->tdockTreeView->setTitleBarWidget(new QWidget(ui_->tdockTreeView));
+    resizeDocks({ui_->tdockTreeView}, {TreePaneWidth}, Qt::Horizontal);
+
+    tmrChLock_ = new QTimer(this);
+    tmrChLock_->setObjectName("tmrChLock");
+    tmrChLock_->setInterval(ChLockTickMs);
+    connect(tmrChLock_, &QTimer::timeout, this, &mdifrmMain::tmrChLock_Timer);
+    tmrChLockBlink_ = new QTimer(this);
+    tmrChLockBlink_->setObjectName("tmrChLockBlink");
+    tmrChLockBlink_->setInterval(ChLockBlinkMs);
+    connect(tmrChLockBlink_, &QTimer::timeout, this, &mdifrmMain::tmrChLockBlink_Timer);
+    tmrChLock_->start();
+
+    registerWindow("frmTreeView", tree_);
+    registerWindow("frmShowErr", notice_.get());
+    registerEditor(
+        "frmEmbedInfo", [this] { return new frmEmbedInfo; }, true);
+
+    connectCommands();
+    ws_.addObserver(this);
+}
+
+mdifrmMain::~mdifrmMain() {
+    ws_.removeObserver(this);
+}
+
+QMdiArea* mdifrmMain::mdiArea() const {
+    return ui_->mdiArea;
+}
+
+StartOutcome mdifrmMain::Form_Load() {
+    return runStartup(ws_, services_.locale, *this);
+}
+
+void mdifrmMain::centreOnScreen() {
+    const QRect available = screen()->availableGeometry();
+    resize(designedSize_.boundedTo(available.size()));
+    move(available.center() - rect().center());
+}
+
+// ---- wiring of the other windows ----
+
+void mdifrmMain::registerEditor(const QString& name, EditorWindow* window) {
+    Registered& entry = windows_[name];
+    entry.widget = window;
+    placeInArea(entry);
+}
+
+void mdifrmMain::registerEditor(const QString& name, std::function<QWidget*()> build,
+                                bool destroyOnClose) {
+    Registered& entry = windows_[name];
+    entry.build = std::move(build);
+    entry.destroyOnClose = destroyOnClose;
+}
+
+void mdifrmMain::registerWindow(const QString& name, QWidget* window) {
+    windows_[name].widget = window;
+}
+
+QWidget* mdifrmMain::registeredWindow(const QString& name) const {
+    const auto it = windows_.find(name);
+    return it == windows_.end() ? nullptr : it->widget.data();
+}
+
+void mdifrmMain::setCommands(Commands commands) {
+    commands_ = std::move(commands);
+}
+
+void mdifrmMain::placeInArea(Registered& entry) {
+    entry.frame = ui_->mdiArea->addSubWindow(entry.widget);
+    entry.frame->setAttribute(Qt::WA_DeleteOnClose, entry.destroyOnClose);
+    entry.frame->hide();
+    // The frame's own menu would take Ctrl+W (close) from the Write command.
+    if (QMenu* frameMenu = entry.frame->systemMenu()) {
+        for (QAction* action : frameMenu->actions()) {
+            action->setShortcut({});
+        }
+    }
+    if (auto* editor = qobject_cast<EditorWindow*>(entry.widget.data())) {
+        connect(editor, &EditorWindow::treeNodeActivated, tree_, &frmTreeView::colourNode);
+    }
+}
+
+// The window, built now if it is built on use; nullptr when nothing is registered under name.
+mdifrmMain::Registered* mdifrmMain::liveWindow(const QString& name) {
+    const auto it = windows_.find(name);
+    if (it == windows_.end()) {
+        return nullptr;
+    }
+    if (!it->widget && it->build) {
+        it->widget = it->build();
+        placeInArea(*it);
+    }
+    return it->widget ? &*it : nullptr;
+}
+
+void mdifrmMain::openNode(const QString& key) {
+    const std::optional<NodeTarget> target = nodeTarget(key.toStdString());
+    if (!target) {
+        return;
+    }
+    Registered* entry = liveWindow(qs(target->window));
+    if (!entry || !entry->frame) {
+        return;
+    }
+    entry->frame->show();
+    ui_->mdiArea->setActiveSubWindow(entry->frame);
+    entry->frame->showMaximized();
+    if (target->tab != TabUnchanged) {
+        if (auto* editor = qobject_cast<EditorWindow*>(entry->widget.data())) {
+            editor->selectTab(target->tab);
+        }
+    }
+}
+
+QMdiSubWindow* mdifrmMain::closeWindow(const QString& name) {
+    const auto it = windows_.find(name);
+    if (it == windows_.end()) {
+        return nullptr;
+    }
+    if (it->frame) {
+        QMdiSubWindow* frame = it->frame;
+        frame->close();
+        return frame;
+    }
+    if (it->widget) {
+        it->widget->close();
+    }
+    return nullptr;
+}
+
+// ---- commands ----
+
+void mdifrmMain::onMenu(QAction* item, const char* label, std::function<void()> command) {
+    connect(item, &QAction::triggered, this,
+            [this, label, command = std::move(command)] { guard(ws_.log, label, command); });
+}
+
+void mdifrmMain::connectCommands() {
+    const auto fileNew = [this] {
         NewFile(ws_, services_);
         showFileName();
-    });
-    connect(ui_->mnuFileOpen, &QAction::triggered, this, [this] {
+    };
+    const auto fileOpen = [this] {
         OpenFile(ws_, services_);
         showFileName();
-    });
-    connect(ui_->mnuFileSave, &QAction::triggered, this, [this] {
+    };
+    const auto fileSave = [this] {
         activateWindow();
         SaveFile(ws_, services_);
         showFileName();
-    });
-    connect(ui_->mnuFileSaveAs, &QAction::triggered, this, [this] {
+    };
+    onMenu(ui_->mnuFileNew, "mdifrmMain->mnuFileNew_Click", fileNew);
+    onMenu(ui_->mnuFileOpen, "mdifrmMain->mnuFileOpen_Click", fileOpen);
+    onMenu(ui_->mnuFileSave, "mdifrmMain->mnuFileSave_Click", fileSave);
+    onMenu(ui_->mnuFileSaveAs, "mdifrmMain->mnuFileSaveAs_Click", [this] {
         SaveAsFile(ws_, services_);
         showFileName();
+    });
+    onMenu(ui_->mnuExit, "mdifrmMain->mnuExit_Click", [this] { ExitSoft(); });
+    onMenu(ui_->mnuReadFre, "mdifrmMain->mnuReadFre_Click", [this] { readFre(); });
+    onMenu(ui_->mnuWriteFre, "mdifrmMain->mnuWriteFre_Click", [this] { writeFre(); });
+    onMenu(ui_->mnuCommunicate, "mdifrmMain->mnuCommunicate_Click", [this] { communicate(); });
+    onMenu(ui_->mnuAboutSoft, "mdifrmMain->mnuAboutSoft_Click", [this] { aboutSoft(); });
+    connect(ui_->mnuHelpTopic, &QAction::triggered, this, &mdifrmMain::Help);
+    connect(ui_->mnuChLock, &QAction::triggered, this,
+            [this] { mnuChLock_Click("mdifrmMain->mnuChLock_Click"); });
+    connect(ui_->mnuPopChLock, &QAction::triggered, this,
+            [this] { mnuChLock_Click("mdifrmMain->mnuPopChLock_Click"); });
+    onMenu(ui_->mnuTreeView, "mdifrmMain->mnuTreeView_Click", [this] {
+        tree_->show();
+        ui_->tdockTreeView->show();
+    });
+    onMenu(ui_->mnuShowErr, "mdifrmMain->mnuShowErr_Click", [this] {
+        notice_->show();
+        ui_->tdockTreeView->show();
     });
 
     languageItems_ = new QActionGroup(this);
@@ -72,24 +276,154 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
         connect(item, &QAction::triggered, this, [this, code = code] { languageChosen(code); });
     }
     comCommun_->setPortDialog([this] { showPortDialog(ws_, *comCommun_, this); });
+
+    toolCommands_ = {
+        {"FileNew", fileNew},
+        {"FileOpen", fileOpen},
+        {"FileSave", fileSave},
+        {"Read", [this] { readFre(); }},
+        {"Write", [this] { writeFre(); }},
+        {"Com", [this] { communicate(); }},
+        {"Help", [this] { Help(); }},
+        {"Exit", [this] { ExitSoft(); }},
+    };
+    connect(ui_->tlbmdifrmMain, &QToolBar::actionTriggered, this,
+            &mdifrmMain::tlbmdifrmMain_ButtonClick);
 }
 
-mdifrmMain::~mdifrmMain() = default;
-
-StartOutcome mdifrmMain::Form_Load() {
-    return runStartup(ws_, services_.locale, *this);
+void mdifrmMain::tlbmdifrmMain_ButtonClick(QAction* button) {
+    guard(ws_.log, "mdifrmMain->tlbmdifrmMain_ButtonClick", [&] {
+        // Print has no command.
+        const auto it = toolCommands_.constFind(button->objectName());
+        if (it != toolCommands_.constEnd()) {
+            (*it)();
+        }
+    });
 }
+
+void mdifrmMain::ExitSoft() {
+    guard(ws_.log, "mdifrmMain->ExitSoft", [&] { close(); });
+}
+
+void mdifrmMain::Help() {
+    guard(ws_.log, "mdifrmMain->Help", [&] {
+        const std::filesystem::path file = helpFilePath(programFolder_, ws_.LanguageCode);
+        // A missing help file opens nothing and is not reported.
+        if (std::filesystem::exists(file)) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+        }
+    });
+}
+
+void mdifrmMain::setProgramFolder(std::filesystem::path folder) {
+    programFolder_ = std::move(folder);
+}
+
+void mdifrmMain::readFre() {
+    if (commands_.read) {
+        commands_.read();
+    }
+}
+
+void mdifrmMain::writeFre() {
+    if (commands_.write) {
+        commands_.write();
+    }
+}
+
+void mdifrmMain::communicate() {
+    if (commands_.port) {
+        commands_.port();
+    }
+    showComPort();
+}
+
+void mdifrmMain::showComPort() {
+    statusCom_->setText(QStringLiteral("COM%1").arg(ws_.ComPortNo));
+}
+
+void mdifrmMain::aboutSoft() {
+    frmAboutSoft about(ws_, this);
+    windows_["frmAboutSoft"].widget = &about;
+    about.exec();
+}
+
+// ---- the channel interface lock ----
+
+void mdifrmMain::mnuChLock_Click(std::string_view label) {
+    lock_.itemShown = ui_->mnuChLock->isVisible();
+    std::string panel = statusNotice_->text().toStdString();
+    const ChLockChange change = lock_.command(ws_, panel, label);
+    statusNotice_->setText(qs(panel));
+    ui_->mnuChLock->setChecked(lock_.checked());
+    syncBlinkTimer();
+    emit channelInterfaceLocked(change == ChLockChange::Locked);
+}
+
+void mdifrmMain::tmrChLock_Timer() {
+    lock_.itemShown = ui_->mnuChLock->isVisible();
+    std::string panel = statusNotice_->text().toStdString();
+    lock_.tick(ws_, panel);
+    statusNotice_->setText(qs(panel));
+    syncBlinkTimer();
+}
+
+void mdifrmMain::tmrChLockBlink_Timer() {
+    lock_.itemShown = ui_->mnuChLock->isVisible();
+    std::string panel = statusNotice_->text().toStdString();
+    lock_.blinkTick(ws_, panel);
+    statusNotice_->setText(qs(panel));
+}
+
+void mdifrmMain::syncBlinkTimer() {
+    if (!lock_.blinkRunning()) {
+        tmrChLockBlink_->stop();
+    } else if (!tmrChLockBlink_->isActive()) {
+        tmrChLockBlink_->start();
+    }
+}
+
+// ---- closing ----
 
 void mdifrmMain::closeEvent(QCloseEvent* event) {
-    if (ExitConfirmed(ws_, services_.messages)) {
+    bool closing = false;
+    guard(ws_.log, "mdifrmMain->MDIForm_QueryUnload", [&] {
+        if (!ExitConfirmed(ws_, services_.messages)) {
+            return;
+        }
+        ws_.AppClosing = true;
+        closing = true;
+        QList<QMdiSubWindow*> done;
+        for (std::string_view name : exitCloseOrder()) {
+            done << closeWindow(qs(name));
+        }
+        // The windows not in the order go with the main window.
+        for (QMdiSubWindow* frame : ui_->mdiArea->subWindowList()) {
+            if (!done.contains(frame)) {
+                frame->close();
+            }
+        }
+    });
+    if (closing) {
+        tmrChLock_->stop();
+        tmrChLockBlink_->stop();
         event->accept();
     } else {
         event->ignore();
     }
 }
 
+// ---- start-up and workspace events ----
+
 void mdifrmMain::languageRead() {
     checkLanguageItem();
+}
+
+void mdifrmMain::dockNavigation() {
+    tree_->Form_Load();
+    // The designed width, wider where the fonts in use need it to show every caption whole.
+    resizeDocks({ui_->tdockTreeView}, {std::max(TreePaneWidth, tree_->preferredWidth())},
+                Qt::Horizontal);
 }
 
 void mdifrmMain::applyMainWindowTexts() {
@@ -100,6 +434,11 @@ void mdifrmMain::applyMainWindowTexts() {
             menu->setTitle(qs(caption));
         } else if (auto* item = findChild<QAction*>(qs(name))) {
             item->setText(qs(caption));
+        }
+    }
+    for (const auto& [key, caption] : face.toolButtons) {
+        if (auto* button = findChild<QAction*>(qs(key))) {
+            button->setText(qs(caption));
         }
     }
     statusNotice_->setText(qs(face.statusNotice));
@@ -114,6 +453,27 @@ PortProbe* mdifrmMain::portProbe() {
 void mdifrmMain::pause(int ms) {
     DelayNms(ms);
     QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void mdifrmMain::showRadioInformation() {
+    openNode("RadioInfo");
+}
+
+void mdifrmMain::imageDistributed() {
+    showFileName();
+}
+
+void mdifrmMain::imageRenewed() {
+    showFileName();
+    guard(ws_.log, "modChMem->ClearEmbedInfo", [&] {
+        // Loaded with every new image unless it is open already; it shows itself minimised.
+        if (registeredWindow("frmEmbedInfo")) {
+            return;
+        }
+        if (Registered* entry = liveWindow("frmEmbedInfo")) {
+            entry->frame->showMinimized();
+        }
+    });
 }
 
 void mdifrmMain::showFileName() {

@@ -1,15 +1,28 @@
 #pragma once
-// The main frame: a multiple-document window whose load handler runs start-up.
+// The main frame: menus, toolbar, status bar, the docked navigation tree and the inner area in
+// which the editing windows open maximised. Its load handler runs start-up; its close asks once
+// and then closes every window in a fixed order.
 
 #include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string_view>
 
+#include "app/channel_lock.h"
 #include "app/platform.h"
 #include "app/startup.h"
 #include "image/workspace.h"
 
+class QAction;
 class QActionGroup;
 class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
 
 namespace Ui {
 class mdifrmMain;
@@ -18,9 +31,11 @@ class mdifrmMain;
 namespace rq810 {
 
 class ComPort;
+class EditorWindow;
 class frmShowErr;
+class frmTreeView;
 
-class mdifrmMain : public QMainWindow, private StartupHooks {
+class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceObserver {
     Q_OBJECT
   public:
     mdifrmMain(Workspace& ws, Services services, QWidget* parent = nullptr);
@@ -28,21 +43,93 @@ class mdifrmMain : public QMainWindow, private StartupHooks {
 
     // The load handler: runs start-up. FirstStartQuit means the tool ends without a window.
     StartOutcome Form_Load();
+    // The designed size, centred on the screen; nothing of a previous run is kept.
+    void centreOnScreen();
+
+    // Windows are known by their names ("frmSysSet", "frmChMem", ...); the navigation tree and
+    // the exit order refer to them by these names.
+    //
+    // A window of the inner area, built by the caller: the tree opens it, the exit closes it.
+    void registerEditor(const QString& name, EditorWindow* window);
+    // A window of the inner area built on its first use. With destroyOnClose a close destroys
+    // it and the next use builds it again.
+    void registerEditor(const QString& name, std::function<QWidget*()> build,
+                        bool destroyOnClose = false);
+    // A window outside the inner area (read/write window, port dialog, memory viewer, part-fill
+    // dialog): the exit closes it in its turn.
+    void registerWindow(const QString& name, QWidget* window);
+    // The live window registered under name; nullptr when it does not exist (now).
+    QWidget* registeredWindow(const QString& name) const;
+
+    // Commands carried out by other windows. Read and Write prepare the read/write window and
+    // show it modally; Port shows the port dialog modally (panel 2 is refreshed afterwards).
+    struct Commands {
+        std::function<void()> read;
+        std::function<void()> write;
+        std::function<void()> port;
+    };
+    void setCommands(Commands commands);
+
+    // Opens what a tree node names (also "EmbedInfo"): show, maximise, select the tab.
+    void openNode(const QString& key);
+    // Status panel 2: "COM" and the port in force.
+    void showComPort();
+    // Where the help files are looked for; the executable's folder unless set.
+    void setProgramFolder(std::filesystem::path folder);
 
     Workspace& workspace() { return ws_; }
     frmShowErr* noticeWindow() { return notice_.get(); }
     // The serial port object of the tool (comCommun): probes and transfers share it.
     ComPort& comCommun() { return *comCommun_; }
+    frmTreeView* treeWindow() { return tree_; }
+    QMdiArea* mdiArea() const;
+    const ChannelLock& channelLock() const { return lock_; }
+
+  signals:
+    // The lock command ran: true when the channel interface is now locked. false also when the
+    // command ran without its item shown, which only restores the grid's highlight colour.
+    void channelInterfaceLocked(bool locked);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    struct Registered {
+        QPointer<QWidget> widget;
+        QPointer<QMdiSubWindow> frame;
+        std::function<QWidget*()> build;
+        bool destroyOnClose = false;
+    };
+
+    // StartupHooks
     void languageRead() override;
+    void dockNavigation() override;
     void applyMainWindowTexts() override;
     PortProbe* portProbe() override;
     void pause(int ms) override;
+    void showRadioInformation() override;
+    // WorkspaceObserver
+    void imageDistributed() override;
+    void imageRenewed() override;
 
+    void connectCommands();
+    void onMenu(QAction* item, const char* label, std::function<void()> command);
+    void tlbmdifrmMain_ButtonClick(QAction* button);
+    void ExitSoft();
+    void Help();
+    void readFre();
+    void writeFre();
+    void communicate();
+    void aboutSoft();
+    void mnuChLock_Click(std::string_view label);
+    void tmrChLock_Timer();
+    void tmrChLockBlink_Timer();
+    void syncBlinkTimer();
+
+    Registered* liveWindow(const QString& name);
+    void placeInArea(Registered& entry);
+    // The frame it closed, if the window lives in the inner area.
+    QMdiSubWindow* closeWindow(const QString& name);
     void showFileName();
     void checkLanguageItem();
     void languageChosen(int code);
@@ -50,12 +137,21 @@ class mdifrmMain : public QMainWindow, private StartupHooks {
     std::unique_ptr<Ui::mdifrmMain> ui_;
     Workspace& ws_;
     Services services_;
+    Commands commands_;
     std::unique_ptr<frmShowErr> notice_;
+    frmTreeView* tree_;
     QLabel* statusNotice_;
     QLabel* statusCom_;
     QLabel* statusAddress_;
     QActionGroup* languageItems_;
     std::unique_ptr<ComPort> comCommun_;
+    QTimer* tmrChLock_;
+    QTimer* tmrChLockBlink_;
+    ChannelLock lock_;
+    QMap<QString, Registered> windows_;
+    QMap<QString, std::function<void()>> toolCommands_;
+    QSize designedSize_;
+    std::filesystem::path programFolder_;
 };
 
 }  // namespace rq810

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 
 #include "support/test_support.h"
 
@@ -87,6 +88,27 @@ TEST_F(MainWindow, LanguageChangeAnsweredYesCloses) {
     bench.messages.answers = {MsgAnswer::Ok, MsgAnswer::Yes};
     item("mnuLangSel2")->trigger();
     EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace rq810
+
+namespace rq810 {
+namespace {
+
+TEST(MainWindowPlacement, OpensCentredAtItsDesignedSizeWhateverTheSettingsHold) {
+    test::TestBench bench(
+        "[Setting]\nFirRun=0\nDatNum=8191\nLanguage=3\nMdiFormHeight=3000\nMdiFormWidth=2000\n"
+        "MdiFormLeft=900\nMdiFormTop=700\n");
+    mdifrmMain window(bench.ws, bench.services());
+    ASSERT_EQ(window.Form_Load(), StartOutcome::Started);
+    const QSize designed = window.size();
+    window.resize(300, 200);
+    window.move(5, 5);
+    window.centreOnScreen();
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_EQ(window.size(), designed.boundedTo(available.size()));
+    EXPECT_LE((window.geometry().center() - available.center()).manhattanLength(), 2);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "app/channel_lock.h"
+
+#include "image/workspace.h"
+
+namespace rq810 {
+
+namespace {
+constexpr const char* StateLocked = "ShowLock";
+constexpr const char* StateUnlocked = "ShowNo";
+constexpr const char* StateNoMenu = "NoMenu";
+}  // namespace
+
+ChLockChange ChannelLock::command(Workspace& ws, std::string& panel, std::string_view label) {
+    ChLockChange change = ChLockChange::NotShown;
+    guard(ws.log, label, [&] {
+        if (itemShown) {
+            checked_ = !checked_;
+            if (checked_) {
+                ws.ChLockState = StateLocked;
+                panel = ws.SoftFaceText[ChLockLockedEntry];
+                change = ChLockChange::Locked;
+            } else {
+                ws.ChLockState = StateUnlocked;
+                panel = ws.SoftFaceText[ChLockReadyEntry];
+                blinkRunning_ = false;
+                change = ChLockChange::Unlocked;
+            }
+        } else {
+            ws.ChLockState = StateNoMenu;
+            change = ChLockChange::NotShown;
+        }
+        ws.writeSetting(ChLockSettingKey, ws.ChLockState);
+    });
+    return change;
+}
+
+void ChannelLock::tick(const Workspace& ws, std::string& panel) {
+    if (!itemShown || !checked_) {
+        return;
+    }
+    // The lock itself has just put "Interface Locked" there; the blinking takes over from it.
+    if (panel == ws.SoftFaceText[ChLockReadyEntry] || panel == ws.SoftFaceText[ChLockLockedEntry]) {
+        panel = ws.SoftFaceText[ChLockLockedEntry];
+        blinkRunning_ = true;
+    }
+}
+
+void ChannelLock::blinkTick(const Workspace& ws, std::string& panel) {
+    if (!blinkRunning_ || !itemShown || !checked_) {
+        return;
+    }
+    phase_ = phase_ == 0 ? 1 : 0;
+    const std::string& ready = ws.SoftFaceText[ChLockReadyEntry];
+    const std::string& locked = ws.SoftFaceText[ChLockLockedEntry];
+    if (panel == locked || panel == ready || panel.empty()) {
+        panel = phase_ == 0 ? ready : locked;
+    }
+}
+
+}  // namespace rq810

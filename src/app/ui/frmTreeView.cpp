@@ -1,0 +1,92 @@
+#include "app/ui/frmTreeView.h"
+
+#include <QHash>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "app/navigation.h"
+#include "ui_frmTreeView.h"
+
+namespace rq810 {
+
+namespace {
+constexpr int KeyRole = Qt::UserRole;
+const QColor NodeColour(0, 0, 0);
+const QColor ActiveNodeColour(200, 0, 0);
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+}  // namespace
+
+frmTreeView::frmTreeView(Workspace& ws, std::function<void(const QString&)> open, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::frmTreeView>()), ws_(ws), open_(std::move(open)) {
+    ui_->setupUi(this);
+    connect(ui_->treevMain, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { treevMain_NodeClick(item); });
+}
+
+frmTreeView::~frmTreeView() = default;
+
+void frmTreeView::Form_Load() {
+    guard(ws_.log, "frmTreeView->Form_Load:", [&] { InitRadioSet(); });
+}
+
+void frmTreeView::InitRadioSet() {
+    guard(ws_.log, "frmTreeView->InitRadioSet:", [&] { InitRadioSetTreeView(); });
+}
+
+void frmTreeView::InitRadioSetTreeView() {
+    guard(ws_.log, "frmTreeView->InitRadioSetTreeView", [&] {
+        QTreeWidget* tree = ui_->treevMain;
+        tree->clear();
+        QHash<QString, QTreeWidgetItem*> byKey;
+        for (const NavigationNode& n : navigationNodes()) {
+            const QString key = qs(n.key);
+            auto* item = n.parent.empty() ? new QTreeWidgetItem(tree)
+                                          : new QTreeWidgetItem(byKey.value(qs(n.parent)));
+            item->setText(0, QString::fromStdString(ws_.SoftFaceText[n.captionEntry]));
+            item->setData(0, KeyRole, key);
+            item->setForeground(0, NodeColour);
+            byKey.insert(key, item);
+        }
+        tree->expandAll();
+    });
+}
+
+QTreeWidgetItem* frmTreeView::node(const QString& key) const {
+    for (QTreeWidgetItemIterator it(ui_->treevMain); *it; ++it) {
+        if ((*it)->data(0, KeyRole).toString() == key) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+int frmTreeView::preferredWidth() const {
+    const QTreeWidget* tree = ui_->treevMain;
+    const int margin = 2 * tree->frameWidth() + tree->verticalScrollBar()->sizeHint().width();
+    const QAbstractItemView* view = tree;  // the tree view hides this measure from its users
+    return view->sizeHintForColumn(0) + margin;
+}
+
+void frmTreeView::colourNode(const QString& key) {
+    for (QTreeWidgetItemIterator it(ui_->treevMain); *it; ++it) {
+        const bool active = (*it)->data(0, KeyRole).toString() == key;
+        (*it)->setForeground(0, active ? ActiveNodeColour : NodeColour);
+    }
+}
+
+void frmTreeView::treevMain_NodeClick(QTreeWidgetItem* item) {
+    guard(ws_.log, "frmTreeView->treevMain_NodeClick:", [&] {
+        const QString key = item->data(0, KeyRole).toString();
+        colourNode(key);
+        ui_->treevMain->setFocus();
+        if (open_) {
+            open_(key);
+        }
+    });
+}
+
+}  // namespace rq810

@@ -1,0 +1,45 @@
+#pragma once
+// The navigation tree: one node per editor and tab. A click colours the node and asks the main
+// window to open what the node names.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "image/workspace.h"
+
+class QTreeWidgetItem;
+
+namespace Ui {
+class frmTreeView;
+}
+
+namespace rq810 {
+
+class frmTreeView : public QWidget {
+    Q_OBJECT
+  public:
+    // open receives the key of a clicked node.
+    frmTreeView(Workspace& ws, std::function<void(const QString&)> open, QWidget* parent = nullptr);
+    ~frmTreeView() override;
+
+    // Builds the tree from the catalogue in force.
+    void Form_Load();
+    // Colours every node black and the node with key dark red.
+    void colourNode(const QString& key);
+    QTreeWidgetItem* node(const QString& key) const;
+    // The width that shows every caption of the expanded tree whole.
+    int preferredWidth() const;
+
+  private:
+    void InitRadioSet();
+    void InitRadioSetTreeView();
+    void treevMain_NodeClick(QTreeWidgetItem* item);
+
+    std::unique_ptr<Ui::frmTreeView> ui_;
+    Workspace& ws_;
+    std::function<void(const QString&)> open_;
+};
+
+}  // namespace rq810

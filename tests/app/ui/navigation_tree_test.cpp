@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "app/ui/frmTreeView.h"
+#include "diag/ui/frmShowErr.h"
+#include "main_window_fixture.h"
+
+namespace rq810 {
+namespace {
+
+using test::StartedMain;
+using test::TabbedEditor;
+
+const QColor Black(0, 0, 0);
+const QColor DarkRed(200, 0, 0);
+
+class Tree : public ::testing::Test {
+  protected:
+    Tree() {
+        for (const char* name :
+             {"frmRadioInfo", "frmChMem", "frmSysSet", "frmDtmf", "frmTwoTone"}) {
+            auto* editor = new TabbedEditor(m.bench.ws, name, &closed);
+            editors[name] = editor;
+            m.window.registerEditor(name, editor);
+        }
+        m.window.registerEditor(
+            "frmMsk",
+            [this] {
+                ++mskBuilt;
+                return new QLabel("MSK");
+            },
+            true);
+        m.window.show();
+    }
+    QTreeWidget* tree() { return m.window.findChild<QTreeWidget*>("treevMain"); }
+    QTreeWidgetItem* node(const char* key) { return m.window.treeWindow()->node(key); }
+    void click(const char* key) {
+        QTreeWidgetItem* item = node(key);
+        tree()->scrollToItem(item);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
+                          tree()->visualItemRect(item).center());
+    }
+    QStringList redNodes() {
+        QStringList red;
+        for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+            const QColor colour = (*it)->foreground(0).color();
+            EXPECT_TRUE(colour == Black || colour == DarkRed);
+            if (colour == DarkRed) {
+                red << (*it)->data(0, Qt::UserRole).toString();
+            }
+        }
+        return red;
+    }
+    QStringList visibleEditors() {
+        QStringList names;
+        for (QMdiSubWindow* sub : m.window.mdiArea()->subWindowList()) {
+            if (sub->isVisible() && !sub->isMinimized()) {
+                names << sub->widget()->objectName();
+            }
+        }
+        return names;
+    }
+
+    StartedMain m;
+    std::map<std::string, TabbedEditor*> editors;
+    std::vector<QString> closed;
+    int mskBuilt = 0;
+};
+
+TEST_F(Tree, HoldsEighteenExpandedNodesWithTheirCaptions) {
+    EXPECT_EQ(
+        m.window.findChild<QDockWidget*>("tdockTreeView")->widget()->findChild<frmTreeView*>(),
+        m.window.treeWindow());
+    QStringList keys;
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+        keys << (*it)->data(0, Qt::UserRole).toString();
+        if ((*it)->childCount() > 0) {
+            EXPECT_TRUE((*it)->isExpanded()) << keys.back().toStdString();
+        }
+    }
+    EXPECT_EQ(keys.join(' '),
+              "Radio RadioInfo ChInfo SysSet Ss_Option Ss_KeyAssign Ss_Scramble Ss_LigBack "
+              "Ss_Others DTMF DTMF_Enc DTMF_Dec DTMF_Memory 2-Tone Tt_Enc Tt_Dec Tt_Others MSK");
+    EXPECT_EQ(node("Radio")->text(0), "");
+    EXPECT_EQ(node("Ss_LigBack")->text(0), "Lights");
+    EXPECT_EQ(node("Ss_LigBack")->parent(), node("SysSet"));
+    EXPECT_EQ(node("DTMF_Memory")->text(0), "Autodial Memory");
+    EXPECT_EQ(node("MSK")->parent(), node("Radio"));
+}
+
+TEST_F(Tree, PaneIsAtLeastItsDesignedWidthAndShowsEveryCaptionWhole) {
+    QApplication::processEvents();
+    EXPECT_GE(m.window.findChild<QDockWidget*>("tdockTreeView")->width(), 160);
+    const int room = tree()->viewport()->width();
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+        const QRect rect = tree()->visualItemRect(*it);
+        const int textWidth = tree()->fontMetrics().horizontalAdvance((*it)->text(0));
+        EXPECT_LE(rect.left() + textWidth, room) << (*it)->text(0).toStdString();
+    }
+}
+
+TEST_F(Tree, NodesOpenTheirWindowMaximisedOnTheirTab) {
+    struct Case {
+        const char* key;
+        const char* window;
+        int tab;  // expected current tab afterwards
+    };
+    const Case cases[] = {
+        {"Ss_Scramble", "frmSysSet", 2},  {"SysSet", "frmSysSet", 2},
+        {"Ss_Others", "frmSysSet", 4},    {"Ss_Option", "frmSysSet", 0},
+        {"Ss_KeyAssign", "frmSysSet", 1}, {"Ss_LigBack", "frmSysSet", 3},
+        {"DTMF_Memory", "frmDtmf", 2},    {"DTMF", "frmDtmf", 2},
+        {"DTMF_Enc", "frmDtmf", 0},       {"DTMF_Dec", "frmDtmf", 1},
+        {"Tt_Dec", "frmTwoTone", 1},      {"Tt_Others", "frmTwoTone", 2},
+        {"2-Tone", "frmTwoTone", 2},      {"Tt_Enc", "frmTwoTone", 0},
+        {"RadioInfo", "frmRadioInfo", 0}, {"ChInfo", "frmChMem", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        click(c.key);
+        QMdiSubWindow* frame = m.frameOf(c.window);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_TRUE(frame->isMaximized());
+        EXPECT_EQ(m.window.mdiArea()->activeSubWindow(), frame);
+        EXPECT_EQ(editors[c.window]->tabs->currentIndex(), c.tab);
+        EXPECT_EQ(redNodes(), QStringList{c.key});
+    }
+    EXPECT_TRUE(m.bench.ws.log.lines().empty());
+}
+
+TEST_F(Tree, MskIsBuiltOnUseAndAgainAfterItsClose) {
+    click("MSK");
+    ASSERT_EQ(mskBuilt, 1);
+    QMdiSubWindow* frame = m.frameOf("frmMsk");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    click("MSK");
+    EXPECT_EQ(mskBuilt, 1);
+
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m.window.registeredWindow("frmMsk"), nullptr);
+    click("MSK");
+    EXPECT_EQ(mskBuilt, 2);
+    EXPECT_TRUE(m.frameOf("frmMsk")->isVisible());
+}
+
+TEST_F(Tree, RootClickOnlyRecolours) {
+    click("DTMF_Dec");
+    const QStringList before = visibleEditors();
+    click("Radio");
+    EXPECT_EQ(redNodes(), QStringList{"Radio"});
+    EXPECT_EQ(visibleEditors(), before);
+    EXPECT_EQ(editors["frmDtmf"]->tabs->currentIndex(), 1);
+}
+
+TEST_F(Tree, NodesOfWindowsNotRegisteredDoNothing) {
+    StartedMain bare;
+    bare.window.show();
+    const int windows = bare.window.mdiArea()->subWindowList().size();
+    bare.window.openNode("Ss_Scramble");
+    bare.window.openNode("MSK");
+    EXPECT_EQ(bare.window.mdiArea()->subWindowList().size(), windows);
+    EXPECT_TRUE(bare.bench.ws.log.lines().empty());
+}
+
+TEST_F(Tree, EditorActivationColoursItsNode) {
+    click("ChInfo");
+    emit editors["frmTwoTone"]->treeNodeActivated("Tt_Dec");
+    EXPECT_EQ(redNodes(), QStringList{"Tt_Dec"});
+}
+
+TEST_F(Tree, ClosedEditorReopensAsItWas) {
+    click("Ss_LigBack");
+    editors["frmSysSet"]->field->setText("kept");
+    QMdiSubWindow* frame = m.frameOf("frmSysSet");
+    EXPECT_FALSE(frame->close());
+    EXPECT_FALSE(frame->isVisible());
+
+    click("SysSet");
+    EXPECT_EQ(m.frameOf("frmSysSet"), frame);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(editors["frmSysSet"]->field->text(), "kept");
+    EXPECT_EQ(editors["frmSysSet"]->tabs->currentIndex(), 3);
+}
+
+TEST_F(Tree, NoToTheExitQuestionLeavesEverythingOpen) {
+    click("ChInfo");
+    click("DTMF");
+    const QStringList open = visibleEditors();
+    m.bench.messages.answers = {MsgAnswer::No};
+    EXPECT_FALSE(m.window.close());
+    ASSERT_EQ(m.bench.messages.shown.size(), 1u);
+    const auto& box = m.bench.messages.shown[0];
+    EXPECT_EQ(box.title, "Notice");
+    EXPECT_EQ(box.text, "Are you sure want to exit?");
+    EXPECT_EQ(box.icon, MsgIcon::Question);
+    EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(m.window.isVisible());
+    EXPECT_TRUE(m.window.treeWindow()->isVisible());
+    EXPECT_EQ(visibleEditors(), open);
+    EXPECT_FALSE(m.bench.ws.AppClosing);
+    EXPECT_TRUE(closed.empty());
+}
+
+TEST_F(Tree, YesClosesEveryWindowInItsOrder) {
+    std::vector<std::unique_ptr<test::RecordingWindow>> outside;
+    for (const char* name : {"frmMemDat", "frmPartFill", "frmToolCom", "frmCommun"}) {
+        outside.push_back(std::make_unique<test::RecordingWindow>(name, &closed));
+        m.window.registerWindow(name, outside.back().get());
+        outside.back()->show();
+    }
+    for (const char* key : {"DTMF", "2-Tone", "ChInfo", "RadioInfo", "SysSet"}) {
+        click(key);
+    }
+    m.bench.messages.answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(m.window.close());
+    EXPECT_TRUE(m.bench.ws.AppClosing);
+    ASSERT_EQ(closed.size(), 9u)
+        << QStringList(closed.begin(), closed.end()).join(" ").toStdString();
+    EXPECT_EQ(std::vector<QString>(closed.begin(), closed.begin() + 7),
+              (std::vector<QString>{"frmSysSet", "frmRadioInfo", "frmChMem", "frmCommun",
+                                    "frmToolCom", "frmPartFill", "frmMemDat"}));
+    // The rest go with the main window.
+    EXPECT_EQ(std::set<QString>(closed.begin() + 7, closed.end()),
+              (std::set<QString>{"frmDtmf", "frmTwoTone"}));
+    EXPECT_FALSE(m.window.treeWindow()->isVisible());
+    EXPECT_FALSE(m.window.isVisible());
+}
+
+TEST_F(Tree, FirstStartQuitsWithoutAsking) {
+    m.bench.ws.quitWithoutAsking = true;
+    EXPECT_TRUE(m.window.close());
+    EXPECT_TRUE(m.bench.messages.shown.empty());
+    EXPECT_TRUE(m.bench.ws.AppClosing);
+}
+
+}  // namespace
+}  // namespace rq810
