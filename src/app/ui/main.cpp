@@ -4,6 +4,7 @@
 #include "app/ui/mdifrmMain.h"
 #include "app/ui/qt_platform.h"
 #include "app/ui/toolbar_icons.h"
+#include "app/ui/window_set.h"
 #include "image/workspace.h"
 
 int main(int argc, char* argv[]) {
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     rq810::mdifrmMain main(ws, {messages, files, locale});
     messages.setParent(&main);
     files.setParent(&main);
+    rq810::registerWindows(main, ws, {messages, files, locale});
     if (main.Form_Load() == rq810::StartOutcome::FirstStartQuit) {
         return 0;
     }

@@ -122,24 +122,4 @@ void frmMsk::connectCodeBox(QLineEdit* box, int n) {
     });
 }
 
-MskWindowHolder::MskWindowHolder(Workspace& ws, std::function<void(frmMsk*)> place)
-    : ws_(ws), place_(std::move(place)) {}
-
-MskWindowHolder::~MskWindowHolder() {
-    // A window that was never placed has no owner but this holder.
-    if (!window_.isNull() && window_->parentWidget() == nullptr) {
-        delete window_.data();
-    }
-}
-
-frmMsk* MskWindowHolder::obtain() {
-    if (window_.isNull()) {
-        window_ = new frmMsk(ws_);
-        if (place_) {
-            place_(window_.data());
-        }
-    }
-    return window_.data();
-}
-
 }  // namespace rq810

@@ -1,6 +1,6 @@
 #pragma once
 // The MSK window: shows the MSK codes and options straight from the image and writes every change
-// straight back. Unlike the other editors it is destroyed on close; MskWindowHolder creates it
+// straight back. Unlike the other editors it is destroyed on close and created
 // again on its next use.
 
 #include <QPointer>
@@ -44,26 +44,6 @@ class frmMsk : public QWidget, private WorkspaceObserver {
     std::unique_ptr<Ui::frmMsk> ui_;
     Workspace& ws_;
     std::array<QLineEdit*, MskCodeCount> codes_{};
-};
-
-// Owns no window while none is open: obtain() creates one on first use and after every close.
-class MskWindowHolder {
-  public:
-    // place receives each newly created window, for instance to put it into the main window.
-    explicit MskWindowHolder(Workspace& ws, std::function<void(frmMsk*)> place = {});
-    ~MskWindowHolder();
-    MskWindowHolder(const MskWindowHolder&) = delete;
-    MskWindowHolder& operator=(const MskWindowHolder&) = delete;
-
-    // The open window, or a new one.
-    frmMsk* obtain();
-    // The open window, or nullptr.
-    frmMsk* current() const { return window_.data(); }
-
-  private:
-    Workspace& ws_;
-    std::function<void(frmMsk*)> place_;
-    QPointer<frmMsk> window_;
 };
 
 }  // namespace rq810

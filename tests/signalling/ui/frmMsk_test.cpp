@@ -109,27 +109,6 @@ TEST_F(MskWindow, ShowingChangesNoByte) {
     EXPECT_EQ(bench.ws.TempData, before);
 }
 
-TEST_F(MskWindow, HolderCreatesAfreshAfterEveryClose) {
-    int placed = 0;
-    MskWindowHolder holder(bench.ws, [&](frmMsk*) { ++placed; });
-    EXPECT_EQ(holder.current(), nullptr);
-    frmMsk* first = holder.obtain();
-    EXPECT_EQ(holder.obtain(), first);
-    EXPECT_EQ(placed, 1);
-
-    test::typeText(first->findChild<QLineEdit*>("txtMskCallList_0"), "7");
-    first->show();
-    first->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(holder.current(), nullptr);
-
-    bench.ws.TempData.set(0x1CF8, 4);
-    frmMsk* second = holder.obtain();
-    EXPECT_EQ(placed, 2);
-    EXPECT_EQ(text(second, "txtMskCallList_0"), "7");
-    EXPECT_EQ(text(second, "cboMskResetTime"), "4 min");
-}
-
 class MskWindowChinese : public MskWindow {
   protected:
     MskWindowChinese() {
