@@ -177,9 +177,9 @@ void TransferController::onPassFinished(PassEnd how, int) {
     }
 }
 
-// An unplugged adapter makes the port fail for good: there is nothing left to retry.
+// An unplugged adapter or a hung-up line makes every later read fail: nothing is left to retry.
 void TransferController::onPortError(QSerialPort::SerialPortError error) {
-    if (running_ && error == QSerialPort::ResourceError) {
+    if (running_ && (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)) {
         portLost_ = true;
     }
 }
