@@ -42,6 +42,7 @@ void TransferSequence::wakeUpReply(std::span<const uint8_t> bytes) {
         return;
     }
     if (wakeUpAnswered(bytes)) {
+        wokeUp_ = true;
         stage_ = Stage::Steps;
         return;
     }

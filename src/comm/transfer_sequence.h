@@ -38,6 +38,8 @@ class TransferSequence {
     int stepCount() const { return stepCount_; }
     // Failures so far; it also lengthens the receive time-out of the next script.
     int retryCount() const { return retryCount_; }
+    // Whether an attempt of the wake-up was answered.
+    bool wokeUp() const { return wokeUp_; }
 
     // PROGRAM has gone out: the checks of this attempt begin.
     void wakeUpSent();
@@ -72,6 +74,7 @@ class TransferSequence {
     int checks_ = 0;
     int step_ = 1;
     int retryCount_ = 0;
+    bool wokeUp_ = false;
 };
 
 // Whether the bytes waiting after PROGRAM are its echo followed by the radio's ack.

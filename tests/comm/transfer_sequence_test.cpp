@@ -49,6 +49,7 @@ TEST(WakeUp, AnAnswerEndsTheWakeUpAndTheStepsBeginAtStepOne) {
     EXPECT_TRUE(s.lookAtInput(8));
     s.wakeUpReply(Answered);
     EXPECT_EQ(s.stage(), Stage::Steps);
+    EXPECT_TRUE(s.wokeUp());
     EXPECT_EQ(s.step(), 1);
     EXPECT_EQ(s.attempt(), 1);
     EXPECT_EQ(s.retryCount(), 0);
@@ -72,6 +73,7 @@ TEST(WakeUp, FifteenSilentAttemptsOfThirtyOneLooksThenTheStepsRunAllTheSame) {
         silentAttempt(s);
     }
     EXPECT_EQ(s.stage(), Stage::Steps);
+    EXPECT_FALSE(s.wokeUp());
     EXPECT_EQ(s.step(), 1);
     EXPECT_FALSE(s.lookAtInput(100)) << "looks after the wake-up change nothing";
     EXPECT_EQ(s.stage(), Stage::Steps);

@@ -41,6 +41,8 @@ class TransferController : public QObject {
     ComOperation operation() const { return operation_; }
 
     ScriptRunner& scripts() { return scripts_; }
+    // The course of the last transfer; none before the first.
+    const TransferSequence* sequence() const { return sequence_ ? &*sequence_ : nullptr; }
 
   signals:
     // The progress value of the step that has just succeeded.

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 
 #include "app/convert.h"
@@ -17,10 +18,9 @@ namespace {
 
 constexpr int LampMs = 100;
 constexpr int LampSize = 14;
-// The debug panel's heights add these margins (550 and 600 twips) to the frames.
-constexpr int TwipsPerPixel = 15;
-constexpr int ShrunkMargin = 550 / TwipsPerPixel;
-constexpr int GrownMargin = 600 / TwipsPerPixel;
+// Space below the last visible frame. The classic heights (the frames plus 550 or 600 twips)
+// counted the title bar and borders, which a client height here does not.
+constexpr int BottomMargin = 6;
 constexpr int AddressTextLength = 15;
 
 QPixmap lampPicture() {
@@ -100,9 +100,10 @@ void frmCommun::Form_Load() {
         ui_->imgGreen->setPixmap(lampPicture());
         ui_->imgGreen->hide();
         ui_->listRtData->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        shrunkHeight_ = ui_->fraOne->geometry().bottom() + 1 + ShrunkMargin;
+        shrunkHeight_ = ui_->fraOne->geometry().bottom() + 1 + BottomMargin;
         grownHeight_ =
-            ui_->fraOne->height() + ui_->fraTwo->height() + ui_->fraRdWrDat->height() + GrownMargin;
+            std::max(ui_->fraTwo->geometry().bottom(), ui_->fraRdWrDat->geometry().bottom()) + 1 +
+            BottomMargin;
         setFixedSize(width(), shrunkHeight_);
         applyTexts();
         loadAddressTexts();

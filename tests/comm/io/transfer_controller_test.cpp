@@ -40,6 +40,8 @@ TEST(TransferController, ReadsToTheEndInItsOwnLoopAndRefusesASecondStart) {
     });
     EXPECT_EQ(runTransfer(h.controller, ComOperation::Read), TransferOutcome::Succeeded);
     EXPECT_EQ(progressed, 130);
+    ASSERT_NE(h.controller.sequence(), nullptr);
+    EXPECT_TRUE(h.controller.sequence()->wokeUp());
     EXPECT_FALSE(h.controller.running());
     EXPECT_FALSE(h.port.serial().isOpen());
     EXPECT_EQ(h.bench.ws.TempData.at(addr::BandMarker), 0xA5);

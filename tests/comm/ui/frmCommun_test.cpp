@@ -391,18 +391,21 @@ void doubleClick(QWidget* w) {
 TEST(frmCommun, DebugPanelOpensAndClosesOnlyInDebugMode) {
     WindowBench w;
     QWidget* fraOne = w.window.findChild<QGroupBox*>("fraOne");
-    const int shrunk = w.window.height();
-    EXPECT_EQ(shrunk, fraOne->geometry().bottom() + 1 + 550 / 15);
+    const QRect panel = w.window.findChild<QGroupBox*>("fraRdWrDat")
+                            ->geometry()
+                            .united(w.window.findChild<QGroupBox*>("fraTwo")->geometry());
+    const auto panelShown = [&] { return w.window.height() > panel.bottom(); };
+    const auto panelHidden = [&] {
+        return w.window.height() <= panel.top() && w.window.height() > fraOne->geometry().bottom();
+    };
+    EXPECT_TRUE(panelHidden());
     doubleClick(fraOne);
-    EXPECT_EQ(w.window.height(), shrunk);
+    EXPECT_TRUE(panelHidden()) << "without debug mode nothing happens";
     w.bench.ws.comm.debugMode = true;
     doubleClick(fraOne);
-    const int grown = w.window.height();
-    EXPECT_EQ(grown, fraOne->height() + w.window.findChild<QGroupBox*>("fraTwo")->height() +
-                         w.window.findChild<QGroupBox*>("fraRdWrDat")->height() + 600 / 15);
-    EXPECT_GE(grown, w.window.findChild<QGroupBox*>("fraTwo")->geometry().bottom());
+    EXPECT_TRUE(panelShown());
     doubleClick(fraOne);
-    EXPECT_EQ(w.window.height(), shrunk);
+    EXPECT_TRUE(panelHidden());
 }
 
 TEST(frmCommun, ModesEnableOneButtonAndClearTheProgress) {
