@@ -275,6 +275,25 @@ TEST(frmCommunTransfer, RadioFallingSilentMidReadLeavesTheToolsImageAsItWas) {
     EXPECT_TRUE(t.info.findChild<QLineEdit*>("txtSoftVer")->text().isEmpty());
 }
 
+TEST(frmCommunTransfer, ARadioUnpluggedMidReadSaysTheReadFailedAndKeepsTheImage) {
+    auto radio = std::make_unique<SimRadio>(QStringList{});
+    Tool t(radio->device());
+    t.open(radioMemory(9));
+    const Bytes before = imageOf(t.bench.ws.TempData);
+    QObject::connect(&t.window.controller(), &TransferController::progress, [&](int percent) {
+        if (percent >= 40) {
+            radio.reset();
+        }
+    });
+    t.window.setReadMode();
+
+    EXPECT_EQ(t.run("cmdRead"), TransferOutcome::Failed);
+    t.expectIdle();
+    EXPECT_EQ(imageOf(t.bench.ws.TempData), before);
+    EXPECT_EQ(t.messageTexts(), std::vector<std::string>{CommFailed});
+    EXPECT_FALSE(fs::exists(t.backup(BackupKind::Read)));
+}
+
 TEST(frmCommunTransfer, GarbledFirstBlocksAreRetriedFromTheHandshakeAndTheReadCompletes) {
     test::TempDir dir;
     const Bytes memory = radioMemory(11);
