@@ -1,11 +1,12 @@
 #pragma once
 // What the communication subsystem keeps for the run: the scripts, the port probes, the transfer
-// buffer and the trace.
+// buffer, the trace, the radio's information and the debug switch.
 
 #include <array>
 
 #include "comm/interpreter.h"
 #include "comm/protocol_script.h"
+#include "comm/radio_info.h"
 
 namespace rq810 {
 
@@ -21,6 +22,10 @@ struct CommState {
     bool openFailed = false;
     TransferBuffer transfer;
     ComTrace trace;
+    // The radio's version and last-write date as the last complete read showed them.
+    RadioInfoTexts radioInfo;
+    // Switched in the radio information window; opens the read/write window's debug panel.
+    bool debugMode = false;
 };
 
 }  // namespace rq810

@@ -18,6 +18,15 @@ constexpr int CancelButton = 64;
 constexpr int RxFailed = 175;
 }  // namespace text
 
+// Entries the catalogue serves (ws.SoftFaceText).
+namespace text {
+constexpr int CommFailed = 79;
+constexpr int ReadButton = 100;
+constexpr int WriteButton = 101;
+constexpr int CommunCaption = 102;
+constexpr int CommunFrame = 156;
+}  // namespace text
+
 // The entry's text for ws.LanguageCode: empty for Traditional Chinese, which carries no texts,
 // and for an entry this subsystem does not use.
 std::string commText(const Workspace& ws, int entry);

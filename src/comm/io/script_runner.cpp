@@ -115,9 +115,10 @@ const char* OperationRunner::label() const {
                                             : "frmCommun->cmdWrite_Click";
 }
 
-void OperationRunner::start(ComOperation operation, int retryCount) {
+void OperationRunner::start(ComOperation operation, int retryCount, MemoryImage& image) {
     operation_ = operation;
     steps_ = ws_.comm.ProtocolScript.operation(operation);
+    image_ = &image;
     retryCount_ = retryCount;
     step_ = 1;
     runStep();
@@ -125,13 +126,13 @@ void OperationRunner::start(ComOperation operation, int retryCount) {
 
 void OperationRunner::runStep() {
     if (step_ > steps_.stepCount()) {
-        end(true, 0);
+        end(PassEnd::Completed, 0);
         return;
     }
     const ProtocolStep& step = steps_.step(step_);
     if (operation_ == ComOperation::Write &&
-        !guard(ws_.log, label(), [&] { blockToTransfer(ws_.TempData, step, ws_.comm.transfer); })) {
-        end(false, step_);
+        !guard(ws_.log, label(), [&] { blockToTransfer(*image_, step, ws_.comm.transfer); })) {
+        end(PassEnd::Error, step_);
         return;
     }
     scripts_.start(step.script, retryCount_);
@@ -142,13 +143,13 @@ void OperationRunner::onScriptFinished(bool ok) {
         return;
     }
     if (!ok) {
-        end(false, step_);
+        end(PassEnd::StepFailed, step_);
         return;
     }
     const ProtocolStep& step = steps_.step(step_);
     if (operation_ == ComOperation::Read &&
-        !guard(ws_.log, label(), [&] { transferToBlock(ws_.comm.transfer, step, ws_.TempData); })) {
-        end(false, step_);
+        !guard(ws_.log, label(), [&] { transferToBlock(ws_.comm.transfer, step, *image_); })) {
+        end(PassEnd::Error, step_);
         return;
     }
     emit progress(step.progress);
@@ -156,19 +157,21 @@ void OperationRunner::onScriptFinished(bool ok) {
     runStep();
 }
 
-void OperationRunner::end(bool ok, int failedStep) {
+void OperationRunner::end(PassEnd how, int failedStep) {
     step_ = 0;
-    emit finished(ok, failedStep);
+    image_ = nullptr;
+    emit finished(how, failedStep);
 }
 
-bool runOperation(OperationRunner& runner, ComOperation operation, int retryCount) {
+bool runOperation(OperationRunner& runner, ComOperation operation, int retryCount,
+                  MemoryImage& image) {
     QEventLoop loop;
     bool result = false;
-    QObject::connect(&runner, &OperationRunner::finished, &loop, [&](bool ok, int) {
-        result = ok;
+    QObject::connect(&runner, &OperationRunner::finished, &loop, [&](PassEnd how, int) {
+        result = how == PassEnd::Completed;
         loop.quit();
     });
-    runner.start(operation, retryCount);
+    runner.start(operation, retryCount, image);
     if (runner.running()) {
         loop.exec();
     }

@@ -13,6 +13,7 @@
 
 namespace rq810 {
 
+class MemoryImage;
 class Workspace;
 
 // Runs one script at a time; the trace of the workspace is mirrored by the trace signals.
@@ -49,39 +50,48 @@ class ScriptRunner : public QObject {
     int pollDelay_ = 1;
 };
 
-// Runs the steps of one operation once, in order, moving each block between the image and the
+enum class PassEnd {
+    Completed,   // every step succeeded
+    StepFailed,  // a script failed: the radio did not answer as expected
+    Error,       // moving a block failed; the failure has been reported
+};
+
+// Runs the steps of one operation once, in order, moving each block between an image and the
 // transfer buffer. A failed step ends the pass; whether to start again is the caller's choice.
 class OperationRunner : public QObject {
     Q_OBJECT
   public:
     OperationRunner(Workspace& ws, ScriptRunner& scripts, QObject* parent = nullptr);
 
-    // Uses the operation as InitProtocol last built it.
-    void start(ComOperation operation, int retryCount);
+    // Uses the operation as InitProtocol last built it. A read puts its blocks into image, a
+    // write takes them from it; image must outlive the pass.
+    void start(ComOperation operation, int retryCount, MemoryImage& image);
     bool running() const { return step_ > 0; }
 
   signals:
     // The progress value of a step that has just succeeded.
     void progress(int percent);
     // failedStep is 0 when every step succeeded.
-    void finished(bool ok, int failedStep);
+    void finished(rq810::PassEnd end, int failedStep);
 
   private:
     void runStep();
     void onScriptFinished(bool ok);
-    void end(bool ok, int failedStep);
+    void end(PassEnd how, int failedStep);
     const char* label() const;
 
     Workspace& ws_;
     ScriptRunner& scripts_;
     ComOperation operation_ = ComOperation::Read;
     ProtocolOperation steps_;
+    MemoryImage* image_ = nullptr;
     int retryCount_ = 0;
     int step_ = 0;
 };
 
-// Runs the operation once in a local event loop and returns whether it succeeded; for callers
-// without an event loop of their own, such as the command line.
-bool runOperation(OperationRunner& runner, ComOperation operation, int retryCount);
+// Runs the operation once in a local event loop and returns whether every step succeeded; for
+// callers without an event loop of their own.
+bool runOperation(OperationRunner& runner, ComOperation operation, int retryCount,
+                  MemoryImage& image);
 
 }  // namespace rq810

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
-#include <QProcess>
 #include <QTimer>
 
 #include "comm/band.h"
 #include "comm/comm_texts.h"
 #include "comm/io/com_port.h"
 #include "comm/io/script_runner.h"
+#include "support/sim_radio.h"
 #include "support/test_support.h"
 
 namespace rq810 {
@@ -17,28 +17,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A simulated radio for the length of a test.
-class SimRadio {
-  public:
-    explicit SimRadio(const QStringList& args) {
-        process_.start(QString::fromStdString(test::programPath("rq810-sim").string()), args);
-        if (process_.waitForReadyRead(5000)) {
-            device_ = QString::fromUtf8(process_.readLine()).trimmed().toStdString();
-        }
-    }
-    ~SimRadio() { stop(); }
-    void stop() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            process_.waitForFinished(5000);
-        }
-    }
-    const std::string& device() const { return device_; }
-
-  private:
-    QProcess process_;
-    std::string device_;
-};
+using test::SimRadio;
 
 Bytes pattern(int factor, int offset, int band) {
     Bytes b(MemoryImage::size());
@@ -88,7 +67,7 @@ TEST(Transfer, ReadsAndWritesTheWholeImage) {
     EXPECT_EQ(s.port.serial().error(), QSerialPort::NoError);
     EXPECT_EQ(s.port.serial().baudRate(), 9600);
 
-    ASSERT_TRUE(runOperation(s.operation, ComOperation::Read, 0));
+    ASSERT_TRUE(runOperation(s.operation, ComOperation::Read, 0, s.bench.ws.TempData));
     const auto read = s.bench.ws.TempData.bytes();
     EXPECT_TRUE(std::equal(read.begin(), read.end(), radioImage.begin()));
     ASSERT_EQ(progress.size(), 130u);
@@ -99,7 +78,7 @@ TEST(Transfer, ReadsAndWritesTheWholeImage) {
 
     const Bytes written = pattern(13, 1, 0);
     s.bench.ws.TempData.copyIn(0, written);
-    ASSERT_TRUE(runOperation(s.operation, ComOperation::Write, 0));
+    ASSERT_TRUE(runOperation(s.operation, ComOperation::Write, 0, s.bench.ws.TempData));
     s.port.CloseCom();
     radio.stop();
     EXPECT_EQ(fileBytes(dir / "out.dat"), written);
@@ -112,10 +91,10 @@ TEST(Transfer, RadioOfAnotherBandRefusesTheWrite) {
     Station s(radio.device());
     int failedStep = -1;
     QObject::connect(&s.operation, &OperationRunner::finished,
-                     [&](bool, int step) { failedStep = step; });
+                     [&](PassEnd, int step) { failedStep = step; });
     ASSERT_TRUE(s.port.OpenCom());
     s.bench.ws.TempData.fill(0, MemoryImage::size(), 0x00);
-    EXPECT_FALSE(runOperation(s.operation, ComOperation::Write, 0));
+    EXPECT_FALSE(runOperation(s.operation, ComOperation::Write, 0, s.bench.ws.TempData));
     EXPECT_EQ(failedStep, 1);  // the handshake step
     const std::vector<std::string>& lines = s.bench.ws.comm.trace.lines();
     ASSERT_GE(lines.size(), 2u);
@@ -155,10 +134,10 @@ TEST(Transfer, SilentRadioTimesOutAndAGarbledBlockFailsItsStep) {
     InitProtocol(g.bench.ws);
     int failedStep = -1;
     QObject::connect(&g.operation, &OperationRunner::finished,
-                     [&](bool, int step) { failedStep = step; });
-    EXPECT_FALSE(runOperation(g.operation, ComOperation::Read, 0));
+                     [&](PassEnd, int step) { failedStep = step; });
+    EXPECT_FALSE(runOperation(g.operation, ComOperation::Read, 0, g.bench.ws.TempData));
     EXPECT_EQ(failedStep, 2);  // the first block
-    EXPECT_TRUE(runOperation(g.operation, ComOperation::Read, 1));
+    EXPECT_TRUE(runOperation(g.operation, ComOperation::Read, 1, g.bench.ws.TempData));
     EXPECT_EQ(g.bench.ws.TempData.at(0x00FF), Erased);
 }
 

@@ -1,0 +1,138 @@
+#include "comm/backups.h"
+
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+#include <vector>
+
+#include "app/ini_file.h"
+#include "image/data_file.h"
+#include "image/workspace.h"
+
+namespace rq810 {
+
+namespace {
+
+constexpr const char* BackupFolderName = "Backups";
+constexpr const char* ReadPrefix = "read-";
+constexpr const char* WritePrefix = "write-";
+constexpr const char* Suffix = ".dat";
+constexpr std::size_t StampLength = 15;  // YYYYMMDD-HHMMSS
+
+std::chrono::sys_seconds toSeconds(const LocalDateTime& t) {
+    using namespace std::chrono;
+    const sys_days day{year{t.year} / month{static_cast<unsigned>(t.month)} /
+                       std::chrono::day{static_cast<unsigned>(t.day)}};
+    return day + hours{t.hour} + minutes{t.minute} + seconds{t.second};
+}
+
+std::optional<int> digits(const std::string& s, std::size_t from, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (s[i] < '0' || s[i] > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (s[i] - '0');
+    }
+    return value;
+}
+
+void raiseFileError(const std::error_code& ec, const std::filesystem::path& path) {
+    const int number = ec == std::errc::permission_denied    ? err::PermissionDenied
+                       : ec == std::errc::no_space_on_device ? err::DiskFull
+                                                             : err::PathFileAccess;
+    raiseError(number, path.string(), ec.message());
+}
+
+}  // namespace
+
+std::filesystem::path backupFolder(const Workspace& ws) {
+    return ws.settingsFolder() / DataFolderName / BackupFolderName;
+}
+
+std::string backupFileName(BackupKind kind, const LocalDateTime& at) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", at.year, at.month, at.day,
+                  at.hour, at.minute, at.second);
+    return std::string(kind == BackupKind::Read ? ReadPrefix : WritePrefix) + stamp + Suffix;
+}
+
+std::optional<LocalDateTime> backupTime(const std::string& fileName) {
+    std::size_t at = 0;
+    if (fileName.starts_with(ReadPrefix)) {
+        at = std::char_traits<char>::length(ReadPrefix);
+    } else if (fileName.starts_with(WritePrefix)) {
+        at = std::char_traits<char>::length(WritePrefix);
+    } else {
+        return std::nullopt;
+    }
+    if (fileName.size() != at + StampLength + std::char_traits<char>::length(Suffix) ||
+        !fileName.ends_with(Suffix) || fileName[at + 8] != '-') {
+        return std::nullopt;
+    }
+    const auto y = digits(fileName, at, 4);
+    const auto mo = digits(fileName, at + 4, 2);
+    const auto d = digits(fileName, at + 6, 2);
+    const auto h = digits(fileName, at + 9, 2);
+    const auto mi = digits(fileName, at + 11, 2);
+    const auto s = digits(fileName, at + 13, 2);
+    if (!y || !mo || !d || !h || !mi || !s) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day date{std::chrono::year{*y},
+                                           std::chrono::month{static_cast<unsigned>(*mo)},
+                                           std::chrono::day{static_cast<unsigned>(*d)}};
+    if (!date.ok() || *h > 23 || *mi > 59 || *s > 59) {
+        return std::nullopt;
+    }
+    return LocalDateTime{*y, *mo, *d, *h, *mi, *s};
+}
+
+std::filesystem::path KeepBackup(Workspace& ws, BackupKind kind, const MemoryImage& image) {
+    std::filesystem::path written;
+    guard(ws.log, "modCommun->KeepBackup", [&] {
+        const std::filesystem::path folder = backupFolder(ws);
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            raiseFileError(ec, folder);
+        }
+        const std::filesystem::path path = folder / backupFileName(kind, ws.clock.now());
+        const auto bytes = image.bytes();
+        if (!writeWholeFileAtomic(path, std::string(bytes.begin(), bytes.end()))) {
+            raiseError(err::PathFileAccess, path.string());
+        }
+        written = path;
+    });
+    PruneBackups(ws);
+    return written;
+}
+
+void PruneBackups(Workspace& ws) {
+    const std::filesystem::path folder = backupFolder(ws);
+    const auto limit = toSeconds(ws.clock.now()) - std::chrono::days{BackupKeepDays};
+    std::vector<std::filesystem::path> old;
+    guard(ws.log, "modCommun->PruneBackups", [&] {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) {
+            return;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::optional<LocalDateTime> t = backupTime(entry.path().filename().string());
+            if (t && toSeconds(*t) < limit && entry.is_regular_file(ec)) {
+                old.push_back(entry.path());
+            }
+        }
+    });
+    for (const std::filesystem::path& path : old) {
+        guard(ws.log, "modCommun->PruneBackups", [&] {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+            if (ec) {
+                raiseFileError(ec, path);
+            }
+        });
+    }
+}
+
+}  // namespace rq810

@@ -1,0 +1,33 @@
+#pragma once
+// Copies of the image kept around every transfer: after each complete read and before each
+// write, so a radio's configuration can be recovered after a mistake. They lie in Data/Backups
+// beside the settings file and are pruned after a year.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/platform.h"
+
+namespace rq810 {
+
+class MemoryImage;
+class Workspace;
+
+enum class BackupKind { Read, Write };
+
+constexpr int BackupKeepDays = 365;
+
+std::filesystem::path backupFolder(const Workspace& ws);
+// "read-YYYYMMDD-HHMMSS.dat" or "write-YYYYMMDD-HHMMSS.dat".
+std::string backupFileName(BackupKind kind, const LocalDateTime& at);
+// The time in a backup file name; none for any other name.
+std::optional<LocalDateTime> backupTime(const std::string& fileName);
+
+// Writes the copy stamped with ws.clock, then removes copies older than BackupKeepDays. A copy
+// that cannot be written or removed is reported to the notice list and nothing else happens.
+// Returns the path written, empty on failure.
+std::filesystem::path KeepBackup(Workspace& ws, BackupKind kind, const MemoryImage& image);
+void PruneBackups(Workspace& ws);
+
+}  // namespace rq810

@@ -1,0 +1,235 @@
+#include "comm/io/transfer_controller.h"
+
+#include <QEventLoop>
+
+#include "comm/backups.h"
+#include "comm/com_date.h"
+#include "comm/io/com_port.h"
+#include "comm/radio_info.h"
+#include "comm/wire.h"
+#include "image/passes.h"
+#include "image/workspace.h"
+
+namespace rq810 {
+
+namespace {
+constexpr int PollDelayMs = 1;
+}  // namespace
+
+TransferController::TransferController(Workspace& ws, ComPort& port, QObject* parent)
+    : QObject(parent), ws_(ws), port_(port), scripts_(ws, port.serial()), passes_(ws, scripts_) {
+    wakeTimer_.setSingleShot(true);
+    wakeTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&wakeTimer_, &QTimer::timeout, this, &TransferController::onWakeTimer);
+    connect(&scripts_, &ScriptRunner::traceLine, this, &TransferController::traceLine);
+    connect(&scripts_, &ScriptRunner::traceCleared, this, &TransferController::traceCleared);
+    connect(&passes_, &OperationRunner::progress, this, &TransferController::onStepSucceeded);
+    connect(&passes_, &OperationRunner::finished, this, &TransferController::onPassFinished);
+    // Connected before the script runner's own handler, so a lost port is seen before that
+    // handler clears the error.
+    connect(&port_.serial(), &QSerialPort::errorOccurred, this, &TransferController::onPortError);
+}
+
+const char* TransferController::label() const {
+    return operation_ == ComOperation::Read ? "frmCommun->cmdRead_Click"
+                                            : "frmCommun->cmdWrite_Click";
+}
+
+bool TransferController::start(ComOperation operation) {
+    if (running_) {
+        return false;
+    }
+    running_ = true;
+    operation_ = operation;
+    portLost_ = false;
+    sequence_.reset();
+    if (!guard(ws_.log, label(), [&] {
+            InitProtocol(ws_);
+            scripts_.setPollDelay(PollDelayMs);
+            ws_.comm.trace.reset();
+            const int steps = ws_.comm.ProtocolScript.operation(operation).stepCount();
+            if (steps < 1) {
+                raiseError(err::InvalidCall, "ProtocolScript", "no steps");
+            }
+            sequence_.emplace(steps);
+        })) {
+        endLater(TransferOutcome::Failed);
+        return true;
+    }
+    if (!port_.OpenCom()) {
+        endLater(TransferOutcome::PortNotOpened);
+        return true;
+    }
+    if (!guard(ws_.log, label(), [&] { prepare(); })) {
+        endLater(TransferOutcome::Failed);
+        return true;
+    }
+    wakeTimer_.start(0);
+    return true;
+}
+
+// A write sends what the editors hold, stamped with today's date, and keeps a copy of exactly
+// that. A read works on a copy of the image so an unfinished one leaves the tool's image alone;
+// addresses outside the read range keep the tool's bytes.
+void TransferController::prepare() {
+    if (operation_ == ComOperation::Write) {
+        SetConvIicDat(ws_);
+        WriteComDat(ws_);
+        KeepBackup(ws_, BackupKind::Write, ws_.TempData);
+        emit imageCollected();
+    } else {
+        staging_ = ws_.TempData;
+    }
+}
+
+void TransferController::onWakeTimer() {
+    if (!running_ || !sequence_) {
+        return;
+    }
+    if (sequence_->stage() == TransferSequence::Stage::WakeUpSend) {
+        sendWakeUp();
+    } else {
+        lookAtWakeUp();
+    }
+}
+
+void TransferController::sendWakeUp() {
+    QSerialPort& port = port_.serial();
+    port.clear(QSerialPort::Output);
+    QByteArray program;
+    for (uint8_t b : wire::Program) {
+        program.append(static_cast<char>(b));
+    }
+    port.write(program);
+    port.flush();
+    port.clear(QSerialPort::Input);
+    sequence_->wakeUpSent();
+    lookAtWakeUp();
+}
+
+void TransferController::lookAtWakeUp() {
+    if (portLost_) {
+        portLost();
+        return;
+    }
+    QSerialPort& port = port_.serial();
+    if (sequence_->lookAtInput(static_cast<std::size_t>(port.bytesAvailable()))) {
+        const QByteArray bytes = port.readAll();
+        sequence_->wakeUpReply(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
+    switch (sequence_->stage()) {
+        case TransferSequence::Stage::WakeUpSend:
+        case TransferSequence::Stage::WakeUpCheck:
+            wakeTimer_.start(TransferSequence::WakeUpCheckMs);
+            return;
+        default:
+            runPass();
+            return;
+    }
+}
+
+void TransferController::runPass() {
+    MemoryImage& image = operation_ == ComOperation::Read ? staging_ : ws_.TempData;
+    passes_.start(operation_, sequence_->retryCount(), image);
+}
+
+void TransferController::onStepSucceeded(int percent) {
+    if (!running_ || !sequence_) {
+        return;
+    }
+    sequence_->stepSucceeded();
+    emit progress(percent);
+    emit tryCount(0);
+}
+
+void TransferController::onPassFinished(PassEnd how, int) {
+    if (!running_ || !sequence_) {
+        return;
+    }
+    if (portLost_) {
+        portLost();
+        return;
+    }
+    switch (how) {
+        case PassEnd::Completed:
+            if (sequence_->stage() == TransferSequence::Stage::Succeeded) {
+                end(TransferOutcome::Succeeded);
+            } else {
+                ws_.log.ShowProcErr(label(), {err::InvalidCall, "TransferSequence"});
+                end(TransferOutcome::Failed);
+            }
+            return;
+        case PassEnd::Error:
+            end(TransferOutcome::Failed);
+            return;
+        case PassEnd::StepFailed: {
+            const TransferSequence::Failure failure = sequence_->stepFailed();
+            if (failure.showTryCount) {
+                emit tryCount(failure.retryCount);
+            }
+            if (failure.abandoned) {
+                end(TransferOutcome::Abandoned);
+            } else {
+                runPass();
+            }
+            return;
+        }
+    }
+}
+
+// An unplugged adapter or a hung-up line makes every later read fail: nothing is left to retry.
+void TransferController::onPortError(QSerialPort::SerialPortError error) {
+    if (running_ && (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)) {
+        portLost_ = true;
+    }
+}
+
+void TransferController::portLost() {
+    ws_.log.ShowProcErr(label(), portErrorInfo(QSerialPort::ResourceError, ws_.ComPortNo,
+                                               port_.serial().portName().toStdString()));
+    end(TransferOutcome::Failed);
+}
+
+void TransferController::commitRead() {
+    ws_.TempData = staging_;
+    KeepBackup(ws_, BackupKind::Read, ws_.TempData);
+    SoftDisplay(ws_);
+    ShowSoftVer(ws_);
+    ShowComDat(ws_);
+}
+
+void TransferController::end(TransferOutcome outcome) {
+    wakeTimer_.stop();
+    if (port_.serial().isOpen()) {
+        port_.CloseCom();
+    }
+    if (sequence_ && outcome != TransferOutcome::Succeeded) {
+        sequence_->abandon();
+    }
+    if (outcome == TransferOutcome::Succeeded && operation_ == ComOperation::Read) {
+        commitRead();
+    }
+    running_ = false;
+    emit finished(outcome);
+}
+
+void TransferController::endLater(TransferOutcome outcome) {
+    QTimer::singleShot(0, this, [this, outcome] { end(outcome); });
+}
+
+TransferOutcome runTransfer(TransferController& controller, ComOperation operation) {
+    QEventLoop loop;
+    TransferOutcome outcome = TransferOutcome::Failed;
+    const QMetaObject::Connection done =
+        QObject::connect(&controller, &TransferController::finished, &loop, [&](TransferOutcome o) {
+            outcome = o;
+            loop.quit();
+        });
+    if (controller.start(operation)) {
+        loop.exec();
+    }
+    QObject::disconnect(done);
+    return outcome;
+}
+
+}  // namespace rq810

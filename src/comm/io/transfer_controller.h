@@ -1,0 +1,91 @@
+#pragma once
+// A whole read or write of the radio, driven from the event loop: the common start, the wake-up,
+// the passes over the protocol steps with their retries, and what comes before and after the
+// transfer itself. A read fills a staging copy and replaces the tool's image only once the last
+// step has succeeded; a write collects and date-stamps the image first. The read/write window
+// and the command line both drive it.
+
+#include <QObject>
+#include <QSerialPort>
+#include <QTimer>
+#include <optional>
+
+#include "comm/io/script_runner.h"
+#include "comm/protocol_script.h"
+#include "comm/transfer_sequence.h"
+#include "image/memory_image.h"
+
+namespace rq810 {
+
+class ComPort;
+class Workspace;
+
+enum class TransferOutcome {
+    Succeeded,
+    Abandoned,      // the twelfth failure
+    Failed,         // an error or a lost port ended it; the failure has been reported
+    PortNotOpened,  // the port dialog has been shown and the failure reported
+};
+
+class TransferController : public QObject {
+    Q_OBJECT
+  public:
+    TransferController(Workspace& ws, ComPort& port, QObject* parent = nullptr);
+
+    // The common start (scripts rebuilt from the address bounds and the band, counters and trace
+    // reset, the port opened), then for a write the collect, the date stamp and a backup. The
+    // rest runs from the event loop and ends with finished(), which always follows a start that
+    // returned true. False while a transfer runs.
+    bool start(ComOperation operation);
+    bool running() const { return running_; }
+    ComOperation operation() const { return operation_; }
+
+    ScriptRunner& scripts() { return scripts_; }
+    // The course of the last transfer; none before the first.
+    const TransferSequence* sequence() const { return sequence_ ? &*sequence_ : nullptr; }
+
+  signals:
+    // The progress value of the step that has just succeeded.
+    void progress(int percent);
+    // The failures so far once they are to be shown; 0 empties the count.
+    void tryCount(int failures);
+    // A write has collected the editors and stamped the date into the image.
+    void imageCollected();
+    void traceLine(const QString& line);
+    void traceCleared();
+    // After a successful read the image has been replaced, backed up and distributed, and the
+    // radio's version and date are shown; after anything else the image is as it was.
+    void finished(rq810::TransferOutcome outcome);
+
+  private:
+    const char* label() const;
+    void prepare();
+    void onWakeTimer();
+    void sendWakeUp();
+    void lookAtWakeUp();
+    void runPass();
+    void onStepSucceeded(int percent);
+    void onPassFinished(PassEnd how, int failedStep);
+    void onPortError(QSerialPort::SerialPortError error);
+    void portLost();
+    void commitRead();
+    void end(TransferOutcome outcome);
+    void endLater(TransferOutcome outcome);
+
+    Workspace& ws_;
+    ComPort& port_;
+    ScriptRunner scripts_;
+    OperationRunner passes_;
+    QTimer wakeTimer_;
+    std::optional<TransferSequence> sequence_;
+    ComOperation operation_ = ComOperation::Read;
+    MemoryImage staging_;
+    bool running_ = false;
+    bool portLost_ = false;
+};
+
+// Runs a read or write to its end in a local event loop, for callers without one of their own
+// such as the command line.
+TransferOutcome runTransfer(TransferController& controller, ComOperation operation);
+
+}  // namespace rq810

@@ -1,0 +1,263 @@
+#include "comm/ui/frmCommun.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QPainter>
+#include <algorithm>
+#include <array>
+
+#include "app/convert.h"
+#include "comm/comm_texts.h"
+#include "comm/radio_info.h"
+#include "image/workspace.h"
+#include "ui_frmCommun.h"
+
+namespace rq810 {
+
+namespace {
+
+constexpr int LampMs = 100;
+constexpr int LampSize = 14;
+// Space below the last visible frame. The classic heights (the frames plus 550 or 600 twips)
+// counted the title bar and borders, which a client height here does not.
+constexpr int BottomMargin = 6;
+constexpr int AddressTextLength = 15;
+
+QPixmap lampPicture() {
+    QPixmap picture(LampSize, LampSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(0, 100, 0));
+    painter.setBrush(QColor(0, 200, 0));
+    painter.drawEllipse(1, 1, LampSize - 2, LampSize - 2);
+    return picture;
+}
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The five address fields: the settings key each writes and the bound it sets.
+struct AddressField {
+    const char* name;
+    const char* key;
+    const char* def;
+    uint16_t AddressBounds::*bound;
+    const char* label;
+};
+
+const std::array<AddressField, 5> AddressFields{{
+    {"txtMaxAddr", "TableMaxAddr", "1FFF", &AddressBounds::tableMax,
+     "frmCommun->txtMaxAddr_Change"},
+    {"txtReadStartAddr", "ReadStartAddr", "0000", &AddressBounds::readStart,
+     "frmCommun->txtReadStartAddr_Change"},
+    {"txtReadEndAddr", "ReadEndAddr", "1FFF", &AddressBounds::readEnd,
+     "frmCommun->txtReadEndAddr_Change"},
+    {"txtWriteStartAddr", "WriteStartAddr", "0000", &AddressBounds::writeStart,
+     "frmCommun->txtWriteStartAddr_Change"},
+    {"txtWriteEndAddr", "WriteEndAddr", "1EFF", &AddressBounds::writeEnd,
+     "frmCommun->txtWriteEndAddr_Change"},
+}};
+
+}  // namespace
+
+frmCommun::frmCommun(Workspace& ws, const Services& services, ComPort& port, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      ui_(std::make_unique<Ui::frmCommun>()),
+      ws_(ws),
+      services_(services),
+      controller_(ws, port) {
+    ui_->setupUi(this);
+    tmrLigGrint_.setParent(this);
+    tmrLigGrint_.setObjectName(QStringLiteral("tmrLigGrint"));
+    tmrLigGrint_.setInterval(LampMs);
+    connect(&tmrLigGrint_, &QTimer::timeout, this, &frmCommun::tmrLigGrint_Timer);
+    connect(ui_->cmdRead, &QPushButton::clicked, this, &frmCommun::cmdRead_Click);
+    connect(ui_->cmdWrite, &QPushButton::clicked, this, &frmCommun::cmdWrite_Click);
+    connect(&controller_, &TransferController::progress, this, &frmCommun::ShowComPercent);
+    connect(&controller_, &TransferController::tryCount, this, &frmCommun::onTryCount);
+    connect(&controller_, &TransferController::imageCollected, this, &frmCommun::onImageCollected);
+    connect(&controller_, &TransferController::finished, this, &frmCommun::onFinished);
+    connect(&controller_, &TransferController::traceCleared, ui_->listRtData, &QListWidget::clear);
+    connect(&controller_, &TransferController::traceLine, this, [this](const QString& line) {
+        ui_->listRtData->addItem(line);
+        ui_->listRtData->setCurrentRow(ui_->listRtData->count() - 1);
+    });
+    for (std::size_t i = 0; i < AddressFields.size(); ++i) {
+        connect(findChild<QLineEdit*>(AddressFields[i].name), &QLineEdit::textChanged, this,
+                [this, i] { addressChanged(i); });
+    }
+    ui_->fraOne->installEventFilter(this);
+    Form_Load();
+}
+
+frmCommun::~frmCommun() = default;
+
+void frmCommun::Form_Load() {
+    guard(ws_.log, "frmCommun->Form_Load", [&] {
+        ui_->imgGreen->setPixmap(lampPicture());
+        ui_->imgGreen->hide();
+        ui_->listRtData->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        shrunkHeight_ = ui_->fraOne->geometry().bottom() + 1 + BottomMargin;
+        grownHeight_ =
+            std::max(ui_->fraTwo->geometry().bottom(), ui_->fraRdWrDat->geometry().bottom()) + 1 +
+            BottomMargin;
+        setFixedSize(width(), shrunkHeight_);
+        applyTexts();
+        loadAddressTexts();
+    });
+}
+
+void frmCommun::applyTexts() {
+    setWindowTitle(qs(ws_.SoftFaceText[text::CommunCaption]));
+    ui_->fraOne->setTitle(qs(ws_.SoftFaceText[text::CommunFrame]));
+    ui_->cmdRead->setText(qs(ws_.SoftFaceText[text::ReadButton]));
+    ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::WriteButton]));
+    if (!ws_.FaceFontName.empty()) {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{ui_->fraOne, ui_->cmdRead, ui_->cmdWrite}) {
+            QFont face = w->font();
+            face.setFamily(qs(ws_.FaceFontName));
+            w->setFont(face);
+        }
+    }
+}
+
+void frmCommun::loadAddressTexts() {
+    for (const AddressField& field : AddressFields) {
+        QLineEdit* edit = findChild<QLineEdit*>(field.name);
+        const QSignalBlocker quiet(edit);
+        edit->setText(qs(ws_.setting(field.key, field.def, AddressTextLength)));
+    }
+}
+
+// The text goes to the settings file as typed; only a hexadecimal one changes the bound.
+void frmCommun::addressChanged(std::size_t index) {
+    const AddressField& field = AddressFields[index];
+    const std::string text = findChild<QLineEdit*>(field.name)->text().toStdString();
+    guard(ws_.log, field.label, [&] {
+        ws_.writeSetting(field.key, text);
+        ws_.bounds.*field.bound = hexToWord(text);
+    });
+}
+
+void frmCommun::setReadMode() {
+    setMode(true);
+}
+
+void frmCommun::setWriteMode() {
+    setMode(false);
+}
+
+void frmCommun::setMode(bool read) {
+    ui_->cmdRead->setEnabled(read);
+    ui_->cmdWrite->setEnabled(!read);
+    ui_->prgCommunicate->setValue(0);
+    ui_->lblComStatus->clear();
+}
+
+void frmCommun::ShowComPercent(int percent) {
+    guard(ws_.log, "frmCommun->ShowComPercent", [&] {
+        ui_->prgCommunicate->setValue(percent);
+        ui_->lblComStatus->setText(QString::number(percent) + QStringLiteral(" %"));
+    });
+}
+
+void frmCommun::cmdRead_Click() {
+    begin(ComOperation::Read);
+}
+
+void frmCommun::cmdWrite_Click() {
+    begin(ComOperation::Write);
+}
+
+void frmCommun::begin(ComOperation operation) {
+    if (controller_.running()) {
+        return;
+    }
+    const bool read = operation == ComOperation::Read;
+    tmrLigGrint_.start();
+    setEnabled(false);
+    ui_->prgCommunicate->setValue(0);
+    ui_->lblComStatus->clear();
+    for (auto [button, bold] : {std::pair{ui_->cmdRead, read}, std::pair{ui_->cmdWrite, !read}}) {
+        QFont f = button->font();
+        f.setBold(bold);
+        button->setFont(f);
+    }
+    controller_.start(operation);
+    if (!read && ws_.comm.ProtocolScript.write.stepCount() > 0) {
+        ui_->lblComPro1->setText(qs(ws_.comm.ProtocolScript.write.step(1).script));
+    }
+}
+
+void frmCommun::onImageCollected() {
+    if (ui_->chkShowMemDat->isChecked()) {
+        emit refreshMemoryData();
+    }
+}
+
+void frmCommun::onTryCount(int failures) {
+    ui_->lblTryCnt->setText(failures > 0 ? QString::number(failures) : QString());
+}
+
+void frmCommun::stopLamp() {
+    tmrLigGrint_.stop();
+    ui_->imgGreen->hide();
+}
+
+void frmCommun::onFinished(TransferOutcome outcome) {
+    stopLamp();
+    setEnabled(true);
+    ui_->lblTryCnt->clear();
+    const ComOperation operation = controller_.operation();
+    if (outcome == TransferOutcome::Succeeded && operation == ComOperation::Read) {
+        onImageCollected();
+    }
+    // Whatever ended it, a transfer that did not complete says so and never passes for done.
+    if (outcome == TransferOutcome::Abandoned || outcome == TransferOutcome::Failed) {
+        services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
+                                ws_.SoftFaceText[text::CommFailed], MsgIcon::Warning,
+                                MsgButtons::Ok);
+    }
+    emit transferFinished(operation, outcome);
+}
+
+void frmCommun::tmrLigGrint_Timer() {
+    guard(ws_.log, "frmCommun->tmrLigGrint_Timer",
+          [&] { ui_->imgGreen->setVisible(!ui_->imgGreen->isVisible()); });
+}
+
+void frmCommun::fraOne_DblClick() {
+    if (!ws_.comm.debugMode) {
+        return;
+    }
+    const bool shown = height() > ui_->fraOne->height() + ui_->fraTwo->height();
+    setFixedSize(width(), shown ? shrunkHeight_ : grownHeight_);
+}
+
+bool frmCommun::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->fraOne && event->type() == QEvent::MouseButtonDblClick) {
+        fraOne_DblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmCommun::closeEvent(QCloseEvent* event) {
+    if (controller_.running()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmCommun::reject() {
+    if (!controller_.running()) {
+        QDialog::reject();
+    }
+}
+
+}  // namespace rq810

@@ -1,0 +1,80 @@
+#include "comm/backups.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support/test_support.h"
+
+namespace rq810 {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> filesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST(Backups, NamesCarryKindDateAndTime) {
+    EXPECT_EQ(backupFileName(BackupKind::Read, {2024, 3, 5, 9, 7, 2}), "read-20240305-090702.dat");
+    EXPECT_EQ(backupFileName(BackupKind::Write, {2031, 12, 31, 23, 59, 59}),
+              "write-20311231-235959.dat");
+    const auto t = backupTime("write-20240229-120000.dat");
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(t->year, 2024);
+    EXPECT_EQ(t->day, 29);
+    for (const char* other :
+         {"read-20230229-120000.dat", "read-20240305-250000.dat", "read-20240305-0907.dat",
+          "read-2024030x-090702.dat", "mine-20240305-090702.dat", "read-20240305-090702.dat.tmp",
+          "Untitled.dat"}) {
+        EXPECT_FALSE(backupTime(other).has_value()) << other;
+    }
+}
+
+TEST(Backups, WritesTheImageBesideTheSettingsAndPrunesWhatIsOlderThanAYear) {
+    test::TestBench bench;
+    const fs::path folder = bench.dir / "Data" / "Backups";
+    EXPECT_EQ(backupFolder(bench.ws), folder);
+    fs::create_directories(folder);
+    const std::set<std::string> kept = {
+        "read-20230306-102030.dat",  // exactly 365 days before (2024 has 29 February)
+        "write-20231231-000000.dat",
+        "notes.txt",          // not a backup
+        "read-20230305.dat",  // not a backup name
+    };
+    for (const std::string& name : kept) {
+        test::writeFile(folder / name, "x");
+    }
+    test::writeFile(folder / "write-20230306-102029.dat", "old");  // one second more
+    test::writeFile(folder / "read-20200101-000000.dat", "old");
+
+    MemoryImage image;
+    image.set(0x1234, 0x5A);
+    bench.clock.set({2024, 3, 5, 10, 20, 30});
+    const fs::path written = KeepBackup(bench.ws, BackupKind::Read, image);
+    EXPECT_EQ(written, folder / "read-20240305-102030.dat");
+    const std::string bytes = test::readFile(written);
+    ASSERT_EQ(bytes.size(), MemoryImage::size());
+    EXPECT_EQ(static_cast<uint8_t>(bytes[0x1234]), 0x5A);
+
+    std::set<std::string> expected = kept;
+    expected.insert("read-20240305-102030.dat");
+    EXPECT_EQ(filesIn(folder), expected);
+    EXPECT_TRUE(bench.ws.log.lines().empty());
+}
+
+TEST(Backups, AFolderThatCannotBeMadeIsReportedAndNothingElseHappens) {
+    test::TestBench bench;
+    fs::create_directories(bench.dir / "Data");
+    test::writeFile(bench.dir / "Data" / "Backups", "a file, not a folder");
+    EXPECT_TRUE(KeepBackup(bench.ws, BackupKind::Read, MemoryImage{}).empty());
+    ASSERT_FALSE(bench.ws.log.lines().empty());
+    EXPECT_NE(bench.ws.log.lines().back().find("modCommun->KeepBackup"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rq810

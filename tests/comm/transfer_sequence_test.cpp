@@ -1,0 +1,135 @@
+#include "comm/transfer_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace rq810 {
+namespace {
+
+using Stage = TransferSequence::Stage;
+using Bytes = std::vector<uint8_t>;
+
+const Bytes Answered = {'P', 'R', 'O', 'G', 'R', 'A', 'M', 0x06};
+
+// Lets every look of one attempt find fewer bytes than a reply.
+void silentAttempt(TransferSequence& s) {
+    ASSERT_EQ(s.stage(), Stage::WakeUpSend);
+    s.wakeUpSent();
+    for (int look = 1; look <= TransferSequence::WakeUpChecks; ++look) {
+        ASSERT_EQ(s.stage(), Stage::WakeUpCheck) << "look " << look;
+        EXPECT_FALSE(s.lookAtInput(look % 8));
+    }
+}
+
+TEST(WakeUp, RecognisesTheEchoFollowedByTheAck) {
+    struct Case {
+        Bytes bytes;
+        bool answered;
+    };
+    const Case cases[] = {
+        {Answered, true},
+        {{'P', 'R', 'O', 'G', 'R', 'A', 'M', 0x06, 0x55}, true},  // surplus is read and ignored
+        {{'P', 'x', 'x', 'x', 'x', 'x', 'M', 0x06}, true},        // only first, last and ack count
+        {{'P', 'R', 'O', 'G', 'R', 'A', 'M', 0x15}, false},
+        {{'Q', 'R', 'O', 'G', 'R', 'A', 'M', 0x06}, false},
+        {{'P', 'R', 'O', 'G', 'R', 'A', 'X', 0x06}, false},
+        {{'P', 'R', 'O', 'G', 'R', 'A', 'M'}, false},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wakeUpAnswered(c.bytes), c.answered) << c.bytes.size();
+    }
+}
+
+TEST(WakeUp, AnAnswerEndsTheWakeUpAndTheStepsBeginAtStepOne) {
+    TransferSequence s(130);
+    s.wakeUpSent();
+    EXPECT_FALSE(s.lookAtInput(7)) << "seven bytes are not yet a reply";
+    EXPECT_TRUE(s.lookAtInput(8));
+    s.wakeUpReply(Answered);
+    EXPECT_EQ(s.stage(), Stage::Steps);
+    EXPECT_TRUE(s.wokeUp());
+    EXPECT_EQ(s.step(), 1);
+    EXPECT_EQ(s.attempt(), 1);
+    EXPECT_EQ(s.retryCount(), 0);
+}
+
+TEST(WakeUp, AWrongReplyEndsTheAttemptAtOnce) {
+    TransferSequence s(3);
+    s.wakeUpSent();
+    ASSERT_TRUE(s.lookAtInput(9));
+    s.wakeUpReply(Bytes{0, 1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(s.stage(), Stage::WakeUpSend);
+    EXPECT_EQ(s.attempt(), 2);
+    s.wakeUpSent();
+    EXPECT_EQ(s.checks(), 0);
+}
+
+TEST(WakeUp, FifteenSilentAttemptsOfThirtyOneLooksThenTheStepsRunAllTheSame) {
+    TransferSequence s(3);
+    for (int attempt = 1; attempt <= TransferSequence::WakeUpAttempts; ++attempt) {
+        EXPECT_EQ(s.attempt(), attempt);
+        silentAttempt(s);
+    }
+    EXPECT_EQ(s.stage(), Stage::Steps);
+    EXPECT_FALSE(s.wokeUp());
+    EXPECT_EQ(s.step(), 1);
+    EXPECT_FALSE(s.lookAtInput(100)) << "looks after the wake-up change nothing";
+    EXPECT_EQ(s.stage(), Stage::Steps);
+}
+
+TEST(StepLoop, SuccessesWalkToTheLastStep) {
+    TransferSequence s(3);
+    s.wakeUpSent();
+    s.lookAtInput(8);
+    s.wakeUpReply(Answered);
+    s.stepSucceeded();
+    s.stepSucceeded();
+    EXPECT_EQ(s.step(), 3);
+    EXPECT_EQ(s.stage(), Stage::Steps);
+    s.stepSucceeded();
+    EXPECT_EQ(s.stage(), Stage::Succeeded);
+}
+
+TEST(StepLoop, FailuresRestartFromStepOneShowTheCountFromTheEighthAndTheTwelfthAbandons) {
+    TransferSequence s(130);
+    s.wakeUpSent();
+    s.lookAtInput(8);
+    s.wakeUpReply(Answered);
+    for (int failure = 1; failure <= 12; ++failure) {
+        for (int k = 1; k <= failure * 5; ++k) {
+            s.stepSucceeded();
+        }
+        ASSERT_GT(s.step(), 1);
+        const TransferSequence::Failure f = s.stepFailed();
+        EXPECT_EQ(f.retryCount, failure);
+        EXPECT_EQ(s.retryCount(), failure);
+        EXPECT_EQ(f.showTryCount, failure >= 8) << failure;
+        EXPECT_EQ(f.abandoned, failure == 12) << failure;
+        if (failure < 12) {
+            EXPECT_EQ(s.stage(), Stage::Steps);
+            EXPECT_EQ(s.step(), 1) << "every retry starts again with the handshake";
+        }
+    }
+    EXPECT_EQ(s.stage(), Stage::Abandoned);
+    s.stepSucceeded();
+    EXPECT_EQ(s.stage(), Stage::Abandoned);
+}
+
+TEST(StepLoop, ElevenFailuresStillCompleteTheOperation) {
+    TransferSequence s(2);
+    for (int attempt = 1; attempt <= TransferSequence::WakeUpAttempts; ++attempt) {
+        silentAttempt(s);
+    }
+    for (int failure = 1; failure <= 11; ++failure) {
+        EXPECT_FALSE(s.stepFailed().abandoned);
+    }
+    s.stepSucceeded();
+    s.stepSucceeded();
+    EXPECT_EQ(s.stage(), Stage::Succeeded);
+    EXPECT_EQ(s.retryCount(), 11);
+}
+
+}  // namespace
+}  // namespace rq810

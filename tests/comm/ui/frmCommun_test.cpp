@@ -1,0 +1,445 @@
+// The read/write window against a simulated radio on a pseudo-terminal, through the real port.
+
+#include "comm/ui/frmCommun.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "comm/backups.h"
+#include "comm/band.h"
+#include "comm/com_date.h"
+#include "comm/io/com_port.h"
+#include "comm/protocol_script.h"
+#include "comm/ui/frmRadioInfo.h"
+#include "image/passes.h"
+#include "support/sim_radio.h"
+#include "support/test_support.h"
+#include "text/soft_face.h"
+
+namespace rq810 {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using test::SimRadio;
+
+constexpr std::size_t Size = 0x2000;
+
+// A radio's memory of band 0 with its software version and the date of an earlier write.
+Bytes radioMemory(int factor, int band = 0) {
+    Bytes b(Size);
+    for (std::size_t i = 0; i < Size; ++i) {
+        b[i] = static_cast<uint8_t>((i * static_cast<std::size_t>(factor) + 3) & 0xFF);
+    }
+    b[addr::BandMarker] = bandByte(band);
+    const Bytes version = {0x01, 0x06, 0x24, 0x05, 0x20};
+    std::copy(version.begin(), version.end(), b.begin() + addr::SoftVersion);
+    b[addr::LastWriteYear] = 23;
+    b[addr::LastWriteMonth] = 11;
+    b[addr::LastWriteDay] = 2;
+    return b;
+}
+
+Bytes imageOf(const MemoryImage& image) {
+    const auto bytes = image.bytes();
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+Bytes fileBytes(const fs::path& path) {
+    const std::string s = test::readFile(path);
+    return Bytes(s.begin(), s.end());
+}
+
+QString simArg(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+void prepare(test::TestBench& b) {
+    b.ws.LanguageCode = 3;
+    LoadSoftFaceText(b.ws);
+}
+
+// The image the tool holds after opening these bytes as a data file.
+Bytes opened(const Bytes& bytes) {
+    test::TestBench b;
+    prepare(b);
+    b.ws.TempData.copyIn(0, bytes);
+    SoftDisplay(b.ws);
+    return imageOf(b.ws.TempData);
+}
+
+// The image a write sends after opening these bytes: collected and stamped with the bench's date.
+Bytes collected(const Bytes& bytes) {
+    test::TestBench b;
+    prepare(b);
+    b.ws.TempData.copyIn(0, bytes);
+    SoftDisplay(b.ws);
+    SetConvIicDat(b.ws);
+    WriteComDat(b.ws);
+    return imageOf(b.ws.TempData);
+}
+
+// A tool whose COM1 is the given device, with its read/write and radio information windows.
+struct Tool {
+    explicit Tool(const std::string& device)
+        : bench("[Setting]\nFirRun=0\nLanguage=3\n[Ports]\nCOM1=" + device + "\n"),
+          port((prepare(bench), bench.ws)),
+          window(bench.ws, bench.services(), port),
+          info(bench.ws, bench.services()) {
+        bench.ws.ComPortNo = 1;
+        port.setPortDialog([this] { ++portDialogs; });
+        QObject::connect(&window.controller(), &TransferController::progress,
+                         [this](int p) { progress.push_back(p); });
+        QObject::connect(&window.controller(), &TransferController::tryCount,
+                         [this](int n) { tryCounts.push_back(n); });
+        QObject::connect(&window, &frmCommun::refreshMemoryData, [this] { ++refreshes; });
+    }
+
+    template <class T>
+    T* child(const char* name) {
+        return window.findChild<T*>(name);
+    }
+    void open(const Bytes& bytes) {
+        bench.ws.TempData.copyIn(0, bytes);
+        SoftDisplay(bench.ws);
+    }
+
+    // Clicks the button and waits for the window to be idle again.
+    TransferOutcome run(const char* button) {
+        QEventLoop loop;
+        std::optional<TransferOutcome> outcome;
+        const auto done = QObject::connect(&window, &frmCommun::transferFinished,
+                                           [&](ComOperation, TransferOutcome o) {
+                                               outcome = o;
+                                               loop.quit();
+                                           });
+        child<QPushButton>(button)->click();
+        disabledWhileRunning = !window.isEnabled() && window.running();
+        lampRunning = child<QTimer>("tmrLigGrint")->isActive();
+        if (!outcome) {
+            QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        QObject::disconnect(done);
+        EXPECT_TRUE(outcome.has_value()) << "the transfer did not end";
+        return outcome.value_or(TransferOutcome::Failed);
+    }
+
+    void expectIdle() {
+        EXPECT_TRUE(window.isEnabled());
+        EXPECT_FALSE(child<QTimer>("tmrLigGrint")->isActive());
+        EXPECT_FALSE(child<QLabel>("imgGreen")->isVisible());
+        EXPECT_TRUE(child<QLabel>("lblTryCnt")->text().isEmpty());
+        EXPECT_FALSE(port.serial().isOpen());
+    }
+    std::vector<std::string> messageTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& m : bench.messages.shown) {
+            texts.push_back(m.text);
+        }
+        return texts;
+    }
+    fs::path backup(BackupKind kind) const {
+        return backupFolder(bench.ws) / backupFileName(kind, bench.clock.now());
+    }
+
+    test::TestBench bench;
+    ComPort port;
+    frmCommun window;
+    frmRadioInfo info;
+    int portDialogs = 0;
+    int refreshes = 0;
+    bool disabledWhileRunning = false;
+    bool lampRunning = false;
+    std::vector<int> progress;
+    std::vector<int> tryCounts;
+};
+
+const std::string CommFailed = "Communication failed,please check commuication port!";
+
+TEST(frmCommunTransfer, FullReadPutsTheRadioImageIntoTheToolAndShowsVersionAndDate) {
+    test::TempDir dir;
+    const Bytes memory = radioMemory(7);
+    test::writeFile(dir / "radio.dat", std::string(memory.begin(), memory.end()));
+    SimRadio radio({"--image", simArg(dir / "radio.dat")});
+    Tool t(radio.device());
+    t.child<QCheckBox>("chkShowMemDat")->setChecked(true);
+    t.window.setReadMode();
+    EXPECT_TRUE(t.child<QPushButton>("cmdRead")->isEnabled());
+    EXPECT_FALSE(t.child<QPushButton>("cmdWrite")->isEnabled());
+
+    ASSERT_EQ(t.run("cmdRead"), TransferOutcome::Succeeded);
+    EXPECT_TRUE(t.disabledWhileRunning);
+    EXPECT_TRUE(t.lampRunning);
+    t.expectIdle();
+    EXPECT_EQ(imageOf(t.bench.ws.TempData), opened(memory));
+    EXPECT_EQ(fileBytes(t.backup(BackupKind::Read)), memory) << "the backup holds the bytes read";
+    EXPECT_EQ(t.info.findChild<QLineEdit*>("txtSoftVer")->text(), "V1.6 --- 2024.05.20");
+    EXPECT_EQ(t.info.findChild<QLineEdit*>("txtLastPc")->text(), "2023.11.2");
+    EXPECT_EQ(t.child<QProgressBar>("prgCommunicate")->value(), 100);
+    EXPECT_EQ(t.child<QLabel>("lblComStatus")->text(), "100 %");
+    ASSERT_EQ(t.progress.size(), 130u);
+    EXPECT_EQ(t.progress.front(), 3);
+    EXPECT_TRUE(t.tryCounts.empty() || t.tryCounts == std::vector<int>(t.tryCounts.size(), 0));
+    EXPECT_EQ(t.refreshes, 1);
+    EXPECT_TRUE(t.bench.messages.shown.empty()) << "no message on success";
+    EXPECT_TRUE(t.child<QPushButton>("cmdRead")->font().bold());
+    const QListWidget* trace = t.child<QListWidget>("listRtData");
+    ASSERT_GT(trace->count(), 0);
+    EXPECT_EQ(trace->item(0)->text().toStdString(), t.bench.ws.comm.trace.lines().front());
+    EXPECT_EQ(trace->currentRow(), trace->count() - 1);
+}
+
+TEST(frmCommunTransfer, FullWriteLeavesTheCollectedImageWithTodaysDateInTheRadio) {
+    test::TempDir dir;
+    SimRadio radio({"--save", simArg(dir / "saved.dat")});
+    Tool t(radio.device());
+    t.open(radioMemory(13));
+    t.child<QLineEdit>("txtWriteEndAddr")->setText("1FFF");
+    t.child<QCheckBox>("chkShowMemDat")->setChecked(true);
+    t.window.setWriteMode();
+
+    ASSERT_EQ(t.run("cmdWrite"), TransferOutcome::Succeeded);
+    t.expectIdle();
+    radio.stop();
+    const Bytes expected = collected(radioMemory(13));
+    EXPECT_EQ(expected[addr::LastWriteYear], 24);
+    EXPECT_EQ(expected[addr::LastWriteMonth], 3);
+    EXPECT_EQ(expected[addr::LastWriteDay], 5);
+    EXPECT_EQ(imageOf(t.bench.ws.TempData), expected);
+    EXPECT_EQ(fileBytes(dir / "saved.dat"), expected);
+    EXPECT_EQ(fileBytes(t.backup(BackupKind::Write)), expected);
+    EXPECT_EQ(t.child<QLabel>("lblComPro1")->text().toStdString(), writeHandshakeScript(0));
+    EXPECT_EQ(t.refreshes, 1);
+    EXPECT_TRUE(t.bench.messages.shown.empty());
+    EXPECT_EQ(t.progress.back(), 100);
+}
+
+TEST(frmCommunTransfer, RadioOfAnotherBandFailsTheHandshakeTwelveTimesAndNothingIsWritten) {
+    test::TempDir dir;
+    SimRadio radio({"--band", "1", "--save", simArg(dir / "saved.dat")});
+    Tool t(radio.device());
+    t.open(radioMemory(5));
+    SetConvIicDat(t.bench.ws);
+    const Bytes before = imageOf(t.bench.ws.TempData);
+    t.window.setWriteMode();
+
+    EXPECT_EQ(t.run("cmdWrite"), TransferOutcome::Abandoned);
+    t.expectIdle();
+    EXPECT_EQ(t.tryCounts, (std::vector<int>{8, 9, 10, 11, 12}));
+    EXPECT_TRUE(t.progress.empty() || *std::max_element(t.progress.begin(), t.progress.end()) <= 3)
+        << "no step after the handshake ever succeeded";
+    ASSERT_EQ(t.messageTexts(), std::vector<std::string>{CommFailed});
+    EXPECT_EQ(t.bench.messages.shown[0].title, "Notice");
+    EXPECT_EQ(t.bench.messages.shown[0].icon, MsgIcon::Warning);
+    for (const std::string& line : t.bench.ws.comm.trace.lines()) {
+        EXPECT_NE(line.rfind("Tx: 57 ", 0), 0u) << "a block was sent: " << line;
+    }
+    Bytes stamped = before;
+    stamped[addr::LastWriteYear] = 24;
+    stamped[addr::LastWriteMonth] = 3;
+    stamped[addr::LastWriteDay] = 5;
+    EXPECT_EQ(imageOf(t.bench.ws.TempData), stamped) << "only the date stamp changed";
+    radio.stop();
+    const Bytes saved = fileBytes(dir / "saved.dat");
+    ASSERT_EQ(saved.size(), Size);
+    EXPECT_EQ(saved[addr::BandMarker], 0x79);
+    EXPECT_EQ(std::count(saved.begin(), saved.begin() + 0x1000, 0xFF), 0x1000);
+}
+
+TEST(frmCommunTransfer, RadioFallingSilentMidReadLeavesTheToolsImageAsItWas) {
+    SimRadio radio({"--silent-after", "40"});
+    Tool t(radio.device());
+    t.open(radioMemory(3));
+    const Bytes before = imageOf(t.bench.ws.TempData);
+    t.window.setReadMode();
+
+    EXPECT_EQ(t.run("cmdRead"), TransferOutcome::Abandoned);
+    t.expectIdle();
+    ASSERT_FALSE(t.progress.empty());
+    EXPECT_GE(*std::max_element(t.progress.begin(), t.progress.end()), 20) << "blocks were read";
+    EXPECT_EQ(imageOf(t.bench.ws.TempData), before);
+    EXPECT_EQ(t.messageTexts(), std::vector<std::string>{CommFailed});
+    EXPECT_FALSE(fs::exists(t.backup(BackupKind::Read)));
+    EXPECT_TRUE(t.info.findChild<QLineEdit*>("txtSoftVer")->text().isEmpty());
+}
+
+TEST(frmCommunTransfer, ARadioUnpluggedMidReadSaysTheReadFailedAndKeepsTheImage) {
+    auto radio = std::make_unique<SimRadio>(QStringList{});
+    Tool t(radio->device());
+    t.open(radioMemory(9));
+    const Bytes before = imageOf(t.bench.ws.TempData);
+    QObject::connect(&t.window.controller(), &TransferController::progress, [&](int percent) {
+        if (percent >= 40) {
+            radio.reset();
+        }
+    });
+    t.window.setReadMode();
+
+    EXPECT_EQ(t.run("cmdRead"), TransferOutcome::Failed);
+    t.expectIdle();
+    EXPECT_EQ(imageOf(t.bench.ws.TempData), before);
+    EXPECT_EQ(t.messageTexts(), std::vector<std::string>{CommFailed});
+    EXPECT_FALSE(fs::exists(t.backup(BackupKind::Read)));
+}
+
+TEST(frmCommunTransfer, GarbledFirstBlocksAreRetriedFromTheHandshakeAndTheReadCompletes) {
+    test::TempDir dir;
+    const Bytes memory = radioMemory(11);
+    test::writeFile(dir / "radio.dat", std::string(memory.begin(), memory.end()));
+    SimRadio radio({"--image", simArg(dir / "radio.dat"), "--fail-first", "3"});
+    Tool t(radio.device());
+    t.window.setReadMode();
+
+    EXPECT_EQ(t.run("cmdRead"), TransferOutcome::Succeeded);
+    t.expectIdle();
+    EXPECT_EQ(std::count(t.progress.begin(), t.progress.end(), 3), 4)
+        << "the handshake ran again after each of the three failures";
+    EXPECT_EQ(std::count(t.tryCounts.begin(), t.tryCounts.end(), 0),
+              static_cast<long>(t.tryCounts.size()))
+        << "three failures are not shown";
+    EXPECT_EQ(imageOf(t.bench.ws.TempData), opened(memory));
+    EXPECT_TRUE(t.bench.messages.shown.empty());
+}
+
+TEST(frmCommunTransfer, ReadRangeFromSixteenLeavesTheFirstBytesAlone) {
+    test::TempDir dir;
+    const Bytes memory = radioMemory(7);
+    test::writeFile(dir / "radio.dat", std::string(memory.begin(), memory.end()));
+    SimRadio radio({"--image", simArg(dir / "radio.dat")});
+    Tool t(radio.device());
+    t.bench.ws.TempData.fill(0, 0x10, 0x33);
+    t.child<QLineEdit>("txtReadStartAddr")->setText("0010");
+    EXPECT_EQ(t.bench.ws.bounds.readStart, 0x0010);
+    EXPECT_EQ(t.bench.ws.setting("ReadStartAddr", "", 15), "0010");
+    t.window.setReadMode();
+
+    ASSERT_EQ(t.run("cmdRead"), TransferOutcome::Succeeded);
+    const Bytes read = fileBytes(t.backup(BackupKind::Read));
+    ASSERT_EQ(read.size(), Size);
+    EXPECT_EQ(Bytes(read.begin(), read.begin() + 0x10), Bytes(0x10, 0x33));
+    EXPECT_EQ(Bytes(read.begin() + 0x10, read.end()), Bytes(memory.begin() + 0x10, memory.end()));
+    for (std::size_t a = 0; a < 0x10; ++a) {
+        EXPECT_EQ(t.bench.ws.TempData.at(a), 0x33) << a;
+    }
+}
+
+TEST(frmCommunTransfer, APortThatCannotBeOpenedShowsThePortDialogAndNoMessage) {
+    Tool t("/nonexistent/ttyX");
+    const Bytes before = imageOf(t.bench.ws.TempData);
+    t.window.setWriteMode();
+    EXPECT_EQ(t.run("cmdWrite"), TransferOutcome::PortNotOpened);
+    t.expectIdle();
+    EXPECT_EQ(t.portDialogs, 1);
+    EXPECT_TRUE(t.bench.messages.shown.empty());
+    EXPECT_EQ(imageOf(t.bench.ws.TempData), before) << "nothing collected or stamped";
+    EXPECT_FALSE(fs::exists(t.backup(BackupKind::Write)));
+}
+
+struct WindowBench {
+    WindowBench() : port((prepare(bench), bench.ws)), window(bench.ws, bench.services(), port) {}
+    test::TestBench bench;
+    ComPort port;
+    frmCommun window;
+};
+
+TEST(frmCommun, CaptionsComeFromTheCatalogue) {
+    WindowBench w;
+    EXPECT_EQ(w.window.windowTitle(), "Communicate");
+    EXPECT_EQ(w.window.findChild<QGroupBox*>("fraOne")->title(), "Communication");
+    EXPECT_EQ(w.window.findChild<QPushButton*>("cmdRead")->text(), "&Read");
+    EXPECT_EQ(w.window.findChild<QPushButton*>("cmdWrite")->text(), "&Write");
+    EXPECT_TRUE(w.window.findChild<QPushButton*>("cmdWrite")->isDefault());
+    EXPECT_FALSE(w.window.findChild<QLabel*>("imgGreen")->isVisible());
+}
+
+TEST(frmCommun, AddressFieldsWriteTheirKeysAndKeepTheBoundOnBadText) {
+    WindowBench w;
+    struct Case {
+        const char* field;
+        const char* key;
+        uint16_t AddressBounds::*bound;
+    };
+    for (const Case& c : {Case{"txtMaxAddr", "TableMaxAddr", &AddressBounds::tableMax},
+                          Case{"txtReadStartAddr", "ReadStartAddr", &AddressBounds::readStart},
+                          Case{"txtReadEndAddr", "ReadEndAddr", &AddressBounds::readEnd},
+                          Case{"txtWriteStartAddr", "WriteStartAddr", &AddressBounds::writeStart},
+                          Case{"txtWriteEndAddr", "WriteEndAddr", &AddressBounds::writeEnd}}) {
+        QLineEdit* edit = w.window.findChild<QLineEdit*>(c.field);
+        ASSERT_NE(edit, nullptr) << c.field;
+        edit->setText("1a0");
+        EXPECT_EQ(w.bench.ws.bounds.*c.bound, 0x01A0) << c.field;
+        const std::size_t reports = w.bench.ws.log.lines().size();
+        edit->setText("1G");
+        EXPECT_EQ(w.bench.ws.bounds.*c.bound, 0x01A0) << c.field;
+        EXPECT_EQ(w.bench.ws.setting(c.key, "", 15), "1G") << "written as typed";
+        ASSERT_GT(w.bench.ws.log.lines().size(), reports);
+        EXPECT_NE(
+            w.bench.ws.log.lines().back().find(std::string("frmCommun->") + c.field + "_Change"),
+            std::string::npos);
+    }
+}
+
+TEST(frmCommun, AddressFieldsShowTheSettingsWithoutWritingThem) {
+    test::TestBench bench("[Setting]\nFirRun=0\nReadEndAddr=0FFF\n");
+    prepare(bench);
+    ComPort port(bench.ws);
+    frmCommun window(bench.ws, bench.services(), port);
+    EXPECT_EQ(window.findChild<QLineEdit*>("txtReadEndAddr")->text(), "0FFF");
+    EXPECT_EQ(window.findChild<QLineEdit*>("txtWriteEndAddr")->text(), "1EFF");
+    EXPECT_EQ(bench.ws.setting("WriteEndAddr", "unset", 15), "unset");
+}
+
+void doubleClick(QWidget* w) {
+    QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+TEST(frmCommun, DebugPanelOpensAndClosesOnlyInDebugMode) {
+    WindowBench w;
+    QWidget* fraOne = w.window.findChild<QGroupBox*>("fraOne");
+    const QRect panel = w.window.findChild<QGroupBox*>("fraRdWrDat")
+                            ->geometry()
+                            .united(w.window.findChild<QGroupBox*>("fraTwo")->geometry());
+    const auto panelShown = [&] { return w.window.height() > panel.bottom(); };
+    const auto panelHidden = [&] {
+        return w.window.height() <= panel.top() && w.window.height() > fraOne->geometry().bottom();
+    };
+    EXPECT_TRUE(panelHidden());
+    doubleClick(fraOne);
+    EXPECT_TRUE(panelHidden()) << "without debug mode nothing happens";
+    w.bench.ws.comm.debugMode = true;
+    doubleClick(fraOne);
+    EXPECT_TRUE(panelShown());
+    doubleClick(fraOne);
+    EXPECT_TRUE(panelHidden());
+}
+
+TEST(frmCommun, ModesEnableOneButtonAndClearTheProgress) {
+    WindowBench w;
+    w.window.ShowComPercent(50);
+    EXPECT_EQ(w.window.findChild<QLabel*>("lblComStatus")->text(), "50 %");
+    w.window.setWriteMode();
+    EXPECT_FALSE(w.window.findChild<QPushButton*>("cmdRead")->isEnabled());
+    EXPECT_TRUE(w.window.findChild<QPushButton*>("cmdWrite")->isEnabled());
+    EXPECT_EQ(w.window.findChild<QProgressBar*>("prgCommunicate")->value(), 0);
+    EXPECT_TRUE(w.window.findChild<QLabel*>("lblComStatus")->text().isEmpty());
+    w.window.setReadMode();
+    EXPECT_TRUE(w.window.findChild<QPushButton*>("cmdRead")->isEnabled());
+    EXPECT_FALSE(w.window.findChild<QPushButton*>("cmdWrite")->isEnabled());
+}
+
+}  // namespace
+}  // namespace rq810
