@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace rq810 {
@@ -42,9 +43,14 @@ constexpr std::size_t OptFixedGroupB = 0x1C76;
 
 constexpr std::size_t PwrOnMsgLength = 6;
 
+constexpr int SysSetFaceTextCount = 154;
+using SysSetFaceTable = std::array<std::string, SysSetFaceTextCount>;
+
 struct SysSetState {
     OptSlots OptSel{};
     OptSlots OptDef{};
+    // Captions of the settings window for the language in force (InitSysSetFaceSeq).
+    SysSetFaceTable SysSetFaceText{};
 };
 
 // The values the installed settings template carries for every language, used when the settings

@@ -1,0 +1,65 @@
+#include "sysset/sysset_face.h"
+
+#include <gtest/gtest.h>
+
+#include "image/workspace.h"
+#include "support/test_support.h"
+
+namespace rq810 {
+namespace {
+
+struct FaceCase {
+    int entry;
+    const char* english;
+    const char* chinese;
+};
+
+constexpr FaceCase Samples[] = {
+    {0, "Optional Feature", "可选功能"},
+    {2, "TOT[min]", "超时定时器(TOT)[分钟]"},
+    {24, "500ms", "500"},
+    {82, "STEP", "STEP"},
+    {121, "User Fre[Hz]", "自定义频率[Hz]"},
+    {152, "3", "3级"},
+};
+
+TEST(SysSetFaceText, FillsTheLanguageInForce) {
+    for (int language : {lang::English, lang::SimplifiedChinese, 7}) {
+        test::TestBench bench;
+        bench.ws.LanguageCode = language;
+        InitSysSetFaceSeq(bench.ws);
+        for (const FaceCase& c : Samples) {
+            EXPECT_EQ(bench.ws.sysset.SysSetFaceText.at(c.entry),
+                      language == lang::SimplifiedChinese ? c.chinese : c.english)
+                << "language " << language << " entry " << c.entry;
+        }
+    }
+}
+
+TEST(SysSetFaceText, EntriesWithoutTextStayEmptyAndLanguageTwoWritesNothing) {
+    test::TestBench bench;
+    bench.ws.LanguageCode = lang::English;
+    InitSysSetFaceSeq(bench.ws);
+    int withText = 0;
+    for (const std::string& text : bench.ws.sysset.SysSetFaceText) {
+        withText += text.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(withText, 113);
+    for (int entry : {6, 9, 17, 19, 25, 29, 43, 54, 59, 83, 99, 110, 113, 153}) {
+        EXPECT_TRUE(bench.ws.sysset.SysSetFaceText.at(entry).empty()) << entry;
+    }
+
+    bench.ws.LanguageCode = lang::TraditionalChinese;
+    InitSysSetFaceSeq(bench.ws);
+    EXPECT_EQ(bench.ws.sysset.SysSetFaceText.at(2), "TOT[min]");  // left as it was
+
+    test::TestBench fresh;
+    fresh.ws.LanguageCode = lang::TraditionalChinese;
+    InitSysSetFaceSeq(fresh.ws);
+    for (const std::string& text : fresh.ws.sysset.SysSetFaceText) {
+        EXPECT_TRUE(text.empty());
+    }
+}
+
+}  // namespace
+}  // namespace rq810
