@@ -358,6 +358,25 @@ TEST(frmChMem, TypingAFrequencyIsMirroredIntoTheGridBeforeItIsStored) {
     EXPECT_EQ(bench.rec(Ch5), plusShiftRecord());
 }
 
+TEST(frmChMem, ADoubleClickOnTheReceiveBoxRunsTheOpenRule) {
+    ChMemBench bench;
+    ChRecord noFrequency = plusShiftRecord();
+    noFrequency[0] = 0x00;
+    bench.rec(Ch5) = noFrequency;
+    bench.rec(Ch7) = plusShiftRecord();
+    auto window = bench.open();
+    QLineEdit* rx = child<QLineEdit>(*window, "txtRxFre");
+    clickRow(*window, Ch7);
+    mouse(rx, QEvent::MouseButtonDblClick, rx->rect().center());
+    EXPECT_EQ(bench.rec(Ch7), plusShiftRecord());
+
+    clickRow(*window, Ch5);
+    mouse(rx, QEvent::MouseButtonDblClick, rx->rect().center());
+    EXPECT_EQ(bench.rec(Ch5), bench.ws.chMem.DefChInfo);
+    EXPECT_EQ(rx->text(), "144.00000");
+    EXPECT_EQ(cell(*window, Ch5, 1), "144.00000");
+}
+
 TEST(frmChMem, PlusShiftOnASplitChannelClearsTheTransmitBytesAndShowsTheOffset) {
     ChMemBench bench;
     bench.rec(Ch5) = splitRecord();
