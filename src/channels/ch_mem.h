@@ -30,12 +30,17 @@ struct ChGridLayoutData {
     std::vector<int> columnWidths;  // twips, one per column
 };
 
+constexpr int ChMemFaceTextCount = 100;
+using ChMemFaceTable = std::array<std::string, ChMemFaceTextCount>;
+
 struct ChMemState {
     ChTable ChInfo{};
     ChRecord DefChInfo{};
     int32_t RxFreMin = 13400000;
     int32_t RxFreMax = 17599999;
     ChGridLayoutData ChGridLayout;
+    // Captions of the channel window for the language in force (InitChMemFaceSeq).
+    ChMemFaceTable ChMemFaceText{};
 
     FreLimits limits(int band) const { return {RxFreMin, RxFreMax, band}; }
 };

@@ -19,6 +19,15 @@ int inList(unsigned value, unsigned listSize) {
     return value < listSize ? static_cast<int>(value) : 0;
 }
 
+// A VFO has no name.
+void clearVfoName(ChRecord& r, int recordIndex) {
+    if (isVfoRecord(recordIndex)) {
+        ChNameBytes none;
+        none.fill(NameUnused);
+        r.setNameBytes(none);
+    }
+}
+
 int toneIndex(uint16_t code) {
     return GetCtdcsSeq(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF));
 }
@@ -78,10 +87,14 @@ ChShowValues prepareChShow(ChRecord& r, int recordIndex) {
     r.setTwoToneDecode(static_cast<unsigned>(v.twoToneDecode));
     r.setSpUnmute(static_cast<unsigned>(v.spUnmute));
     r.setMskCallList(static_cast<unsigned>(v.mskCallList));
-    if (isVfoRecord(recordIndex)) {
-        ChNameBytes none;
-        none.fill(NameUnused);
-        r.setNameBytes(none);
+    clearVfoName(r, recordIndex);
+    return v;
+}
+
+ChShowValues showChRecord(ChRecord& r, int recordIndex) {
+    const ChShowValues v = chShowValues(r, recordIndex);
+    if (v.open) {
+        clearVfoName(r, recordIndex);
     }
     return v;
 }

@@ -59,6 +59,10 @@ ChShowValues chShowValues(const ChRecord& record, int recordIndex);
 // of their list, flags 0 or 1, unknown tone codes off) and clears a VFO's name. A closed record
 // is shown as it is.
 ChShowValues prepareChShow(ChRecord& record, int recordIndex);
+// Shows a record as the channel window does: out-of-range values are shown as their list's
+// first item but stay stored until the user changes that control; only an open VFO's name
+// bytes are cleared.
+ChShowValues showChRecord(ChRecord& record, int recordIndex);
 
 // Columns 1 and 2 of a channel's grid row; both empty for a closed channel.
 struct ChGridRow {

@@ -87,6 +87,17 @@ TEST_P(OutOfRange, ShowsTheFirstItemAndWritesItBack) {
     EXPECT_EQ(r, after);
 }
 
+TEST_P(OutOfRange, TheWindowShowsTheSameAndWritesNothing) {
+    const OutOfRangeCase& c = GetParam();
+    ChRecord r = goodRecord();
+    r[c.byte] = c.stored;
+    const ChRecord stored = r;
+    ChShowValues expected = goodValues();
+    c.shown(expected);
+    EXPECT_EQ(showChRecord(r, Ch5), expected);
+    EXPECT_EQ(r, stored);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutOfRange,
     ::testing::Values(
@@ -198,6 +209,27 @@ TEST(ChShow, AVfoLosesItsNameWhenShownOtherRecordsKeepTheirs) {
     ChRecord call = goodRecord();
     EXPECT_EQ(prepareChShow(call, chrec::RightCall).name, "ABC");
     EXPECT_EQ(call, goodRecord());
+}
+
+TEST(ChShow, TheWindowClearsOnlyAnOpenVfosName) {
+    for (int index : {chrec::LeftVfo, chrec::RightVfo}) {
+        ChRecord r = goodRecord();
+        r[22] = 0x99;  // power out of range stays stored
+        ChRecord expected = r;
+        expected.setNameBytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+        EXPECT_EQ(showChRecord(r, index).name, "");
+        EXPECT_EQ(r, expected);
+        r = goodRecord();
+        r.setClosed(true);
+        const ChRecord closed = r;
+        showChRecord(r, index);
+        EXPECT_EQ(r, closed);
+    }
+    for (int index : {chrec::LeftCall, chrec::RightCall, Ch5}) {
+        ChRecord r = goodRecord();
+        EXPECT_EQ(showChRecord(r, index).name, "ABC");
+        EXPECT_EQ(r, goodRecord());
+    }
 }
 
 TEST(ChShow, AClosedRecordIsShownWithoutWritingAndWithoutName) {

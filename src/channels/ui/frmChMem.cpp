@@ -1,0 +1,707 @@
+#include "channels/ui/frmChMem.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <algorithm>
+
+#include "app/convert.h"
+#include "channels/ch_mem.h"
+#include "channels/ch_mem_face.h"
+#include "channels/ch_show.h"
+#include "channels/ctdcs.h"
+#include "channels/frequency.h"
+#include "diag/errors.h"
+#include "image/workspace.h"
+#include "sysset/sysset_face.h"
+#include "ui_frmChMem.h"
+
+namespace rq810 {
+
+namespace {
+
+constexpr const char* TreeKey = "ChInfo";
+constexpr int TwipsPerPixel = 15;
+constexpr int LabelColumn = 0;
+constexpr int FrequencyColumn = 1;
+constexpr int NameColumn = 2;
+constexpr int RightGroup = 1;
+
+const QColor CurrentRowColour(232, 250, 184);
+const QColor LeftGroupColour(246, 201, 248);
+const QColor RightGroupColour(223, 243, 247);
+
+// Entries of the window's own caption table.
+namespace face {
+constexpr int ChannelNumber = 4;
+constexpr int OpenClose = 5;
+constexpr int Frequency = 6;
+constexpr int RxFrequency = 7;
+constexpr int RxStep = 9;
+constexpr int FirstStep = 11;
+constexpr int TxFrequency = 22;
+constexpr int TxStep = 23;
+constexpr int Offset = 24;
+constexpr int Reverse = 26;
+constexpr int FirstFreMode = 27;
+constexpr int Tones = 35;
+constexpr int DecodeTone = 42;
+constexpr int EncodeTone = 43;
+constexpr int Option = 45;
+constexpr int MemoryName = 46;
+constexpr int LockOut = 47;
+constexpr int BeatShift = 48;
+constexpr int FmNarrow = 49;
+constexpr int Power = 50;
+constexpr int FirstPower = 51;
+constexpr int ProgramVfo = 60;
+constexpr int Scrambler = 63;
+constexpr int FirstGroup = 70;
+constexpr int OptSignal = 85;
+constexpr int TwoToneEncode = 88;
+constexpr int TwoToneDecode = 89;
+constexpr int None = 90;
+// The hidden signalling options: "None", "DTMF", "2-Tone".
+constexpr std::array<int, 3> OptSignalItems{90, 86, 87};
+}  // namespace face
+
+// Catalogue entries.
+namespace text {
+constexpr int ToneOff = 191;
+constexpr int ChannelInfo = 292;
+constexpr int MskCallList = 333;
+constexpr int PttIdSort = 338;
+constexpr int SpUnmute = 339;
+constexpr int FirstSpUnmute = 340;
+constexpr int MskCallListNone = 344;
+constexpr int PttIdDtmf = 345;
+constexpr int PttIdMsk = 347;
+}  // namespace text
+
+// Entries of the system settings window's caption table.
+namespace sysface {
+constexpr int ScramblerFreq = 101;
+constexpr int FirstScrambler = 102;
+constexpr int Compand = 122;
+}  // namespace sysface
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+int pixels(int twips) {
+    return std::max(twips, 0) / TwipsPerPixel;
+}
+
+void fillNumbered(QComboBox* list, const std::string& first, int last) {
+    list->clear();
+    list->addItem(qs(first));
+    for (int n = 1; n <= last; ++n) {
+        list->addItem(QString::number(n));
+    }
+}
+
+struct ListWrite {
+    const char* control;
+    const char* label;
+    void (*write)(ChRecord&, int);
+};
+
+// Option lists: each writes its field of the record in the panel at once.
+constexpr ListWrite ListWrites[] = {
+    {"cboPower", "frmChMem->cboPower_Click",
+     [](ChRecord& r, int i) { r.setPower(static_cast<unsigned>(i)); }},
+    {"cboPttIdSort", "frmChMem->cboPttIdSort_Click",
+     [](ChRecord& r, int i) { r.setPttIdType(static_cast<unsigned>(i)); }},
+    {"cboOsTtEnc", "frmChMem->cboOsTtEnc_Click",
+     [](ChRecord& r, int i) { r.setTwoToneEncode(static_cast<unsigned>(i)); }},
+    {"cboOsTtDec", "frmChMem->cboOsTtDec_Click",
+     [](ChRecord& r, int i) { r.setTwoToneDecode(static_cast<unsigned>(i)); }},
+    {"cboScrFreSel", "frmChMem->cboScrFreSel_Click",
+     [](ChRecord& r, int i) { r.setScrambler(static_cast<unsigned>(i)); }},
+    {"cboSpUnmute", "frmChMem->cboSpUnmute_Click",
+     [](ChRecord& r, int i) { r.setSpUnmute(static_cast<unsigned>(i)); }},
+    {"cboMskCallList", "frmChMem->cboMskCallList_Click",
+     [](ChRecord& r, int i) { r.setMskCallList(static_cast<unsigned>(i)); }},
+    {"cboCtdcsDec", "frmChMem->cboCtdcsDec_Click", chooseDecodeTone},
+    {"cboCtdcsEnc", "frmChMem->cboCtdcsEnc_Click", chooseEncodeTone},
+    {"cboRxStep", "frmChMem->cboRxStep_Click", chooseRxStep},
+    {"cboTxStep", "frmChMem->cboTxStep_Click", chooseTxStep},
+};
+
+struct CheckWrite {
+    const char* control;
+    const char* label;
+    void (*write)(ChRecord&, bool);
+};
+
+constexpr CheckWrite CheckWrites[] = {
+    {"chkCompand", "frmChMem->chkCompand_Click", [](ChRecord& r, bool on) { r.setCompander(on); }},
+    {"chkFmNarrow", "frmChMem->chkFmNarrow_Click", [](ChRecord& r, bool on) { r.setNarrow(on); }},
+    {"chkBeatShift", "frmChMem->chkBeatShift_Click",
+     [](ChRecord& r, bool on) { r.setBeatShift(on); }},
+    {"chkRev", "frmChMem->chkRev_Click", [](ChRecord& r, bool on) { r.setReverse(on); }},
+};
+
+}  // namespace
+
+frmChMem::frmChMem(Workspace& ws, QWidget* parent)
+    : EditorWindow(ws, "frmChMem->Form_QueryUnload", parent),
+      ui_(std::make_unique<Ui::frmChMem>()) {
+    ui_->setupUi(this);
+    optChMemGrp_ = {ui_->optChMemGrp_0, ui_->optChMemGrp_1};
+    optFreMode_ = {ui_->optFreMode_0, ui_->optFreMode_1, ui_->optFreMode_2, ui_->optFreMode_3};
+    optOptSignal_ = {ui_->optOptSignal_0, ui_->optOptSignal_1, ui_->optOptSignal_2};
+    recordFrames_ = {ui_->fraFre, ui_->fraProgVfo, ui_->fraCtDcs, ui_->fraOption,
+                     ui_->fraOptSignal};
+
+    QTableWidget* grid = ui_->vsfgGridCh;
+    grid->horizontalHeader()->setSectionsClickable(false);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(grid, &QTableWidget::cellClicked, this,
+            [this](int row, int) { vsfgGridCh_Click(row); });
+    connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { vsfgGridCh_DblClick(); });
+    for (int k = 0; k < static_cast<int>(optChMemGrp_.size()); ++k) {
+        connect(optChMemGrp_[k], &QRadioButton::clicked, this, [this, k] { optChMemGrp_Click(k); });
+    }
+    connect(ui_->chkOpenCh, &QCheckBox::clicked, this, &frmChMem::chkOpenCh_Click);
+    connect(ui_->chkLockOut, &QCheckBox::clicked, this, &frmChMem::chkLockOut_Click);
+    for (const ListWrite& w : ListWrites) {
+        connect(findChild<QComboBox*>(w.control), &QComboBox::activated, this,
+                [this, &w](int i) { guard(ws_.log, w.label, [&] { w.write(record(), i); }); });
+    }
+    for (const CheckWrite& w : CheckWrites) {
+        connect(findChild<QCheckBox*>(w.control), &QCheckBox::clicked, this,
+                [this, &w](bool on) { guard(ws_.log, w.label, [&] { w.write(record(), on); }); });
+    }
+    for (int k = 0; k < static_cast<int>(optOptSignal_.size()); ++k) {
+        connect(optOptSignal_[k], &QRadioButton::clicked, this, [this, k] {
+            guard(ws_.log, "frmChMem->optOptSignal_Click",
+                  [&] { record().setPttIdType(static_cast<unsigned>(k)); });
+        });
+    }
+    for (int k = 0; k < static_cast<int>(optFreMode_.size()); ++k) {
+        connect(optFreMode_[k], &QRadioButton::clicked, this, [this, k] { optFreMode_Click(k); });
+    }
+    connect(ui_->txtRxFre, &QLineEdit::textEdited, this, &frmChMem::txtRxFre_Change);
+    connect(ui_->txtMemName, &QLineEdit::textEdited, this, &frmChMem::txtMemName_Change);
+    for (QLineEdit* box : {ui_->txtRxFre, ui_->txtTxFre, ui_->txtOffset, ui_->txtMemName}) {
+        box->installEventFilter(this);
+    }
+
+    guard(ws_.log, "frmChMem->Form_Load", [&] { InitChMem(); });
+    showLeftVfo();
+    ws_.addObserver(this);
+}
+
+frmChMem::~frmChMem() {
+    ws_.removeObserver(this);
+    // Focus leaving the boxes while the window is torn down must not store anything.
+    for (QLineEdit* box : {ui_->txtRxFre, ui_->txtTxFre, ui_->txtOffset, ui_->txtMemName}) {
+        box->removeEventFilter(this);
+    }
+}
+
+int frmChMem::position() const {
+    return ui_->vscMemChNo->value();
+}
+
+int frmChMem::group() const {
+    return optChMemGrp_[RightGroup]->isChecked() ? RightGroup : 0;
+}
+
+ChRecord& frmChMem::record() {
+    return ws_.chMem.ChInfo.at(static_cast<std::size_t>(chNumNow_));
+}
+
+const std::string& frmChMem::face(int entry) const {
+    return ws_.chMem.ChMemFaceText.at(static_cast<std::size_t>(entry));
+}
+
+const std::string& frmChMem::catalogue(int entry) const {
+    return ws_.SoftFaceText[entry];
+}
+
+const std::string& frmChMem::sysSetFace(int entry) const {
+    return ws_.sysset.SysSetFaceText.at(static_cast<std::size_t>(entry));
+}
+
+void frmChMem::InitChMem() {
+    InitChMemFaceSeq(ws_);
+    // The scrambler captions belong to the settings window's table, which may not be filled yet.
+    InitSysSetFaceSeq(ws_);
+    ChInfoInitFace();
+    InitChMemList();
+    GenCtdcsList();
+    SetChGrid();
+}
+
+void frmChMem::ChInfoInitFace() {
+    guard(ws_.log, "modChMem->ChInfoInitFace:", [&] {
+        setWindowTitle(qs(catalogue(text::ChannelInfo)));
+        ui_->fraChInfo->setTitle(qs(catalogue(text::ChannelInfo)));
+        ui_->lblMemChNo->setText(qs(face(face::ChannelNumber)));
+        ui_->chkOpenCh->setText(qs(face(face::OpenClose)));
+        ui_->fraFre->setTitle(qs(face(face::Frequency)));
+        ui_->lblRxFre->setText(qs(face(face::RxFrequency)));
+        ui_->lblRxStep->setText(qs(face(face::RxStep)));
+        ui_->lblTxFre->setText(qs(face(face::TxFrequency)));
+        ui_->lblTxStep->setText(qs(face(face::TxStep)));
+        ui_->lblOffset->setText(qs(face(face::Offset)));
+        ui_->chkRev->setText(qs(face(face::Reverse)));
+        for (int k = 0; k < static_cast<int>(optFreMode_.size()); ++k) {
+            optFreMode_[k]->setText(qs(face(face::FirstFreMode + k)));
+        }
+        ui_->fraCtDcs->setTitle(qs(face(face::Tones)));
+        ui_->lblCtdcsDec->setText(qs(face(face::DecodeTone)));
+        ui_->lblCtdcsEnc->setText(qs(face(face::EncodeTone)));
+        ui_->fraOption->setTitle(qs(face(face::Option)));
+        ui_->lblMemName->setText(qs(face(face::MemoryName)));
+        ui_->chkLockOut->setText(qs(face(face::LockOut)));
+        ui_->chkBeatShift->setText(qs(face(face::BeatShift)));
+        ui_->chkFmNarrow->setText(qs(face(face::FmNarrow)));
+        ui_->lblPower->setText(qs(face(face::Power)));
+        ui_->fraProgVfo->setTitle(qs(face(face::ProgramVfo)));
+        ui_->fraCmx138->setTitle(qs(face(face::Scrambler)));
+        for (int k = 0; k < static_cast<int>(optChMemGrp_.size()); ++k) {
+            optChMemGrp_[k]->setText(qs(face(face::FirstGroup + k)));
+        }
+        ui_->fraOptSignal->setTitle(qs(face(face::OptSignal)));
+        for (std::size_t k = 0; k < optOptSignal_.size(); ++k) {
+            optOptSignal_[k]->setText(qs(face(face::OptSignalItems[k])));
+        }
+        ui_->lblOsTtEnc->setText(qs(face(face::TwoToneEncode)));
+        ui_->lblOsTtDec->setText(qs(face(face::TwoToneDecode)));
+        ui_->lblSpUnmute->setText(qs(catalogue(text::SpUnmute)));
+        ui_->lblPttIdSort->setText(qs(catalogue(text::PttIdSort)));
+        ui_->lblMskCallList->setText(qs(catalogue(text::MskCallList)));
+        ui_->lblScrFreSel->setText(qs(sysSetFace(sysface::ScramblerFreq)));
+        ui_->chkCompand->setText(qs(sysSetFace(sysface::Compand)));
+    });
+}
+
+void frmChMem::InitChMemList() {
+    guard(ws_.log, "frmChMem->InitChMemList", [&] {
+        ui_->cboPower->clear();
+        for (unsigned k = 0; k < chlist::Power; ++k) {
+            ui_->cboPower->addItem(qs(face(face::FirstPower + static_cast<int>(k))));
+        }
+        fillNumbered(ui_->cboOsTtEnc, face(face::None), chlist::TwoToneEncode - 1);
+        fillNumbered(ui_->cboOsTtDec, face(face::None), chlist::TwoToneDecode - 1);
+        ui_->cboSpUnmute->clear();
+        for (unsigned k = 0; k < chlist::SpUnmute; ++k) {
+            ui_->cboSpUnmute->addItem(qs(catalogue(text::FirstSpUnmute + static_cast<int>(k))));
+        }
+        ui_->cboPttIdSort->clear();
+        ui_->cboPttIdSort->addItem(qs(catalogue(text::PttIdDtmf)));
+        ui_->cboPttIdSort->addItem(qs(catalogue(text::PttIdMsk)));
+        fillNumbered(ui_->cboMskCallList, catalogue(text::MskCallListNone),
+                     chlist::MskCallList - 1);
+        ui_->cboScrFreSel->clear();
+        for (unsigned k = 0; k < chlist::Scrambler; ++k) {
+            ui_->cboScrFreSel->addItem(
+                qs(sysSetFace(sysface::FirstScrambler + static_cast<int>(k))));
+        }
+        for (QComboBox* list : {ui_->cboRxStep, ui_->cboTxStep}) {
+            list->clear();
+            for (int k = 0; k < StepCount; ++k) {
+                list->addItem(qs(face(face::FirstStep + k)));
+            }
+            list->setCurrentIndex(NoSelection);
+        }
+        for (QComboBox* list : {ui_->cboPower, ui_->cboOsTtEnc, ui_->cboOsTtDec, ui_->cboSpUnmute,
+                                ui_->cboPttIdSort, ui_->cboMskCallList, ui_->cboScrFreSel}) {
+            list->setCurrentIndex(0);
+        }
+        ui_->chkCompand->setChecked(false);
+    });
+}
+
+void frmChMem::GenCtdcsList() {
+    guard(ws_.log, "modCtdcs->GenCtdcsList", [&] {
+        QStringList names;
+        for (const std::string& name : CtdcsName(catalogue(text::ToneOff))) {
+            names.append(qs(name));
+        }
+        for (QComboBox* list : {ui_->cboCtdcsDec, ui_->cboCtdcsEnc}) {
+            list->clear();
+            list->addItems(names);
+            list->setCurrentIndex(NoSelection);
+        }
+    });
+}
+
+void frmChMem::SetChGrid() {
+    guard(ws_.log, "modChMem->SetChGrid", [&] {
+        const ChGridLayoutData& layout = ws_.chMem.ChGridLayout;
+        QTableWidget* grid = ui_->vsfgGridCh;
+        grid->clear();
+        grid->setRowCount(0);
+        const int columns = std::max(layout.lastColumn + 1, 1);
+        grid->setColumnCount(columns);
+        QStringList headers;
+        for (int c = 0; c < columns; ++c) {
+            headers.append(c < static_cast<int>(layout.headers.size())
+                               ? qs(layout.headers[static_cast<std::size_t>(c)])
+                               : QString());
+        }
+        grid->setHorizontalHeaderLabels(headers);
+        const int rowHeight = pixels(layout.rowHeight);
+        grid->horizontalHeader()->setFixedHeight(rowHeight);
+        const int rows = std::max(layout.rowCount, 0);
+        grid->setRowCount(rows);
+        for (int r = 0; r < rows; ++r) {
+            auto* label = new QTableWidgetItem(qs(positionLabel(r)));
+            label->setFlags(Qt::ItemIsEnabled);
+            label->setTextAlignment(Qt::AlignCenter);
+            grid->setItem(r, LabelColumn, label);
+            for (int c = LabelColumn + 1; c < columns; ++c) {
+                auto* cell = new QTableWidgetItem;
+                cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                cell->setTextAlignment(Qt::AlignCenter);
+                grid->setItem(r, c, cell);
+            }
+            grid->setRowHeight(r, rowHeight);
+        }
+        int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < columns; ++c) {
+            // Never narrower than its header text: the widths were made for a smaller font.
+            const int w = std::max(c < static_cast<int>(layout.columnWidths.size())
+                                       ? pixels(layout.columnWidths[static_cast<std::size_t>(c)])
+                                       : 0,
+                                   grid->horizontalHeader()->sectionSizeHint(c));
+            grid->setColumnWidth(c, w);
+            width += w;
+        }
+        grid->setFixedWidth(width);
+        colourGroup();
+        if (rows > 0 && columns > FrequencyColumn) {
+            grid->setCurrentCell(0, FrequencyColumn);
+        }
+    });
+}
+
+void frmChMem::ShowChInfoPara() {
+    guard(ws_.log, "modChMem->ShowChInfoPara", [&] {
+        const int first = recordIndexOf(group(), 0);
+        for (int p = 0; p < ChGroupSize; ++p) {
+            const ChGridRow row =
+                chGridRow(ws_.chMem.ChInfo.at(static_cast<std::size_t>(first + p)));
+            setCell(p, FrequencyColumn, row.frequency);
+            setCell(p, NameColumn, row.name);
+        }
+        ChMemParaToShow(position());
+    });
+}
+
+void frmChMem::ChMemParaToShow(int p) {
+    guard(ws_.log, "modChMem->ChMemParaToShow", [&] {
+        markRow(p);
+        ui_->txtMemChNo->setText(qs(positionLabel(p)));
+        ui_->vscMemChNo->setValue(p);
+        const ChShowValues v = showChRecord(record(), chNumNow_);
+        if (!v.open) {
+            ui_->chkOpenCh->setChecked(false);
+            for (QGroupBox* frame : recordFrames_) {
+                frame->setEnabled(false);
+            }
+            setCell(p, FrequencyColumn, {});
+            setCell(p, NameColumn, {});
+            ui_->txtMemName->clear();
+            return;
+        }
+        showValues(v);
+        ui_->txtMemName->setText(qs(v.name));
+        setCell(p, NameColumn, v.name);
+        ui_->chkOpenCh->setChecked(true);
+        for (QGroupBox* frame : recordFrames_) {
+            frame->setEnabled(true);
+        }
+    });
+}
+
+void frmChMem::showValues(const ChShowValues& v) {
+    ui_->txtRxFre->setText(qs(v.rxText));
+    setCell(position(), FrequencyColumn, v.rxText);
+    ui_->cboRxStep->setCurrentIndex(v.rxStep);
+    showTxControls(v.txControls);
+    ui_->txtTxFre->setText(qs(v.txText));
+    ui_->cboTxStep->setCurrentIndex(v.txStep);
+    ui_->txtOffset->setText(qs(v.offsetText));
+    optFreMode_.at(static_cast<std::size_t>(v.freMode))->setChecked(true);
+    ui_->chkRev->setChecked(v.reverse);
+    ui_->cboCtdcsDec->setCurrentIndex(v.decodeTone);
+    ui_->cboCtdcsEnc->setCurrentIndex(v.encodeTone);
+    ui_->chkLockOut->setChecked(v.lockout);
+    ui_->chkBeatShift->setChecked(v.beatShift);
+    ui_->chkFmNarrow->setChecked(v.narrow);
+    ui_->cboPower->setCurrentIndex(v.power);
+    optOptSignal_.at(static_cast<std::size_t>(v.optSignal))->setChecked(true);
+    ui_->cboOsTtEnc->setCurrentIndex(v.twoToneEncode);
+    ui_->cboOsTtDec->setCurrentIndex(v.twoToneDecode);
+    ui_->cboSpUnmute->setCurrentIndex(v.spUnmute);
+    ui_->cboPttIdSort->setCurrentIndex(v.pttIdType);
+    ui_->cboMskCallList->setCurrentIndex(v.mskCallList);
+    ui_->cboScrFreSel->setCurrentIndex(v.scrambler);
+    ui_->chkCompand->setChecked(v.compander);
+}
+
+void frmChMem::showTxControls(bool txControls) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui_->txtTxFre), static_cast<QWidget*>(ui_->lblTxFre),
+          static_cast<QWidget*>(ui_->lblTxStep), static_cast<QWidget*>(ui_->cboTxStep)}) {
+        w->setVisible(txControls);
+    }
+    ui_->lblOffset->setVisible(!txControls);
+    ui_->txtOffset->setVisible(!txControls);
+}
+
+void frmChMem::markRow(int p) {
+    QTableWidget* grid = ui_->vsfgGridCh;
+    if (p < 0 || p >= grid->rowCount()) {
+        raiseError(err::IndexOutOfRange, "vsfgGridCh", "no grid row for the channel position");
+    }
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        for (int c = LabelColumn + 1; c < grid->columnCount(); ++c) {
+            if (QTableWidgetItem* cell = grid->item(r, c)) {
+                cell->setBackground(r == p ? QBrush(CurrentRowColour) : QBrush());
+            }
+        }
+    }
+}
+
+void frmChMem::setCell(int p, int column, const std::string& text) {
+    if (QTableWidgetItem* cell = ui_->vsfgGridCh->item(p, column)) {
+        cell->setText(qs(text));
+    }
+}
+
+void frmChMem::colourGroup() {
+    const QColor colour = group() == RightGroup ? RightGroupColour : LeftGroupColour;
+    QTableWidget* grid = ui_->vsfgGridCh;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (QTableWidgetItem* label = grid->item(r, LabelColumn)) {
+            label->setBackground(colour);
+        }
+    }
+    QPalette palette = ui_->txtMemChNo->palette();
+    palette.setColor(QPalette::Base, colour);
+    ui_->txtMemChNo->setPalette(palette);
+}
+
+void frmChMem::applyChannelLock() {
+    QTableWidget* grid = ui_->vsfgGridCh;
+    // While locked a click still chooses the channel, but no cell is shown selected.
+    if (ws_.channelsLocked()) {
+        grid->clearSelection();
+        grid->setSelectionMode(QAbstractItemView::NoSelection);
+    } else {
+        grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    }
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void frmChMem::showLeftVfo() {
+    optChMemGrp_[0]->setChecked(true);
+    ui_->vscMemChNo->setValue(chpos::Vfo);
+    chNumNow_ = chrec::LeftVfo;
+    colourGroup();
+    showVfoRange();
+    ShowChInfoPara();
+    if (QTableWidgetItem* row = ui_->vsfgGridCh->item(chpos::Vfo, LabelColumn)) {
+        ui_->vsfgGridCh->scrollToItem(row);
+    }
+}
+
+void frmChMem::showVfoRange() {
+    ui_->txtVfoRange_0->setText(QString::number(ws_.sysset.OptSel[slot::VfoLow]));
+    ui_->txtVfoRange_1->setText(QString::number(ws_.sysset.OptSel[slot::VfoHigh]));
+}
+
+void frmChMem::imageDistributed() {
+    showLeftVfo();
+}
+
+void frmChMem::imageRenewed() {
+    showLeftVfo();
+}
+
+void frmChMem::vsfgGridCh_Click(int row) {
+    guard(ws_.log, "frmChMem->vsfgGridCh_Click", [&] {
+        if (row < 0 || row >= ChGroupSize) {
+            return;
+        }
+        ui_->vscMemChNo->setValue(row);
+        chNumNow_ = recordIndexOf(group(), row);
+        ChMemParaToShow(row);
+        ui_->vsfgGridCh->scrollToItem(ui_->vsfgGridCh->item(row, LabelColumn));
+    });
+}
+
+void frmChMem::vsfgGridCh_DblClick() {
+    guard(ws_.log, "frmChMem->vsfgGridCh_DblClick", [&] {
+        if (!ui_->chkOpenCh->isChecked()) {
+            ui_->chkOpenCh->setChecked(true);
+            chkOpenCh_Click(true);
+        }
+    });
+}
+
+void frmChMem::optChMemGrp_Click(int index) {
+    guard(ws_.log, "frmChMem->optChMemGrp_Click", [&] {
+        chNumNow_ = recordIndexOf(index, position());
+        if (QTableWidgetItem* row = ui_->vsfgGridCh->item(position(), LabelColumn)) {
+            ui_->vsfgGridCh->scrollToItem(row);
+        }
+        ShowChInfoPara();
+        colourGroup();
+    });
+}
+
+void frmChMem::chkOpenCh_Click(bool ticked) {
+    guard(ws_.log, "frmChMem->chkOpenCh_Click", [&] {
+        const int p = position();
+        ui_->chkOpenCh->setChecked(applyOpenClose(record(), ws_.chMem.DefChInfo, p, ticked));
+        ChMemParaToShow(p);
+    });
+}
+
+void frmChMem::chkLockOut_Click(bool ticked) {
+    guard(ws_.log, "frmChMem->chkLockOut_Click",
+          [&] { ui_->chkLockOut->setChecked(applyLockout(record(), position(), ticked)); });
+}
+
+void frmChMem::txtRxFre_LostFocus() {
+    guard(ws_.log, "frmChMem->txtRxFre_LostFocus", [&] {
+        const FreLimits limits = ws_.chMem.limits(ws_.BandIndex);
+        ui_->txtRxFre->setText(qs(rxEntryText(ui_->txtRxFre->text().toStdString(), limits)));
+        ChMemShowToPara();
+    });
+}
+
+void frmChMem::txtTxFre_LostFocus() {
+    guard(ws_.log, "frmChMem->txtTxFre_LostFocus", [&] {
+        const FreLimits limits = ws_.chMem.limits(ws_.BandIndex);
+        ui_->txtTxFre->setText(qs(txEntryText(ui_->txtTxFre->text().toStdString(), limits)));
+        ChMemShowToPara();
+    });
+}
+
+void frmChMem::txtOffset_LostFocus() {
+    guard(ws_.log, "frmChMem->txtOffset_LostFocus", [&] {
+        ui_->txtOffset->setText(
+            qs(offsetEntryText(ui_->txtOffset->text().toStdString(), ws_.BandIndex)));
+        ChMemShowToPara();
+    });
+}
+
+FrePanel frmChMem::frePanel() const {
+    FrePanel panel;
+    panel.rxText = ui_->txtRxFre->text().toStdString();
+    panel.rxStep = ui_->cboRxStep->currentIndex();
+    panel.split = optFreMode_[fremode::Split]->isChecked();
+    panel.txText = ui_->txtTxFre->text().toStdString();
+    panel.txStep = ui_->cboTxStep->currentIndex();
+    panel.offsetText = ui_->txtOffset->text().toStdString();
+    return panel;
+}
+
+void frmChMem::ChMemShowToPara() {
+    FrePanel panel = frePanel();
+    const bool stored = guard(ws_.log, "modChMem->ChMemShowToPara", [&] {
+        rq810::ChMemShowToPara(record(), panel, ws_.chMem.limits(ws_.BandIndex));
+    });
+    // What was stored before a failure stays stored, and its box shows it.
+    ui_->txtRxFre->setText(qs(panel.rxText));
+    ui_->txtTxFre->setText(qs(panel.txText));
+    ui_->txtOffset->setText(qs(panel.offsetText));
+    if (stored) {
+        ChMemParaToShow(position());
+    }
+}
+
+void frmChMem::optFreMode_Click(int mode) {
+    guard(ws_.log, "frmChMem->optFreMode_Click", [&] {
+        const FreModeShown shown = chooseFreMode(record(), mode, frePanel());
+        showTxControls(shown.txControls);
+        ui_->txtTxFre->setText(qs(shown.txText));
+        ui_->cboTxStep->setCurrentIndex(shown.txStep);
+    });
+}
+
+void frmChMem::txtRxFre_Change(const QString& text) {
+    guard(ws_.log, "frmChMem->txtRxFre_Change", [&] {
+        if (isNumeric(text.toStdString())) {
+            setCell(position(), FrequencyColumn, text.toStdString());
+        }
+    });
+}
+
+void frmChMem::txtMemName_Change(const QString& text) {
+    guard(ws_.log, "frmSysSet->txtMemName_Change",
+          [&] { setCell(position(), NameColumn, text.toStdString()); });
+}
+
+void frmChMem::txtMemName_LostFocus() {
+    guard(ws_.log, "frmSysSet->txtMemName_LostFocus", [&] {
+        const std::string stored =
+            applyNameEntry(record(), chNumNow_, ui_->txtMemName->text().toStdString());
+        ui_->txtMemName->setText(qs(stored));
+        setCell(position(), NameColumn, stored);
+    });
+}
+
+void frmChMem::colourTree() {
+    emit treeNodeActivated(QString::fromLatin1(TreeKey));
+}
+
+bool frmChMem::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) {
+        hookSubWindowActivation();
+    } else if (event->type() == QEvent::WindowActivate && isWindow()) {
+        colourTree();
+    }
+    return EditorWindow::event(event);
+}
+
+// Inside the main window the frame, not this widget, is what becomes active.
+void frmChMem::hookSubWindowActivation() {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame == hookedFrame_) {
+        return;
+    }
+    if (hookedFrame_) {
+        disconnect(hookedFrame_, nullptr, this, nullptr);
+    }
+    hookedFrame_ = frame;
+    if (frame) {
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmChMem::colourTree);
+    }
+}
+
+bool frmChMem::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == ui_->txtRxFre) {
+            txtRxFre_LostFocus();
+        } else if (watched == ui_->txtTxFre) {
+            txtTxFre_LostFocus();
+        } else if (watched == ui_->txtOffset) {
+            txtOffset_LostFocus();
+        } else if (watched == ui_->txtMemName) {
+            txtMemName_LostFocus();
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == ui_->txtRxFre) {
+        chkOpenCh_Click(ui_->chkOpenCh->isChecked());
+    }
+    return EditorWindow::eventFilter(watched, event);
+}
+
+void frmChMem::showEvent(QShowEvent* event) {
+    applyChannelLock();
+    EditorWindow::showEvent(event);
+}
+
+}  // namespace rq810

@@ -1,0 +1,106 @@
+#pragma once
+// The channel editor: a grid of the 106 positions of one channel group on the left, every field
+// of the record chosen in it on the right. Each change goes straight into the channel table; all
+// byte work is done by the channel core.
+
+#include <QString>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/ui/editor_window.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QRadioButton;
+
+namespace Ui {
+class frmChMem;
+}
+
+namespace rq810 {
+
+class ChRecord;
+struct ChShowValues;
+struct FrePanel;
+
+class frmChMem : public EditorWindow, private WorkspaceObserver {
+    Q_OBJECT
+  public:
+    // Loads the window (captions, lists, grid) and shows the left VFO; it stays hidden until the
+    // tree opens it.
+    explicit frmChMem(Workspace& ws, QWidget* parent = nullptr);
+    ~frmChMem() override;
+
+    // The record in the panel: the position, plus 106 while the right group is selected.
+    int ChNumNow() const { return chNumNow_; }
+    // The channel position of the hidden scroll bar, 0 to 105.
+    int position() const;
+
+    // Lays out the grid from the channel grid layout of the settings file.
+    void SetChGrid();
+    // Refreshes the grid rows of the selected group, then shows record ChNumNow.
+    void ShowChInfoPara();
+    // Shows record ChNumNow in the panel and marks the grid row of position.
+    void ChMemParaToShow(int position);
+    // Applies the interface lock in force to the grid: no cell shown selected while locked; its
+    // cells are never edited. The lock command calls it after every change of the lock.
+    void applyChannelLock();
+
+  protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void imageDistributed() override;
+    void imageRenewed() override;
+
+    void InitChMem();
+    void ChInfoInitFace();
+    void InitChMemList();
+    void GenCtdcsList();
+    void showLeftVfo();
+    void showVfoRange();
+    void showValues(const ChShowValues& v);
+    void showTxControls(bool txControls);
+    void colourGroup();
+    void markRow(int position);
+    void setCell(int position, int column, const std::string& text);
+    void colourTree();
+    void hookSubWindowActivation();
+    ChRecord& record();
+    const std::string& face(int entry) const;
+    const std::string& catalogue(int entry) const;
+    const std::string& sysSetFace(int entry) const;
+    int group() const;
+
+    // Handlers of the grid and the group.
+    void vsfgGridCh_Click(int row);
+    void vsfgGridCh_DblClick();
+    void optChMemGrp_Click(int index);
+    void chkOpenCh_Click(bool ticked);
+    void chkLockOut_Click(bool ticked);
+
+    // The frequency group.
+    void txtRxFre_LostFocus();
+    void txtTxFre_LostFocus();
+    void txtOffset_LostFocus();
+    void txtRxFre_Change(const QString& text);
+    FrePanel frePanel() const;
+    void ChMemShowToPara();
+    void optFreMode_Click(int mode);
+    void txtMemName_Change(const QString& text);
+    void txtMemName_LostFocus();
+
+    std::unique_ptr<Ui::frmChMem> ui_;
+    std::array<QRadioButton*, 2> optChMemGrp_{};
+    std::array<QRadioButton*, 4> optFreMode_{};
+    std::array<QRadioButton*, 3> optOptSignal_{};
+    std::array<QGroupBox*, 5> recordFrames_{};
+    int chNumNow_ = 0;
+    QObject* hookedFrame_ = nullptr;
+};
+
+}  // namespace rq810

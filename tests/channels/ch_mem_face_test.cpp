@@ -1,0 +1,64 @@
+#include "channels/ch_mem_face.h"
+
+#include <gtest/gtest.h>
+
+#include "image/workspace.h"
+#include "support/test_support.h"
+
+namespace rq810 {
+namespace {
+
+struct FaceCase {
+    int entry;
+    const char* english;
+    const char* chinese;
+};
+
+constexpr FaceCase Samples[] = {
+    {4, "CH", "信道号"},
+    {14, "12.5", "12.5"},
+    {28, "Simplex", "差频:无"},
+    {55, "High", "高"},
+    {71, "Right Channel", "右信道"},
+    {90, "None", "无"},
+};
+
+TEST(ChMemFaceText, FillsTheLanguageInForce) {
+    for (int language : {lang::English, lang::SimplifiedChinese, 0}) {
+        test::TestBench bench;
+        bench.ws.LanguageCode = language;
+        InitChMemFaceSeq(bench.ws);
+        for (const FaceCase& c : Samples) {
+            EXPECT_EQ(bench.ws.chMem.ChMemFaceText.at(c.entry),
+                      language == lang::SimplifiedChinese ? c.chinese : c.english)
+                << "language " << language << " entry " << c.entry;
+        }
+        int withText = 0;
+        for (const std::string& text : bench.ws.chMem.ChMemFaceText) {
+            withText += text.empty() ? 0 : 1;
+        }
+        EXPECT_EQ(withText, 47);
+        for (int entry : {0, 8, 10, 21, 25, 99}) {
+            EXPECT_TRUE(bench.ws.chMem.ChMemFaceText.at(entry).empty()) << entry;
+        }
+    }
+}
+
+TEST(ChMemFaceText, LanguageTwoWritesNothing) {
+    test::TestBench bench;
+    bench.ws.LanguageCode = lang::English;
+    InitChMemFaceSeq(bench.ws);
+    bench.ws.LanguageCode = lang::TraditionalChinese;
+    InitChMemFaceSeq(bench.ws);
+    EXPECT_EQ(bench.ws.chMem.ChMemFaceText.at(5), "Open/Close Channel");
+
+    test::TestBench fresh;
+    fresh.ws.LanguageCode = lang::TraditionalChinese;
+    InitChMemFaceSeq(fresh.ws);
+    for (const std::string& text : fresh.ws.chMem.ChMemFaceText) {
+        EXPECT_TRUE(text.empty());
+    }
+}
+
+}  // namespace
+}  // namespace rq810
