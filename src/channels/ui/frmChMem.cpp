@@ -68,7 +68,7 @@ constexpr std::array<int, 3> OptSignalItems{90, 86, 87};
 }  // namespace face
 
 // Catalogue entries.
-namespace text {
+namespace entry {
 constexpr int ToneOff = 191;
 constexpr int ChannelInfo = 292;
 constexpr int MskCallList = 333;
@@ -241,8 +241,8 @@ void frmChMem::InitChMem() {
 
 void frmChMem::ChInfoInitFace() {
     guard(ws_.log, "modChMem->ChInfoInitFace:", [&] {
-        setWindowTitle(qs(catalogue(text::ChannelInfo)));
-        ui_->fraChInfo->setTitle(qs(catalogue(text::ChannelInfo)));
+        setWindowTitle(qs(catalogue(entry::ChannelInfo)));
+        ui_->fraChInfo->setTitle(qs(catalogue(entry::ChannelInfo)));
         ui_->lblMemChNo->setText(qs(face(face::ChannelNumber)));
         ui_->chkOpenCh->setText(qs(face(face::OpenClose)));
         ui_->fraFre->setTitle(qs(face(face::Frequency)));
@@ -275,9 +275,9 @@ void frmChMem::ChInfoInitFace() {
         }
         ui_->lblOsTtEnc->setText(qs(face(face::TwoToneEncode)));
         ui_->lblOsTtDec->setText(qs(face(face::TwoToneDecode)));
-        ui_->lblSpUnmute->setText(qs(catalogue(text::SpUnmute)));
-        ui_->lblPttIdSort->setText(qs(catalogue(text::PttIdSort)));
-        ui_->lblMskCallList->setText(qs(catalogue(text::MskCallList)));
+        ui_->lblSpUnmute->setText(qs(catalogue(entry::SpUnmute)));
+        ui_->lblPttIdSort->setText(qs(catalogue(entry::PttIdSort)));
+        ui_->lblMskCallList->setText(qs(catalogue(entry::MskCallList)));
         ui_->lblScrFreSel->setText(qs(sysSetFace(sysface::ScramblerFreq)));
         ui_->chkCompand->setText(qs(sysSetFace(sysface::Compand)));
     });
@@ -293,12 +293,12 @@ void frmChMem::InitChMemList() {
         fillNumbered(ui_->cboOsTtDec, face(face::None), chlist::TwoToneDecode - 1);
         ui_->cboSpUnmute->clear();
         for (unsigned k = 0; k < chlist::SpUnmute; ++k) {
-            ui_->cboSpUnmute->addItem(qs(catalogue(text::FirstSpUnmute + static_cast<int>(k))));
+            ui_->cboSpUnmute->addItem(qs(catalogue(entry::FirstSpUnmute + static_cast<int>(k))));
         }
         ui_->cboPttIdSort->clear();
-        ui_->cboPttIdSort->addItem(qs(catalogue(text::PttIdDtmf)));
-        ui_->cboPttIdSort->addItem(qs(catalogue(text::PttIdMsk)));
-        fillNumbered(ui_->cboMskCallList, catalogue(text::MskCallListNone),
+        ui_->cboPttIdSort->addItem(qs(catalogue(entry::PttIdDtmf)));
+        ui_->cboPttIdSort->addItem(qs(catalogue(entry::PttIdMsk)));
+        fillNumbered(ui_->cboMskCallList, catalogue(entry::MskCallListNone),
                      chlist::MskCallList - 1);
         ui_->cboScrFreSel->clear();
         for (unsigned k = 0; k < chlist::Scrambler; ++k) {
@@ -323,7 +323,7 @@ void frmChMem::InitChMemList() {
 void frmChMem::GenCtdcsList() {
     guard(ws_.log, "modCtdcs->GenCtdcsList", [&] {
         QStringList names;
-        for (const std::string& name : CtdcsName(catalogue(text::ToneOff))) {
+        for (const std::string& name : CtdcsName(catalogue(entry::ToneOff))) {
             names.append(qs(name));
         }
         for (QComboBox* list : {ui_->cboCtdcsDec, ui_->cboCtdcsEnc}) {
