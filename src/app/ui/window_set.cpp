@@ -1,8 +1,14 @@
 #include "app/ui/window_set.h"
 
+#include <QPointer>
+
 #include "app/ui/mdifrmMain.h"
+#include "channels/ui/frmChMem.h"
 #include "comm/io/com_port.h"
+#include "comm/ui/frmCommun.h"
+#include "comm/ui/frmRadioInfo.h"
 #include "comm/ui/frmToolCom.h"
+#include "diag/ui/frmMemDat.h"
 #include "signalling/ui/frmDtmf.h"
 #include "signalling/ui/frmMsk.h"
 #include "signalling/ui/frmTwoTone.h"
@@ -10,7 +16,59 @@
 
 namespace rq810 {
 
-void registerWindows(mdifrmMain& main, Workspace& ws, Services) {
+namespace {
+
+// The windows outside the inner area, built on their first use: their captions need the
+// catalogue that start-up loads.
+class OuterWindows : public QObject {
+  public:
+    OuterWindows(mdifrmMain& main, Workspace& ws, Services services)
+        : QObject(&main), main_(main), ws_(ws), services_(services) {}
+
+    frmCommun& commun() {
+        if (!commun_) {
+            commun_ = new frmCommun(ws_, services_, main_.comCommun(), &main_);
+            main_.registerWindow("frmCommun", commun_);
+            connect(commun_, &frmCommun::refreshMemoryData, this, [this] { showMemoryData(); });
+        }
+        return *commun_;
+    }
+
+    void showMemoryData() {
+        if (!memDat_) {
+            memDat_ = new frmMemDat(ws_, &main_);
+            main_.registerWindow("frmMemDat", memDat_);
+        }
+        memDat_->TableFreDat();
+        memDat_->show();
+        memDat_->raise();
+    }
+
+  private:
+    mdifrmMain& main_;
+    Workspace& ws_;
+    Services services_;
+    QPointer<frmCommun> commun_;
+    QPointer<frmMemDat> memDat_;
+};
+
+}  // namespace
+
+void registerWindows(mdifrmMain& main, Workspace& ws, Services services) {
+    auto* outer = new OuterWindows(main, ws, services);
+
+    main.registerEditor("frmRadioInfo", [&ws, services, outer] {
+        auto* window = new frmRadioInfo(ws, services);
+        QObject::connect(window, &frmRadioInfo::showMemoryViewer, outer,
+                         [outer] { outer->showMemoryData(); });
+        return window;
+    });
+    main.registerEditor("frmChMem", [&main, &ws] {
+        auto* window = new frmChMem(ws);
+        QObject::connect(&main, &mdifrmMain::channelInterfaceLocked, window,
+                         &frmChMem::applyChannelLock);
+        return window;
+    });
     main.registerEditor("frmSysSet", [&ws] { return new frmSysSet(ws); });
     main.registerEditor("frmDtmf", [&ws] { return new frmDtmf(ws); });
     main.registerEditor("frmTwoTone", [&ws] { return new frmTwoTone(ws); });
@@ -18,6 +76,14 @@ void registerWindows(mdifrmMain& main, Workspace& ws, Services) {
         "frmMsk", [&ws] { return new frmMsk(ws); }, true);
 
     mdifrmMain::Commands commands;
+    commands.read = [outer] {
+        outer->commun().setReadMode();
+        outer->commun().exec();
+    };
+    commands.write = [outer] {
+        outer->commun().setWriteMode();
+        outer->commun().exec();
+    };
     commands.port = [&main, &ws] { showPortDialog(ws, main.comCommun(), &main); };
     main.setCommands(std::move(commands));
 }
