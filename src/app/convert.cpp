@@ -78,10 +78,7 @@ uint16_t hexToWord(std::string_view text) {
     }
     unsigned long value = 0;
     for (char c : t) {
-        int d = (c >= '0' && c <= '9')   ? c - '0'
-                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                         : -1;
+        int d = hexDigitValue(c);
         if (d < 0) {
             raiseError(err::TypeMismatch);
         }

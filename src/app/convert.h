@@ -7,6 +7,14 @@
 
 namespace rq810 {
 
+// The value of a hexadecimal digit, -1 for any other character.
+constexpr int hexDigitValue(char c) {
+    return (c >= '0' && c <= '9')   ? c - '0'
+           : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+           : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                    : -1;
+}
+
 // Decimal text to a 16-bit integer, halves rounded to even.
 int16_t toInt16(std::string_view text);
 // Hexadecimal text without prefix to a 16-bit value; up to four digits.

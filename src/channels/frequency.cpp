@@ -107,10 +107,7 @@ std::array<int, 8> SeparateFreChar(std::string_view text) {
     std::array<int, 8> d{};
     for (std::size_t i = 0; i < FreChars && i < text.size(); ++i) {
         const char c = text[i];
-        d[i] = (c >= '0' && c <= '9')   ? c - '0'
-               : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-               : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                        : 0;
+        d[i] = std::max(hexDigitValue(c), 0);
     }
     return d;
 }

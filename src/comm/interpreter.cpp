@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/convert.h"
 #include "diag/error_log.h"
 #include "diag/errors.h"
 #include "image/memory_image.h"
@@ -12,23 +13,10 @@ namespace {
 
 const std::string NoToken;
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // The byte a two-digit token stands for; anything else is a type mismatch.
 uint8_t tokenByte(const std::string& token) {
-    const int high = token.size() == 2 ? hexDigit(token[0]) : -1;
-    const int low = token.size() == 2 ? hexDigit(token[1]) : -1;
+    const int high = token.size() == 2 ? hexDigitValue(token[0]) : -1;
+    const int low = token.size() == 2 ? hexDigitValue(token[1]) : -1;
     if (high < 0 || low < 0) {
         raiseError(err::TypeMismatch, "modCommun", "not a byte token: " + token);
     }

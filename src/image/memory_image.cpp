@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/convert.h"
 #include "diag/errors.h"
 
 namespace rq810 {
@@ -69,10 +70,7 @@ std::array<int, 4> SeparateChar(std::string_view text) {
     std::array<int, 4> out{0, 0, 0, 0};
     for (std::size_t i = 0; i < 4 && i < text.size(); ++i) {
         char c = text[text.size() - 1 - i];
-        out[i] = (c >= '0' && c <= '9')   ? c - '0'
-                 : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                 : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                          : 0;
+        out[i] = std::max(hexDigitValue(c), 0);
     }
     return out;
 }

@@ -1,12 +1,11 @@
 #include "sysset/sysset.h"
 
-#include "comm/band.h"
-
 #include <algorithm>
 #include <span>
 #include <string>
 
 #include "app/convert.h"
+#include "comm/band.h"
 #include "image/workspace.h"
 
 namespace rq810 {
