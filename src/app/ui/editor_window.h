@@ -1,33 +1,48 @@
 #pragma once
 // Base of the windows the navigation tree opens inside the main window. Until the exit is
-// confirmed a close only hides the window, so it keeps its state and reopens as it was.
+// confirmed a close only hides the window, so it keeps its state and reopens as it was. Whenever
+// the window becomes active it tells the tree which node it stands for.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include "image/workspace.h"
+
+class QMdiSubWindow;
 
 namespace rq810 {
 
 class EditorWindow : public QWidget {
     Q_OBJECT
   public:
-    // closeLabel is the label a failure to hide is reported with ("frmSysSet->Form_QueryUnload").
-    EditorWindow(Workspace& ws, QString closeLabel, QWidget* parent = nullptr);
+    // closeLabel is the label a failure to hide is reported with ("frmSysSet->Form_QueryUnload");
+    // activateLabel the one a failure to colour the tree is reported with.
+    EditorWindow(Workspace& ws, QString closeLabel, QString activateLabel,
+                 QWidget* parent = nullptr);
 
     // Selects a tab for the navigation tree; windows without tabs ignore it.
     virtual void selectTab(int index);
+    // The tree node the window stands for now; for a window with tabs, its current tab's node.
+    virtual QString currentTreeKey() const = 0;
 
   signals:
     // The window became active or a tab was clicked: the tree colours the node with this key.
     void treeNodeActivated(const QString& key);
 
   protected:
+    // Emits treeNodeActivated for the current node; tab handlers call it too.
+    void announceTreeNode();
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     Workspace& ws_;
 
   private:
     QString closeLabel_;
+    QString activateLabel_;
+    // Inside the main window the frame around this widget is what gets activated.
+    QPointer<QMdiSubWindow> frame_;
 };
 
 }  // namespace rq810

@@ -78,7 +78,7 @@ constexpr int FirstSpUnmute = 340;
 constexpr int MskCallListNone = 344;
 constexpr int PttIdDtmf = 345;
 constexpr int PttIdMsk = 347;
-}  // namespace text
+}  // namespace entry
 
 // Entries of the system settings window's caption table.
 namespace sysface {
@@ -148,7 +148,7 @@ constexpr CheckWrite CheckWrites[] = {
 }  // namespace
 
 frmChMem::frmChMem(Workspace& ws, QWidget* parent)
-    : EditorWindow(ws, "frmChMem->Form_QueryUnload", parent),
+    : EditorWindow(ws, "frmChMem->Form_QueryUnload", "frmChMem->Form_Activate", parent),
       ui_(std::make_unique<Ui::frmChMem>()) {
     ui_->setupUi(this);
     optChMemGrp_ = {ui_->optChMemGrp_0, ui_->optChMemGrp_1};
@@ -654,32 +654,8 @@ void frmChMem::txtMemName_LostFocus() {
     });
 }
 
-void frmChMem::colourTree() {
-    emit treeNodeActivated(QString::fromLatin1(TreeKey));
-}
-
-bool frmChMem::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange) {
-        hookSubWindowActivation();
-    } else if (event->type() == QEvent::WindowActivate && isWindow()) {
-        colourTree();
-    }
-    return EditorWindow::event(event);
-}
-
-// Inside the main window the frame, not this widget, is what becomes active.
-void frmChMem::hookSubWindowActivation() {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (frame == hookedFrame_) {
-        return;
-    }
-    if (hookedFrame_) {
-        disconnect(hookedFrame_, nullptr, this, nullptr);
-    }
-    hookedFrame_ = frame;
-    if (frame) {
-        connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmChMem::colourTree);
-    }
+QString frmChMem::currentTreeKey() const {
+    return QString::fromLatin1(TreeKey);
 }
 
 bool frmChMem::eventFilter(QObject* watched, QEvent* event) {

@@ -47,9 +47,9 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     // Applies the interface lock in force to the grid: no cell shown selected while locked; its
     // cells are never edited. The lock command calls it after every change of the lock.
     void applyChannelLock();
+    QString currentTreeKey() const override;
 
   protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -68,8 +68,6 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     void colourGroup();
     void markRow(int position);
     void setCell(int position, int column, const std::string& text);
-    void colourTree();
-    void hookSubWindowActivation();
     ChRecord& record();
     const std::string& face(int entry) const;
     const std::string& catalogue(int entry) const;
@@ -100,7 +98,6 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     std::array<QRadioButton*, 3> optOptSignal_{};
     std::array<QGroupBox*, 5> recordFrames_{};
     int chNumNow_ = 0;
-    QObject* hookedFrame_ = nullptr;
 };
 
 }  // namespace rq810

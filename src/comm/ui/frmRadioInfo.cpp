@@ -31,7 +31,8 @@ QString qs(const std::string& s) {
 }  // namespace
 
 frmRadioInfo::frmRadioInfo(Workspace& ws, const Services& services, QWidget* parent)
-    : EditorWindow(ws, QStringLiteral("frmRadioInfo->Form_QueryUnload"), parent),
+    : EditorWindow(ws, QStringLiteral("frmRadioInfo->Form_QueryUnload"),
+                   QStringLiteral("frmRadioInfo->Form_Activate"), parent),
       ui_(std::make_unique<Ui::frmRadioInfo>()),
       services_(services) {
     guard(ws_.log, "frmRadioInfo->Form_Load:", [&] {
@@ -128,30 +129,8 @@ void frmRadioInfo::lblSoftEngineer_DblClick() {
     });
 }
 
-void frmRadioInfo::Form_Activate() {
-    guard(ws_.log, "frmRadioInfo->Form_Activate",
-          [&] { emit treeNodeActivated(QString::fromLatin1(TreeKey)); });
-}
-
-// Inside the main window the frame around this widget is what gets activated; on its own the
-// widget is its own window.
-bool frmRadioInfo::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange) {
-        auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (frame != frame_) {
-            if (frame_) {
-                disconnect(frame_, nullptr, this, nullptr);
-            }
-            frame_ = frame;
-            if (frame_) {
-                connect(frame_, &QMdiSubWindow::aboutToActivate, this,
-                        &frmRadioInfo::Form_Activate);
-            }
-        }
-    } else if (event->type() == QEvent::WindowActivate && isWindow()) {
-        Form_Activate();
-    }
-    return EditorWindow::event(event);
+QString frmRadioInfo::currentTreeKey() const {
+    return QString::fromLatin1(TreeKey);
 }
 
 bool frmRadioInfo::eventFilter(QObject* watched, QEvent* event) {

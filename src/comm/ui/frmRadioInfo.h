@@ -26,6 +26,8 @@ class frmRadioInfo : public EditorWindow, public WorkspaceObserver {
     frmRadioInfo(Workspace& ws, const Services& services, QWidget* parent = nullptr);
     ~frmRadioInfo() override;
 
+    QString currentTreeKey() const override;
+
     // Texts, the band box filled and set to the band in force, then armed.
     void InitOpt();
 
@@ -39,21 +41,18 @@ class frmRadioInfo : public EditorWindow, public WorkspaceObserver {
     void showMemoryViewer();
 
   protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void cboModel_Click(int index);
     void lblDebug_Click();
     void lblSoftEngineer_DblClick();
-    void Form_Activate();
     void showBand();
     void showRadioInfo();
 
     std::unique_ptr<Ui::frmRadioInfo> ui_;
     Services services_;
     bool armed_ = false;
-    QPointer<QMdiSubWindow> frame_;
 };
 
 }  // namespace rq810

@@ -36,7 +36,8 @@ QString qs(const std::string& text) {
 }  // namespace
 
 frmDtmf::frmDtmf(Workspace& ws, QWidget* parent)
-    : EditorWindow(ws, "frmDtmf->Form_QueryUnload", parent), ui_(std::make_unique<Ui::frmDtmf>()) {
+    : EditorWindow(ws, "frmDtmf->Form_QueryUnload", "frmDtmf->Form_Activate", parent),
+      ui_(std::make_unique<Ui::frmDtmf>()) {
     guard(ws_.log, "frmDtmf->Form_Load:", [&] {
         ui_->setupUi(this);
         // Settings the radio keeps but the user does not change from here.
@@ -268,19 +269,6 @@ QString frmDtmf::currentTreeKey() const {
     return tab >= 0 && tab < static_cast<int>(TreeKeys.size())
                ? QString(TreeKeys[static_cast<std::size_t>(tab)])
                : QString(TreeKeys[0]);
-}
-
-void frmDtmf::announceTreeNode() {
-    emit treeNodeActivated(currentTreeKey());
-}
-
-void frmDtmf::showEvent(QShowEvent* event) {
-    EditorWindow::showEvent(event);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmDtmf::announceTreeNode,
-                Qt::UniqueConnection);
-    }
-    announceTreeNode();
 }
 
 }  // namespace rq810

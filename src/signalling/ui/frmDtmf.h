@@ -32,14 +32,12 @@ class frmDtmf : public EditorWindow, private WorkspaceObserver {
 
     void selectTab(int index) override;
     // The tree key of the tab shown.
-    QString currentTreeKey() const;
+    QString currentTreeKey() const override;
 
     // Shows the working copy; changes neither the copy nor the image.
     void InitDtmfOpt();
 
   protected:
-    void showEvent(QShowEvent* event) override;
-
   private:
     void imageDistributed() override { InitDtmfOpt(); }
     void imageRenewed() override { InitDtmfOpt(); }
@@ -54,7 +52,6 @@ class frmDtmf : public EditorWindow, private WorkspaceObserver {
     void showCodeBox(QLineEdit* box, const std::string& text);
     void enableCodeBoxes();
     void enableKillType();
-    void announceTreeNode();
 
     std::unique_ptr<Ui::frmDtmf> ui_;
     std::array<QLineEdit*, DtmfAutoMemCount> memories_{};

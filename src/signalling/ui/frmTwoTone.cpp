@@ -140,7 +140,7 @@ class EncCellDelegate : public QStyledItemDelegate {
 }  // namespace
 
 frmTwoTone::frmTwoTone(Workspace& ws, QWidget* parent)
-    : EditorWindow(ws, "frmTwoTone->Form_QueryUnload", parent),
+    : EditorWindow(ws, "frmTwoTone->Form_QueryUnload", "frmTwoTone->Form_Activate", parent),
       ui_(std::make_unique<Ui::frmTwoTone>()) {
     guard(ws_.log, "frmTwoTone->Form_Load", [&] {
         ui_->setupUi(this);
@@ -481,19 +481,6 @@ QString frmTwoTone::currentTreeKey() const {
     return tab >= 0 && tab < static_cast<int>(TreeKeys.size())
                ? QString(TreeKeys[static_cast<std::size_t>(tab)])
                : QString(TreeKeys[0]);
-}
-
-void frmTwoTone::announceTreeNode() {
-    emit treeNodeActivated(currentTreeKey());
-}
-
-void frmTwoTone::showEvent(QShowEvent* event) {
-    EditorWindow::showEvent(event);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmTwoTone::announceTreeNode,
-                Qt::UniqueConnection);
-    }
-    announceTreeNode();
 }
 
 }  // namespace rq810

@@ -37,7 +37,7 @@ class frmTwoTone : public EditorWindow, private WorkspaceObserver {
 
     void selectTab(int index) override;
     // The tree key of the outer tab shown.
-    QString currentTreeKey() const;
+    QString currentTreeKey() const override;
 
     // Shows the working copies; changes neither the copies nor the image.
     void InitTwoToneOpt();
@@ -52,8 +52,6 @@ class frmTwoTone : public EditorWindow, private WorkspaceObserver {
     void afterEdit(int gridRow, int column, const QString& text, int position);
 
   protected:
-    void showEvent(QShowEvent* event) override;
-
   private:
     void imageDistributed() override { InitTwoToneOpt(); }
     void imageRenewed() override { InitTwoToneOpt(); }
@@ -64,7 +62,6 @@ class frmTwoTone : public EditorWindow, private WorkspaceObserver {
     void SetTwoToneGrid();
     void gridClicked(int gridRow, int column);
     void decodeEntered(int set, int field, const QString& text);
-    void announceTreeNode();
     int twipsToPixels(int twips) const;
 
     std::unique_ptr<Ui::frmTwoTone> ui_;

@@ -51,7 +51,7 @@ void setTextColour(QLineEdit* box, Qt::GlobalColor colour) {
 }  // namespace
 
 frmSysSet::frmSysSet(Workspace& ws, QWidget* parent)
-    : EditorWindow(ws, "frmSysSet->Form_QueryUnload", parent),
+    : EditorWindow(ws, "frmSysSet->Form_QueryUnload", "frmSysSet->Form_Activate", parent),
       ui_(std::make_unique<Ui::frmSysSet>()) {
     ui_->setupUi(this);
     const Ui::frmSysSet& u = *ui_;
@@ -113,8 +113,9 @@ frmSysSet::frmSysSet(Workspace& ws, QWidget* parent)
     connect(ui_->vscScrFre, &QScrollBar::valueChanged, this, &frmSysSet::scrFreScrolled);
     connect(ui_->cmdDefScrFre, &QPushButton::clicked, this, &frmSysSet::defaultScrFre);
     connect(ui_->cmdDefLcdColor, &QPushButton::clicked, this, &frmSysSet::defaultLcdColour);
-    connect(ui_->sstabSysSet, &QTabWidget::currentChanged, this,
-            [this] { guard(ws_.log, "frmSysSet->sstabSysSet_Click", [&] { colourTree(); }); });
+    connect(ui_->sstabSysSet, &QTabWidget::currentChanged, this, [this] {
+        guard(ws_.log, "frmSysSet->sstabSysSet_Click", [&] { announceTreeNode(); });
+    });
 
     for (int row = 0; row < ColourCount; ++row) {
         showColourPreview(row);
@@ -265,32 +266,8 @@ void frmSysSet::imageRenewed() {
     InitSysSetOpt();
 }
 
-void frmSysSet::colourTree() {
-    emit treeNodeActivated(tabKey(ui_->sstabSysSet->currentIndex()));
-}
-
-bool frmSysSet::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange) {
-        hookSubWindowActivation();
-    } else if (event->type() == QEvent::WindowActivate && isWindow()) {
-        colourTree();
-    }
-    return EditorWindow::event(event);
-}
-
-// Inside the main window the frame, not this widget, is what becomes active.
-void frmSysSet::hookSubWindowActivation() {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (frame == hookedFrame_) {
-        return;
-    }
-    if (hookedFrame_) {
-        disconnect(hookedFrame_, nullptr, this, nullptr);
-    }
-    hookedFrame_ = frame;
-    if (frame) {
-        connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmSysSet::colourTree);
-    }
+QString frmSysSet::currentTreeKey() const {
+    return tabKey(ui_->sstabSysSet->currentIndex());
 }
 
 bool frmSysSet::eventFilter(QObject* watched, QEvent* event) {

@@ -27,6 +27,7 @@ class frmSysSet : public EditorWindow, private WorkspaceObserver {
 
     // Tab 0 .. 4 as the navigation tree asks for it.
     void selectTab(int index) override;
+    QString currentTreeKey() const override;
     // The tree key of a tab: "Ss_Option", "Ss_KeyAssign", "Ss_Scramble", "Ss_LigBack",
     // "Ss_Others"; empty for other indexes.
     static QString tabKey(int index);
@@ -39,7 +40,6 @@ class frmSysSet : public EditorWindow, private WorkspaceObserver {
     void ShowPwrMsg();
 
   protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -61,8 +61,6 @@ class frmSysSet : public EditorWindow, private WorkspaceObserver {
 
     const std::string& face(int entry) const;
     void fillList(const ListBinding& binding);
-    void colourTree();
-    void hookSubWindowActivation();
 
     void colourGotFocus(int index);
     void colourScrolled(int value);
@@ -80,7 +78,6 @@ class frmSysSet : public EditorWindow, private WorkspaceObserver {
     std::array<QLineEdit*, 7> scrFreBoxes_{};
     int currentColour_ = 0;
     int currentScrFre_ = 0;
-    QObject* hookedFrame_ = nullptr;
 };
 
 }  // namespace rq810

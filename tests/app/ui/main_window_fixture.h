@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/navigation.h"
 #include "app/ui/editor_window.h"
 #include "app/ui/mdifrmMain.h"
 #include "support/test_support.h"
@@ -25,18 +26,41 @@ inline std::string settingsFor(const std::string& language, const std::string& e
 class TabbedEditor : public EditorWindow {
   public:
     TabbedEditor(Workspace& ws, QString name, std::vector<QString>* closed = nullptr)
-        : EditorWindow(ws, name + "->Form_QueryUnload"), name_(std::move(name)), closed_(closed) {
+        : EditorWindow(ws, name + "->Form_QueryUnload", name + "->Form_Activate"),
+          name_(std::move(name)),
+          closed_(closed) {
         setObjectName(name_);
         auto* layout = new QVBoxLayout(this);
         tabs = new QTabWidget(this);
         for (int i = 0; i < 5; ++i) {
             tabs->addTab(new QWidget, QString::number(i));
         }
+        // Like the real windows, a tab change colours that tab's node.
+        QObject::connect(tabs, &QTabWidget::currentChanged, this, &TabbedEditor::announceTreeNode);
         field = new QLineEdit(this);
         layout->addWidget(tabs);
         layout->addWidget(field);
     }
     void selectTab(int index) override { tabs->setCurrentIndex(index); }
+    // The node of the current tab, as the real windows announce it on activation.
+    QString currentTreeKey() const override {
+        QString whole;
+        for (const NavigationNode& node : navigationNodes()) {
+            const auto target = nodeTarget(node.key);
+            if (!target ||
+                QString::fromUtf8(target->window.data(), target->window.size()) != name_) {
+                continue;
+            }
+            const QString key = QString::fromUtf8(node.key.data(), node.key.size());
+            if (target->tab == tabs->currentIndex()) {
+                return key;
+            }
+            if (target->tab == TabUnchanged) {
+                whole = key;
+            }
+        }
+        return whole;
+    }
     using EditorWindow::treeNodeActivated;
 
     QTabWidget* tabs;
