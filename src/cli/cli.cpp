@@ -6,6 +6,7 @@
 #include "app/builtin_settings.h"
 #include "app/ini_file.h"
 #include "app/startup.h"
+#include "comm/backups.h"
 
 namespace rq810::cli {
 
@@ -70,16 +71,20 @@ Session::Session(std::optional<int> band, const std::optional<std::string>& sett
     folder_ = std::filesystem::temp_directory_path() / ("rq810-cli-" + std::to_string(rd()));
     std::filesystem::create_directories(folder_);
     std::string text;
+    const std::filesystem::path inForce =
+        settings ? std::filesystem::path(*settings) : resolveSettingsFile(programFolder());
     if (settings) {
         if (!readWholeFile(*settings, text)) {
             throw Failure("cannot read the settings file " + *settings);
         }
-    } else if (!readWholeFile(resolveSettingsFile(programFolder()), text)) {
+    } else if (!readWholeFile(inForce, text)) {
         text = std::string(builtinSettingsTemplate());
     }
     const auto copy = folder_ / SettingsFileName;
     writeWholeFileAtomic(copy, text);
     ws_ = std::make_unique<Workspace>(clock_, copy);
+    // Backups go where the desktop tool keeps them: beside the settings file in force.
+    ws_->comm.backupFolder = backupFolderIn(std::filesystem::absolute(inForce).parent_path());
     // The command line is never a first start: no marker, no language question.
     ws_->writeSetting("FirRun", "0");
     if (band) {
@@ -96,6 +101,17 @@ Session::Session(std::optional<int> band, const std::optional<std::string>& sett
 Session::~Session() {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
+}
+
+const SoftFaceCatalogue& englishTexts() {
+    static const SoftFaceCatalogue texts = [] {
+        SoftFaceCatalogue c;
+        for (const SoftFaceRow& row : softFaceRows()) {
+            c.set(row.entry, std::string(row.english));
+        }
+        return c;
+    }();
+    return texts;
 }
 
 MemoryImage loadImage(const std::filesystem::path& path) {

@@ -10,6 +10,7 @@
 
 #include "app/platform.h"
 #include "image/workspace.h"
+#include "text/soft_face.h"
 
 namespace rq810::cli {
 
@@ -56,6 +57,9 @@ class Session {
     SystemClock clock_;
     std::unique_ptr<Workspace> ws_;
 };
+
+// The command line speaks English whatever language the settings choose.
+const SoftFaceCatalogue& englishTexts();
 
 // Reads a data file; anything but 8192 bytes is refused.
 MemoryImage loadImage(const std::filesystem::path& path);

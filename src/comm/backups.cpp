@@ -46,8 +46,13 @@ void raiseFileError(const std::error_code& ec, const std::filesystem::path& path
 
 }  // namespace
 
+std::filesystem::path backupFolderIn(const std::filesystem::path& settingsFolder) {
+    return settingsFolder / DataFolderName / BackupFolderName;
+}
+
 std::filesystem::path backupFolder(const Workspace& ws) {
-    return ws.settingsFolder() / DataFolderName / BackupFolderName;
+    return ws.comm.backupFolder.empty() ? backupFolderIn(ws.settingsFolder())
+                                        : ws.comm.backupFolder;
 }
 
 std::string backupFileName(BackupKind kind, const LocalDateTime& at) {

@@ -3,6 +3,7 @@
 // buffer, the trace, the radio's information and the debug switch.
 
 #include <array>
+#include <filesystem>
 
 #include "comm/interpreter.h"
 #include "comm/protocol_script.h"
@@ -26,6 +27,9 @@ struct CommState {
     RadioInfoTexts radioInfo;
     // Switched in the radio information window; opens the read/write window's debug panel.
     bool debugMode = false;
+    // Where the copies around each transfer go; empty: Data/Backups beside the settings file. The
+    // command line works on a private copy of the settings and points this at the real folder.
+    std::filesystem::path backupFolder;
 };
 
 }  // namespace rq810

@@ -46,6 +46,8 @@ constexpr const char* Usage =
     "  --corrupt-every N    invert the first byte of every Nth answer\n"
     "  --drop-every N       drop the last byte of every Nth answer\n"
     "  --fail-first N       garble (invert) the first N block answers, then behave\n"
+    "  --store-corrupt N    store every Nth written block with its first byte inverted, yet\n"
+    "                       acknowledge it as written\n"
     "\n"
     "  -h, --help           show this help\n"
     "  --version            show the version\n";
@@ -98,7 +100,7 @@ std::optional<int> parse(int argc, char* argv[], Options& o) {
         const bool takesValue = arg == "--band" || arg == "--image" || arg == "--save" ||
                                 arg == "--link" || arg == "--silent-after" ||
                                 arg == "--corrupt-every" || arg == "--drop-every" ||
-                                arg == "--fail-first";
+                                arg == "--fail-first" || arg == "--store-corrupt";
         if (!takesValue) {
             std::cerr << "rq810-sim: unknown option '" << arg << "' (see rq810-sim --help)\n";
             return 2;
@@ -128,8 +130,10 @@ std::optional<int> parse(int argc, char* argv[], Options& o) {
                 o.faults.corruptEvery = *n;
             } else if (arg == "--drop-every") {
                 o.faults.dropEvery = *n;
-            } else {
+            } else if (arg == "--fail-first") {
                 o.faults.failFirst = *n;
+            } else {
+                o.faults.storeCorruptEvery = *n;
             }
         }
     }

@@ -134,6 +134,11 @@ void Radio::execute(std::vector<uint8_t>& out) {
                 return;
             }
             memory_.copyIn(address, std::span(command_).subspan(BlockHeader, length));
+            // A failing memory cell: the radio acknowledges all the same.
+            if (faults_.storeCorruptEvery > 0 &&
+                ++blocksWritten_ % faults_.storeCorruptEvery == 0) {
+                memory_.set(address, static_cast<uint8_t>(~memory_.at(address)));
+            }
             wrote_ = true;
             answer({wire::Ack}, true, out);
             return;

@@ -12,10 +12,11 @@ namespace rq810::sim {
 
 struct Faults {
     bool echo = true;
-    int silentAfter = -1;  // stop answering after this many commands (-1: never)
-    int corruptEvery = 0;  // invert the first byte of every Nth answer
-    int dropEvery = 0;     // drop the last byte of every Nth answer
-    int failFirst = 0;     // garble the first N block answers
+    int silentAfter = -1;       // stop answering after this many commands (-1: never)
+    int corruptEvery = 0;       // invert the first byte of every Nth answer
+    int dropEvery = 0;          // drop the last byte of every Nth answer
+    int failFirst = 0;          // garble the first N block answers
+    int storeCorruptEvery = 0;  // store every Nth written block with its first byte inverted
 };
 
 // A fresh memory for a band: erased, with the band byte and a software version.
@@ -51,6 +52,7 @@ class Radio {
     int commands_ = 0;
     int answers_ = 0;
     int blockAnswers_ = 0;
+    int blocksWritten_ = 0;
 };
 
 }  // namespace rq810::sim

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -69,13 +70,12 @@ std::filesystem::path programPath(const std::string& name) {
     return std::filesystem::path(RQ810_BIN_DIR) / name;
 }
 
-ProgramResult runProgram(const std::string& name, const std::vector<std::string>& args) {
-    TempDir dir;
-    const auto outPath = dir / "out";
-    const auto errPath = dir / "err";
+RunningProgram::RunningProgram(const std::string& name, const std::vector<std::string>& args) {
+    const auto outPath = dir_ / "out";
+    const auto errPath = dir_ / "err";
     const std::string program = programPath(name).string();
-    pid_t pid = fork();
-    if (pid == 0) {
+    pid_ = fork();
+    if (pid_ == 0) {
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const auto& a : args) {
@@ -88,13 +88,31 @@ ProgramResult runProgram(const std::string& name, const std::vector<std::string>
         execv(program.c_str(), argv.data());
         _exit(127);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+}
+
+RunningProgram::~RunningProgram() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        wait();
+    }
+}
+
+ProgramResult RunningProgram::wait() {
     ProgramResult r;
+    if (pid_ <= 0) {
+        return r;
+    }
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readFile(outPath);
-    r.err = readFile(errPath);
+    r.out = readFile(dir_ / "out");
+    r.err = readFile(dir_ / "err");
     return r;
+}
+
+ProgramResult runProgram(const std::string& name, const std::vector<std::string>& args) {
+    return RunningProgram(name, args).wait();
 }
 
 }  // namespace rq810::test

@@ -1,6 +1,8 @@
 #pragma once
 // Shared fixtures: a temporary folder, scripted platform answers and a fresh workspace.
 
+#include <sys/types.h>
+
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -70,6 +72,21 @@ struct ProgramResult {
     std::string out;
     std::string err;
 };
+// A built program started with args, running beside the test until wait(); stdout and stderr
+// are captured. Several can run at once.
+class RunningProgram {
+  public:
+    RunningProgram(const std::string& name, const std::vector<std::string>& args);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+    ProgramResult wait();
+
+  private:
+    TempDir dir_;
+    pid_t pid_ = -1;
+};
+
 // Runs a built program with args and waits for it; stdout and stderr are captured.
 ProgramResult runProgram(const std::string& name, const std::vector<std::string>& args);
 

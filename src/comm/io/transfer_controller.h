@@ -41,6 +41,9 @@ class TransferController : public QObject {
     ComOperation operation() const { return operation_; }
 
     ScriptRunner& scripts() { return scripts_; }
+    // The image exactly as the last complete read brought it, before the distribute pass; the
+    // addresses outside the read range hold the tool's bytes from before the read.
+    const MemoryImage& imageRead() const { return staging_; }
     // The course of the last transfer; none before the first.
     const TransferSequence* sequence() const { return sequence_ ? &*sequence_ : nullptr; }
 

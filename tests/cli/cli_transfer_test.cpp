@@ -1,0 +1,227 @@
+// info, read and write through the real binary, the transfers against rq810-sim.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "channels/band_table.h"
+#include "channels/channel_record.h"
+#include "cli/cli_support.h"
+#include "comm/band.h"
+#include "comm/com_date.h"
+#include "support/sim_process.h"
+
+namespace rq810 {
+namespace {
+
+namespace fs = std::filesystem;
+using test::SimProcess;
+
+const std::string CommFailed = "Communication failed,please check commuication port!";
+
+std::string text(const MemoryImage& image) {
+    return {image.bytes().begin(), image.bytes().end()};
+}
+
+// Every byte differs from its neighbours and from an erased image; the band byte is band's.
+MemoryImage radioPattern(int band) {
+    MemoryImage image;
+    for (std::size_t a = 0; a < ImageSize; ++a) {
+        image.set(a, static_cast<uint8_t>((a * 7 + 3) & 0x7F));
+    }
+    image.set(addr::BandMarker, bandByte(band));
+    return image;
+}
+
+std::vector<fs::path> filesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<fs::path> backupsStarting(const fs::path& folder, const std::string& prefix) {
+    std::vector<fs::path> found;
+    for (const fs::path& p : filesIn(folder)) {
+        if (p.filename().string().starts_with(prefix)) {
+            found.push_back(p);
+        }
+    }
+    return found;
+}
+
+TEST(CliInfo, FourLinesFromTheImage) {
+    MemoryImage known;
+    InitTempArray(known);
+    known.set(addr::BandMarker, 0x79);
+    known.copyIn(addr::SoftVersion, std::vector<uint8_t>{0x01, 0x05, 0x09, 0x03, 0x15});
+    known.copyIn(addr::LastWriteYear, std::vector<uint8_t>{24, 3, 5});
+    ChRecord open;
+    open.bytes.fill(0);
+    open.setRxFrequency(34512500);
+    // Left 00, 42 and L0 count; CALL is never counted. Right U1 counts.
+    for (int record : {0, 42, 100, chrec::LeftCall, recordIndexOf(1, 103)}) {
+        known.copyIn(recordAddress(record), open.bytes);
+    }
+    MemoryImage odd = known;
+    odd.set(addr::BandMarker, 0x12);
+    odd.copyIn(addr::LastWriteYear, std::vector<uint8_t>{24, 13, 5});
+
+    struct Case {
+        const char* name;
+        MemoryImage image;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"known", known,
+         "band: 1 (340.000 - 399.995MHz)\nsoftware: V1.5 --- 2009.03.15\n"
+         "last write: 2024.3.5\nchannels: left 3, right 1\n"},
+        {"unknown band and date", odd,
+         "band: unknown (0x12)\nsoftware: V1.5 --- 2009.03.15\n"
+         "last write: Unknown Time\nchannels: left 3, right 1\n"},
+    };
+    test::Cli cli;
+    for (const Case& c : cases) {
+        test::writeFile(cli.path("i.dat"), text(c.image));
+        const auto r = cli.run("info", {cli.path("i.dat")});
+        EXPECT_EQ(r.exitCode, 0) << c.name << r.err;
+        EXPECT_EQ(r.out, c.expected) << c.name;
+    }
+}
+
+TEST(CliRead, WritesTheRadioImageKeepsABackupAndPrunesOldOnes) {
+    test::Cli cli;
+    const MemoryImage radio = radioPattern(2);
+    test::writeFile(cli.path("radio.dat"), text(radio));
+    SimProcess sim({"--image", cli.path("radio.dat")});
+    ASSERT_FALSE(sim.device().empty());
+    // COM3 through the settings' port table; the settings file itself is never written.
+    test::writeFile(cli.settings,
+                    test::readFile(cli.settings) + "\n[Ports]\nCOM3=" + sim.device() + "\n");
+    const std::string settingsBefore = test::readFile(cli.settings);
+    const fs::path backups = cli.dir / "Data" / "Backups";
+    fs::create_directories(backups);
+    test::writeFile(backups / "read-20000101-000000.dat", "old");
+    test::writeFile(backups / "write-29991231-000000.dat", "kept");
+
+    auto r = cli.run("read", {"--port", "COM3", "-o", cli.path("out.dat")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(test::readFile(cli.path("out.dat")), text(radio));
+    const auto reads = backupsStarting(backups, "read-");
+    ASSERT_EQ(reads.size(), 1u) << "the year-old copy is pruned, the new one kept";
+    EXPECT_NE(reads[0].filename(), "read-20000101-000000.dat");
+    EXPECT_EQ(test::readFile(reads[0]), text(radio));
+    EXPECT_TRUE(fs::exists(backups / "write-29991231-000000.dat"));
+    EXPECT_EQ(test::readFile(cli.settings), settingsBefore);
+
+    // A range reads only its own bytes; --trace shows the traffic.
+    r = cli.run("read", {"--port", sim.device(), "-o", cli.path("part.dat"), "--start", "40",
+                         "--end", "7f", "--trace"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string part = test::readFile(cli.path("part.dat"));
+    ASSERT_EQ(part.size(), ImageSize);
+    EXPECT_EQ(part.substr(0x40, 0x40), text(radio).substr(0x40, 0x40));
+    EXPECT_NE(part[0x3F], text(radio)[0x3F]);
+    EXPECT_NE(part[0x80], text(radio)[0x80]);
+    EXPECT_NE(r.out.find("Tx: 52 00 40 40 \nRx: 57 00 40 40 \n"), std::string::npos) << r.out;
+}
+
+TEST(CliWrite, WritesStampsVerifiesAndCatchesACorruptedMemory) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "1", "-o", cli.path("new.dat")}).exitCode, 0);
+    const std::string file = test::readFile(cli.path("new.dat"));
+    const std::string radio = text(radioPattern(1));
+    test::writeFile(cli.path("radio.dat"), radio);
+    const fs::path backups = cli.dir / "Data" / "Backups";
+    {
+        SimProcess sim({"--image", cli.path("radio.dat"), "--save", cli.path("saved.dat")});
+        auto r = cli.run("write", {"--port", sim.device(), cli.path("new.dat"), "--verify"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        sim.stop();
+        // The radio holds the copy kept before the write, collected and date-stamped, over the
+        // settings' write range, the whole image.
+        const auto writes = backupsStarting(backups, "write-");
+        ASSERT_EQ(writes.size(), 1u);
+        const std::string sent = test::readFile(writes[0]);
+        EXPECT_EQ(test::readFile(cli.path("saved.dat")), sent);
+        EXPECT_NE(sent.substr(addr::LastWriteYear, 3), file.substr(addr::LastWriteYear, 3));
+        EXPECT_EQ(test::readFile(cli.path("new.dat")), file) << "the file itself is not stamped";
+    }
+    {
+        SimProcess sim({"--image", cli.path("radio.dat"), "--save", cli.path("saved.dat")});
+        auto r = cli.run("write", {"--port", sim.device(), cli.path("new.dat"), "--start", "40",
+                                   "--end", "7F", "--verify"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        sim.stop();
+        const std::string saved = test::readFile(cli.path("saved.dat"));
+        EXPECT_EQ(saved.substr(0x40, 0x40), file.substr(0x40, 0x40));
+        EXPECT_EQ(saved.substr(0, 0x40), radio.substr(0, 0x40));
+        EXPECT_EQ(saved.substr(0x80), radio.substr(0x80));
+    }
+    // Every fifth block is stored wrong but acknowledged: --verify notices.
+    SimProcess flaky({"--band", "1", "--store-corrupt", "5"});
+    auto r = cli.run("write", {"--port", flaky.device(), cli.path("new.dat"), "--verify"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              "rq810-cli write: verify failed: 25 bytes differ from what was written, first at "
+              "0x0100 0x0240 0x0380 0x04C0 0x0600 0x0740 0x0880 0x09C0\n");
+}
+
+TEST(CliTransfer, FailuresExitOneWithOneLineAndUsageTwo) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"-o", cli.path("new.dat")}).exitCode, 0);
+    test::writeFile(cli.path("keep.dat"), "not touched");
+    SimProcess silent({"--silent-after", "0"});
+    SimProcess otherBand({"--band", "2"});
+    test::RunningProgram abandonedRead("rq810-cli", {"read", "--settings", cli.settings, "--port",
+                                                     silent.device(), "-o", cli.path("keep.dat")});
+    test::RunningProgram refusedWrite("rq810-cli", {"write", "--settings", cli.settings, "--port",
+                                                    otherBand.device(), cli.path("new.dat")});
+    struct Case {
+        const char* name;
+        test::ProgramResult result;
+        int exitCode;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"silent radio", abandonedRead.wait(), 1,
+         "rq810-cli read: " + CommFailed + " (the read gave up after 12 failed attempts)\n"},
+        {"radio of another band", refusedWrite.wait(), 1,
+         "rq810-cli write: " + CommFailed + " (the write gave up after 12 failed attempts)\n"},
+        {"missing device",
+         cli.run("read", {"--port", cli.path("nothing"), "-o", cli.path("x.dat")}), 1,
+         "rq810-cli read: cannot open the port " + cli.path("nothing") +
+             ": No such file or directory\n"},
+        {"COM16 without a usable device",
+         cli.run("read", {"--port", "COM16", "-o", cli.path("x.dat")}), 1, ""},
+        {"image of another band",
+         cli.run("write", {"--port", otherBand.device(), "--band", "2", cli.path("new.dat")}), 1,
+         "rq810-cli write: " + cli.path("new.dat") +
+             " is an image of band 0 (0x5A at 0x1F05), not band 2\n"},
+        {"no port", cli.run("read", {"-o", cli.path("x.dat")}), 2, ""},
+        {"no file", cli.run("read", {"--port", silent.device()}), 2, ""},
+        {"port out of range", cli.run("read", {"--port", "COM17", "-o", cli.path("x.dat")}), 2, ""},
+        {"start alone", cli.run("write", {"--port", "COM1", "--start", "10", cli.path("new.dat")}),
+         2, ""},
+        {"address not hexadecimal",
+         cli.run("read", {"--port", "COM1", "-o", "x", "--start", "0", "--end", "2000"}), 2, ""},
+        {"start above end",
+         cli.run("read", {"--port", "COM1", "-o", "x", "--start", "20", "--end", "10"}), 2, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.result.exitCode, c.exitCode) << c.name << ": " << c.result.err;
+        EXPECT_EQ(std::count(c.result.err.begin(), c.result.err.end(), '\n'), 1) << c.name;
+        if (!c.err.empty()) {
+            EXPECT_EQ(c.result.err, c.err) << c.name;
+        }
+    }
+    EXPECT_EQ(test::readFile(cli.path("keep.dat")), "not touched");
+    EXPECT_FALSE(fs::exists(cli.path("x.dat")));
+}
+
+}  // namespace
+}  // namespace rq810
