@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the desktop tool.
+# Installs what is missing, builds, and starts the desktop tool; with no radio attached, beside a
+# simulated one (scripts/demo.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
-exec build/bin/rq810 "$@"
+exec scripts/demo.sh -- "$@"

@@ -36,6 +36,8 @@ constexpr const char* Usage =
     "Options:\n"
     "  --band 0|1|2         fresh memory for 134-175, 340-399 or 400-479 MHz (default 0)\n"
     "  --image FILE         start from an 8192-byte data file instead (--band is then unused)\n"
+    "  --stamp-version      put the simulated firmware's version into the memory of --image\n"
+    "                       FILE, as a data file made by the tool carries none\n"
     "  --save FILE          write the memory to FILE after every write session and on exit\n"
     "  --link PATH          keep a symbolic link PATH to the device while running\n"
     "  --pace               emit every byte, echo included, at 9600 baud (1.0417 ms a byte)\n"
@@ -66,6 +68,7 @@ struct Options {
     std::string save;
     std::string link;
     bool pace = false;
+    bool stampVersion = false;
     rq810::sim::Faults faults;
 };
 
@@ -91,6 +94,10 @@ std::optional<int> parse(int argc, char* argv[], Options& o) {
         }
         if (arg == "--pace") {
             o.pace = true;
+            continue;
+        }
+        if (arg == "--stamp-version") {
+            o.stampVersion = true;
             continue;
         }
         if (arg == "--no-echo") {
@@ -239,6 +246,9 @@ int main(int argc, char* argv[]) {
         }
         const std::vector<uint8_t> bytes(data.begin(), data.end());
         memory.copyIn(0, bytes);
+        if (o.stampVersion) {
+            rq810::sim::stampVersion(memory);
+        }
     }
     rq810::sim::Radio radio(memory, o.faults);
 

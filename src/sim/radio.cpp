@@ -26,8 +26,12 @@ MemoryImage freshMemory(int band) {
     MemoryImage m;
     InitTempArray(m);
     m.set(addr::BandMarker, bandByte(band));
-    m.copyIn(addr::SoftVersion, SoftVersion);
+    stampVersion(m);
     return m;
+}
+
+void stampVersion(MemoryImage& memory) {
+    memory.copyIn(addr::SoftVersion, SoftVersion);
 }
 
 bool Radio::startsCommand(uint8_t byte) const {

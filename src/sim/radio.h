@@ -21,6 +21,8 @@ struct Faults {
 
 // A fresh memory for a band: erased, with the band byte and a software version.
 MemoryImage freshMemory(int band);
+// Puts the simulated firmware's software version into memory, where the radio reports it from.
+void stampVersion(MemoryImage& memory);
 
 class Radio {
   public:

@@ -219,6 +219,27 @@ TEST(Sim, SavesAfterAWriteSessionAndOnTerminationAndKeepsItsLink) {
     EXPECT_FALSE(std::filesystem::is_symlink(link));
 }
 
+TEST(Sim, StampVersionGivesAnImageTheFirmwaresVersionAndNothingElse) {
+    test::TempDir dir;
+    Bytes start(MemoryImage::size(), 0xFF);
+    start[addr::SoftVersion - 1] = 0x42;
+    test::writeFile(dir / "in.dat", std::string(start.begin(), start.end()));
+    const Bytes readAround{wire::ReadBlock, 0x1C, 0x2F, 0x07};
+    const std::vector<std::pair<std::vector<std::string>, Bytes>> cases = {
+        {{}, {0x42, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {{"--stamp-version"}, {0x42, 0x01, 0x06, 0x24, 0x05, 0x20, 0xFF}},
+    };
+    for (const auto& [extra, expected] : cases) {
+        std::vector<std::string> args{"--image", (dir / "in.dat").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Sim sim(args);
+        sim.exchange(Program, 8);
+        const Bytes got = sim.exchange(readAround, 15);
+        ASSERT_EQ(got.size(), 15u);
+        EXPECT_EQ(Bytes(got.begin() + 8, got.end()), expected) << extra.size();
+    }
+}
+
 TEST(Sim, PacedBytesTakeTheirLineTime) {
     Sim sim({"--pace"});
     const Bytes read64{wire::ReadBlock, 0x00, 0x00, 0x40};

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <cstring>
+#include <iostream>
 
 #include "app/startup.h"
 #include "app/ui/mdifrmMain.h"
@@ -7,7 +9,38 @@
 #include "app/ui/window_set.h"
 #include "image/workspace.h"
 
+namespace {
+
+constexpr const char* Usage =
+    "Usage: rq810 [Qt options]\n"
+    "\n"
+    "The desktop programming tool of the RQ-810 series radios: reads a radio's 8192-byte\n"
+    "memory over its programming cable, edits channels, radio-wide settings and DTMF, 2-Tone\n"
+    "and MSK signalling, writes it back and keeps copies as .dat files.\n"
+    "\n"
+    "Settings live in the file Uninstall.exe beside the program or, when the program folder\n"
+    "cannot be written, in $XDG_CONFIG_HOME/rq810/Uninstall.exe (default ~/.config/rq810),\n"
+    "seeded from the one beside the program. Data files go to the Data folder beside the\n"
+    "settings file. Serial ports are COM1 to COM16; the [Ports] section of the settings file\n"
+    "maps them to devices (COM1=/dev/ttyUSB0).\n"
+    "\n"
+    "  -h, --help     show this help\n"
+    "  --version      show the version\n";
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // Answered before any window system is needed.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+            std::cout << Usage;
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "rq810 " << RQ810_VERSION << "\n";
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rq810"));
     QApplication::setWindowIcon(rq810::applicationIcon());

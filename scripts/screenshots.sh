@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Makes the user guide's pictures on a virtual display: the tool reads the demo radio (the sample
+# channels of resources/demo-channels.csv), then the main window in English and in Chinese, the
+# channel editor and the read/write window are saved into docs/images/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+scripts/setup.sh
+scripts/build.sh >/dev/null
+# shellcheck source=demo.sh
+source scripts/demo.sh
+
+# A fixed folder, as its name shows in the pictures' status bar.
+work=/tmp/rq810-guide
+if ! mkdir "$work" 2>/dev/null; then
+    echo "screenshots: $work exists; remove it first" >&2
+    exit 1
+fi
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/bin" docs/images
+ln -s "$root/build/bin/rq810-sim" "$root/build/bin/rq810-cli" "$work/bin/"
+cp resources/Uninstall.exe "$work/bin/"
+settings=$work/bin/Uninstall.exe
+# A start that is not the first: the language is the one set here, not the system's.
+ini_edit "$settings" Setting FirRun 0
+
+# shoot LANGUAGE SUFFIX WHAT...: one run of the tool in a language, one picture per WHAT. The
+# channel editor is wider than the main window's first size: the window is enlarged for it.
+shoot() {
+    local language=$1 suffix=$2 what
+    shift 2
+    local steps=(--settings "$settings" --read)
+    for what in "$@"; do
+        [ "$what" = channels ] && steps+=(--size 1200x760)
+        steps+=(--shot "$what" "$root/docs/images/$what-$suffix.png")
+    done
+    ini_edit "$settings" Setting Language "$language"
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+        scripts/demo.sh --build "$work" --tool "$root/build/bin/rq810-tour" --adapters "$work/none" \
+        -- "${steps[@]}" >/dev/null
+}
+
+shoot 3 en main channels commun
+shoot 1 zh main
+ls docs/images/*.png
