@@ -202,6 +202,22 @@ void ProtocolCom::advance() {
     }
 }
 
+int ProtocolCom::pollsLeft() const {
+    return stage_ == Stage::Receiving ? pollLimit_ - polls_ : 0;
+}
+
+void ProtocolCom::pollsPassed(int count) {
+    for (; count > 0 && stage_ == Stage::Receiving; --count) {
+        advance();
+    }
+}
+
+void ProtocolCom::lookNow() {
+    if (stage_ == Stage::Receiving) {
+        lookAtInput();
+    }
+}
+
 void ProtocolCom::bytesArrived(std::span<const uint8_t> bytes) {
     input_.insert(input_.end(), bytes.begin(), bytes.end());
 }

@@ -110,6 +110,14 @@ class ProtocolCom {
     // Bytes read from the port; they wait until the next look at the input.
     void bytesArrived(std::span<const uint8_t> bytes);
 
+    // For drivers that wait on events instead of waking for every poll: the polls still to wait
+    // in the receive in force (0 outside a receive); pollsPassed(n) counts n polls at once, as n
+    // calls of advance() would; lookNow() looks at the input without counting a poll, so a reply
+    // is taken as soon as it is complete.
+    int pollsLeft() const;
+    void pollsPassed(int count);
+    void lookNow();
+
     bool finished() const { return action_.kind == ComActionKind::Finished; }
     // The status flag: false once a receive or an error has failed the script.
     bool ok() const { return ok_; }

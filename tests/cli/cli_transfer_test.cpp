@@ -110,13 +110,13 @@ TEST(CliRead, WritesTheRadioImageKeepsABackupAndPrunesOldOnes) {
     auto r = cli.run("read", {"--port", "COM3", "-o", cli.path("out.dat")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(test::readFile(cli.path("out.dat")), text(radio));
+    EXPECT_TRUE(test::readFile(cli.path("out.dat")) == text(radio));
     const auto reads = backupsStarting(backups, "read-");
     ASSERT_EQ(reads.size(), 1u) << "the year-old copy is pruned, the new one kept";
     EXPECT_NE(reads[0].filename(), "read-20000101-000000.dat");
-    EXPECT_EQ(test::readFile(reads[0]), text(radio));
+    EXPECT_TRUE(test::readFile(reads[0]) == text(radio));
     EXPECT_TRUE(fs::exists(backups / "write-29991231-000000.dat"));
-    EXPECT_EQ(test::readFile(cli.settings), settingsBefore);
+    EXPECT_TRUE(test::readFile(cli.settings) == settingsBefore);
 
     // A range reads only its own bytes; --trace shows the traffic.
     r = cli.run("read", {"--port", sim.device(), "-o", cli.path("part.dat"), "--start", "40",
@@ -124,7 +124,7 @@ TEST(CliRead, WritesTheRadioImageKeepsABackupAndPrunesOldOnes) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string part = test::readFile(cli.path("part.dat"));
     ASSERT_EQ(part.size(), ImageSize);
-    EXPECT_EQ(part.substr(0x40, 0x40), text(radio).substr(0x40, 0x40));
+    EXPECT_TRUE(part.substr(0x40, 0x40) == text(radio).substr(0x40, 0x40));
     EXPECT_NE(part[0x3F], text(radio)[0x3F]);
     EXPECT_NE(part[0x80], text(radio)[0x80]);
     EXPECT_NE(r.out.find("Tx: 52 00 40 40 \nRx: 57 00 40 40 \n"), std::string::npos) << r.out;
@@ -147,9 +147,10 @@ TEST(CliWrite, WritesStampsVerifiesAndCatchesACorruptedMemory) {
         const auto writes = backupsStarting(backups, "write-");
         ASSERT_EQ(writes.size(), 1u);
         const std::string sent = test::readFile(writes[0]);
-        EXPECT_EQ(test::readFile(cli.path("saved.dat")), sent);
+        EXPECT_TRUE(test::readFile(cli.path("saved.dat")) == sent);
         EXPECT_NE(sent.substr(addr::LastWriteYear, 3), file.substr(addr::LastWriteYear, 3));
-        EXPECT_EQ(test::readFile(cli.path("new.dat")), file) << "the file itself is not stamped";
+        EXPECT_TRUE(test::readFile(cli.path("new.dat")) == file)
+            << "the file itself is not stamped";
     }
     {
         SimProcess sim({"--image", cli.path("radio.dat"), "--save", cli.path("saved.dat")});
@@ -158,9 +159,9 @@ TEST(CliWrite, WritesStampsVerifiesAndCatchesACorruptedMemory) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         sim.stop();
         const std::string saved = test::readFile(cli.path("saved.dat"));
-        EXPECT_EQ(saved.substr(0x40, 0x40), file.substr(0x40, 0x40));
-        EXPECT_EQ(saved.substr(0, 0x40), radio.substr(0, 0x40));
-        EXPECT_EQ(saved.substr(0x80), radio.substr(0x80));
+        EXPECT_TRUE(saved.substr(0x40, 0x40) == file.substr(0x40, 0x40));
+        EXPECT_TRUE(saved.substr(0, 0x40) == radio.substr(0, 0x40));
+        EXPECT_TRUE(saved.substr(0x80) == radio.substr(0x80));
     }
     // Every fifth block is stored wrong but acknowledged: --verify notices.
     SimProcess flaky({"--band", "1", "--store-corrupt", "5"});
@@ -219,7 +220,7 @@ TEST(CliTransfer, FailuresExitOneWithOneLineAndUsageTwo) {
             EXPECT_EQ(c.result.err, c.err) << c.name;
         }
     }
-    EXPECT_EQ(test::readFile(cli.path("keep.dat")), "not touched");
+    EXPECT_TRUE(test::readFile(cli.path("keep.dat")) == "not touched");
     EXPECT_FALSE(fs::exists(cli.path("x.dat")));
 }
 

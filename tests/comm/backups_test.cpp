@@ -67,6 +67,24 @@ TEST(Backups, WritesTheImageBesideTheSettingsAndPrunesWhatIsOlderThanAYear) {
     EXPECT_TRUE(bench.ws.log.lines().empty());
 }
 
+// The command line works on a private copy of the settings and names the real folder.
+TEST(Backups, AGivenFolderTakesTheCopiesAndIsPrunedByTheClock) {
+    test::TestBench bench;
+    const fs::path elsewhere = bench.dir / "elsewhere";
+    bench.ws.comm.backupFolder = elsewhere;
+    EXPECT_EQ(backupFolder(bench.ws), elsewhere);
+    EXPECT_EQ(backupFolderIn(bench.dir.path()), bench.dir / "Data" / "Backups");
+    fs::create_directories(elsewhere);
+    test::writeFile(elsewhere / "write-20231231-235959.dat", "old");
+    test::writeFile(elsewhere / "read-20240101-000000.dat", "kept");
+    bench.clock.set({2024, 12, 31, 0, 0, 0});
+    EXPECT_EQ(KeepBackup(bench.ws, BackupKind::Write, MemoryImage{}),
+              elsewhere / "write-20241231-000000.dat");
+    EXPECT_EQ(filesIn(elsewhere),
+              (std::set<std::string>{"read-20240101-000000.dat", "write-20241231-000000.dat"}));
+    EXPECT_FALSE(fs::exists(bench.dir / "Data" / "Backups"));
+}
+
 TEST(Backups, AFolderThatCannotBeMadeIsReportedAndNothingElseHappens) {
     test::TestBench bench;
     fs::create_directories(bench.dir / "Data");

@@ -197,6 +197,42 @@ TEST(Interpreter, ReplyArrivingAtTheLastLookStillCounts) {
     EXPECT_EQ(late.polls, p + 1);
 }
 
+// A driver that sleeps until bytes arrive or the whole time-out has passed.
+TEST(Interpreter, EventDrivenDriverTakesTheReplyAtOnceOrTimesOutInOneStep) {
+    const int budget = rxPollCount(2) + 1;
+    for (const bool answered : {true, false}) {
+        test::TestBench bench;
+        ComTrace trace;
+        TransferBuffer transfer;
+        ProtocolCom com(ConvComCode("TX06RX06EN"), {bench.ws.log, trace, transfer, 2, 1, FailLine});
+        EXPECT_EQ(com.pollsLeft(), 0) << "no receive yet";
+        while (com.action().kind != ComActionKind::Poll) {
+            com.advance();
+        }
+        EXPECT_EQ(com.pollsLeft(), budget);
+        com.bytesArrived(Bytes{0x06});  // the echo alone
+        com.lookNow();
+        EXPECT_EQ(com.action().kind, ComActionKind::Poll);
+        EXPECT_EQ(com.pollsLeft(), budget) << "looking counts no poll";
+        com.pollsPassed(10);
+        EXPECT_EQ(com.pollsWaited(), 10);
+        EXPECT_EQ(com.pollsLeft(), budget - 10);
+        if (answered) {
+            com.bytesArrived(Bytes{0x06});
+            com.lookNow();
+            EXPECT_EQ(com.action().kind, ComActionKind::Pause);
+            EXPECT_EQ(com.pollsWaited(), 10);
+            com.advance();
+        } else {
+            com.pollsPassed(com.pollsLeft() + 5);
+            EXPECT_EQ(com.pollsWaited(), budget) << "as many polls as advance() would count";
+        }
+        EXPECT_TRUE(com.finished());
+        EXPECT_EQ(com.ok(), answered);
+        EXPECT_EQ(trace.lines().back() == FailLine, !answered);
+    }
+}
+
 TEST(Interpreter, WrongBandByteFailsTheWriteHandshakeAtThatByte) {
     Harness h(radio({{Program, {0x06}},
                      {{0x52, 0x1F, 0x05, 0x01}, {0x57, 0x1F, 0x05, 0x01, 0x79}},

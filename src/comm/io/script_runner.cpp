@@ -58,8 +58,12 @@ void ScriptRunner::perform() {
                 break;
             }
             case ComActionKind::Pause:
-            case ComActionKind::Poll:
                 timer_.start(action.ms);
+                return;
+            case ComActionKind::Poll:
+                // One timer for the whole time-out; the reply is taken as soon as it has arrived
+                // (onReadyRead), so the thread sleeps instead of waking every millisecond.
+                timer_.start(action.ms * run_->pollsLeft());
                 return;
             case ComActionKind::Finished:
                 finish(run_->ok());
@@ -72,18 +76,39 @@ void ScriptRunner::perform() {
     }
 }
 
-void ScriptRunner::onReadyRead() {
-    if (run_) {
-        const QByteArray bytes = port_.readAll();
+void ScriptRunner::takeInput() {
+    const QByteArray bytes = port_.readAll();
+    if (!bytes.isEmpty()) {
         run_->bytesArrived(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     }
 }
 
-void ScriptRunner::onTimer() {
-    if (run_) {
-        run_->advance();
-        perform();
+void ScriptRunner::onReadyRead() {
+    if (!run_) {
+        return;
     }
+    takeInput();
+    if (run_->action().kind == ComActionKind::Poll) {
+        run_->lookNow();
+        if (run_->action().kind != ComActionKind::Poll) {
+            timer_.stop();
+            perform();
+        }
+    }
+}
+
+void ScriptRunner::onTimer() {
+    if (!run_) {
+        return;
+    }
+    if (run_->action().kind == ComActionKind::Poll) {
+        // Bytes not yet announced still count before the time-out is declared.
+        takeInput();
+        run_->pollsPassed(run_->pollsLeft());
+    } else {
+        run_->advance();
+    }
+    perform();
 }
 
 void ScriptRunner::onPortError(QSerialPort::SerialPortError error) {

@@ -38,6 +38,7 @@ class ScriptRunner : public QObject {
 
   private:
     void perform();
+    void takeInput();
     void onReadyRead();
     void onTimer();
     void onPortError(QSerialPort::SerialPortError error);
