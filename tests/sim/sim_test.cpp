@@ -14,6 +14,7 @@
 
 #include "comm/band.h"
 #include "comm/wire.h"
+#include "support/sim_process.h"
 #include "support/test_support.h"
 
 namespace rq810 {
@@ -32,29 +33,8 @@ const Bytes EndCommand = cat({wire::End}, Bytes(wire::EndGuard.begin(), wire::En
 // Runs the simulator and talks to it through its device.
 class Sim {
   public:
-    explicit Sim(std::vector<std::string> args) {
-        int out[2];
-        EXPECT_EQ(pipe(out), 0);
-        const std::string program = test::programPath("rq810-sim").string();
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (std::string& a : args) {
-                argv.push_back(a.data());
-            }
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n') {
-            path_ += c;
-        }
-        close(out[0]);
-        fd_ = open(path_.c_str(), O_RDWR | O_NOCTTY);
+    explicit Sim(std::vector<std::string> args) : process_(std::move(args)) {
+        fd_ = open(process_.device().c_str(), O_RDWR | O_NOCTTY);
         termios raw{};
         tcgetattr(fd_, &raw);
         cfmakeraw(&raw);
@@ -84,25 +64,13 @@ class Sim {
     }
 
     // Ends the simulator with SIGTERM; returns its exit status.
-    int stop() {
-        if (pid_ <= 0) {
-            return status_;
-        }
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return status_;
-    }
+    int stop() { return process_.stop(); }
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return process_.device(); }
 
   private:
-    pid_t pid_ = -1;
+    test::SimProcess process_;
     int fd_ = -1;
-    int status_ = -1;
-    std::string path_;
 };
 
 int runToEnd(const std::string& args) {

@@ -44,17 +44,22 @@ class SimProcess {
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
 
-    void stop() {
+    // Ends the simulator with SIGTERM; returns its exit status (-1 when it did not exit).
+    int stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
+            int status = 0;
+            waitpid(pid_, &status, 0);
             pid_ = -1;
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
+        return status_;
     }
     const std::string& device() const { return device_; }
 
   private:
     pid_t pid_ = -1;
+    int status_ = -1;
     std::string device_;
 };
 
