@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 
 namespace rq810 {
 
@@ -50,6 +51,18 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     QWidget* frame = frame_ ? static_cast<QWidget*>(frame_) : this;
     guard(ws_.log, closeLabel_.toStdString(), [&] { frame->hide(); });
+}
+
+void selectExistingTab(QTabWidget* tabs, int index) {
+    if (index >= 0 && index < tabs->count()) {
+        tabs->setCurrentIndex(index);
+    }
+}
+
+QString treeKeyOfTab(const QTabWidget* tabs, std::span<const char* const> keys) {
+    const int tab = tabs->currentIndex();
+    const bool known = tab >= 0 && tab < static_cast<int>(keys.size());
+    return QString::fromLatin1(keys[known ? static_cast<std::size_t>(tab) : 0]);
 }
 
 }  // namespace rq810

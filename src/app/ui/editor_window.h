@@ -9,7 +9,10 @@
 
 #include "image/workspace.h"
 
+#include <span>
+
 class QMdiSubWindow;
+class QTabWidget;
 
 namespace rq810 {
 
@@ -44,5 +47,10 @@ class EditorWindow : public QWidget {
     // Inside the main window the frame around this widget is what gets activated.
     QPointer<QMdiSubWindow> frame_;
 };
+
+// For windows with tabs: selects a tab that exists, and names the node of the current tab (the
+// first tab's node when none is current).
+void selectExistingTab(QTabWidget* tabs, int index);
+QString treeKeyOfTab(const QTabWidget* tabs, std::span<const char* const> keys);
 
 }  // namespace rq810

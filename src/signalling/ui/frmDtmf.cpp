@@ -259,16 +259,11 @@ void frmDtmf::enableKillType() {
 }
 
 void frmDtmf::selectTab(int index) {
-    if (index >= 0 && index < ui_->sstabDtmf->count()) {
-        ui_->sstabDtmf->setCurrentIndex(index);
-    }
+    selectExistingTab(ui_->sstabDtmf, index);
 }
 
 QString frmDtmf::currentTreeKey() const {
-    const int tab = ui_->sstabDtmf->currentIndex();
-    return tab >= 0 && tab < static_cast<int>(TreeKeys.size())
-               ? QString(TreeKeys[static_cast<std::size_t>(tab)])
-               : QString(TreeKeys[0]);
+    return treeKeyOfTab(ui_->sstabDtmf, TreeKeys);
 }
 
 }  // namespace rq810

@@ -471,16 +471,11 @@ void frmTwoTone::InitTwoToneOpt() {
 }
 
 void frmTwoTone::selectTab(int index) {
-    if (index >= 0 && index < ui_->sstabTwoTone->count()) {
-        ui_->sstabTwoTone->setCurrentIndex(index);
-    }
+    selectExistingTab(ui_->sstabTwoTone, index);
 }
 
 QString frmTwoTone::currentTreeKey() const {
-    const int tab = ui_->sstabTwoTone->currentIndex();
-    return tab >= 0 && tab < static_cast<int>(TreeKeys.size())
-               ? QString(TreeKeys[static_cast<std::size_t>(tab)])
-               : QString(TreeKeys[0]);
+    return treeKeyOfTab(ui_->sstabTwoTone, TreeKeys);
 }
 
 }  // namespace rq810

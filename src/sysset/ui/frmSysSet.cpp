@@ -139,9 +139,7 @@ QString frmSysSet::tabKey(int index) {
 }
 
 void frmSysSet::selectTab(int index) {
-    if (index >= 0 && index < ui_->sstabSysSet->count()) {
-        ui_->sstabSysSet->setCurrentIndex(index);
-    }
+    selectExistingTab(ui_->sstabSysSet, index);
 }
 
 const std::string& frmSysSet::face(int entry) const {
