@@ -19,7 +19,10 @@ constexpr int TraditionalChinese = 2;  // known, but carries no texts
 constexpr int English = 3;
 }  // namespace lang
 
-constexpr int SoftFaceTextCount = 446;
+// Entries 0 .. 445 are the classic catalogue; the entries from AdditionsFirst on carry the texts
+// of features added since, each feature in its own block of numbers.
+constexpr int AdditionsFirst = 446;
+constexpr int SoftFaceTextCount = 600;
 
 // One catalogue entry with its text in both languages that have texts.
 struct SoftFaceRow {
@@ -33,7 +36,7 @@ std::span<const SoftFaceRow> softFaceRows();
 
 class SoftFaceCatalogue {
   public:
-    // An entry outside 0 .. 445 raises error 9, as an array index would.
+    // An entry outside 0 .. SoftFaceTextCount - 1 raises error 9, as an array index would.
     const std::string& operator[](int entry) const;
     void set(int entry, std::string text);
 

@@ -188,6 +188,14 @@ constexpr SoftFaceRow Rows[] = {
     {352, "min", "分钟"},
     {405, "Read", "读取"},
     {406, "Write", "写入"},
+    // Additions. Each block keeps to its own numbers, in entry order.
+    // 450-469: unsaved edits, undo and redo
+    // 470-489: safe files, verify after write
+    // 490-499: window fidelity
+    // 500-509: transfers
+    // 510-539: window fit and messages
+    // 540-569: channel list import and export
+    // 570-589: printing
 };
 
 }  // namespace

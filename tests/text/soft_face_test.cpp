@@ -76,7 +76,7 @@ TEST(SoftFaceText, EveryEntryIsFilledOrEmptyAsListed) {
         test::TestBench bench;
         bench.ws.LanguageCode = code;
         LoadSoftFaceText(bench.ws);
-        for (int e = 0; e < SoftFaceTextCount; ++e) {
+        for (int e = 0; e < AdditionsFirst; ++e) {
             if (e >= 130 && e <= 133) {
                 continue;  // reserved, open
             }
@@ -84,6 +84,19 @@ TEST(SoftFaceText, EveryEntryIsFilledOrEmptyAsListed) {
                 << "entry " << e << " language " << code;
         }
     }
+}
+
+TEST(SoftFaceText, AdditionsCarryBothTextsInEntryOrder) {
+    int previous = -1;
+    for (const SoftFaceRow& row : softFaceRows()) {
+        EXPECT_GT(row.entry, previous) << "rows out of order at " << row.entry;
+        previous = row.entry;
+        if (row.entry >= AdditionsFirst) {
+            EXPECT_FALSE(row.english.empty()) << row.entry;
+            EXPECT_FALSE(row.chinese.empty()) << row.entry;
+        }
+    }
+    EXPECT_LT(previous, SoftFaceTextCount);
 }
 
 TEST(SoftFaceText, FillClearsStaleEntriesButNeverTouches136To139) {
@@ -124,7 +137,7 @@ TEST(SoftFaceText, UnknownLanguageCodeCountsAsEnglish) {
 
 TEST(SoftFaceText, EntryOutsideTheCatalogueIsAnIndexError) {
     SoftFaceCatalogue catalogue;
-    for (int entry : {-1, 446}) {
+    for (int entry : {-1, SoftFaceTextCount}) {
         try {
             (void)catalogue[entry];
             ADD_FAILURE() << entry;
