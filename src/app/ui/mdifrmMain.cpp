@@ -27,6 +27,7 @@
 #include "app/ui/frmTreeView.h"
 #include "app/ui/qt_platform.h"
 #include "app/ui/toolbar_icons.h"
+#include "channels/ui/frmChList.h"
 #include "comm/io/com_port.h"
 #include "comm/ui/frmToolCom.h"
 #include "diag/ui/frmShowErr.h"
@@ -246,6 +247,12 @@ void mdifrmMain::connectCommands() {
     onMenu(ui_->mnuFileSaveAs, "mdifrmMain->mnuFileSaveAs_Click", [this] {
         SaveAsFile(ws_, services_);
         showFileName();
+    });
+    onMenu(ui_->mnuImportChannels, "mdifrmMain->mnuImportChannels_Click",
+           [this] { importChannelList(ws_, services_, this); });
+    onMenu(ui_->mnuExportChannels, "mdifrmMain->mnuExportChannels_Click", [this] {
+        QtChListSaveDialog dialog(this);
+        exportChannelList(ws_, dialog);
     });
     onMenu(ui_->mnuExit, "mdifrmMain->mnuExit_Click", [this] { ExitSoft(); });
     onMenu(ui_->mnuReadFre, "mdifrmMain->mnuReadFre_Click", [this] { readFre(); });
