@@ -196,6 +196,11 @@ constexpr SoftFaceRow Rows[] = {
     // 510-539: window fit and messages
     // 540-569: channel list import and export
     // 570-589: printing
+    {570, "Page %1 of %2", "第%1页，共%2页"},
+    {571, "Open channels only", "仅开启的信道"},
+    {572, "All positions", "全部信道位置"},
+    {573, "Mode", "收发方式"},
+    {574, "Value", "设置值"},
 };
 
 }  // namespace
