@@ -477,6 +477,7 @@ void storePrintChoice(const Workspace& ws, const PrintChoice& choice) {
 PrintDocument BuildPrintDocument(Workspace& ws, const PrintChoice& choice) {
     const Texts t(ws);
     PrintDocument doc;
+    doc.name = ws.DatFilePath.stem().string();
     doc.fileText = t.cat(cat::FileName) + ws.DatFilePath.filename().string();
     doc.bandText = t.cat(cat::RangeLabel) + " " + bandText(ws.BandIndex);
     const LocalDateTime now = ws.clock.now();

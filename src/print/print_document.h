@@ -68,6 +68,8 @@ struct PrintTable {
 };
 
 struct PrintDocument {
+    // The data file's name without folder and extension: the print job's name.
+    std::string name;
     // Page header: the data file's name, the band, the date of printing.
     std::string fileText;
     std::string bandText;

@@ -148,6 +148,7 @@ TEST(PrintDocumentChannels, OpenChannelsWithTheEditorsTextsInEitherLanguage) {
         PrintBench b(c.language);
         const PrintDocument doc = b.document({});
         EXPECT_EQ(doc.fileText, c.fileText);
+        EXPECT_EQ(doc.name, "van7");
         EXPECT_EQ(doc.bandText, c.bandText);
         EXPECT_EQ(doc.dateText, "2024-03-05");
         const PrintTable* left = findTable(doc, c.titles.first);

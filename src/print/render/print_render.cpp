@@ -232,7 +232,7 @@ int writePrintPdf(const PrintDocument& document, const QString& path, QPageSize:
     writer.setPageMargins(QMarginsF(PrintMarginMm, PrintMarginMm, PrintMarginMm, PrintMarginMm),
                           QPageLayout::Millimeter);
     writer.setResolution(300);
-    writer.setTitle(QString::fromStdString(document.fileText));
+    writer.setTitle(QString::fromStdString(document.name));
     writer.setCreator(QStringLiteral("rq810"));
     return renderPrintDocument(document, writer);
 }

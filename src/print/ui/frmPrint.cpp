@@ -31,6 +31,9 @@ frmPrint::frmPrint(Workspace& ws, QWidget* parent)
     u.chkPrintMsk->setText(qs(c.msk));
     u.cmdPrint->setText(qs(c.print));
     u.cmdCancel->setText(qs(c.cancel));
+    // Wide enough for the whole title in the window frame's caption.
+    constexpr int TitleRoom = 160;
+    u.fraPrintItem->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + TitleRoom);
 
     showChoice(loadPrintChoice(ws_));
     for (QCheckBox* box : {u.chkPrintRadioInfo, u.chkPrintLeftCh, u.chkPrintRightCh,

@@ -73,10 +73,13 @@ bool PrintCommand::preview(const PrintDocument& document) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageMargins(QMarginsF(PrintMarginMm, PrintMarginMm, PrintMarginMm, PrintMarginMm),
                            QPageLayout::Millimeter);
-    printer.setDocName(qs(document.fileText));
+    printer.setDocName(qs(document.name));
     bool drawn = true;
     QPrintPreviewDialog dialog(&printer, window_);
     dialog.setWindowTitle(qs(ws_.SoftFaceText[printtext::Print]));
+    if (window_) {
+        dialog.resize(window_->size() * 9 / 10);
+    }
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [&](QPrinter* target) { drawn = renderPrintDocument(document, *target) > 0 && drawn; });
     dialog.exec();
