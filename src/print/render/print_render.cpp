@@ -94,16 +94,18 @@ class Layout {
         }
     }
 
-    void draw(QPainter& p) {
+    // False when the device refused a new page.
+    bool draw(QPainter& p) {
         for (std::size_t page = 0; page < pages_.size(); ++page) {
             if (page > 0 && !device_.newPage()) {
-                return;
+                return false;
             }
             drawFrame(p, static_cast<int>(page) + 1);
             for (const Placed& item : pages_[page]) {
                 drawItem(p, item);
             }
         }
+        return true;
     }
 
   private:
@@ -222,8 +224,8 @@ int renderPrintDocument(const PrintDocument& document, QPagedPaintDevice& device
     }
     Layout layout(document, device);
     layout.place();
-    layout.draw(painter);
-    return painter.end() ? layout.pageCount() : 0;
+    const bool drawn = layout.draw(painter);
+    return painter.end() && drawn ? layout.pageCount() : 0;
 }
 
 int writePrintPdf(const PrintDocument& document, const QString& path, QPageSize::PageSizeId size) {
