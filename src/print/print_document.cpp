@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <sstream>
 
 #include "channels/band_table.h"
 #include "channels/ch_mem_face.h"
 #include "channels/ch_name.h"
+#include "channels/ch_show.h"
 #include "channels/ctdcs.h"
 #include "channels/frequency.h"
 #include "comm/radio_info.h"
@@ -62,6 +64,8 @@ constexpr int Power = 50;
 constexpr int FirstPower = 51;
 constexpr int LeftChannel = 70;
 constexpr int RightChannel = 71;
+constexpr int TwoToneEncode = 88;
+constexpr int TwoToneDecode = 89;
 }  // namespace chface
 
 namespace cat {
@@ -73,6 +77,10 @@ constexpr int SoftVersionLabel = 186;
 constexpr int LastWriteLabel = 187;
 constexpr int MskIdCode = 331;
 constexpr int MskCallList = 333;
+constexpr int PttIdSort = 338;
+constexpr int SpUnmute = 339;
+constexpr int FirstSpUnmute = 340;
+constexpr int PttIdMsk = 347;
 constexpr int MskMonitor = 334;
 constexpr int MskBeep = 335;
 constexpr int MskResetTime = 337;
@@ -81,6 +89,18 @@ constexpr int On = 350;
 constexpr int MskPreCarrier = 351;
 constexpr int Minutes = 352;
 }  // namespace cat
+
+// Entries of the settings window's text table.
+namespace ssface {
+constexpr int ColourRow = 38;
+constexpr int Red = 39;
+constexpr int Green = 40;
+constexpr int FirstScrFreLabel = 115;
+constexpr int PowerOnMessage = 124;
+constexpr int ScrFreSel = 101;
+constexpr int FirstScrambler = 102;
+constexpr int Compand = 122;
+}  // namespace ssface
 
 // A raw value outside its list prints as "?" and the number, as the channel export has it.
 std::string unknownValue(long value) {
@@ -149,7 +169,7 @@ PrintTable channelTable(Workspace& ws, const Texts& t, int group, bool allPositi
                     t.chMem(chface::TxFre),   t.chMem(chface::Offset), t.chMem(chface::DecTone),
                     t.chMem(chface::EncTone), t.chMem(chface::Power),  t.chMem(chface::Name),
                     t.chMem(chface::Option)};
-    table.widths = {5, 10, 9, 10, 8, 8, 8, 6, 8, 12};
+    table.widths = {4, 9, 9, 9, 7, 7, 7, 5, 7, 20};
     const std::vector<std::string> tones = CtdcsName(t.cat(cat::ToneOff));
     for (int pos = 0; pos < ChGroupSize; ++pos) {
         const int record = recordIndexOf(group, pos);
@@ -189,6 +209,27 @@ PrintTable channelTable(Workspace& ws, const Texts& t, int group, bool allPositi
         add(r.lockout(), t.chMem(chface::LockOut));
         add(r.beatShift(), t.chMem(chface::BeatShift));
         add(r.narrow(), t.chMem(chface::Narrow));
+        // The channel's signalling and scrambler where they differ from the editor's first item.
+        const auto numbered = [&](unsigned value, unsigned count, const std::string& label) {
+            add(value != 0,
+                label + " " + (value < count ? std::to_string(value) : unknownValue(value)));
+        };
+        const auto listed = [&](unsigned value, unsigned count, const std::string& label,
+                                const std::function<std::string(int)>& item) {
+            add(value != 0,
+                label + " " +
+                    (value < count ? item(static_cast<int>(value)) : unknownValue(value)));
+        };
+        listed(r.scrambler(), chlist::Scrambler, t.sysSet(ssface::ScrFreSel),
+               [&](int v) { return t.sysSet(ssface::FirstScrambler + v); });
+        add(r.compander(), t.sysSet(ssface::Compand));
+        numbered(r.twoToneEncode(), chlist::TwoToneEncode, t.chMem(chface::TwoToneEncode));
+        numbered(r.twoToneDecode(), chlist::TwoToneDecode, t.chMem(chface::TwoToneDecode));
+        listed(r.spUnmute(), chlist::SpUnmute, t.cat(cat::SpUnmute),
+               [&](int v) { return t.cat(cat::FirstSpUnmute + v); });
+        listed(r.pttIdType(), chlist::PttIdType, t.cat(cat::PttIdSort),
+               [&](int) { return t.cat(cat::PttIdMsk); });
+        numbered(r.mskCallList(), chlist::MskCallList, t.cat(cat::MskCallList));
         row[9] = flags;
         table.rows.push_back(std::move(row));
     }
@@ -217,13 +258,6 @@ struct SlotCheck {
 constexpr SlotCheck SettingChecks[] = {
     {51, 6}, {52, 7}, {53, 8}, {126, 62}, {127, 63}, {130, 65}, {144, 68},
 };
-namespace ssface {
-constexpr int ColourRow = 38;
-constexpr int Red = 39;
-constexpr int Green = 40;
-constexpr int FirstScrFreLabel = 115;
-constexpr int PowerOnMessage = 124;
-}  // namespace ssface
 
 PrintTable settingsTable(Workspace& ws, const Texts& t) {
     PrintTable table = itemTable(t, t.cat(printtext::RadioSettings));

@@ -39,6 +39,12 @@ struct PrintBench {
         split.setPower(7);  // outside the power list
         split.setNarrow(false);
         split.setLockout(false);
+        split.setScrambler(7);
+        split.setCompander(true);
+        split.setTwoToneEncode(2);
+        split.setTwoToneDecode(12);  // outside its list
+        split.setPttIdType(1);
+        split.setMskCallList(3);
         table()[recordIndexOf(1, 100)] = split;
     }
     ChTable& table() { return bench.ws.chMem.ChInfo; }
@@ -113,7 +119,7 @@ TEST(PrintDocumentChannels, OpenChannelsWithTheEditorsTextsInEitherLanguage) {
     struct Case {
         int language;
         std::vector<std::string> header;
-        std::string plusMode, splitMode, simplexMode, high, flags, offTone;
+        std::string plusMode, splitMode, simplexMode, high, flags, splitFlags, offTone;
         std::string fileText, bandText;
         std::pair<std::string, std::string> titles;
     };
@@ -126,6 +132,8 @@ TEST(PrintDocumentChannels, OpenChannelsWithTheEditorsTextsInEitherLanguage) {
          "Simplex",
          "High",
          "Lock Out, FM Narrow",
+         "Scrambler Freq. User, Compand, 2-Tone Encode 2, 2-Tone Decode ?12, PTT ID Sort MSK, "
+         "MSK Call List 3",
          "OFF",
          "File Name:van7.dat",
          "Frequency[MHz] 134.000 - 175.995MHz",
@@ -138,6 +146,8 @@ TEST(PrintDocumentChannels, OpenChannelsWithTheEditorsTextsInEitherLanguage) {
          "差频:无",
          "高",
          "信道锁定, 窄带",
+         "扰频频率 自定义频率, 压扩, 两音(2-Tone)编码 2, 两音(2-Tone)解码 ?12, PTT ID类型 MSK, "
+         "MSK呼叫列表 3",
          "无",
          "文件名:van7.dat",
          "频段[MHz] 134.000 - 175.995MHz",
@@ -164,7 +174,7 @@ TEST(PrintDocumentChannels, OpenChannelsWithTheEditorsTextsInEitherLanguage) {
                                             "67.0", c.high, "RPT1", c.flags}));
         EXPECT_EQ(right->rows[0],
                   (std::vector<std::string>{"L0", "145.12500", c.splitMode, "150.01250", "",
-                                            c.offTone, "67.0", "?7", "RPT1", ""}));
+                                            c.offTone, "67.0", "?7", "RPT1", c.splitFlags}));
         EXPECT_EQ(left->rows[2][2], c.simplexMode);
         EXPECT_EQ(left->rows[2][8], "");  // a VFO has no name
     }

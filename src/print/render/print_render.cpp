@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <vector>
 
@@ -115,23 +116,77 @@ class Layout {
     }
     void add(const Placed& item) { pages_.back().push_back(item); }
 
-    std::vector<double> columnWidths(const PrintTable& table) const {
+    // The widths of a table's columns, found once per table.
+    const std::vector<double>& columnWidths(const PrintTable& table) const {
+        const auto known = widths_.find(&table);
+        if (known != widths_.end()) {
+            return known->second;
+        }
+        return widths_[&table] = fitColumns(table);
+    }
+
+    // The column weights spread over the page, but never narrower than the widest word a column
+    // holds: a word that cannot wrap would be cut off.
+    std::vector<double> fitColumns(const PrintTable& table) const {
         const std::size_t n = std::max(table.header.size(), table.widths.size());
         std::vector<double> weights(n, 1.0);
-        for (std::size_t i = 0; i < table.widths.size(); ++i) {
+        for (std::size_t i = 0; i < table.widths.size() && i < n; ++i) {
             weights[i] = table.widths[i];
         }
-        const double total = std::accumulate(weights.begin(), weights.end(), 0.0);
-        for (double& w : weights) {
-            w = w / total * width_;
+        const double pad = 2 * CellPaddingMm * mm_;
+        std::vector<double> least(n, pad);
+        const auto widen = [&](const std::vector<std::string>& cells, const QFont& font) {
+            const QFontMetricsF fm(font, &device_);
+            for (std::size_t c = 0; c < cells.size() && c < n; ++c) {
+                const QStringList words = qs(cells[c]).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                for (const QString& word : words) {
+                    least[c] = std::max(least[c], fm.horizontalAdvance(word) + pad);
+                }
+            }
+        };
+        widen(table.header, bold_);
+        for (const auto& row : table.rows) {
+            widen(row, body_);
         }
-        return weights;
+        // Columns that need more than their share take it; the rest share what is left.
+        std::vector<double> widths(n, 0.0);
+        std::vector<bool> fixed(n, false);
+        for (bool changed = true; changed;) {
+            changed = false;
+            double room = width_;
+            double weight = 0;
+            for (std::size_t c = 0; c < n; ++c) {
+                if (fixed[c]) {
+                    room -= widths[c];
+                } else {
+                    weight += weights[c];
+                }
+            }
+            for (std::size_t c = 0; c < n; ++c) {
+                if (fixed[c]) {
+                    continue;
+                }
+                widths[c] = weight > 0 ? std::max(0.0, room) * weights[c] / weight : 0;
+                if (widths[c] < least[c]) {
+                    widths[c] = least[c];
+                    fixed[c] = changed = true;
+                }
+            }
+        }
+        // Too many wide words for the page: every column shrinks alike.
+        const double total = std::accumulate(widths.begin(), widths.end(), 0.0);
+        if (total > width_) {
+            for (double& w : widths) {
+                w = w * width_ / total;
+            }
+        }
+        return widths;
     }
 
     double rowHeight(const PrintTable& table, const std::vector<std::string>& cells,
                      const QFont& font) const {
         const QFontMetricsF fm(font, &device_);
-        const std::vector<double> widths = columnWidths(table);
+        const std::vector<double>& widths = columnWidths(table);
         const double pad = CellPaddingMm * mm_;
         double h = fm.height();
         for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
@@ -166,7 +221,7 @@ class Layout {
         }
         const bool header = item.kind == Placed::Header;
         const std::vector<std::string>& cells = header ? table.header : table.rows[item.row];
-        const std::vector<double> widths = columnWidths(table);
+        const std::vector<double>& widths = columnWidths(table);
         const double pad = CellPaddingMm * mm_;
         p.setFont(header ? bold_ : body_);
         double x = 0;
@@ -191,6 +246,7 @@ class Layout {
     QFont body_, bold_, small_, title_;
     double width_ = 0, height_ = 0, top_ = 0, bottom_ = 0;
     std::vector<std::vector<Placed>> pages_;
+    mutable std::map<const PrintTable*, std::vector<double>> widths_;
 };
 
 QString installedFamily(const QString& wanted) {
