@@ -3,7 +3,8 @@
 # there. Runs apt-get as root, or through sudo.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-          libgtest-dev fonts-wqy-microhei xvfb xauth clang libclang-rt-14-dev)
+          libgtest-dev fonts-wqy-microhei xvfb xauth clang libclang-rt-14-dev
+          poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -10,6 +10,7 @@ int runImportChannels(std::vector<std::string> args);
 int runInfo(std::vector<std::string> args);
 int runRead(std::vector<std::string> args);
 int runWrite(std::vector<std::string> args);
+int runPrint(std::vector<std::string> args);
 
 const std::vector<Verb>& verbs() {
     static const std::vector<Verb> table = {
@@ -126,6 +127,18 @@ const std::vector<Verb>& verbs() {
          "Other columns (Comment, URCALL, RPT1CALL, RPT2CALL, DVCODE, ...) have no place in the\n"
          "radio: one warning per column that holds a value.\n",
          runImportChannels},
+        {"print", "print the channel list and settings of a data file to PDF",
+         "Usage: rq810-cli print [--what LIST] [--all] [--language en|zh] [--paper a4|letter]\n"
+         "                       [--settings INI] IMAGE -o OUT.pdf\n"
+         "\n"
+         "Writes the document the desktop tool prints for IMAGE as a PDF file: a page header\n"
+         "with the file name, band and date, page numbers, and the tables LIST names, separated\n"
+         "by commas: info (radio information), channels (both groups; left or right for one),\n"
+         "settings (radio-wide settings), dtmf, 2tone, msk (default: info,channels). Channel\n"
+         "tables hold the open channels; --all (or 'all' in LIST) prints every position. The\n"
+         "texts are those of the settings' interface language unless --language picks one.\n"
+         "Needs no display.\n",
+         runPrint},
     };
     return table;
 }

@@ -231,6 +231,11 @@ constexpr SoftFaceRow Rows[] = {
     {568, "The file has errors; nothing was applied.", "文件有错误，未作任何更改。"},
     {569, "Channels that will change: %1", "将更改的信道：%1"},
     // 570-589: printing
+    {570, "Page %1 of %2", "第%1页，共%2页"},
+    {571, "Open channels only", "仅开启的信道"},
+    {572, "All positions", "全部信道位置"},
+    {573, "Mode", "收发方式"},
+    {574, "Value", "设置值"},
 };
 
 }  // namespace

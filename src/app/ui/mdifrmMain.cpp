@@ -258,6 +258,7 @@ void mdifrmMain::connectCommands() {
     onMenu(ui_->mnuReadFre, "mdifrmMain->mnuReadFre_Click", [this] { readFre(); });
     onMenu(ui_->mnuWriteFre, "mdifrmMain->mnuWriteFre_Click", [this] { writeFre(); });
     onMenu(ui_->mnuCommunicate, "mdifrmMain->mnuCommunicate_Click", [this] { communicate(); });
+    onMenu(ui_->mnuPrintFile, "mdifrmMain->mnuPrintFile_Click", [this] { printFile(); });
     onMenu(ui_->mnuAboutSoft, "mdifrmMain->mnuAboutSoft_Click", [this] { aboutSoft(); });
     connect(ui_->mnuHelpTopic, &QAction::triggered, this, &mdifrmMain::Help);
     connect(ui_->mnuChLock, &QAction::triggered, this,
@@ -291,6 +292,7 @@ void mdifrmMain::connectCommands() {
         {"Read", [this] { readFre(); }},
         {"Write", [this] { writeFre(); }},
         {"Com", [this] { communicate(); }},
+        {"Print", [this] { printFile(); }},
         {"Help", [this] { Help(); }},
         {"Exit", [this] { ExitSoft(); }},
     };
@@ -300,7 +302,6 @@ void mdifrmMain::connectCommands() {
 
 void mdifrmMain::tlbmdifrmMain_ButtonClick(QAction* button) {
     guard(ws_.log, "mdifrmMain->tlbmdifrmMain_ButtonClick", [&] {
-        // Print has no command.
         const auto it = toolCommands_.constFind(button->objectName());
         if (it != toolCommands_.constEnd()) {
             (*it)();
@@ -343,6 +344,12 @@ void mdifrmMain::communicate() {
         commands_.port();
     }
     showComPort();
+}
+
+void mdifrmMain::printFile() {
+    if (commands_.print) {
+        commands_.print();
+    }
 }
 
 void mdifrmMain::showComPort() {

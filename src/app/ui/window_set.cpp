@@ -1,5 +1,6 @@
 #include "app/ui/window_set.h"
 
+#include <QLabel>
 #include <QPointer>
 
 #include "app/ui/mdifrmMain.h"
@@ -9,6 +10,7 @@
 #include "comm/ui/frmRadioInfo.h"
 #include "comm/ui/frmToolCom.h"
 #include "diag/ui/frmMemDat.h"
+#include "print/ui/print_command.h"
 #include "signalling/ui/frmDtmf.h"
 #include "signalling/ui/frmMsk.h"
 #include "signalling/ui/frmTwoTone.h"
@@ -85,6 +87,9 @@ void registerWindows(mdifrmMain& main, Workspace& ws, Services services) {
         outer->commun().exec();
     };
     commands.port = [&main, &ws] { showPortDialog(ws, main.comCommun(), &main); };
+    auto* print = new PrintCommand(ws, services.messages, &main,
+                                   main.findChild<QLabel*>(QStringLiteral("statusNotice")));
+    commands.print = [print] { print->run(); };
     main.setCommands(std::move(commands));
 }
 
