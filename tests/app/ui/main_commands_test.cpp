@@ -82,13 +82,12 @@ TEST(MainMenus, CaptionsFollowTheLanguage) {
 
 TEST(MainMenus, OnlyTheShownItemsAreOffered) {
     StartedMain m;
-    EXPECT_EQ(
-        visibleEntries(m.window.menuBar()->actions()),
-        QStringList({"mnuFile[mnuFileNew mnuFileOpen mnuFileSave mnuFileSaveAs mnuPrintFile "
-                     "mnuImportChannels mnuExportChannels mnuExit]",
-                     "mnuProgram[mnuReadFre mnuWriteFre]",
-                     "mnuSet[mnuCommunicate mnuLangSetting[mnuLangSel0 mnuLangSel2]]",
-                     "mnuHelp[mnuAboutSoft]"}));
+    EXPECT_EQ(visibleEntries(m.window.menuBar()->actions()),
+              QStringList({"mnuFile[mnuFileNew mnuFileOpen mnuFileSave mnuFileSaveAs mnuPrintFile "
+                           "mnuImportChannels mnuExportChannels mnuExit]",
+                           "mnuProgram[mnuReadFre mnuWriteFre]",
+                           "mnuSet[mnuCommunicate mnuLangSetting[mnuLangSel0 mnuLangSel2]]",
+                           "mnuHelp[mnuAboutSoft]"}));
     // Hidden items still exist with their shortcuts.
     EXPECT_EQ(m.item("mnuReadWriteFre")->shortcut(), QKeySequence("F2"));
     EXPECT_EQ(m.item("mnuHelpTopic")->shortcut(), QKeySequence("F1"));
