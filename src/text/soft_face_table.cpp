@@ -193,6 +193,10 @@ constexpr SoftFaceRow Rows[] = {
     // 470-489: safe files, verify after write
     // 490-499: window fidelity
     // 500-509: transfers
+    {500,
+     "The end address of the read or write lies beyond the radio's memory (0000 to 1FFF H). "
+     "Nothing was transferred: correct the address.",
+     "读写结束地址超出电台存储器范围 (0000 至 1FFF H)，未进行任何读写，请修改地址。"},
     // 510-539: window fit and messages
     // 540-569: channel list import and export
     {540, "line %1", "第 %1 行"},

@@ -46,6 +46,16 @@ ErrorInfo portErrorInfo(QSerialPort::SerialPortError error, int comNo, const std
     }
 }
 
+void pullWaitingBytes(QSerialPort& port) {
+    if (!port.isOpen()) {
+        return;
+    }
+    // Nothing waiting is reported as a time-out, which is no fault of the port.
+    if (!port.waitForReadyRead(0) && port.error() == QSerialPort::TimeoutError) {
+        port.clearError();
+    }
+}
+
 ComPort::ComPort(Workspace& ws, QObject* parent) : QObject(parent), ws_(ws) {}
 
 std::vector<std::string> ComPort::systemDevices() {

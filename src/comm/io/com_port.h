@@ -19,6 +19,11 @@ class Workspace;
 // and device (and, when access was refused, the group the user must belong to).
 ErrorInfo portErrorInfo(QSerialPort::SerialPortError error, int comNo, const std::string& device);
 
+// Moves what the system holds for the port into its read buffer now, without waiting: a busy
+// machine may run a timer before the port's notifier, with bytes already received. readyRead may
+// be emitted from within.
+void pullWaitingBytes(QSerialPort& port);
+
 class ComPort : public QObject, public PortProbe {
     Q_OBJECT
   public:

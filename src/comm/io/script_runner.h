@@ -49,6 +49,7 @@ class ScriptRunner : public QObject {
     QTimer timer_;
     std::unique_ptr<ProtocolCom> run_;
     int pollDelay_ = 1;
+    bool pulling_ = false;
 };
 
 enum class PassEnd {

@@ -222,6 +222,11 @@ void frmCommun::onFinished(TransferOutcome outcome) {
                                 ws_.SoftFaceText[text::CommFailed], MsgIcon::Warning,
                                 MsgButtons::Ok);
     }
+    if (outcome == TransferOutcome::EndBeyondMemory) {
+        services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
+                                ws_.SoftFaceText[text::EndBeyondMemory], MsgIcon::Warning,
+                                MsgButtons::Ok);
+    }
     emit transferFinished(operation, outcome);
 }
 

@@ -348,6 +348,23 @@ TEST(frmCommunTransfer, APortThatCannotBeOpenedShowsThePortDialogAndNoMessage) {
     EXPECT_FALSE(fs::exists(t.backup(BackupKind::Write)));
 }
 
+TEST(frmCommunTransfer, AnEndAddressBeyondTheMemoryIsRefusedWithAMessageBeforeAnythingHappens) {
+    for (const char* field : {"txtReadEndAddr", "txtWriteEndAddr"}) {
+        Tool t("/nonexistent/ttyX");
+        const Bytes before = imageOf(t.bench.ws.TempData);
+        const bool read = std::string(field) == "txtReadEndAddr";
+        t.child<QLineEdit>(field)->setText("2000");
+        read ? t.window.setReadMode() : t.window.setWriteMode();
+        EXPECT_EQ(t.run(read ? "cmdRead" : "cmdWrite"), TransferOutcome::EndBeyondMemory);
+        t.expectIdle();
+        EXPECT_EQ(t.portDialogs, 0) << "the port is never opened";
+        EXPECT_EQ(t.messageTexts(), std::vector<std::string>{t.bench.ws.SoftFaceText[500]});
+        EXPECT_NE(t.messageTexts()[0].find("1FFF"), std::string::npos);
+        EXPECT_EQ(imageOf(t.bench.ws.TempData), before) << "nothing collected or stamped";
+        EXPECT_TRUE(t.bench.ws.comm.trace.lines().empty());
+    }
+}
+
 struct WindowBench {
     WindowBench() : port((prepare(bench), bench.ws)), window(bench.ws, bench.services(), port) {}
     test::TestBench bench;
