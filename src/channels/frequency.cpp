@@ -1,10 +1,9 @@
 #include "channels/frequency.h"
 
-#include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "app/convert.h"
+#include "app/decimal.h"
 #include "app/digit_reader.h"
 #include "channels/band_table.h"
 #include "diag/errors.h"
@@ -15,8 +14,9 @@ namespace rq810 {
 namespace {
 
 constexpr int32_t UnitsPerMhz = 100000;
-constexpr double LongMax = 2147483647.0;
-constexpr double LongMin = -2147483648.0;
+constexpr int MhzPlaces = 5;  // MHz to 10 Hz units
+constexpr int64_t LongMax = 2147483647;
+constexpr int64_t LongMin = -2147483648;
 constexpr std::size_t FreChars = 8;
 constexpr int VfoRangeLowest = 100;  // exclusive bounds of a usable VFO range
 constexpr int VfoRangeHighest = 500;
@@ -33,11 +33,11 @@ std::string formatMhz(int64_t v, const char* pattern) {
 // A typed frequency in 10 Hz units, rounded halves to even; a number beyond 32 bits gives
 // tooLarge.
 int64_t enteredUnits(std::string_view text, int64_t tooLarge) {
-    const double scaled = std::nearbyint(toDouble(text) * UnitsPerMhz);
-    if (!(scaled >= LongMin && scaled <= LongMax)) {
+    const std::optional<int64_t> scaled = scaledDecimal(text, MhzPlaces);
+    if (!scaled || *scaled < LongMin || *scaled > LongMax) {
         return tooLarge;
     }
-    return static_cast<int64_t>(scaled);
+    return *scaled;
 }
 
 std::string frequencyEntry(std::string_view text, const FreLimits& limits, int32_t emptyValue) {
@@ -124,11 +124,9 @@ std::string offsetEntryText(std::string_view text, int band) {
     if (!isNumeric(text)) {
         return formatOffset(defaultOffset(band));
     }
-    const double mhz = toDouble(text);
-    const int size = std::snprintf(nullptr, 0, "%.5f", mhz);
-    std::vector<char> buf(static_cast<std::size_t>(size) + 1);
-    std::snprintf(buf.data(), buf.size(), "%.5f", mhz);
-    return buf.data();
+    // An offset of 10^13 MHz or more would be stored as the default anyway.
+    const std::optional<int64_t> v = scaledDecimal(text, MhzPlaces);
+    return formatOffset(v ? *v : defaultOffset(band));
 }
 
 void ChMemShowToPara(ChRecord& record, FrePanel& panel, const FreLimits& limits) {
