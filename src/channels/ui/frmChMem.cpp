@@ -5,7 +5,6 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QToolTip>
 #include <algorithm>
 
 #include "app/convert.h"
@@ -162,9 +161,6 @@ void showEntryNotice(QLineEdit* box, const std::string& notice) {
     }
     box->setStyleSheet(EntryNoticeStyle);
     box->setToolTip(QString::fromStdString(notice));
-    if (box->isVisible()) {
-        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), box->toolTip(), box);
-    }
 }
 
 }  // namespace
