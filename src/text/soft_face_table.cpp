@@ -192,6 +192,12 @@ constexpr SoftFaceRow Rows[] = {
     // 450-469: unsaved edits, undo and redo
     // 470-489: safe files, verify after write
     // 490-499: window fidelity
+    {490, "%1 stored as %2 (%3 kHz step)", "%1 已存为 %2（步进 %3 kHz）"},
+    {491, "%1 is outside the band %2 - %3 MHz: stored as %4", "%1 超出频段 %2 - %3 MHz，已存为 %4"},
+    {492, "Not a number: stored as %1", "不是数字，已存为 %1"},
+    {493, "%1 is 70 MHz or more: stored as the default offset %2",
+     "%1 不小于 70 MHz，已存为默认差频 %2"},
+    {494, "%1 stored as %2", "%1 已存为 %2"},
     // 500-509: transfers
     {500,
      "The end address of the read or write lies beyond the radio's memory (0000 to 1FFF H). "

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "app/ui/frmTreeView.h"
 #include "app/ui/mdifrmMain.h"
 #include "channels/ui/frmChMem.h"
 #include "comm/io/com_port.h"
@@ -75,7 +76,14 @@ void registerWindows(mdifrmMain& main, Workspace& ws, Services services) {
     main.registerEditor("frmDtmf", [&ws] { return new frmDtmf(ws); });
     main.registerEditor("frmTwoTone", [&ws] { return new frmTwoTone(ws); });
     main.registerEditor(
-        "frmMsk", [&ws] { return new frmMsk(ws); }, true);
+        "frmMsk",
+        [&main, &ws] {
+            auto* window = new frmMsk(ws);
+            QObject::connect(window, &frmMsk::treeNodeActivated, main.treeWindow(),
+                             &frmTreeView::colourNode);
+            return window;
+        },
+        true);
 
     mdifrmMain::Commands commands;
     commands.read = [outer] {

@@ -409,13 +409,27 @@ TEST(frmCommun, AddressFieldsWriteTheirKeysAndKeepTheBoundOnBadText) {
     }
 }
 
-TEST(frmCommun, AddressFieldsShowTheSettingsWithoutWritingThem) {
+TEST(frmCommun, AddressFieldsShowTheBoundsInForceWithoutWritingThem) {
     test::TestBench bench("[Setting]\nFirRun=0\nReadEndAddr=0FFF\n");
     prepare(bench);
+    // As start-up leaves them: the key's value where there is one, its default elsewhere.
+    bench.ws.bounds.readEnd = 0x0FFF;
     ComPort port(bench.ws);
     frmCommun window(bench.ws, bench.services(), port);
-    EXPECT_EQ(window.findChild<QLineEdit*>("txtReadEndAddr")->text(), "0FFF");
-    EXPECT_EQ(window.findChild<QLineEdit*>("txtWriteEndAddr")->text(), "1EFF");
+    const struct {
+        const char* field;
+        const char* key;
+        const char* shown;
+    } cases[] = {{"txtMaxAddr", "TableMaxAddr", "1FFF"},
+                 {"txtReadStartAddr", "ReadStartAddr", "0000"},
+                 {"txtReadEndAddr", "ReadEndAddr", "0FFF"},
+                 {"txtWriteStartAddr", "WriteStartAddr", "0000"},
+                 {"txtWriteEndAddr", "WriteEndAddr", "1FFF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(window.findChild<QLineEdit*>(c.field)->text(), c.shown);
+    }
+    EXPECT_EQ(bench.ws.bounds.writeEnd, 0x1FFF);
     EXPECT_EQ(bench.ws.setting("WriteEndAddr", "unset", 15), "unset");
 }
 
