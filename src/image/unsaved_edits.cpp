@@ -46,8 +46,8 @@ bool MayDiscardEdits(Workspace& ws, const Services& services, DiscardKind kind) 
     const MsgAnswer answer = services.messages.ask(
         ws.SoftFaceText[NoticeTitleEntry], ws.SoftFaceText[questionEntry(kind)], MsgIcon::Question,
         MsgButtons::SaveDiscardCancel,
-        {ws.SoftFaceText[text::SaveButton], ws.SoftFaceText[text::DiscardButton],
-         ws.SoftFaceText[text::CancelButton]});
+        {ws.SoftFaceText[text::UnsavedSaveButton], ws.SoftFaceText[text::UnsavedDiscardButton],
+         ws.SoftFaceText[text::UnsavedCancelButton]});
     switch (answer) {
         case MsgAnswer::Discard:
             return true;

@@ -11,9 +11,9 @@ namespace text {
 constexpr int UnsavedReplaceQuestion = 450;
 constexpr int UnsavedClearQuestion = 451;
 constexpr int UnsavedExitQuestion = 452;
-constexpr int SaveButton = 453;
-constexpr int DiscardButton = 454;
-constexpr int CancelButton = 455;
+constexpr int UnsavedSaveButton = 453;
+constexpr int UnsavedDiscardButton = 454;
+constexpr int UnsavedCancelButton = 455;
 }  // namespace text
 
 // What the action does to the edits, which the question names.

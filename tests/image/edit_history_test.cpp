@@ -328,12 +328,12 @@ TEST_F(Question, ChineseTextsAndLanguageTwoKeepsItsEmptyTexts) {
     bench.messages.answers = {MsgAnswer::Cancel};
     MayDiscardEdits(ws(), bench.services(), DiscardKind::Replace);
     EXPECT_EQ(bench.messages.shown.back().text, "数据已被修改，是否先保存修改?");
-    EXPECT_EQ(ws().SoftFaceText[text::DiscardButton], "不保存(&D)");
+    EXPECT_EQ(ws().SoftFaceText[text::UnsavedDiscardButton], "不保存(&D)");
 
     test::TestBench two("[Setting]\nFirRun=0\nLanguage=2\nDatNum=8191\n");
     two.ws.LanguageCode = 2;
     LoadSoftFaceText(two.ws);
-    for (int entry = text::UnsavedReplaceQuestion; entry <= text::CancelButton; ++entry) {
+    for (int entry = text::UnsavedReplaceQuestion; entry <= text::UnsavedCancelButton; ++entry) {
         EXPECT_EQ(two.ws.SoftFaceText[entry], "");
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "app/ui/edit_steps.h"
 #include "app/ui/mdifrmMain.h"
 #include "channels/ui/frmChMem.h"
 #include "comm/io/com_port.h"
@@ -38,6 +39,7 @@ class OuterWindows : public QObject {
         if (!memDat_) {
             memDat_ = new frmMemDat(ws_, &main_);
             main_.registerWindow("frmMemDat", memDat_);
+            markEditSteps(memDat_, ws_);
         }
         memDat_->TableFreDat();
         memDat_->show();
@@ -73,7 +75,13 @@ void registerWindows(mdifrmMain& main, Workspace& ws, Services services) {
     main.registerEditor("frmDtmf", [&ws] { return new frmDtmf(ws); });
     main.registerEditor("frmTwoTone", [&ws] { return new frmTwoTone(ws); });
     main.registerEditor(
-        "frmMsk", [&ws] { return new frmMsk(ws); }, true);
+        "frmMsk",
+        [&ws] {
+            auto* window = new frmMsk(ws);
+            markEditSteps(window, ws);
+            return window;
+        },
+        true);
 
     mdifrmMain::Commands commands;
     commands.read = [outer] {

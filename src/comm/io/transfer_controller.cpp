@@ -7,6 +7,7 @@
 #include "comm/io/com_port.h"
 #include "comm/radio_info.h"
 #include "comm/wire.h"
+#include "image/edit_history.h"
 #include "image/passes.h"
 #include "image/workspace.h"
 
@@ -73,8 +74,11 @@ bool TransferController::start(ComOperation operation) {
 // addresses outside the read range keep the tool's bytes.
 void TransferController::prepare() {
     if (operation_ == ComOperation::Write) {
+        // The collect and the date stamp are no user edit: no step takes them back.
+        ws_.history().commit(ws_);
         SetConvIicDat(ws_);
         WriteComDat(ws_);
+        ws_.history().adopt(ws_);
         KeepBackup(ws_, BackupKind::Write, ws_.TempData);
         emit imageCollected();
     } else {
@@ -196,6 +200,7 @@ void TransferController::commitRead() {
     SoftDisplay(ws_);
     ShowSoftVer(ws_);
     ShowComDat(ws_);
+    ws_.history().restart(ws_);
 }
 
 void TransferController::end(TransferOutcome outcome) {
@@ -208,6 +213,9 @@ void TransferController::end(TransferOutcome outcome) {
     }
     if (outcome == TransferOutcome::Succeeded && operation_ == ComOperation::Read) {
         commitRead();
+    }
+    if (outcome == TransferOutcome::Succeeded && operation_ == ComOperation::Write) {
+        ws_.history().written(ws_);
     }
     running_ = false;
     emit finished(outcome);
