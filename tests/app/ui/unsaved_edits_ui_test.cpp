@@ -252,6 +252,31 @@ TEST(UndoRedo, RestoredValuesShowWithoutMovingTheEditors) {
     EXPECT_TRUE(t.ws().log.lines().empty()) << t.ws().log.lines().back();
 }
 
+TEST(UndoRedo, TheMskAndDtmfWindowsShowWhatAnUndoRestores) {
+    Tool t;
+    t.main.openNode("DTMF_Dec");
+    auto* dtmfTabs = t.main.registeredWindow("frmDtmf")->findChild<QTabWidget*>();
+    auto* reset = t.child<QComboBox>("frmDtmf", "cboDtmfAutoRstTmr");
+    const int resetBefore = reset->currentIndex();
+    reset->setCurrentIndex(resetBefore + 3);
+    emit reset->activated(resetBefore + 3);
+
+    t.main.openNode("MSK");
+    auto* beep = t.child<QComboBox>("frmMsk", "cboMskBeep");
+    const int beepBefore = beep->currentIndex();
+    beep->setCurrentIndex(1 - beepBefore);
+    emit beep->activated(1 - beepBefore);
+    EXPECT_EQ(t.ws().history().undoCount(), 2u);
+
+    auto* undo = t.main.findChild<QAction*>("mnuEditUndo");
+    undo->trigger();
+    EXPECT_EQ(beep->currentIndex(), beepBefore);
+    undo->trigger();
+    EXPECT_EQ(reset->currentIndex(), resetBefore);
+    EXPECT_EQ(dtmfTabs->currentIndex(), 1);
+    EXPECT_FALSE(t.main.isWindowModified());
+}
+
 TEST(UndoRedo, OneVisitToATextBoxIsOneStep) {
     Tool t;
     t.main.openNode("SysSet");
