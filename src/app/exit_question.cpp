@@ -1,6 +1,8 @@
 #include "app/exit_question.h"
 
 #include "app/platform.h"
+#include "image/edit_history.h"
+#include "image/unsaved_edits.h"
 #include "image/workspace.h"
 
 namespace rq810 {
@@ -16,6 +18,17 @@ bool ExitConfirmed(Workspace& ws, MessageBoxes& messages) {
     }
     return messages.show(ws.SoftFaceText[NoticeTitleEntry], ws.SoftFaceText[ExitQuestionEntry],
                          MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
+bool ExitAllowed(Workspace& ws, const Services& services, bool editsReleased) {
+    if (ws.quitWithoutAsking) {
+        return true;
+    }
+    ws.history().commit(ws);
+    if (!editsReleased && ws.history().modified(ws)) {
+        return MayDiscardEdits(ws, services, DiscardKind::Exit);
+    }
+    return ExitConfirmed(ws, services.messages);
 }
 
 }  // namespace rq810

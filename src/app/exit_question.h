@@ -5,9 +5,15 @@ namespace rq810 {
 
 class Workspace;
 class MessageBoxes;
+struct Services;
 
 // True when the tool may end: the first-start check skips the question, otherwise the user
 // answers Yes to "Are you sure want to exit?".
 bool ExitConfirmed(Workspace& ws, MessageBoxes& messages);
+
+// The close of the main window: unsaved edits get the question that offers to save them instead
+// of the exit question; an unmodified image, or edits the user already let go for this close
+// (editsReleased), get the exit question.
+bool ExitAllowed(Workspace& ws, const Services& services, bool editsReleased);
 
 }  // namespace rq810

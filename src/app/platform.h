@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rq810 {
 
@@ -40,14 +41,21 @@ class FixedClock : public Clock {
 };
 
 enum class MsgIcon { None, Information, Question, Warning, Critical };
-enum class MsgButtons { Ok, YesNo, OkCancel, YesNoCancel };
-enum class MsgAnswer { Ok, Cancel, Yes, No };
+enum class MsgButtons { Ok, YesNo, OkCancel, YesNoCancel, SaveDiscardCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Save, Discard };
 
 class MessageBoxes {
   public:
     virtual ~MessageBoxes() = default;
     virtual MsgAnswer show(const std::string& title, const std::string& text, MsgIcon icon,
                            MsgButtons buttons) = 0;
+    // As show, with the buttons' captions in the interface language, in the order of the kind
+    // (Save, Discard, Cancel). An empty caption keeps the platform's own text.
+    virtual MsgAnswer ask(const std::string& title, const std::string& text, MsgIcon icon,
+                          MsgButtons buttons, const std::vector<std::string>& captions) {
+        static_cast<void>(captions);
+        return show(title, text, icon, buttons);
+    }
 };
 
 struct FileDialogRequest {

@@ -10,6 +10,7 @@
 #include "comm/ports.h"
 #include "comm/protocol_script.h"
 #include "image/data_file.h"
+#include "image/edit_history.h"
 #include "image/passes.h"
 #include "image/workspace.h"
 #include "signalling/dtmf_face.h"
@@ -101,6 +102,7 @@ StartOutcome runStartup(Workspace& ws, const LocaleSource& locale, StartupHooks&
         hooks.pause(5);
         hooks.layoutMemoryViewer();
         NewFileSol(ws);
+        ws.history().restart(ws);
         hooks.showRadioInformation();
     });
     return ok ? outcome : StartOutcome::Failed;

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "app/platform.h"
 #include "channels/ch_mem.h"
 #include "comm/band.h"
 #include "comm/com_date.h"
+#include "image/edit_history.h"
 #include "image/passes.h"
+#include "image/unsaved_edits.h"
 #include "image/workspace.h"
 
 namespace rq810 {
@@ -68,13 +71,14 @@ void ShowComDat(Workspace& ws) {
           [&] { ws.comm.radioInfo.setLastWrite(comDateText(ws.TempData, ws.SoftFaceText)); });
 }
 
-BandChoice ChooseBand(Workspace& ws, MessageBoxes& messages, int selection, bool armed) {
+BandChoice ChooseBand(Workspace& ws, const Services& services, int selection, bool armed) {
     BandChoice choice{ws.BandIndex, false};
     guard(ws.log, "frmRadioInfo->cboModel_Click:", [&] {
-        if (armed && selection != ws.BandIndex) {
-            const MsgAnswer answer = messages.show(ws.SoftFaceText[text::NoticeTitle],
-                                                   ws.SoftFaceText[text::ClearAllQuestion],
-                                                   MsgIcon::Question, MsgButtons::YesNo);
+        if (armed && selection != ws.BandIndex &&
+            MayDiscardEdits(ws, services, DiscardKind::Clear)) {
+            const MsgAnswer answer = services.messages.show(ws.SoftFaceText[text::NoticeTitle],
+                                                            ws.SoftFaceText[text::ClearAllQuestion],
+                                                            MsgIcon::Question, MsgButtons::YesNo);
             if (answer == MsgAnswer::Yes) {
                 ws.BandIndex = normalBand(selection);
                 ws.writeSetting("Model", std::to_string(ws.BandIndex));
@@ -85,6 +89,8 @@ BandChoice ChooseBand(Workspace& ws, MessageBoxes& messages, int selection, bool
         }
         choice.shown = ws.BandIndex;
         BandChDefault(ws);
+        // The new band with its new image is one step.
+        ws.history().commit(ws);
     });
     return choice;
 }

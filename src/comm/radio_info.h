@@ -13,6 +13,7 @@ class MemoryImage;
 class MessageBoxes;
 class SoftFaceCatalogue;
 class Workspace;
+struct Services;
 
 namespace text {
 constexpr int RadioSoftware = 16;
@@ -50,14 +51,15 @@ class RadioInfoTexts {
 void ShowSoftVer(Workspace& ws);
 void ShowComDat(Workspace& ws);
 
-// The user picked `selection` in the band box. When the box is armed and the band differs, the
-// question is asked; Yes makes it the band in force, stores key Model, points the file path at
-// the default file and makes a new image. Then the band defaults apply for the band in force.
-// Returns the band the box must show; renewed tells whether a new image was made.
+// The user picked `selection` in the band box. When the box is armed and the band differs,
+// unsaved edits are asked about first (Cancel keeps the band), then the question is asked; Yes
+// makes it the band in force, stores key Model, points the file path at the default file and makes
+// a new image. Then the band defaults apply for the band in force. Returns the band the box must
+// show; renewed tells whether a new image was made.
 struct BandChoice {
     int shown;
     bool renewed;
 };
-BandChoice ChooseBand(Workspace& ws, MessageBoxes& messages, int selection, bool armed);
+BandChoice ChooseBand(Workspace& ws, const Services& services, int selection, bool armed);
 
 }  // namespace rq810

@@ -9,7 +9,9 @@
 #include "app/ini_file.h"
 #include "app/platform.h"
 #include "diag/errors.h"
+#include "image/edit_history.h"
 #include "image/passes.h"
+#include "image/unsaved_edits.h"
 #include "image/workspace.h"
 
 namespace rq810 {
@@ -76,23 +78,38 @@ std::string FileNamePanelText(const Workspace& ws) {
 
 void NewFile(Workspace& ws, const Services& services) {
     guard(ws.log, "mdifrmMain->NewFile", [&] {
-        const MsgAnswer answer = services.messages.show(ws.SoftFaceText[NoticeTitleEntry],
-                                                        ws.SoftFaceText[NewFileQuestionEntry],
-                                                        MsgIcon::Question, MsgButtons::YesNo);
-        if (answer != MsgAnswer::Yes) {
+        // Unsaved edits get the question that offers to save them; it says the data will be
+        // cleared, so the plain question is not asked after it.
+        ws.history().commit(ws);
+        if (ws.history().modified(ws)) {
+            if (!MayDiscardEdits(ws, services, DiscardKind::Clear)) {
+                return;
+            }
+        } else if (services.messages.show(ws.SoftFaceText[NoticeTitleEntry],
+                                          ws.SoftFaceText[NewFileQuestionEntry], MsgIcon::Question,
+                                          MsgButtons::YesNo) != MsgAnswer::Yes) {
             return;
         }
         ws.DatFilePath = ws.DefaultDatFilePath;
         NewFileSol(ws);
+        ws.history().restart(ws);
     });
 }
 
 void OpenFile(Workspace& ws, const Services& services) {
-    const bool ok = guard(ws.log, "mdifrmMain->OpenFile", [&] {
-        const std::string name = services.files.openFileName(datFileRequest(ws, {}));
-        if (name.empty()) {
-            return;
+    std::string name;
+    guard(ws.log, "mdifrmMain->OpenFile", [&] {
+        if (MayDiscardEdits(ws, services, DiscardKind::Replace)) {
+            name = services.files.openFileName(datFileRequest(ws, {}));
         }
+    });
+    if (!name.empty()) {
+        OpenFileNamed(ws, services, name);
+    }
+}
+
+bool OpenFileNamed(Workspace& ws, const Services& services, const std::string& name) {
+    const bool ok = guard(ws.log, "mdifrmMain->OpenFile", [&] {
         const std::string data = readImageFile(name);
         if (data.size() != ImageSize) {
             raiseError(data.size() < ImageSize ? err::InputPastEnd : err::BadFileMode);
@@ -100,44 +117,53 @@ void OpenFile(Workspace& ws, const Services& services) {
         ws.TempData.copyIn(0, std::vector<uint8_t>(data.begin(), data.end()));
         SoftDisplay(ws);
         ws.DatFilePath = name;
+        ws.history().restart(ws);
     });
     if (!ok) {
         showError(ws, services, WrongFileTypeEntry);
     }
+    return ok;
 }
 
-void SaveFile(Workspace& ws, const Services& services) {
+bool SaveFile(Workspace& ws, const Services& services) {
+    bool written = false;
     const bool ok = guard(ws.log, "mdifrmMain->SaveFile", [&] {
         const MsgAnswer answer = services.messages.show(ws.SoftFaceText[NoticeTitleEntry],
                                                         ws.SoftFaceText[SaveQuestionEntry],
                                                         MsgIcon::Question, MsgButtons::YesNo);
         if (answer == MsgAnswer::Yes) {
-            SaveAsFile(ws, services);
+            written = SaveAsFile(ws, services);
         }
     });
     if (!ok) {
         showError(ws, services, SaveFailedEntry);
     }
+    return ok && written;
 }
 
-void SaveAsFile(Workspace& ws, const Services& services) {
-    bool written = true;
+bool SaveAsFile(Workspace& ws, const Services& services) {
+    bool chosen = false;
+    bool written = false;
     const bool ok = guard(ws.log, "mdifrmMain->SaveAsFile", [&] {
         const std::string name = services.files.saveFileName(datFileRequest(ws, DatFileSuffix));
         if (name.empty()) {
             return;
         }
+        chosen = true;
         ws.DatFilePath = name;
         written = SaveDatFile(ws);
     });
-    if (!ok || !written) {
+    if (!ok || (chosen && !written)) {
         showError(ws, services, WriteFailedEntry);
     }
+    return ok && written;
 }
 
 bool SaveDatFile(Workspace& ws) {
     return guard(ws.log, "mdifrmMain->SaveDatFile", [&] {
         namespace fs = std::filesystem;
+        // Edits still open are a step of their own; the collect is none.
+        ws.history().commit(ws);
         SetConvIicDat(ws);
         std::error_code ec;
         // The new file replaces the old one by a rename: through a link, replace what it points
@@ -157,6 +183,7 @@ bool SaveDatFile(Workspace& ws) {
         if (existed) {
             fs::permissions(path, oldPerms, ec);
         }
+        ws.history().written(ws);
     });
 }
 

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "image/edit_history.h"
+
 namespace rq810 {
 
 Workspace::Workspace(const Clock& c, std::filesystem::path settingsFile)
-    : clock(c), ini(std::move(settingsFile)), log(c) {}
+    : clock(c), ini(std::move(settingsFile)), log(c), history_(std::make_unique<EditHistory>()) {}
+
+Workspace::~Workspace() = default;
 
 void Workspace::addObserver(WorkspaceObserver* observer) {
     observers_.push_back(observer);
@@ -24,6 +28,18 @@ void Workspace::notifyDistributed() {
 void Workspace::notifyRenewed() {
     for (WorkspaceObserver* o : std::vector(observers_)) {
         guard(log, "mdifrmMain->NewFileSol", [&] { o->imageRenewed(); });
+    }
+}
+
+void Workspace::notifyRestored() {
+    for (WorkspaceObserver* o : std::vector(observers_)) {
+        guard(log, "mdifrmMain->Undo", [&] { o->workingCopiesRestored(); });
+    }
+}
+
+void Workspace::notifyEditHistoryChanged() {
+    for (WorkspaceObserver* o : std::vector(observers_)) {
+        guard(log, "mdifrmMain->EditHistory", [&] { o->editHistoryChanged(); });
     }
 }
 

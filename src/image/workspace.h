@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ class WorkspaceObserver {
     virtual void imageDistributed() {}
     // After the new-image pass (start-up, File > New, a change of band).
     virtual void imageRenewed() {}
+    // After an undo or a redo put earlier values back: show them again, keeping the channel
+    // and the tab in view.
+    virtual void workingCopiesRestored() {}
+    // A step was recorded, undone or redone, or the image was opened, saved, read or written:
+    // the modified mark and the Undo and Redo commands follow.
+    virtual void editHistoryChanged() {}
 };
 
 struct AddressBounds {
@@ -41,9 +48,12 @@ struct AddressBounds {
     uint16_t writeEnd = 0x1FFF;
 };
 
+class EditHistory;
+
 class Workspace {
   public:
     Workspace(const Clock& clock, std::filesystem::path settingsFile);
+    ~Workspace();
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
 
@@ -83,6 +93,11 @@ class Workspace {
     void removeObserver(WorkspaceObserver* observer);
     void notifyDistributed();
     void notifyRenewed();
+    void notifyRestored();
+    void notifyEditHistoryChanged();
+
+    // The edits since the last open, save, read, write or New, and the steps over them.
+    EditHistory& history() { return *history_; }
 
     std::string setting(std::string_view key, std::string_view def, int bufferLength) const {
         return ini.read(SettingSection, key, def, bufferLength);
@@ -93,6 +108,7 @@ class Workspace {
 
   private:
     std::vector<WorkspaceObserver*> observers_;
+    std::unique_ptr<EditHistory> history_;
 };
 
 // Language code normalised: anything other than 1, 2 or 3 counts as 3.

@@ -73,6 +73,7 @@ struct DtmfRecord {
     int speedSlow = 0;
     int ani = 0;    // Off, On
     int pttId = 0;  // Off, BOT, EOT, Both
+    bool operator==(const DtmfRecord&) const = default;
 };
 
 // The code boxes of the DTMF window, by the field each one edits.
@@ -86,6 +87,7 @@ struct DtmfShownCodes {
     std::string idCode;
     std::string killCode;
     std::array<std::string, DtmfAutoMemCount> autoMem;
+    bool operator==(const DtmfShownCodes&) const = default;
 };
 
 // The defaults of every field; code fields empty.

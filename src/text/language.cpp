@@ -4,6 +4,7 @@
 
 #include "app/convert.h"
 #include "app/platform.h"
+#include "image/unsaved_edits.h"
 #include "image/workspace.h"
 #include "text/soft_face.h"
 
@@ -52,6 +53,14 @@ bool SelectLanguage(Workspace& ws, MessageBoxes& messages, int code,
     ws.LanguageCode = code;
     SwiLangFace(ws, messages, code, closeMainWindow);
     return true;
+}
+
+bool SelectLanguage(Workspace& ws, const Services& services, int code,
+                    const std::function<void()>& closeMainWindow) {
+    if (ws.LanguageCode == code || !MayDiscardEdits(ws, services, DiscardKind::Exit)) {
+        return false;
+    }
+    return SelectLanguage(ws, services.messages, code, closeMainWindow);
 }
 
 }  // namespace rq810

@@ -9,6 +9,7 @@ namespace rq810 {
 class Workspace;
 class LocaleSource;
 class MessageBoxes;
+struct Services;
 
 namespace locale_id {
 constexpr int ChinesePrc = 2052;
@@ -32,6 +33,10 @@ void SwiLangFace(Workspace& ws, MessageBoxes& messages, int code,
 // The click on a language menu item: nothing when the code is already in force, else the code
 // takes effect for this run's later decisions and SwiLangFace runs. Returns whether it changed.
 bool SelectLanguage(Workspace& ws, MessageBoxes& messages, int code,
+                    const std::function<void()>& closeMainWindow);
+// As above, with unsaved edits asked about before anything changes: Cancel (or a save that did
+// not write) leaves the language, the menu and the settings file as they were.
+bool SelectLanguage(Workspace& ws, const Services& services, int code,
                     const std::function<void()>& closeMainWindow);
 
 }  // namespace rq810

@@ -190,6 +190,19 @@ constexpr SoftFaceRow Rows[] = {
     {406, "Write", "写入"},
     // Additions. Each block keeps to its own numbers, in entry order.
     // 450-469: unsaved edits, undo and redo
+    {450, "The data has been changed. Save the changes first?", "数据已被修改，是否先保存修改?"},
+    {451, "The data has been changed, and all data will be cleared. Save the changes first?",
+     "数据已被修改，当前所有数据将被清除。是否先保存修改?"},
+    {452, "The data has been changed. Save the changes before exiting?",
+     "数据已被修改，退出前是否保存修改?"},
+    {453, "&Save", "保存(&S)"},
+    {454, "&Discard", "不保存(&D)"},
+    {455, "Cancel", "取消"},
+    {456, "&Edit", "编辑(&E)"},
+    {457, "&Undo", "撤销(&U)"},
+    {458, "&Redo", "重做(&R)"},
+    {459, "Undo", "撤销"},
+    {460, "Redo", "重做"},
     // 470-489: safe files, verify after write
     // 490-499: window fidelity
     {490, "%1 stored as %2 (%3 kHz step)", "%1 已存为 %2（步进 %3 kHz）"},

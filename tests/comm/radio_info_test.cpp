@@ -87,7 +87,7 @@ struct BandBench : English {
 TEST(ChooseBand, NoKeepsBandImageAndSettings) {
     BandBench b;
     b.messages.answers = {MsgAnswer::No};
-    const BandChoice choice = ChooseBand(b.ws, b.messages, 1, true);
+    const BandChoice choice = ChooseBand(b.ws, b.services(), 1, true);
     EXPECT_EQ(choice.shown, 0);
     EXPECT_FALSE(choice.renewed);
     EXPECT_EQ(b.ws.BandIndex, 0);
@@ -104,7 +104,7 @@ TEST(ChooseBand, NoKeepsBandImageAndSettings) {
 TEST(ChooseBand, YesStoresTheBandAndMakesANewImageForIt) {
     BandBench b;
     b.messages.answers = {MsgAnswer::Yes};
-    const BandChoice choice = ChooseBand(b.ws, b.messages, 2, true);
+    const BandChoice choice = ChooseBand(b.ws, b.services(), 2, true);
     EXPECT_EQ(choice.shown, 2);
     EXPECT_TRUE(choice.renewed);
     EXPECT_EQ(b.ws.BandIndex, 2);
@@ -124,9 +124,9 @@ TEST(ChooseBand, YesStoresTheBandAndMakesANewImageForIt) {
 TEST(ChooseBand, NothingIsAskedForTheSameBandOrAnUnarmedBox) {
     BandBench b;
     b.ws.chMem.RxFreMin = 0;
-    EXPECT_EQ(ChooseBand(b.ws, b.messages, 0, true).shown, 0);
+    EXPECT_EQ(ChooseBand(b.ws, b.services(), 0, true).shown, 0);
     EXPECT_EQ(b.ws.chMem.RxFreMin, 13400000) << "the band defaults apply in every case";
-    EXPECT_EQ(ChooseBand(b.ws, b.messages, 2, false).shown, 0);
+    EXPECT_EQ(ChooseBand(b.ws, b.services(), 2, false).shown, 0);
     EXPECT_TRUE(b.messages.shown.empty());
     EXPECT_EQ(b.ws.TempData.at(0x0000), 0x11);
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "image/edit_history.h"
 #include "image/passes.h"
 #include "support/test_support.h"
 #include "text/soft_face.h"
@@ -375,7 +376,9 @@ TEST_F(DataFiles, SaveThenOpenRoundTripsByteForByte) {
     const fs::path second = dataDir() / "second.dat";
     bench.files.answers = {first.string(), first.string(), second.string()};
     SaveAsFile(bench.ws, bench.services());
+    // As File > New leaves it: a new image with nothing unsaved.
     NewFileSol(bench.ws);
+    bench.ws.history().restart(bench.ws);
     ASSERT_FALSE(imageBytes(bench.ws) == data);
     OpenFile(bench.ws, bench.services());
     EXPECT_TRUE(imageBytes(bench.ws) == data);

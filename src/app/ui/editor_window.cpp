@@ -4,6 +4,8 @@
 #include <QMdiSubWindow>
 #include <QTabWidget>
 
+#include "app/ui/edit_steps.h"
+
 namespace rq810 {
 
 EditorWindow::EditorWindow(Workspace& ws, QString closeLabel, QString activateLabel,
@@ -39,6 +41,11 @@ bool EditorWindow::event(QEvent* event) {
 }
 
 void EditorWindow::showEvent(QShowEvent* event) {
+    // By the first show every control exists and carries its window's handlers.
+    if (!stepsMarked_) {
+        stepsMarked_ = true;
+        markEditSteps(this, ws_);
+    }
     QWidget::showEvent(event);
     announceTreeNode();
 }

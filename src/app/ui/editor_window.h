@@ -44,6 +44,7 @@ class EditorWindow : public QWidget {
   private:
     QString closeLabel_;
     QString activateLabel_;
+    bool stepsMarked_ = false;
     // Inside the main window the frame around this widget is what gets activated.
     QPointer<QMdiSubWindow> frame_;
 };

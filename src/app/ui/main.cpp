@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <cstring>
 #include <iostream>
 
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: rq810 [Qt options]\n"
+    "Usage: rq810 [Qt options] [FILE.dat]\n"
     "\n"
     "The desktop programming tool of the RQ-810 series radios: reads a radio's 8192-byte\n"
     "memory over its programming cable, edits channels, radio-wide settings and DTMF, 2-Tone\n"
@@ -23,6 +24,8 @@ constexpr const char* Usage =
     "seeded from the one beside the program. Data files go to the Data folder beside the\n"
     "settings file. Serial ports are COM1 to COM16; the [Ports] section of the settings file\n"
     "maps them to devices (COM1=/dev/ttyUSB0).\n"
+    "\n"
+    "FILE.dat, when given, is opened at start as File > Open would open it.\n"
     "\n"
     "  -h, --help     show this help\n"
     "  --version      show the version\n";
@@ -61,5 +64,10 @@ int main(int argc, char* argv[]) {
     }
     main.centreOnScreen();
     main.show();
+    // Qt has taken its own options out of the arguments; the first one left names a data file.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (!arguments.isEmpty()) {
+        main.openAtStart(QFileInfo(arguments.first()).absoluteFilePath().toStdString());
+    }
     return QApplication::exec();
 }

@@ -3,15 +3,18 @@
 #include <algorithm>
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QThread>
@@ -32,6 +35,8 @@
 #include "comm/ui/frmToolCom.h"
 #include "diag/ui/frmShowErr.h"
 #include "image/data_file.h"
+#include "image/edit_history.h"
+#include "image/unsaved_edits.h"
 #include "text/language.h"
 #include "text/soft_face.h"
 #include "ui_mdifrmMain.h"
@@ -41,6 +46,13 @@ namespace rq810 {
 namespace {
 
 constexpr int TreePaneWidth = 160;  // 2400 twips
+
+// Catalogue entries of the Edit menu and its toolbar buttons.
+constexpr int EditMenuEntry = 456;
+constexpr int UndoItemEntry = 457;
+constexpr int RedoItemEntry = 458;
+constexpr int UndoButtonEntry = 459;
+constexpr int RedoButtonEntry = 460;
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -107,8 +119,38 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
     registerEditor(
         "frmEmbedInfo", [this] { return new frmEmbedInfo; }, true);
 
+    buildEditMenu();
     connectCommands();
     ws_.addObserver(this);
+}
+
+// The Edit menu sits between File and Program; its toolbar buttons follow Save.
+void mdifrmMain::buildEditMenu() {
+    mnuEdit_ = new QMenu(this);
+    mnuEdit_->setObjectName("mnuEdit");
+    ui_->menuBar->insertMenu(ui_->mnuProgram->menuAction(), mnuEdit_);
+    mnuEditUndo_ = mnuEdit_->addAction(QString());
+    mnuEditUndo_->setObjectName("mnuEditUndo");
+    mnuEditUndo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuEditRedo_ = mnuEdit_->addAction(QString());
+    mnuEditRedo_->setObjectName("mnuEditRedo");
+    mnuEditRedo_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+
+    editUndo_ = new QAction(toolbarIcon("EditUndo"), QString(), this);
+    editUndo_->setObjectName("EditUndo");
+    editRedo_ = new QAction(toolbarIcon("EditRedo"), QString(), this);
+    editRedo_->setObjectName("EditRedo");
+    QToolBar* bar = ui_->tlbmdifrmMain;
+    const QList<QAction*> buttons = bar->actions();
+    const qsizetype save = buttons.indexOf(ui_->FileSave);
+    QAction* before = save >= 0 && save + 1 < buttons.size() ? buttons[save + 1] : nullptr;
+    bar->insertSeparator(before);
+    bar->insertAction(before, editUndo_);
+    bar->insertAction(before, editRedo_);
+    for (QAction* item : {mnuEditUndo_, mnuEditRedo_, editUndo_, editRedo_}) {
+        item->setEnabled(false);
+    }
 }
 
 mdifrmMain::~mdifrmMain() {
@@ -194,6 +236,7 @@ void mdifrmMain::openNode(const QString& key) {
     if (!entry || !entry->frame) {
         return;
     }
+    entry->frame->setWindowModified(isWindowModified());
     entry->frame->show();
     ui_->mdiArea->setActiveSubWindow(entry->frame);
     entry->frame->showMaximized();
@@ -229,14 +272,17 @@ void mdifrmMain::onMenu(QAction* item, const char* label, std::function<void()> 
 
 void mdifrmMain::connectCommands() {
     const auto fileNew = [this] {
+        finishEdit();
         NewFile(ws_, services_);
         showFileName();
     };
     const auto fileOpen = [this] {
+        finishEdit();
         OpenFile(ws_, services_);
         showFileName();
     };
     const auto fileSave = [this] {
+        finishEdit();
         activateWindow();
         SaveFile(ws_, services_);
         showFileName();
@@ -245,6 +291,7 @@ void mdifrmMain::connectCommands() {
     onMenu(ui_->mnuFileOpen, "mdifrmMain->mnuFileOpen_Click", fileOpen);
     onMenu(ui_->mnuFileSave, "mdifrmMain->mnuFileSave_Click", fileSave);
     onMenu(ui_->mnuFileSaveAs, "mdifrmMain->mnuFileSaveAs_Click", [this] {
+        finishEdit();
         SaveAsFile(ws_, services_);
         showFileName();
     });
@@ -255,6 +302,8 @@ void mdifrmMain::connectCommands() {
         exportChannelList(ws_, dialog);
     });
     onMenu(ui_->mnuExit, "mdifrmMain->mnuExit_Click", [this] { ExitSoft(); });
+    onMenu(mnuEditUndo_, "mdifrmMain->mnuEditUndo_Click", [this] { undo(); });
+    onMenu(mnuEditRedo_, "mdifrmMain->mnuEditRedo_Click", [this] { redo(); });
     onMenu(ui_->mnuReadFre, "mdifrmMain->mnuReadFre_Click", [this] { readFre(); });
     onMenu(ui_->mnuWriteFre, "mdifrmMain->mnuWriteFre_Click", [this] { writeFre(); });
     onMenu(ui_->mnuCommunicate, "mdifrmMain->mnuCommunicate_Click", [this] { communicate(); });
@@ -289,6 +338,8 @@ void mdifrmMain::connectCommands() {
         {"FileNew", fileNew},
         {"FileOpen", fileOpen},
         {"FileSave", fileSave},
+        {"EditUndo", [this] { undo(); }},
+        {"EditRedo", [this] { redo(); }},
         {"Read", [this] { readFre(); }},
         {"Write", [this] { writeFre(); }},
         {"Com", [this] { communicate(); }},
@@ -328,12 +379,14 @@ void mdifrmMain::setProgramFolder(std::filesystem::path folder) {
 }
 
 void mdifrmMain::readFre() {
+    finishEdit();
     if (commands_.read) {
         commands_.read();
     }
 }
 
 void mdifrmMain::writeFre() {
+    finishEdit();
     if (commands_.write) {
         commands_.write();
     }
@@ -402,7 +455,10 @@ void mdifrmMain::syncBlinkTimer() {
 void mdifrmMain::closeEvent(QCloseEvent* event) {
     bool closing = false;
     guard(ws_.log, "mdifrmMain->MDIForm_QueryUnload", [&] {
-        if (!ExitConfirmed(ws_, services_.messages)) {
+        if (!ws_.quitWithoutAsking) {
+            finishEdit();
+        }
+        if (!ExitAllowed(ws_, services_, editsReleased_)) {
             return;
         }
         ws_.AppClosing = true;
@@ -442,7 +498,13 @@ void mdifrmMain::dockNavigation() {
 
 void mdifrmMain::applyMainWindowTexts() {
     const MainWindowFace face = SetSoftFace(ws_);
-    setWindowTitle(qs(face.title));
+    // The modified mark stands where Qt puts it.
+    setWindowTitle(qs(face.title) + QStringLiteral("[*]"));
+    mnuEdit_->setTitle(qs(ws_.SoftFaceText[EditMenuEntry]));
+    mnuEditUndo_->setText(qs(ws_.SoftFaceText[UndoItemEntry]));
+    mnuEditRedo_->setText(qs(ws_.SoftFaceText[RedoItemEntry]));
+    editUndo_->setText(qs(ws_.SoftFaceText[UndoButtonEntry]));
+    editRedo_->setText(qs(ws_.SoftFaceText[RedoButtonEntry]));
     for (const auto& [name, caption] : face.menuItems) {
         if (auto* menu = findChild<QMenu*>(qs(name))) {
             menu->setTitle(qs(caption));
@@ -501,8 +563,62 @@ void mdifrmMain::checkLanguageItem() {
 }
 
 void mdifrmMain::languageChosen(int code) {
-    SelectLanguage(ws_, services_.messages, code, [this] { close(); });
+    finishEdit();
+    SelectLanguage(ws_, services_, code, [this] {
+        // The edits were asked about before the language was stored.
+        editsReleased_ = true;
+        close();
+        editsReleased_ = false;
+    });
     checkLanguageItem();
+}
+
+void mdifrmMain::editHistoryChanged() {
+    EditHistory& history = ws_.history();
+    showModified();
+    for (QAction* item : {mnuEditUndo_, editUndo_}) {
+        item->setEnabled(history.canUndo());
+    }
+    for (QAction* item : {mnuEditRedo_, editRedo_}) {
+        item->setEnabled(history.canRedo());
+    }
+}
+
+// A maximised inner window hands its own modified flag to the frame's title, so every inner
+// window carries the workspace's.
+void mdifrmMain::showModified() {
+    const bool modified = ws_.history().modified(ws_);
+    for (QMdiSubWindow* frame : ui_->mdiArea->subWindowList()) {
+        frame->setWindowModified(modified);
+    }
+    setWindowModified(modified);
+}
+
+void mdifrmMain::finishEdit() {
+    guard(ws_.log, "mdifrmMain->FinishEdit", [&] {
+        QWidget* focused = QApplication::focusWidget();
+        if (qobject_cast<QLineEdit*>(focused) && isAncestorOf(focused)) {
+            focused->clearFocus();
+        }
+        ws_.history().commit(ws_);
+    });
+}
+
+void mdifrmMain::undo() {
+    finishEdit();
+    ws_.history().undo(ws_);
+}
+
+void mdifrmMain::redo() {
+    finishEdit();
+    ws_.history().redo(ws_);
+}
+
+void mdifrmMain::openAtStart(const std::filesystem::path& file) {
+    guard(ws_.log, "mdifrmMain->OpenFile", [&] {
+        OpenFileNamed(ws_, services_, file.string());
+        showFileName();
+    });
 }
 
 }  // namespace rq810

@@ -78,6 +78,12 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
     void showComPort();
     // Where the help files are looked for; the executable's folder unless set.
     void setProgramFolder(std::filesystem::path folder);
+    // A data file named on the command line: opened with the checks of File > Open.
+    void openAtStart(const std::filesystem::path& file);
+    // Ends the edit in progress (a text box that still has the focus stores its value) and
+    // records the user's edits as a step; every command that saves, replaces, undoes or
+    // redoes runs it first.
+    void finishEdit();
 
     Workspace& workspace() { return ws_; }
     frmShowErr* noticeWindow() { return notice_.get(); }
@@ -113,8 +119,13 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
     // WorkspaceObserver
     void imageDistributed() override;
     void imageRenewed() override;
+    void editHistoryChanged() override;
 
     void connectCommands();
+    void buildEditMenu();
+    void showModified();
+    void undo();
+    void redo();
     void onMenu(QAction* item, const char* label, std::function<void()> command);
     void tlbmdifrmMain_ButtonClick(QAction* button);
     void ExitSoft();
@@ -153,6 +164,13 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
     ChannelLock lock_;
     QMap<QString, Registered> windows_;
     QMap<QString, std::function<void()>> toolCommands_;
+    QMenu* mnuEdit_ = nullptr;
+    QAction* mnuEditUndo_ = nullptr;
+    QAction* mnuEditRedo_ = nullptr;
+    QAction* editUndo_ = nullptr;
+    QAction* editRedo_ = nullptr;
+    // Set while a close follows a question whose answer already let the unsaved edits go.
+    bool editsReleased_ = false;
     QSize designedSize_;
     std::filesystem::path programFolder_;
 };

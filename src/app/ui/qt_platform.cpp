@@ -1,5 +1,6 @@
 #include "app/ui/qt_platform.h"
 
+#include <QAbstractButton>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLocale>
@@ -8,8 +9,41 @@
 
 namespace rq810 {
 
+namespace {
+
+QMessageBox::StandardButtons standardButtons(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::Ok:
+            return QMessageBox::Ok;
+        case MsgButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MsgButtons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MsgButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MsgButtons::SaveDiscardCancel:
+            return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// The buttons whose captions the caller may give, in the order of their kind.
+QList<QMessageBox::StandardButton> captionedButtons(MsgButtons buttons) {
+    if (buttons == MsgButtons::SaveDiscardCancel) {
+        return {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel};
+    }
+    return {};
+}
+
+}  // namespace
+
 MsgAnswer QtMessageBoxes::show(const std::string& title, const std::string& text, MsgIcon icon,
                                MsgButtons buttons) {
+    return ask(title, text, icon, buttons, {});
+}
+
+MsgAnswer QtMessageBoxes::ask(const std::string& title, const std::string& text, MsgIcon icon,
+                              MsgButtons buttons, const std::vector<std::string>& captions) {
     QMessageBox box(parent_);
     box.setWindowTitle(QString::fromStdString(title));
     box.setText(QString::fromStdString(text));
@@ -30,19 +64,13 @@ MsgAnswer QtMessageBoxes::show(const std::string& title, const std::string& text
             box.setIcon(QMessageBox::Critical);
             break;
     }
-    switch (buttons) {
-        case MsgButtons::Ok:
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case MsgButtons::YesNo:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            break;
-        case MsgButtons::OkCancel:
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            break;
-        case MsgButtons::YesNoCancel:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            break;
+    box.setStandardButtons(standardButtons(buttons));
+    const QList<QMessageBox::StandardButton> named = captionedButtons(buttons);
+    for (qsizetype i = 0; i < named.size() && i < static_cast<qsizetype>(captions.size()); ++i) {
+        if (!captions[static_cast<std::size_t>(i)].empty()) {
+            box.button(named[i])->setText(
+                QString::fromStdString(captions[static_cast<std::size_t>(i)]));
+        }
     }
     switch (box.exec()) {
         case QMessageBox::Yes:
@@ -51,8 +79,13 @@ MsgAnswer QtMessageBoxes::show(const std::string& title, const std::string& text
             return MsgAnswer::No;
         case QMessageBox::Cancel:
             return MsgAnswer::Cancel;
+        case QMessageBox::Save:
+            return MsgAnswer::Save;
+        case QMessageBox::Discard:
+            return MsgAnswer::Discard;
         default:
-            return MsgAnswer::Ok;
+            // Closing the box by its title bar answers its escape button.
+            return buttons == MsgButtons::SaveDiscardCancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
     }
 }
 

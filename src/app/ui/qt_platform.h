@@ -13,6 +13,8 @@ class QtMessageBoxes : public MessageBoxes {
     void setParent(QWidget* parent) { parent_ = parent; }
     MsgAnswer show(const std::string& title, const std::string& text, MsgIcon icon,
                    MsgButtons buttons) override;
+    MsgAnswer ask(const std::string& title, const std::string& text, MsgIcon icon,
+                  MsgButtons buttons, const std::vector<std::string>& captions) override;
 
   private:
     QWidget* parent_;

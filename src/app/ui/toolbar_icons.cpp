@@ -63,7 +63,30 @@ void arrow(QPainter& p, bool down, const QColor& colour) {
     p.restore();
 }
 
+// A curved arrow turning back (undo) or forward (redo).
+void turnArrow(QPainter& p, bool back) {
+    p.save();
+    if (!back) {
+        p.translate(Size, 0);
+        p.scale(-1, 1);
+    }
+    p.setPen(QPen(Blue, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath path;
+    path.moveTo(8, 12);
+    path.lineTo(19, 12);
+    path.cubicTo(30, 12, 30, 27, 19, 27);
+    path.lineTo(12, 27);
+    p.drawPath(path);
+    p.drawPolyline(QPolygonF({QPointF(13, 6), QPointF(7, 12), QPointF(13, 18)}));
+    p.restore();
+}
+
 QIcon drawnIcon(const QString& key) {
+    if (key == QLatin1String("EditUndo") || key == QLatin1String("EditRedo")) {
+        const bool back = key == QLatin1String("EditUndo");
+        return drawn([back](QPainter& p) { turnArrow(p, back); });
+    }
     if (key == QLatin1String("FileNew")) {
         return drawn([](QPainter& p) {
             sheet(p);

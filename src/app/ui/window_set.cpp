@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "app/ui/edit_steps.h"
 #include "app/ui/frmTreeView.h"
 #include "app/ui/mdifrmMain.h"
 #include "channels/ui/frmChMem.h"
@@ -41,6 +42,7 @@ class OuterWindows : public QObject {
         if (!memDat_) {
             memDat_ = new frmMemDat(ws_, &main_);
             main_.registerWindow("frmMemDat", memDat_);
+            markEditSteps(memDat_, ws_);
         }
         memDat_->TableFreDat();
         memDat_->show();
@@ -81,6 +83,7 @@ void registerWindows(mdifrmMain& main, Workspace& ws, Services services) {
             auto* window = new frmMsk(ws);
             QObject::connect(window, &frmMsk::treeNodeActivated, main.treeWindow(),
                              &frmTreeView::colourNode);
+            markEditSteps(window, ws);
             return window;
         },
         true);

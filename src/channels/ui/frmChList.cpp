@@ -7,6 +7,7 @@
 
 #include "app/ui/qt_platform.h"
 #include "diag/errors.h"
+#include "image/edit_history.h"
 #include "image/workspace.h"
 #include "ui_frmChList.h"
 
@@ -84,8 +85,11 @@ bool importChannelList(Workspace& ws, Services& services, QWidget* parent,
 }
 
 void applyChannelImport(Workspace& ws, const ChTable& table) {
+    // The import is one undo step of its own, and the windows keep their places as after an undo.
+    ws.history().commit(ws);
     ws.chMem.ChInfo = table;
-    ws.notifyDistributed();
+    ws.history().commit(ws);
+    ws.notifyRestored();
 }
 
 std::pair<std::string, int> QtChListSaveDialog::saveFileNameAndFilter(

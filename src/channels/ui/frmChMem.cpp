@@ -553,6 +553,12 @@ void frmChMem::imageRenewed() {
     showLeftVfo();
 }
 
+// The same group and channel, with the values an undo or a redo put back.
+void frmChMem::workingCopiesRestored() {
+    showVfoRange();
+    ShowChInfoPara();
+}
+
 void frmChMem::vsfgGridCh_Click(int row) {
     guard(ws_.log, "frmChMem->vsfgGridCh_Click", [&] {
         if (row < 0 || row >= ChGroupSize) {

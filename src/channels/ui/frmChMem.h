@@ -56,6 +56,7 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
   private:
     void imageDistributed() override;
     void imageRenewed() override;
+    void workingCopiesRestored() override;
 
     void InitChMem();
     void ChInfoInitFace();

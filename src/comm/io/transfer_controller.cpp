@@ -8,6 +8,7 @@
 #include "comm/io/com_port.h"
 #include "comm/radio_info.h"
 #include "comm/wire.h"
+#include "image/edit_history.h"
 #include "image/passes.h"
 #include "image/workspace.h"
 
@@ -83,8 +84,11 @@ bool TransferController::start(ComOperation operation) {
 // addresses outside the read range keep the tool's bytes.
 void TransferController::prepare() {
     if (operation_ == ComOperation::Write) {
+        // The collect and the date stamp are no user edit: no step takes them back.
+        ws_.history().commit(ws_);
         SetConvIicDat(ws_);
         WriteComDat(ws_);
+        ws_.history().adopt(ws_);
         KeepBackup(ws_, BackupKind::Write, ws_.TempData);
         emit imageCollected();
     } else {
@@ -266,6 +270,7 @@ void TransferController::commitRead() {
     SoftDisplay(ws_);
     ShowSoftVer(ws_);
     ShowComDat(ws_);
+    ws_.history().restart(ws_);
 }
 
 // A write that has begun always ends with the end command, whatever stopped it, so the radio is
@@ -308,6 +313,9 @@ void TransferController::close(TransferOutcome outcome) {
     }
     if (outcome == TransferOutcome::Succeeded && operation_ == ComOperation::Read) {
         commitRead();
+    }
+    if (outcome == TransferOutcome::Succeeded && operation_ == ComOperation::Write) {
+        ws_.history().written(ws_);
     }
     running_ = false;
     emit finished(outcome);

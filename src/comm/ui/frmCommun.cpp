@@ -9,6 +9,7 @@
 #include "app/convert.h"
 #include "comm/comm_texts.h"
 #include "comm/radio_info.h"
+#include "image/unsaved_edits.h"
 #include "image/workspace.h"
 #include "ui_frmCommun.h"
 
@@ -166,6 +167,10 @@ void frmCommun::ShowComPercent(int percent) {
 }
 
 void frmCommun::cmdRead_Click() {
+    // A complete read replaces the image: unsaved edits are asked about before it starts.
+    if (!MayDiscardEdits(ws_, services_, DiscardKind::Replace)) {
+        return;
+    }
     begin(ComOperation::Read);
 }
 

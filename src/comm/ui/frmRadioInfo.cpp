@@ -101,11 +101,16 @@ void frmRadioInfo::imageRenewed() {
     guard(ws_.log, "frmRadioInfo->InitOpt:", [&] { showBand(); });
 }
 
+// An undone or redone change of band brings its band back.
+void frmRadioInfo::workingCopiesRestored() {
+    guard(ws_.log, "frmRadioInfo->InitOpt:", [&] { showBand(); });
+}
+
 void frmRadioInfo::cboModel_Click(int index) {
     if (index < 0) {
         return;
     }
-    const BandChoice choice = ChooseBand(ws_, services_.messages, index, armed_);
+    const BandChoice choice = ChooseBand(ws_, services_, index, armed_);
     if (ui_->cboModel->currentIndex() != choice.shown) {
         ui_->cboModel->setCurrentIndex(choice.shown);
     }

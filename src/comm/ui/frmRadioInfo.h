@@ -33,6 +33,7 @@ class frmRadioInfo : public EditorWindow, public WorkspaceObserver {
 
     void imageDistributed() override;
     void imageRenewed() override;
+    void workingCopiesRestored() override;
 
   signals:
     // A band change pointed the current file at the default file: status bar panel 3 follows.

@@ -10,6 +10,7 @@
 #include "comm/com_date.h"
 #include "diag/ui/frmPartFill.h"
 #include "diag/ui/mem_dat_model.h"
+#include "image/edit_history.h"
 #include "image/passes.h"
 #include "ui_frmMemDat.h"
 
@@ -94,9 +95,18 @@ frmMemDat::frmMemDat(Workspace& ws, QWidget* parent)
     connect(ui_->cmdFillGrid, &QPushButton::clicked, this, &frmMemDat::cmdFillGrid_Click);
     connect(ui_->cmdSetDefCol, &QPushButton::clicked, this, &frmMemDat::cmdSetDefCol_Click);
     connect(partFill_, &frmPartFill::filled, model_, &MemDatModel::cellsChanged);
+    ws_.addObserver(this);
 }
 
-frmMemDat::~frmMemDat() = default;
+frmMemDat::~frmMemDat() {
+    ws_.removeObserver(this);
+}
+
+void frmMemDat::workingCopiesRestored() {
+    if (isVisible()) {
+        TableFreDat();
+    }
+}
 
 void frmMemDat::TableFreDat() {
     const int lastChanged = rq810::TableFreDat(ws_, grid_);
@@ -114,8 +124,11 @@ void frmMemDat::cmdPartFill_Click() {
 
 void frmMemDat::cmdFillGrid_Click() {
     guard(ws_.log, "frmMemDat->cmdFillGrid_Click", [&] {
+        // The collect and the date stamp are no user edit: no step takes them back.
+        ws_.history().commit(ws_);
         SetConvIicDat(ws_);
         WriteComDat(ws_);
+        ws_.history().adopt(ws_);
         TableFreDat();
     });
 }

@@ -18,7 +18,7 @@ namespace rq810 {
 class MemDatModel;
 class frmPartFill;
 
-class frmMemDat : public QWidget {
+class frmMemDat : public QWidget, private WorkspaceObserver {
     Q_OBJECT
   public:
     // A top-level window; its rows cover the addresses up to ws.bounds.tableMax as it is now.
@@ -35,6 +35,8 @@ class frmMemDat : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // An undo or a redo refreshes the grid while it is shown.
+    void workingCopiesRestored() override;
     void cmdPartFill_Click();
     void cmdFillGrid_Click();
     void cmdSetDefCol_Click();

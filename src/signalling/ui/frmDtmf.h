@@ -41,6 +41,7 @@ class frmDtmf : public EditorWindow, private WorkspaceObserver {
   private:
     void imageDistributed() override { InitDtmfOpt(); }
     void imageRenewed() override { InitDtmfOpt(); }
+    void workingCopiesRestored() override { InitDtmfOpt(); }
 
     void InitDtmfFace();
     void connectHandlers();

@@ -44,6 +44,7 @@ class frmMsk : public QWidget, private WorkspaceObserver {
   private:
     void imageDistributed() override { InitMskOpt(); }
     void imageRenewed() override { InitMskOpt(); }
+    void workingCopiesRestored() override { InitMskOpt(); }
 
     void InitMskFace();
     void connectList(QComboBox* list, std::size_t address);

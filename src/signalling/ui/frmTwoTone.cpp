@@ -470,6 +470,19 @@ void frmTwoTone::InitTwoToneOpt() {
     });
 }
 
+// The encode grid keeps its cell and its scroll position.
+void frmTwoTone::workingCopiesRestored() {
+    QTableWidget* grid = ui_->vsfgTwoToneEnc;
+    const int row = grid->currentRow();
+    const int column = grid->currentColumn();
+    const int scrolled = grid->verticalScrollBar()->value();
+    InitTwoToneOpt();
+    if (row >= 0 && column >= 0) {
+        grid->setCurrentCell(row, column);
+    }
+    grid->verticalScrollBar()->setValue(scrolled);
+}
+
 void frmTwoTone::selectTab(int index) {
     selectExistingTab(ui_->sstabTwoTone, index);
 }

@@ -55,6 +55,7 @@ class frmTwoTone : public EditorWindow, private WorkspaceObserver {
   private:
     void imageDistributed() override { InitTwoToneOpt(); }
     void imageRenewed() override { InitTwoToneOpt(); }
+    void workingCopiesRestored() override;
 
     void findControls();
     void connectHandlers();

@@ -262,6 +262,11 @@ void frmSysSet::imageDistributed() {
     ShowPwrMsg();
 }
 
+void frmSysSet::workingCopiesRestored() {
+    InitSysSetOpt();
+    ShowPwrMsg();
+}
+
 void frmSysSet::imageRenewed() {
     ui_->txtPwrOnMsg->clear();
     InitSysSetOpt();

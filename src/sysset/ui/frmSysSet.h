@@ -58,6 +58,7 @@ class frmSysSet : public EditorWindow, private WorkspaceObserver {
 
     void imageDistributed() override;
     void imageRenewed() override;
+    void workingCopiesRestored() override;
 
     const std::string& face(int entry) const;
     void fillList(const ListBinding& binding);

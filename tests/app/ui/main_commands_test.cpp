@@ -73,7 +73,8 @@ TEST(MainMenus, CaptionsFollowTheLanguage) {
         EXPECT_EQ(m.item("mnuAboutSoft")->text(), QString::fromUtf8(c.about));
         EXPECT_EQ(m.item("mnuChLock")->text(), QString::fromUtf8(c.lock));
         EXPECT_EQ(m.item("Read")->text(), QString::fromUtf8(c.readButton));
-        EXPECT_EQ(m.window.windowTitle(), QString::fromUtf8(c.title));
+        // The title carries the modified mark's placeholder.
+        EXPECT_EQ(m.window.windowTitle(), QString::fromUtf8(c.title) + "[*]");
         EXPECT_EQ(m.panel("statusNotice"), QString::fromUtf8(c.ready));
         // The start-up probe may move off a COM4 that opens nowhere: the panel follows the port.
         EXPECT_EQ(m.panel("statusCom"), QString("COM%1").arg(m.bench.ws.ComPortNo));
@@ -85,7 +86,7 @@ TEST(MainMenus, OnlyTheShownItemsAreOffered) {
     EXPECT_EQ(visibleEntries(m.window.menuBar()->actions()),
               QStringList({"mnuFile[mnuFileNew mnuFileOpen mnuFileSave mnuFileSaveAs mnuPrintFile "
                            "mnuImportChannels mnuExportChannels mnuExit]",
-                           "mnuProgram[mnuReadFre mnuWriteFre]",
+                           "mnuEdit[mnuEditUndo mnuEditRedo]", "mnuProgram[mnuReadFre mnuWriteFre]",
                            "mnuSet[mnuCommunicate mnuLangSetting[mnuLangSel0 mnuLangSel2]]",
                            "mnuHelp[mnuAboutSoft]"}));
     // Hidden items still exist with their shortcuts.
@@ -148,13 +149,14 @@ TEST_F(MainKeys, ShortcutsReachTheirCommands) {
 TEST_F(MainKeys, ToolbarButtonsDispatchOnTheirKeys) {
     auto* toolbar = m.window.findChild<QToolBar*>("tlbmdifrmMain");
     const QList<QAction*> buttons = toolbar->actions();
-    ASSERT_EQ(buttons.size(), 16);
+    ASSERT_EQ(buttons.size(), 19);
     QStringList layout;
     for (QAction* b : buttons) {
         layout << (b->isSeparator() ? "|" : b->objectName());
     }
     EXPECT_EQ(layout.join(' '),
-              "| FileNew | FileOpen FileSave | Read Write | Com | Print | Help | Exit");
+              "| FileNew | FileOpen FileSave | EditUndo EditRedo | Read Write | Com | Print | Help "
+              "| Exit");
 
     const auto click = [&](const char* key) {
         qobject_cast<QToolButton*>(toolbar->widgetForAction(m.item(key)))->click();

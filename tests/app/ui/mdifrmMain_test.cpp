@@ -29,7 +29,7 @@ class MainWindow : public ::testing::Test {
 
 TEST_F(MainWindow, StartUpAppliesTheCatalogue) {
     ASSERT_EQ(started, StartOutcome::Started);
-    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("车载台写频软件"));
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("车载台写频软件[*]"));
     EXPECT_EQ(window.findChild<QMenu*>("mnuFile")->title(), QString::fromUtf8("文件(&F)"));
     EXPECT_EQ(item("mnuFileSaveAs")->text(), QString::fromUtf8("另存为(&A)"));
     EXPECT_EQ(window.findChild<QMenu*>("mnuLangSetting")->title(),
@@ -73,7 +73,7 @@ TEST_F(MainWindow, LanguageChangeAnsweredNoStaysOpenInTheOldLanguage) {
     EXPECT_EQ(bench.ws.setting("Language", "-", 9), "3");
     EXPECT_TRUE(item("mnuLangSel2")->isChecked());
     EXPECT_FALSE(item("mnuLangSel0")->isChecked());
-    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("车载台写频软件"));
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("车载台写频软件[*]"));
     ASSERT_EQ(bench.messages.shown.size(), 2u);
     EXPECT_EQ(bench.messages.shown[1].text, "你要退出吗?");
 

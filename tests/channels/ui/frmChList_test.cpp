@@ -8,6 +8,7 @@
 
 #include "app/builtin_settings.h"
 #include "channels/ch_mem.h"
+#include "image/edit_history.h"
 #include "image/passes.h"
 #include "support/test_support.h"
 
@@ -91,6 +92,22 @@ TEST(ChListPreview, ShowsTheChangesAndAppliesOnlyOnApply) {
         EXPECT_EQ(b.ws.chMem.ChInfo[static_cast<std::size_t>(record)],
                   before[static_cast<std::size_t>(record)]);
     }
+}
+
+TEST(ChListPreview, AnAppliedImportIsOneUndoStep) {
+    ListBench b;
+    b.ws.history().restart(b.ws);
+    const ChTable before = b.ws.chMem.ChInfo;
+    ASSERT_TRUE(b.import(Header + ChangedRow, "cmdApply"));
+    const ChTable imported = b.ws.chMem.ChInfo;
+    ASSERT_NE(imported, before);
+    EXPECT_TRUE(b.ws.history().modified(b.ws));
+    EXPECT_EQ(b.ws.history().undoCount(), 1u);
+    ASSERT_TRUE(b.ws.history().undo(b.ws));
+    EXPECT_EQ(b.ws.chMem.ChInfo, before);
+    EXPECT_FALSE(b.ws.history().modified(b.ws));
+    ASSERT_TRUE(b.ws.history().redo(b.ws));
+    EXPECT_EQ(b.ws.chMem.ChInfo, imported);
 }
 
 TEST(ChListPreview, AFileWithErrorsCannotBeApplied) {

@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "app/ui/edit_steps.h"
 #include "diag/ui/frmPartFill.h"
 #include "diag/ui/mem_dat_model.h"
+#include "image/edit_history.h"
 #include "support/test_support.h"
 
 namespace rq810 {
@@ -167,6 +169,42 @@ TEST(frmMemDat, ClosingHidesUntilTheExitIsConfirmed) {
     bench.viewer.show();
     bench.ws.AppClosing = true;
     EXPECT_TRUE(bench.viewer.close());
+}
+
+}  // namespace
+}  // namespace rq810
+
+namespace rq810 {
+namespace {
+
+// As the main window sets it up: each fill or cell edit is one undo step.
+TEST(frmMemDat, APartFillIsOneStepAndItsUndoIsShown) {
+    ViewerBench bench;
+    bench.ws.history().restart(bench.ws);
+    markEditSteps(&bench.viewer, bench.ws);
+    bench.viewer.show();
+    bench.viewer.TableFreDat();
+    bench.click("cmdPartFill");
+    frmPartFill* dialog = bench.viewer.partFillDialog();
+    auto field = [&](const char* name) { return dialog->findChild<QLineEdit*>(name); };
+    field("txtFillData")->setText("AA");
+    // MSK bytes: a fill the collect does not overwrite.
+    field("txtStartAddr")->setText("1C80");
+    field("txtEndAddr")->setText("1C8F");
+    dialog->findChild<QPushButton*>("cmdFillData")->click();
+    EXPECT_EQ(bench.ws.history().undoCount(), 1u);
+    EXPECT_TRUE(bench.ws.history().modified(bench.ws));
+
+    // Fill grid collects and stamps the date: no step of the user's.
+    bench.click("cmdFillGrid");
+    EXPECT_EQ(bench.ws.history().undoCount(), 1u);
+    const uint8_t stamped = bench.ws.TempData.at(0x1C59);
+
+    ASSERT_TRUE(bench.ws.history().undo(bench.ws));
+    EXPECT_EQ(bench.ws.TempData.at(0x1C80), 0xFF);
+    EXPECT_EQ(bench.cell(0x1C80), "FF") << "the shown viewer refreshes";
+    EXPECT_EQ(bench.ws.TempData.at(0x1C59), stamped);
+    dialog->close();
 }
 
 }  // namespace

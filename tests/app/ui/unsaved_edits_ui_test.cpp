@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <functional>
+#include <memory>
+
+#include "app/builtin_settings.h"
+#include "app/ui/mdifrmMain.h"
+#include "app/ui/window_set.h"
+#include "channels/ui/frmChMem.h"
+#include "comm/io/com_port.h"
+#include "comm/ui/frmCommun.h"
+#include "image/edit_history.h"
+#include "support/test_support.h"
+
+namespace rq810 {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string imageText(const MemoryImage& image) {
+    const auto bytes = image.bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+// The tool as a user has it: every window registered, started in English, a port that cannot
+// open (a read ends at once).
+struct Tool {
+    Tool() : bench(std::string(builtinSettingsTemplate())), main(bench.ws, bench.services()) {
+        for (auto [key, value] : {std::pair{"FirRun", "0"}, {"Language", "3"}, {"COM", "4"}}) {
+            bench.ws.writeSetting(key, value);
+        }
+        bench.ws.ini.write("Ports", "COM4", (bench.dir / "no-port").string());
+        registerWindows(main, bench.ws, bench.services());
+        main.Form_Load();
+        main.show();
+    }
+    Workspace& ws() { return bench.ws; }
+    template <class T>
+    T* child(const char* window, const char* name) {
+        return main.registeredWindow(window)->findChild<T*>(name);
+    }
+    // A choice in a list as the user makes it.
+    void choose(const char* window, const char* list, int index) {
+        main.openNode(window == std::string("frmChMem") ? "ChInfo" : "SysSet");
+        auto* box = child<QComboBox>(window, list);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void editChannel() { choose("frmChMem", "cboPower", 1); }
+    std::string collected() { return imageText(collectedImage(bench.ws)); }
+    bool unsavedAsked() const {
+        for (const auto& box : bench.messages.shown) {
+            if (box.buttons == MsgButtons::SaveDiscardCancel) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    test::TestBench bench;
+    mdifrmMain main;
+};
+
+struct DiscardingAction {
+    const char* name;
+    // Answers the action's own questions need once the edits are let go.
+    std::vector<MsgAnswer> afterwards;
+    std::function<void(Tool&)> run;
+    std::function<bool(Tool&)> wentOn;
+};
+
+std::vector<DiscardingAction> actions() {
+    return {
+        {"Open",
+         {},
+         [](Tool& t) { t.main.findChild<QAction*>("mnuFileOpen")->trigger(); },
+         [](Tool& t) { return t.bench.files.requests.size() == 1; }},
+        {"New",
+         {},
+         [](Tool& t) { t.main.findChild<QAction*>("mnuFileNew")->trigger(); },
+         [](Tool& t) { return !t.ws().history().canUndo(); }},
+        {"Read",
+         {},
+         [](Tool& t) {
+             // A port that cannot open ends the transfer at once, without the port dialog.
+             t.ws().ComPortNo = 4;
+             t.main.comCommun().setPortDialog({});
+             frmCommun commun(t.ws(), t.bench.services(), t.main.comCommun(), &t.main);
+             bool started = false;
+             QObject::connect(&commun, &frmCommun::transferFinished, [&] { started = true; });
+             commun.setReadMode();
+             commun.findChild<QPushButton*>("cmdRead")->click();
+             QTest::qWait(50);
+             // Only a transfer that ran reports its end.
+             t.bench.messages.answers.clear();
+             if (started) {
+                 t.ws().DatFilePath = "read";
+             }
+         },
+         [](Tool& t) { return t.ws().DatFilePath == "read"; }},
+        {"Band change",
+         {MsgAnswer::Yes},
+         [](Tool& t) {
+             t.main.openNode("RadioInfo");
+             t.child<QComboBox>("frmRadioInfo", "cboModel")->setCurrentIndex(2);
+         },
+         [](Tool& t) { return t.ws().BandIndex == 2; }},
+        {"Language",
+         {MsgAnswer::Ok, MsgAnswer::No},
+         [](Tool& t) { t.main.findChild<QAction*>("mnuLangSel0")->trigger(); },
+         [](Tool& t) { return t.ws().setting("Language", "", 9) == "1"; }},
+        {"Exit", {}, [](Tool& t) { t.main.close(); }, [](Tool& t) { return !t.main.isVisible(); }},
+    };
+}
+
+TEST(UnsavedEdits, EveryDiscardingActionAsksAndHonoursTheAnswer) {
+    for (const DiscardingAction& action : actions()) {
+        SCOPED_TRACE(action.name);
+        {
+            SCOPED_TRACE("Cancel");
+            Tool t;
+            t.editChannel();
+            ASSERT_TRUE(t.main.isWindowModified());
+            const std::string edited = t.collected();
+            t.bench.messages.answers = {MsgAnswer::Cancel};
+            action.run(t);
+            EXPECT_TRUE(t.unsavedAsked());
+            EXPECT_FALSE(action.wentOn(t));
+            EXPECT_EQ(t.collected(), edited);
+            EXPECT_TRUE(t.main.isWindowModified());
+        }
+        {
+            SCOPED_TRACE("Discard");
+            Tool t;
+            t.editChannel();
+            t.bench.messages.answers = {MsgAnswer::Discard};
+            t.bench.messages.answers.insert(t.bench.messages.answers.end(),
+                                            action.afterwards.begin(), action.afterwards.end());
+            action.run(t);
+            EXPECT_TRUE(t.unsavedAsked());
+            EXPECT_TRUE(action.wentOn(t));
+        }
+        {
+            SCOPED_TRACE("Save");
+            Tool t;
+            const fs::path file = t.bench.dir / "mine.dat";
+            t.ws().DatFilePath = file;
+            t.editChannel();
+            const std::string edited = t.collected();
+            t.bench.messages.answers = {MsgAnswer::Save};
+            t.bench.messages.answers.insert(t.bench.messages.answers.end(),
+                                            action.afterwards.begin(), action.afterwards.end());
+            action.run(t);
+            EXPECT_EQ(test::readFile(file), edited);
+            EXPECT_TRUE(action.wentOn(t));
+        }
+        {
+            SCOPED_TRACE("unmodified");
+            Tool t;
+            EXPECT_FALSE(t.main.isWindowModified());
+            // The questions the action always had.
+            t.bench.messages.answers = {MsgAnswer::Yes};
+            if (std::string(action.name) == "Language") {
+                t.bench.messages.answers = {MsgAnswer::Ok, MsgAnswer::No};
+            }
+            action.run(t);
+            EXPECT_FALSE(t.unsavedAsked());
+        }
+    }
+}
+
+TEST(UnsavedEdits, OpeningTheWindowsChangesNothing) {
+    Tool t;
+    for (const char* node : {"ChInfo", "SysSet", "DTMF", "2-Tone", "MSK", "RadioInfo"}) {
+        t.main.openNode(node);
+    }
+    QTest::qWait(0);
+    EXPECT_FALSE(t.main.isWindowModified());
+    EXPECT_FALSE(t.ws().history().canUndo());
+    EXPECT_FALSE(t.ws().history().commit(t.ws()));
+}
+
+TEST(UnsavedEdits, ExitOfAnUnmodifiedImageAsksTheExitQuestionOnly) {
+    Tool t;
+    t.bench.messages.answers = {MsgAnswer::No};
+    t.main.close();
+    ASSERT_EQ(t.bench.messages.shown.size(), 1u);
+    EXPECT_EQ(t.bench.messages.shown[0].text, "Are you sure want to exit?");
+    EXPECT_TRUE(t.main.isVisible());
+}
+
+TEST(UndoRedo, RestoredValuesShowWithoutMovingTheEditors) {
+    Tool t;
+    auto* undo = t.main.findChild<QAction*>("mnuEditUndo");
+    auto* redo = t.main.findChild<QAction*>("mnuEditRedo");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(redo->shortcuts(),
+              QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+
+    // Channel 3 of the left group, then a radio-wide setting on the settings' third tab.
+    t.main.openNode("ChInfo");
+    auto* chMem = static_cast<frmChMem*>(t.main.registeredWindow("frmChMem"));
+    auto* grid = chMem->findChild<QTableWidget*>("vsfgGridCh");
+    grid->scrollToItem(grid->item(2, 1));
+    const QPoint cell = grid->visualItemRect(grid->item(2, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::qWait(0);
+    ASSERT_TRUE(t.child<QCheckBox>("frmChMem", "chkOpenCh")->isChecked());
+    const int channel = chMem->ChNumNow();
+    auto* power = t.child<QComboBox>("frmChMem", "cboPower");
+    const int powerBefore = power->currentIndex();
+    const int powerAfter = powerBefore == 1 ? 2 : 1;
+    t.choose("frmChMem", "cboPower", powerAfter);
+    t.main.openNode("Ss_Scramble");
+    auto* tabs = t.main.registeredWindow("frmSysSet")->findChild<QTabWidget*>();
+    auto* tot = t.child<QComboBox>("frmSysSet", "cboTot");
+    const int totBefore = tot->currentIndex();
+    tot->setCurrentIndex(totBefore + 1);
+    emit tot->activated(totBefore + 1);
+    EXPECT_EQ(t.ws().history().undoCount(), 3u) << "open, power, time-out";
+    EXPECT_TRUE(undo->isEnabled());
+
+    undo->trigger();
+    EXPECT_EQ(tot->currentIndex(), totBefore);
+    EXPECT_EQ(tabs->currentIndex(), 2) << "the tab stays";
+    undo->trigger();
+    EXPECT_EQ(power->currentIndex(), powerBefore);
+    EXPECT_EQ(chMem->ChNumNow(), channel) << "the channel stays";
+    EXPECT_TRUE(redo->isEnabled());
+    undo->trigger();
+    EXPECT_FALSE(t.child<QCheckBox>("frmChMem", "chkOpenCh")->isChecked());
+    EXPECT_FALSE(t.main.isWindowModified());
+
+    redo->trigger();
+    redo->trigger();
+    EXPECT_EQ(power->currentIndex(), powerAfter);
+    EXPECT_TRUE(t.main.isWindowModified());
+    EXPECT_TRUE(t.ws().log.lines().empty()) << t.ws().log.lines().back();
+}
+
+TEST(UndoRedo, TheMskAndDtmfWindowsShowWhatAnUndoRestores) {
+    Tool t;
+    t.main.openNode("DTMF_Dec");
+    auto* dtmfTabs = t.main.registeredWindow("frmDtmf")->findChild<QTabWidget*>();
+    auto* reset = t.child<QComboBox>("frmDtmf", "cboDtmfAutoRstTmr");
+    const int resetBefore = reset->currentIndex();
+    reset->setCurrentIndex(resetBefore + 3);
+    emit reset->activated(resetBefore + 3);
+
+    t.main.openNode("MSK");
+    auto* beep = t.child<QComboBox>("frmMsk", "cboMskBeep");
+    const int beepBefore = beep->currentIndex();
+    beep->setCurrentIndex(1 - beepBefore);
+    emit beep->activated(1 - beepBefore);
+    EXPECT_EQ(t.ws().history().undoCount(), 2u);
+
+    auto* undo = t.main.findChild<QAction*>("mnuEditUndo");
+    undo->trigger();
+    EXPECT_EQ(beep->currentIndex(), beepBefore);
+    undo->trigger();
+    EXPECT_EQ(reset->currentIndex(), resetBefore);
+    EXPECT_EQ(dtmfTabs->currentIndex(), 1);
+    EXPECT_FALSE(t.main.isWindowModified());
+}
+
+TEST(UndoRedo, OneVisitToATextBoxIsOneStep) {
+    Tool t;
+    t.main.openNode("SysSet");
+    QApplication::setActiveWindow(&t.main);
+    auto* box = t.child<QLineEdit>("frmSysSet", "txtPwrOnMsg");
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClicks(box, "ABC");
+    box->clearFocus();
+    QTest::qWait(0);
+    EXPECT_EQ(t.ws().history().undoCount(), 1u);
+    ASSERT_TRUE(t.main.isWindowModified());
+    t.main.findChild<QAction*>("EditUndo")->trigger();
+    EXPECT_EQ(box->text(), "");
+    EXPECT_FALSE(t.main.isWindowModified());
+}
+
+TEST(UndoRedo, TheEditMenuAndItsButtonsFollowTheLanguage) {
+    Tool t;
+    auto* menu = t.main.findChild<QMenu*>("mnuEdit");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), "&Edit");
+    EXPECT_EQ(t.main.findChild<QAction*>("mnuEditUndo")->text(), "&Undo");
+    EXPECT_EQ(t.main.findChild<QAction*>("EditRedo")->text(), "Redo");
+    EXPECT_TRUE(t.main.windowTitle().contains("[*]"));
+}
+
+TEST(OpenAtStart, OpensTheNamedFileWithTheChecksOfOpen) {
+    Tool t;
+    std::string image(ImageSize, '\xFF');
+    const fs::path good = t.bench.dir / "radio.dat";
+    test::writeFile(good, image);
+    t.main.openAtStart(good);
+    EXPECT_EQ(t.ws().DatFilePath, good);
+    EXPECT_FALSE(t.main.isWindowModified());
+
+    const fs::path bad = t.bench.dir / "short.dat";
+    test::writeFile(bad, "xyz");
+    t.main.openAtStart(bad);
+    ASSERT_FALSE(t.bench.messages.shown.empty());
+    EXPECT_EQ(t.bench.messages.shown.back().text, "Wrong file type!");
+    EXPECT_EQ(t.ws().DatFilePath, good);
+}
+
+}  // namespace
+}  // namespace rq810
