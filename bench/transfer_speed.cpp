@@ -24,6 +24,7 @@
 
 #include "app/builtin_settings.h"
 #include "app/ini_file.h"
+#include "app/safe_file.h"
 #include "app/startup.h"
 #include "comm/band.h"
 #include "comm/interpreter.h"
@@ -231,7 +232,7 @@ Sample runWindow(const fs::path& settings, const std::string& device, bool read,
     ws.ComPortNo = 1;
     if (!read) {
         std::string bytes;
-        rq810::readWholeFile(image, bytes);
+        rq810::loadFileCapped(image, rq810::ImageSize, bytes);
         ws.TempData.copyIn(0, std::span(reinterpret_cast<const uint8_t*>(bytes.data()),
                                         std::min(bytes.size(), rq810::ImageSize)));
         rq810::SoftDisplay(ws);
@@ -273,7 +274,7 @@ int main(int argc, char** argv) {
         fs::temp_directory_path() / ("rq810-bench-transfer-" + std::to_string(rd()));
     fs::create_directories(dir);
     const std::string settings = (dir / "Uninstall.exe").string();
-    rq810::writeWholeFileAtomic(settings, rq810::builtinSettingsTemplate());
+    rq810::saveFileSafely(settings, rq810::builtinSettingsTemplate());
 
     // The radio's memory for the reads: arbitrary bytes of band 0.
     std::mt19937 random(810);
@@ -284,7 +285,7 @@ int main(int argc, char** argv) {
     radio[rq810::addr::BandMarker] = static_cast<char>(rq810::bandByte(0));
     const std::string radioFile = (dir / "radio.dat").string();
     const std::string newFile = (dir / "new.dat").string();
-    rq810::writeWholeFileAtomic(radioFile, radio);
+    rq810::saveFileSafely(radioFile, radio);
     if (!runCli({"new", "--settings", settings, "-o", newFile}).ok) {
         std::fprintf(stderr, "bench: rq810-cli new failed\n");
         return 1;

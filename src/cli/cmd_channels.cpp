@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/convert.h"
+#include "app/safe_file.h"
 #include "channels/ch_mem.h"
 #include "channels/ch_name.h"
 #include "channels/ch_show.h"
@@ -299,11 +300,10 @@ int runImportChannels(std::vector<std::string> args) {
     if (!out) {
         throw UsageError("-o FILE is required");
     }
-    std::ifstream in(args[1], std::ios::binary);
-    if (!in) {
-        throw Failure("cannot read " + args[1]);
+    std::string text;
+    if (const std::error_code ec = loadFileCapped(args[1], CsvFileCap, text)) {
+        throw Failure("cannot read " + fileErrorText(args[1], ec, CsvFileCap));
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const auto records = parseCsv(text);
     if (records.empty() || records[0].fields != Header) {
         throw Failure("line 1: the header must be " + csvLine(Header).substr(0, 40) + "...");

@@ -7,6 +7,9 @@ namespace rq810 {
 Workspace::Workspace(const Clock& c, std::filesystem::path settingsFile)
     : clock(c), ini(std::move(settingsFile)), log(c) {}
 
+Workspace::Workspace(const Clock& c, IniFile settings)
+    : clock(c), ini(std::move(settings)), log(c) {}
+
 void Workspace::addObserver(WorkspaceObserver* observer) {
     observers_.push_back(observer);
 }

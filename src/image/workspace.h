@@ -44,6 +44,7 @@ struct AddressBounds {
 class Workspace {
   public:
     Workspace(const Clock& clock, std::filesystem::path settingsFile);
+    Workspace(const Clock& clock, IniFile settings);
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
 

@@ -115,4 +115,21 @@ ProgramResult runProgram(const std::string& name, const std::vector<std::string>
     return RunningProgram(name, args).wait();
 }
 
+bool asUnprivileged(const std::function<bool()>& body) {
+    if (::geteuid() != 0) {
+        return body();
+    }
+    constexpr uid_t Nobody = 65534;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) {
+            ::_exit(2);
+        }
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace rq810::test

@@ -36,15 +36,29 @@ const char* TransferController::label() const {
 }
 
 bool TransferController::start(ComOperation operation) {
+    return startRun(operation, false);
+}
+
+bool TransferController::startVerify() {
+    return startRun(ComOperation::Read, true);
+}
+
+bool TransferController::startRun(ComOperation operation, bool verify) {
     if (running_) {
         return false;
     }
     running_ = true;
     operation_ = operation;
+    verifying_ = verify;
+    blocksStored_ = false;
     portLost_ = false;
     sequence_.reset();
     if (!guard(ws_.log, label(), [&] {
             InitProtocol(ws_);
+            if (verifying_) {
+                ws_.comm.ProtocolScript.read =
+                    buildReadOperation(ws_.bounds.writeStart, ws_.bounds.writeEnd);
+            }
             scripts_.setPollDelay(PollDelayMs);
             ws_.comm.trace.reset();
             const int steps = ws_.comm.ProtocolScript.operation(operation).stepCount();
@@ -137,6 +151,10 @@ void TransferController::onStepSucceeded(int percent) {
     if (!running_ || !sequence_) {
         return;
     }
+    if (operation_ == ComOperation::Write &&
+        ws_.comm.ProtocolScript.write.step(sequence_->step()).blockLength > 0) {
+        blocksStored_ = true;
+    }
     sequence_->stepSucceeded();
     emit progress(percent);
     emit tryCount(0);
@@ -206,7 +224,7 @@ void TransferController::end(TransferOutcome outcome) {
     if (sequence_ && outcome != TransferOutcome::Succeeded) {
         sequence_->abandon();
     }
-    if (outcome == TransferOutcome::Succeeded && operation_ == ComOperation::Read) {
+    if (outcome == TransferOutcome::Succeeded && operation_ == ComOperation::Read && !verifying_) {
         commitRead();
     }
     running_ = false;

@@ -1,0 +1,71 @@
+// File > Open on arbitrary file contents, through the one load routine: no crash; only a file of
+// one image size is taken, and anything else leaves the image as it was.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/builtin_settings.h"
+#include "app/ini_file.h"
+#include "app/safe_file.h"
+#include "app/startup.h"
+#include "image/data_file.h"
+#include "image/workspace.h"
+
+namespace {
+
+class NoBoxes : public rq810::MessageBoxes {
+  public:
+    rq810::MsgAnswer show(const std::string&, const std::string&, rq810::MsgIcon,
+                          rq810::MsgButtons) override {
+        return rq810::MsgAnswer::Ok;
+    }
+};
+
+class OneFile : public rq810::FileDialogs {
+  public:
+    explicit OneFile(std::string path) : path_(std::move(path)) {}
+    std::string openFileName(const rq810::FileDialogRequest&) override { return path_; }
+    std::string saveFileName(const rq810::FileDialogRequest&) override { return {}; }
+
+  private:
+    std::string path_;
+};
+
+const std::filesystem::path& scratch() {
+    static const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("rq810-fuzz-open-" + std::to_string(getpid()) + ".dat");
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const rq810::FixedClock clock;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (rq810::saveFileSafely(scratch(), bytes)) {
+        return 0;
+    }
+    rq810::Workspace ws(clock,
+                        rq810::IniFile::inMemory("fuzz/Uninstall.exe",
+                                                 std::string(rq810::builtinSettingsTemplate())));
+    ws.writeSetting("FirRun", "0");
+    rq810::StartupHooks hooks;
+    rq810::runStartup(ws, rq810::FixedLocale(), hooks);
+    const rq810::MemoryImage before = ws.TempData;
+    NoBoxes boxes;
+    OneFile files(scratch().string());
+    rq810::FixedLocale locale;
+    rq810::OpenFile(ws, {boxes, files, locale});
+    const bool imageSized = size == rq810::ImageSize;
+    if (imageSized != (ws.DatFilePath == scratch())) {
+        std::abort();
+    }
+    if (!imageSized && !(ws.TempData == before)) {
+        std::abort();
+    }
+    return 0;
+}
