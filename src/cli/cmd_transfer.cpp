@@ -251,6 +251,9 @@ int runRead(std::vector<std::string> args) {
     if (!dev || !out) {
         throw UsageError(!dev ? "--port DEV is required" : "-o FILE is required");
     }
+    if (trace && *out == StdoutName) {
+        throw UsageError("--trace and -o - would both write to standard output");
+    }
     Session session(band ? std::optional<int>(parseBand(band)) : std::nullopt, settings);
     Workspace& ws = session.ws();
     if (range) {

@@ -52,17 +52,19 @@ TEST(SafeSave, RefusesDevicesAndFifosAndLeavesThemAlone) {
     TempDir dir;
     const fs::path fifo = dir / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path device = test::makeDeviceNode(dir.path(), "null.dat");
     // A link to a device: a save follows it to the device, which must stay a device.
-    const fs::path toDevice = dir / "null.dat";
-    fs::create_symlink("/dev/null", toDevice);
+    const fs::path toDevice = dir / "link.dat";
+    fs::create_symlink("null.dat", toDevice);
 
     EXPECT_EQ(saveFileSafely(fifo, Image), FileRefusal::NotRegularFile);
     EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
+    EXPECT_EQ(saveFileSafely(device, Image), FileRefusal::NotRegularFile);
     EXPECT_EQ(saveFileSafely(toDevice, Image), FileRefusal::NotRegularFile);
-    EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
+    EXPECT_TRUE(test::isCharDevice(device));
     EXPECT_TRUE(S_ISLNK(modeOf(toDevice)));
     EXPECT_EQ(saveFileSafely(dir.path(), Image), std::errc::is_a_directory);
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"null.dat", "pipe"}));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"link.dat", "null.dat", "pipe"}));
 }
 
 TEST(SafeSave, PlantedTemporaryNamesNeverLeadToAnotherFile) {

@@ -33,6 +33,7 @@ TEST(CliFiles, DevicesAndFifosAreNeverReplacedNorWaitedOn) {
     test::Cli cli;
     const std::string fifo = cli.path("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = test::makeDeviceNode(cli.dir.path(), "null.dat").string();
     ASSERT_EQ(cli.run("new", {"-o", cli.path("new.dat")}).exitCode, 0);
     const std::string sparse = cli.path("huge.dat");
     { std::ofstream(sparse).put('x'); }
@@ -46,7 +47,7 @@ TEST(CliFiles, DevicesAndFifosAreNeverReplacedNorWaitedOn) {
     };
     const std::vector<Case> cases = {
         {"new onto a FIFO", cli.run("new", {"-o", fifo}), "not a regular file"},
-        {"new onto a device", cli.run("new", {"-o", "/dev/null"}), "not a regular file"},
+        {"new onto a device", cli.run("new", {"-o", device}), "not a regular file"},
         {"info of a FIFO", cli.run("info", {fifo}), "not a regular file"},
         {"info of a device", runProgram("rq810-cli", {"info", "/dev/zero"}), "not a regular file"},
         {"info of a huge file", cli.run("info", {sparse}), "larger than 8192 bytes"},
@@ -64,9 +65,7 @@ TEST(CliFiles, DevicesAndFifosAreNeverReplacedNorWaitedOn) {
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     EXPECT_TRUE(isFifo(fifo));
-    struct stat st {};
-    ASSERT_EQ(::stat("/dev/null", &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_TRUE(test::isCharDevice(device));
     EXPECT_FALSE(fs::exists(cli.path("x.dat")));
 }
 

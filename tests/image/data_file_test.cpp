@@ -374,9 +374,8 @@ TEST_F(DataFiles, AWriteProtectedFileIsNotReplaced) {
 TEST_F(DataFiles, SaveAsOntoAFifoOrDeviceIsRefusedAndLeavesIt) {
     const fs::path fifo = dataDir() / "pipe.dat";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const fs::path toDevice = dataDir() / "null.dat";
-    fs::create_symlink("/dev/null", toDevice);
-    for (const fs::path& target : {fifo, toDevice}) {
+    const fs::path device = test::makeDeviceNode(dataDir(), "null.dat");
+    for (const fs::path& target : {fifo, device}) {
         bench.messages.shown.clear();
         bench.files.answers = {target.string()};
         SaveAsFile(bench.ws, bench.services());
@@ -386,8 +385,7 @@ TEST_F(DataFiles, SaveAsOntoAFifoOrDeviceIsRefusedAndLeavesIt) {
     struct stat st {};
     ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    ASSERT_EQ(::stat("/dev/null", &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_TRUE(test::isCharDevice(device));
 }
 
 TEST_F(DataFiles, OpenOfAFifoOrAHugeFileReturnsAtOnce) {

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -130,6 +132,22 @@ bool asUnprivileged(const std::function<bool()>& body) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::filesystem::path makeDeviceNode(const std::filesystem::path& dir, const std::string& name) {
+    const std::filesystem::path path = dir / name;
+    constexpr unsigned NullMajor = 1;
+    constexpr unsigned NullMinor = 3;
+    if (::geteuid() != 0 ||
+        ::mknod(path.c_str(), S_IFCHR | 0666, makedev(NullMajor, NullMinor)) != 0) {
+        std::filesystem::create_symlink("/dev/null", path);
+    }
+    return path;
+}
+
+bool isCharDevice(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
 }  // namespace rq810::test
