@@ -1,11 +1,12 @@
 // rq810-cli import-channels on arbitrary CSV text over a new image: no crash, and a failure is
 // always one of the command's own reports.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ int runImportChannels(std::vector<std::string> args);
 namespace {
 
 namespace fs = std::filesystem;
+
+// Removed at exit; constructed before any scratch folder, so it outlives the exit handler.
+fs::path leftBehind;
 
 struct Scratch {
     fs::path folder;
@@ -41,9 +45,8 @@ const Scratch& scratch() {
         rq810::SetConvIicDat(session.ws());
         const auto bytes = session.ws().TempData.bytes();
         rq810::saveFileSafely(x.image, std::string(bytes.begin(), bytes.end()));
-        // The rows' reports would only slow the run down.
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDERR_FILENO);
+        leftBehind = x.folder;
+        std::atexit([] { fs::remove_all(leftBehind); });
         return x;
     }();
     return s;
@@ -56,10 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (rq810::saveFileSafely(s.csv, std::string(reinterpret_cast<const char*>(data), size))) {
         return 0;
     }
+    // The rows' reports would only slow the run down; a crash report still reaches stderr.
+    std::ostringstream quiet;
+    std::streambuf* const err = std::cerr.rdbuf(quiet.rdbuf());
     try {
         rq810::cli::runImportChannels({"--settings", s.settings, s.image, s.csv, "-o", s.out});
     } catch (const rq810::cli::Failure&) {
         // A refused file or row: the command's own report.
     }
+    std::cerr.rdbuf(err);
     return 0;
 }

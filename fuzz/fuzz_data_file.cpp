@@ -7,12 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/builtin_settings.h"
-#include "app/ini_file.h"
 #include "app/safe_file.h"
-#include "app/startup.h"
+#include "fresh_workspace.h"
 #include "image/data_file.h"
-#include "image/workspace.h"
 
 namespace {
 
@@ -34,27 +31,28 @@ class OneFile : public rq810::FileDialogs {
     std::string path_;
 };
 
+// Removed at exit; constructed before main, so it outlives the exit handler.
+std::filesystem::path leftBehind;
+
 const std::filesystem::path& scratch() {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("rq810-fuzz-open-" + std::to_string(getpid()) + ".dat");
+    static const std::filesystem::path path = [] {
+        leftBehind = std::filesystem::temp_directory_path() /
+                     ("rq810-fuzz-open-" + std::to_string(getpid()) + ".dat");
+        std::atexit([] { std::filesystem::remove(leftBehind); });
+        return leftBehind;
+    }();
     return path;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const rq810::FixedClock clock;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     if (rq810::saveFileSafely(scratch(), bytes)) {
         return 0;
     }
-    rq810::Workspace ws(clock,
-                        rq810::IniFile::inMemory("fuzz/Uninstall.exe",
-                                                 std::string(rq810::builtinSettingsTemplate())));
-    ws.writeSetting("FirRun", "0");
-    rq810::StartupHooks hooks;
-    rq810::runStartup(ws, rq810::FixedLocale(), hooks);
+    const std::unique_ptr<rq810::Workspace> fresh = rq810::fuzz::freshWorkspace();
+    rq810::Workspace& ws = *fresh;
     const rq810::MemoryImage before = ws.TempData;
     NoBoxes boxes;
     OneFile files(scratch().string());
