@@ -39,6 +39,7 @@
 
 #include "app/builtin_settings.h"
 #include "app/ini_file.h"
+#include "app/safe_file.h"
 #include "app/ui/mdifrmMain.h"
 #include "app/ui/window_set.h"
 #include "comm/band.h"
@@ -435,7 +436,7 @@ int main(int argc, char** argv) {
         fs::temp_directory_path() / ("rq810-bench-transfer-" + std::to_string(rd()));
     fs::create_directories(dir);
     const std::string settings = (dir / "Uninstall.exe").string();
-    rq810::writeWholeFileAtomic(settings, rq810::builtinSettingsTemplate());
+    rq810::saveFileSafely(settings, rq810::builtinSettingsTemplate());
 
     // The radio's memory for the reads: arbitrary bytes of band 0.
     std::mt19937 random(810);
@@ -446,7 +447,7 @@ int main(int argc, char** argv) {
     radio[rq810::addr::BandMarker] = static_cast<char>(rq810::bandByte(0));
     const std::string radioFile = (dir / "radio.dat").string();
     const std::string newFile = (dir / "new.dat").string();
-    rq810::writeWholeFileAtomic(radioFile, radio);
+    rq810::saveFileSafely(radioFile, radio);
     if (!runCli({"new", "--settings", settings, "-o", newFile}).ok) {
         std::fprintf(stderr, "bench: rq810-cli new failed\n");
         return 1;

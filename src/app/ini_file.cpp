@@ -1,10 +1,9 @@
 #include "app/ini_file.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <vector>
+
+#include "app/safe_file.h"
+#include "diag/errors.h"
 
 namespace rq810 {
 
@@ -119,40 +118,36 @@ std::string cutUtf8(std::string_view text, int maxChars) {
     return std::string(text.substr(0, i));
 }
 
-bool readWholeFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+void raiseSettingError(std::string_view section, std::string_view key, const std::string& value) {
+    const ErrorInfo cause = classifyError(std::current_exception());
+    raiseError(cause.number, "[" + std::string(section) + "] " + std::string(key) + "=" + value);
 }
 
-bool writeWholeFileAtomic(const std::filesystem::path& path, std::string_view data) {
-    std::random_device rd;
-    std::filesystem::path tmp = path;
-    tmp += ".tmp" + std::to_string(rd() % 1000000);
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
+IniFile IniFile::inMemory(std::filesystem::path path, std::string text) {
+    IniFile ini(std::move(path));
+    ini.memory_ = std::make_shared<std::string>(std::move(text));
+    return ini;
+}
+
+bool IniFile::load(std::string& text, std::error_code& ec) const {
+    ec.clear();
+    if (memory_) {
+        text = *memory_;
+        return true;
     }
+    ec = loadFileCapped(path_, SettingsFileCap, text);
+    if (ec == std::errc::no_such_file_or_directory) {
+        ec.clear();
+        text.clear();
+    }
+    return !ec;
+}
+
+std::error_code IniFile::readable() const {
+    std::string text;
     std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    load(text, ec);
+    return ec;
 }
 
 std::string IniFile::read(std::string_view section, std::string_view key, std::string_view def,
@@ -161,7 +156,8 @@ std::string IniFile::read(std::string_view section, std::string_view key, std::s
         return trimBlanks(cutUtf8(v, bufferLength - 1));
     };
     std::string data;
-    if (!readWholeFile(path_, data)) {
+    std::error_code ec;
+    if (!load(data, ec)) {
         return finish(def);
     }
     bool inSection = false;
@@ -182,7 +178,10 @@ std::string IniFile::read(std::string_view section, std::string_view key, std::s
 
 bool IniFile::write(std::string_view section, std::string_view key, std::string_view value) const {
     std::string data;
-    readWholeFile(path_, data);
+    std::error_code ec;
+    if (!load(data, ec)) {
+        return false;
+    }
     std::vector<Line> lines = splitLines(data);
     const std::string eol = data.find("\r\n") != std::string::npos ? "\r\n" : "\n";
 
@@ -236,7 +235,11 @@ bool IniFile::write(std::string_view section, std::string_view key, std::string_
         out += line.text;
         out += line.eol;
     }
-    return writeWholeFileAtomic(path_, out);
+    if (memory_) {
+        *memory_ = std::move(out);
+        return true;
+    }
+    return !saveFileSafely(path_, out);
 }
 
 }  // namespace rq810

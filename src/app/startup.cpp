@@ -1,10 +1,14 @@
 #include "app/startup.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
 #include "app/convert.h"
+#include "app/safe_file.h"
 #include "channels/ch_mem.h"
 #include "comm/band.h"
 #include "comm/ports.h"
@@ -22,10 +26,21 @@ namespace rq810 {
 namespace {
 constexpr int FirstStartNever = 2;
 constexpr int FirstStartMarked = 1;
+
+int16_t settingInt(const Workspace& ws, std::string_view key, std::string_view def, int length) {
+    return convertSetting(SettingSection, key, ws.setting(key, def, length),
+                          [](const std::string& v) { return toInt16(v); });
+}
+
+uint16_t settingAddress(const Workspace& ws, std::string_view key, std::string_view def) {
+    constexpr int AddressLength = 15;
+    return convertSetting(SettingSection, key, ws.setting(key, def, AddressLength),
+                          [](const std::string& v) { return hexToWord(v); });
+}
 }  // namespace
 
 bool firstStartCheck(Workspace& ws) {
-    int firRun = toInt16(ws.setting("FirRun", "2", 3));
+    int firRun = settingInt(ws, "FirRun", "2", 3);
     if (firRun != FirstStartNever) {
         return false;
     }
@@ -35,11 +50,11 @@ bool firstStartCheck(Workspace& ws) {
 }
 
 void readLanguage(Workspace& ws) {
-    ws.LanguageCode = normalLanguage(toInt16(ws.setting("Language", "2", 9)));
+    ws.LanguageCode = normalLanguage(settingInt(ws, "Language", "2", 9));
 }
 
 void readComPort(Workspace& ws) {
-    ws.ComPortNo = toInt16(ws.setting("COM", "1", 9));
+    ws.ComPortNo = settingInt(ws, "COM", "1", 9);
 }
 
 void readImageSize(Workspace& ws) {
@@ -59,15 +74,15 @@ void readFonts(Workspace& ws) {
 }
 
 void readAddressBounds(Workspace& ws) {
-    ws.bounds.tableMax = hexToWord(ws.setting("TableMaxAddr", "1FFF", 15));
-    ws.bounds.readStart = hexToWord(ws.setting("ReadStartAddr", "0000", 15));
-    ws.bounds.readEnd = hexToWord(ws.setting("ReadEndAddr", "1FFF", 15));
-    ws.bounds.writeStart = hexToWord(ws.setting("WriteStartAddr", "0000", 15));
-    ws.bounds.writeEnd = hexToWord(ws.setting("WriteEndAddr", "1FFF", 15));
+    ws.bounds.tableMax = settingAddress(ws, "TableMaxAddr", "1FFF");
+    ws.bounds.readStart = settingAddress(ws, "ReadStartAddr", "0000");
+    ws.bounds.readEnd = settingAddress(ws, "ReadEndAddr", "1FFF");
+    ws.bounds.writeStart = settingAddress(ws, "WriteStartAddr", "0000");
+    ws.bounds.writeEnd = settingAddress(ws, "WriteEndAddr", "1FFF");
 }
 
 void readModel(Workspace& ws) {
-    ws.BandIndex = normalBand(toInt16(ws.setting("Model", "0", 9)));
+    ws.BandIndex = normalBand(settingInt(ws, "Model", "0", 9));
 }
 
 StartOutcome runStartup(Workspace& ws, const LocaleSource& locale, StartupHooks& hooks) {
@@ -120,8 +135,10 @@ std::filesystem::path chooseSettingsFile(const std::filesystem::path& programDir
     const fs::path userDir = configHome / "rq810";
     const fs::path userFile = userDir / SettingsFileName;
     fs::create_directories(userDir, ec);
-    if (!fs::exists(userFile, ec) && fs::exists(local, ec)) {
-        fs::copy_file(local, userFile, ec);
+    std::string seed;
+    if (!fs::exists(userFile, ec) && !loadFileCapped(local, SettingsFileCap, seed)) {
+        // Exclusive: a file another start created meanwhile is never replaced.
+        saveFileSafely(userFile, seed, SaveMode::Exclusive);
     }
     return userFile;
 }
@@ -141,6 +158,43 @@ std::filesystem::path resolveSettingsFile(const std::filesystem::path& programDi
         configHome = fs::path(home) / ".config";
     }
     return chooseSettingsFile(programDir, writable, configHome);
+}
+
+SettingsCheck checkSettingsFile(const std::filesystem::path& settingsFile) {
+    SettingsCheck check;
+    if (std::error_code ec = IniFile(settingsFile).readable()) {
+        check.problem = SettingsCheck::Problem::Unreadable;
+        check.cause = ec;
+        return check;
+    }
+    // A save replaces the file by a rename in its folder, so the folder must be writable too.
+    const std::filesystem::path folder =
+        settingsFile.has_parent_path() ? settingsFile.parent_path() : ".";
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(settingsFile, ec);
+    for (const std::filesystem::path& p : {folder, settingsFile}) {
+        if ((p == folder || exists) && ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0) {
+            check.problem = SettingsCheck::Problem::NotWritable;
+            check.cause = std::error_code(errno, std::generic_category());
+            return check;
+        }
+    }
+    return check;
+}
+
+std::string settingsProblemText(const SettingsCheck& check,
+                                const std::filesystem::path& settingsFile, int languageCode) {
+    constexpr int UnreadableEntry = 470;
+    constexpr int NotWritableEntry = 471;
+    const int entry =
+        check.problem == SettingsCheck::Problem::Unreadable ? UnreadableEntry : NotWritableEntry;
+    std::string text;
+    for (const SoftFaceRow& row : softFaceRows()) {
+        if (row.entry == entry) {
+            text = std::string(languageCode == lang::SimplifiedChinese ? row.chinese : row.english);
+        }
+    }
+    return text + "\n" + fileErrorText(settingsFile, check.cause, SettingsFileCap);
 }
 
 }  // namespace rq810

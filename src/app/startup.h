@@ -4,6 +4,8 @@
 // through StartupHooks.
 
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace rq810 {
 
@@ -59,5 +61,20 @@ std::filesystem::path resolveSettingsFile(const std::filesystem::path& programDi
 std::filesystem::path chooseSettingsFile(const std::filesystem::path& programDir,
                                          bool programFolderWritable,
                                          const std::filesystem::path& configHome);
+
+// Whether the settings file can serve a run: one that exists but cannot be read is never
+// written (its other sections would be lost), and without a place to write it the first start
+// could never record itself. The tool says which and ends instead of starting.
+struct SettingsCheck {
+    enum class Problem { None, Unreadable, NotWritable };
+    Problem problem = Problem::None;
+    std::error_code cause;
+    explicit operator bool() const { return problem != Problem::None; }
+};
+SettingsCheck checkSettingsFile(const std::filesystem::path& settingsFile);
+// The message for a failed check in the language given (1 Chinese, else English), the file and
+// the cause on a line of their own.
+std::string settingsProblemText(const SettingsCheck& check,
+                                const std::filesystem::path& settingsFile, int languageCode);
 
 }  // namespace rq810

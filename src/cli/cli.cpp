@@ -1,10 +1,11 @@
 #include "cli/cli.h"
 
 #include <algorithm>
-#include <random>
+#include <iostream>
 
 #include "app/builtin_settings.h"
 #include "app/ini_file.h"
+#include "app/safe_file.h"
 #include "app/startup.h"
 #include "comm/backups.h"
 
@@ -66,23 +67,45 @@ class NoWindows : public StartupHooks {};
 
 }  // namespace
 
+namespace {
+
+std::string englishErrorText(int number) {
+    switch (number) {
+        case err::Overflow:
+            return "out of range";
+        case err::TypeMismatch:
+            return "not a number";
+        case err::IndexOutOfRange:
+            return "index out of range";
+        case err::FileNotFound:
+            return "file not found";
+        case err::DiskFull:
+            return "disk full";
+        case err::PermissionDenied:
+            return "permission denied";
+        default:
+            return "error " + std::to_string(number);
+    }
+}
+
+}  // namespace
+
 Session::Session(std::optional<int> band, const std::optional<std::string>& settings) {
-    std::random_device rd;
-    folder_ = std::filesystem::temp_directory_path() / ("rq810-cli-" + std::to_string(rd()));
-    std::filesystem::create_directories(folder_);
-    std::string text;
     const std::filesystem::path inForce =
         settings ? std::filesystem::path(*settings) : resolveSettingsFile(programFolder());
-    if (settings) {
-        if (!readWholeFile(*settings, text)) {
-            throw Failure("cannot read the settings file " + *settings);
+    std::string text;
+    if (const std::error_code ec = loadFileCapped(inForce, SettingsFileCap, text)) {
+        // Only a settings file that does not exist yet gives way to the template; one that
+        // cannot be read would otherwise be silently replaced by other settings.
+        if (settings || ec != std::errc::no_such_file_or_directory) {
+            throw Failure("cannot read the settings file " +
+                          fileErrorText(inForce, ec, SettingsFileCap));
         }
-    } else if (!readWholeFile(inForce, text)) {
         text = std::string(builtinSettingsTemplate());
     }
-    const auto copy = folder_ / SettingsFileName;
-    writeWholeFileAtomic(copy, text);
-    ws_ = std::make_unique<Workspace>(clock_, copy);
+    // The run's own settings live in memory: changes (the port of --port, the band of --band)
+    // never reach the settings file, and nothing is left behind however the run ends.
+    ws_ = std::make_unique<Workspace>(clock_, IniFile::inMemory(inForce, std::move(text)));
     // Backups go where the desktop tool keeps them: beside the settings file in force.
     ws_->comm.backupFolder = backupFolderIn(std::filesystem::absolute(inForce).parent_path());
     // The command line is never a first start: no marker, no language question.
@@ -92,15 +115,10 @@ Session::Session(std::optional<int> band, const std::optional<std::string>& sett
     }
     NoWindows hooks;
     if (runStartup(*ws_, FixedLocale(), hooks) != StartOutcome::Started) {
-        throw Failure(
-            "the settings in force could not be loaded: " +
-            (ws_->log.lines().empty() ? std::string("unknown error") : ws_->log.lines().back()));
+        const ErrorInfo& e = ws_->log.lastError();
+        throw Failure("the settings in force (" + inForce.string() +
+                      ") could not be loaded: " + e.source + ": " + englishErrorText(e.number));
     }
-}
-
-Session::~Session() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
 }
 
 const SoftFaceCatalogue& englishTexts() {
@@ -116,8 +134,12 @@ const SoftFaceCatalogue& englishTexts() {
 
 MemoryImage loadImage(const std::filesystem::path& path) {
     std::string data;
-    if (!readWholeFile(path, data)) {
-        throw Failure("cannot read " + path.string());
+    if (const std::error_code ec = loadFileCapped(path, ImageSize, data)) {
+        if (ec == FileRefusal::TooLarge) {
+            throw Failure(path.string() + " is not a data file: larger than " +
+                          std::to_string(ImageSize) + " bytes");
+        }
+        throw Failure("cannot read " + fileErrorText(path, ec));
     }
     if (data.size() != ImageSize) {
         throw Failure(path.string() + " is not a data file: " + std::to_string(data.size()) +
@@ -130,9 +152,17 @@ MemoryImage loadImage(const std::filesystem::path& path) {
 
 void saveImage(const std::filesystem::path& path, const MemoryImage& image) {
     const auto bytes = image.bytes();
-    if (!writeWholeFileAtomic(
-            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
-        throw Failure("cannot write " + path.string());
+    const std::string data(bytes.begin(), bytes.end());
+    if (path == StdoutName) {
+        std::cout.write(data.data(), static_cast<std::streamsize>(data.size()));
+        std::cout.flush();
+        if (!std::cout) {
+            throw Failure("cannot write the image to standard output");
+        }
+        return;
+    }
+    if (const std::error_code ec = saveFileSafely(path, data)) {
+        throw Failure("cannot write " + fileErrorText(path, ec));
     }
 }
 

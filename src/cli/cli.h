@@ -42,18 +42,17 @@ int parseBand(const std::optional<std::string>& text);
 
 // A workspace as the desktop tool has it right after start-up, from the settings in force (the
 // program folder's, else the per-user one, else the built-in template). The settings file itself
-// is never written: the run works on a private copy.
+// is never written: the run works on a private copy in memory. A settings file that exists but
+// cannot be read, or a value start-up cannot use, is a Failure naming the file, key and value.
 class Session {
   public:
     // band, when given, is the band in force instead of the settings' Model.
     // settings, when given, is the settings file to start from instead of the one in force.
     explicit Session(std::optional<int> band = std::nullopt,
                      const std::optional<std::string>& settings = std::nullopt);
-    ~Session();
     Workspace& ws() { return *ws_; }
 
   private:
-    std::filesystem::path folder_;
     SystemClock clock_;
     std::unique_ptr<Workspace> ws_;
 };
@@ -63,7 +62,9 @@ const SoftFaceCatalogue& englishTexts();
 
 // Reads a data file; anything but 8192 bytes is refused.
 MemoryImage loadImage(const std::filesystem::path& path);
-// Writes through a temporary file renamed over the target.
+// "-o -": the image goes to standard output.
+constexpr const char* StdoutName = "-";
+// Writes through the safe save (or to standard output for "-"); a Failure names the cause.
 void saveImage(const std::filesystem::path& path, const MemoryImage& image);
 
 }  // namespace rq810::cli

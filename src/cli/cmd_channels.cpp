@@ -4,6 +4,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "app/safe_file.h"
 #include "channels/ch_mem.h"
 #include "channels/channel_csv.h"
 #include "cli/cli.h"
@@ -72,11 +73,10 @@ int runImportChannels(std::vector<std::string> args) {
     if (!out) {
         throw UsageError("-o FILE is required");
     }
-    std::ifstream in(args[1], std::ios::binary);
-    if (!in) {
-        throw Failure("cannot read " + args[1]);
+    std::string text;
+    if (const std::error_code ec = loadFileCapped(args[1], CsvFileCap, text)) {
+        throw Failure("cannot read " + fileErrorText(args[1], ec, CsvFileCap));
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     Session session(std::nullopt, settings);
     Workspace& ws = session.ws();
     ws.TempData = loadImage(args[0]);

@@ -9,10 +9,24 @@
 
 namespace rq810::cli {
 
+namespace {
+constexpr int DiffSame = 0;
+constexpr int DiffDifferent = 1;
+constexpr int DiffTrouble = 2;
+}  // namespace
+
 int runDiff(std::vector<std::string> args) {
     expectPositionals(args, 2);
-    const MemoryImage a = loadImage(args[0]);
-    const MemoryImage b = loadImage(args[1]);
+    MemoryImage a;
+    MemoryImage b;
+    try {
+        a = loadImage(args[0]);
+        b = loadImage(args[1]);
+    } catch (const Failure& e) {
+        // 1 means "the files differ"; a file that cannot be compared is trouble, as bad usage is.
+        std::cerr << "rq810-cli diff: " << e.what() << "\n";
+        return DiffTrouble;
+    }
     bool differ = false;
     for (std::size_t address = 0; address < ImageSize; ++address) {
         if (a.at(address) == b.at(address)) {
@@ -24,7 +38,7 @@ int runDiff(std::vector<std::string> args) {
         std::cout << head << " " << regionName(address) << " " << FormatByteDat(a.at(address))
                   << " -> " << FormatByteDat(b.at(address)) << "\n";
     }
-    return differ ? 1 : 0;
+    return differ ? DiffDifferent : DiffSame;
 }
 
 }  // namespace rq810::cli

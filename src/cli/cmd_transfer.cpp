@@ -17,6 +17,7 @@
 #include "comm/io/transfer_controller.h"
 #include "comm/ports.h"
 #include "comm/transfer_sequence.h"
+#include "comm/verify.h"
 #include "image/passes.h"
 
 namespace rq810::cli {
@@ -24,7 +25,6 @@ namespace rq810::cli {
 namespace {
 
 constexpr uint16_t HighestAddress = ImageSize - 1;
-constexpr std::size_t ListedDifferences = 8;
 constexpr int BarWidth = 40;
 
 struct Range {
@@ -190,6 +190,13 @@ struct Station {
     Console console;
 };
 
+// A write that stored blocks before it failed has changed the radio: say so.
+std::string mixNote(Station& s) {
+    return s.controller.operation() == ComOperation::Write && s.controller.blocksStored()
+               ? " " + englishTexts()[text::WriteLeftMix]
+               : std::string();
+}
+
 void run(Station& s, ComOperation operation, const char* what) {
     s.console.begin(what);
     const TransferOutcome outcome = runTransfer(s.controller, operation);
@@ -201,10 +208,11 @@ void run(Station& s, ComOperation operation, const char* what) {
             throw Failure("cannot open the port " + s.device + ": " + openProblem(s.device));
         case TransferOutcome::Abandoned:
             throw Failure(englishTexts()[text::CommFailed] + " (the " + what + " gave up after " +
-                          std::to_string(TransferSequence::AbandonAbove + 1) + " failed attempts)");
+                          std::to_string(TransferSequence::AbandonAbove + 1) + " failed attempts)" +
+                          mixNote(s));
         case TransferOutcome::Failed:
             throw Failure(englishTexts()[text::CommFailed] + " (the " + what +
-                          " stopped: the port failed or an error occurred)");
+                          " stopped: the port failed or an error occurred)" + mixNote(s));
         case TransferOutcome::EndBeyondMemory:
             throw Failure(englishTexts()[text::EndBeyondMemory]);
     }
@@ -222,29 +230,14 @@ void warnAboutBackups(const Workspace& ws, const char* verb) {
     }
 }
 
-std::string addressText(std::size_t address) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04zX", address);
-    return text;
-}
-
 void verifyRange(const MemoryImage& written, const MemoryImage& readBack, Range range) {
-    std::vector<std::size_t> differ;
-    for (std::size_t a = range.start; a <= range.end; ++a) {
-        if (written.at(a) != readBack.at(a)) {
-            differ.push_back(a);
-        }
-    }
-    if (differ.empty()) {
+    const VerifyResult result = compareWritten(written, readBack, range.start, range.end);
+    if (result.matched()) {
         return;
     }
-    std::string first;
-    for (std::size_t i = 0; i < differ.size() && i < ListedDifferences; ++i) {
-        first += (i ? " " : "") + addressText(differ[i]);
-    }
-    throw Failure("verify failed: " + std::to_string(differ.size()) +
-                  (differ.size() == 1 ? " byte differs" : " bytes differ") +
-                  " from what was written, first at " + first);
+    throw Failure("verify failed: " + std::to_string(result.differing) +
+                  (result.differing == 1 ? " byte differs" : " bytes differ") +
+                  " from what was written, first at " + differingAddressText(result));
 }
 
 }  // namespace
@@ -259,6 +252,9 @@ int runRead(std::vector<std::string> args) {
     expectPositionals(args, 0);
     if (!dev || !out) {
         throw UsageError(!dev ? "--port DEV is required" : "-o FILE is required");
+    }
+    if (trace && *out == StdoutName) {
+        throw UsageError("--trace and -o - would both write to standard output");
     }
     Session session(band ? std::optional<int>(parseBand(band)) : std::nullopt, settings);
     Workspace& ws = session.ws();

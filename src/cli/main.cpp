@@ -18,7 +18,13 @@ void printUsage(std::ostream& out) {
         out << "  " << verb.name << std::string(16 - std::string_view(verb.name).size(), ' ')
             << verb.summary << "\n";
     }
-    out << "\n'rq810-cli <command> --help' describes a command.\n";
+    out << "\n'rq810-cli <command> --help' describes a command. '-o -' writes the image to\n"
+           "standard output. Files are saved through a temporary file beside them, so a failed\n"
+           "save leaves the old file as it was; a target that is not a regular file (a device,\n"
+           "a FIFO) or that may not be written is refused.\n"
+           "\n"
+           "Exit status: 0 success, 1 a failure (one line on stderr naming the cause), 2 bad\n"
+           "usage. diff: 0 the files are equal, 1 they differ, 2 trouble.\n";
 }
 
 }  // namespace

@@ -63,8 +63,10 @@ const std::vector<Verb>& verbs() {
         {"diff", "list the bytes two data files differ in",
          "Usage: rq810-cli diff A B\n"
          "\n"
-         "Prints one line per differing address, '0xAAAA region old -> new'. Exit status 0 when\n"
-         "the files are equal, 1 when they differ.\n",
+         "Prints one line per differing address, '0xAAAA region old -> new'.\n"
+         "\n"
+         "Exit status: 0 the files are equal, 1 they differ, 2 trouble (a file that cannot be\n"
+         "read or is not a data file, or bad usage).\n",
          runDiff},
         {"channels", "list the channels of a data file as CSV",
          "Usage: rq810-cli channels [--all] [--format native|chirp] [--group L|R]\n"

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/ini_file.h"
+#include "app/safe_file.h"
 #include "image/data_file.h"
 #include "image/workspace.h"
 
@@ -17,7 +17,10 @@ constexpr const char* BackupFolderName = "Backups";
 constexpr const char* ReadPrefix = "read-";
 constexpr const char* WritePrefix = "write-";
 constexpr const char* Suffix = ".dat";
-constexpr std::size_t StampLength = 15;  // YYYYMMDD-HHMMSS
+constexpr std::size_t StampLength = 15;       // YYYYMMDD-HHMMSS
+constexpr std::size_t MillisecondLength = 4;  // -mmm
+// Parallel transfers in the same millisecond take the next free number instead.
+constexpr int MaxNamesakes = 1000;
 
 std::chrono::sys_seconds toSeconds(const LocalDateTime& t) {
     using namespace std::chrono;
@@ -37,13 +40,6 @@ std::optional<int> digits(const std::string& s, std::size_t from, std::size_t co
     return value;
 }
 
-void raiseFileError(const std::error_code& ec, const std::filesystem::path& path) {
-    const int number = ec == std::errc::permission_denied    ? err::PermissionDenied
-                       : ec == std::errc::no_space_on_device ? err::DiskFull
-                                                             : err::PathFileAccess;
-    raiseError(number, path.string(), ec.message());
-}
-
 }  // namespace
 
 std::filesystem::path backupFolderIn(const std::filesystem::path& settingsFolder) {
@@ -55,11 +51,12 @@ std::filesystem::path backupFolder(const Workspace& ws) {
                                         : ws.comm.backupFolder;
 }
 
-std::string backupFileName(BackupKind kind, const LocalDateTime& at) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", at.year, at.month, at.day,
-                  at.hour, at.minute, at.second);
-    return std::string(kind == BackupKind::Read ? ReadPrefix : WritePrefix) + stamp + Suffix;
+std::string backupFileName(BackupKind kind, const LocalDateTime& at, int counter) {
+    char stamp[40];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d-%03d", at.year, at.month, at.day,
+                  at.hour, at.minute, at.second, at.millisecond);
+    const std::string more = counter > 0 ? "-" + std::to_string(counter) : std::string();
+    return std::string(kind == BackupKind::Read ? ReadPrefix : WritePrefix) + stamp + more + Suffix;
 }
 
 std::optional<LocalDateTime> backupTime(const std::string& fileName) {
@@ -71,9 +68,24 @@ std::optional<LocalDateTime> backupTime(const std::string& fileName) {
     } else {
         return std::nullopt;
     }
-    if (fileName.size() != at + StampLength + std::char_traits<char>::length(Suffix) ||
+    if (fileName.size() < at + StampLength + std::char_traits<char>::length(Suffix) ||
         !fileName.ends_with(Suffix) || fileName[at + 8] != '-') {
         return std::nullopt;
+    }
+    // What follows the second: nothing (older names), or "-mmm" and perhaps "-N".
+    const std::string tail =
+        fileName.substr(at + StampLength, fileName.size() - at - StampLength -
+                                              std::char_traits<char>::length(Suffix));
+    if (!tail.empty()) {
+        const bool ms = tail.size() >= MillisecondLength && tail[0] == '-' &&
+                        digits(tail, 1, MillisecondLength - 1).has_value();
+        const std::string counter = ms ? tail.substr(MillisecondLength) : std::string();
+        const bool counterOk =
+            counter.empty() || (counter.size() > 1 && counter[0] == '-' &&
+                                digits(counter, 1, counter.size() - 1).has_value());
+        if (!ms || !counterOk) {
+            return std::nullopt;
+        }
     }
     const auto y = digits(fileName, at, 4);
     const auto mo = digits(fileName, at + 4, 2);
@@ -100,14 +112,25 @@ std::filesystem::path KeepBackup(Workspace& ws, BackupKind kind, const MemoryIma
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            raiseFileError(ec, folder);
+            raiseFileError(folder, ec);
         }
-        const std::filesystem::path path = folder / backupFileName(kind, ws.clock.now());
+        const LocalDateTime at = ws.clock.now();
         const auto bytes = image.bytes();
-        if (!writeWholeFileAtomic(path, std::string(bytes.begin(), bytes.end()))) {
-            raiseError(err::PathFileAccess, path.string());
+        const std::string data(bytes.begin(), bytes.end());
+        for (int counter = 0; counter < MaxNamesakes; ++counter) {
+            const std::filesystem::path path = folder / backupFileName(kind, at, counter);
+            // Created exclusively: a backup of a parallel transfer is never replaced.
+            ec = saveFileSafely(path, data, SaveMode::Exclusive);
+            if (ec == std::errc::file_exists) {
+                continue;
+            }
+            if (ec) {
+                raiseFileError(path, ec);
+            }
+            written = path;
+            return;
         }
-        written = path;
+        raiseFileError(folder / backupFileName(kind, at, MaxNamesakes), ec);
     });
     PruneBackups(ws);
     return written;
@@ -134,7 +157,7 @@ void PruneBackups(Workspace& ws) {
             std::error_code ec;
             std::filesystem::remove(path, ec);
             if (ec) {
-                raiseFileError(ec, path);
+                raiseFileError(path, ec);
             }
         });
     }

@@ -22,14 +22,15 @@ constexpr int BackupKeepDays = 365;
 std::filesystem::path backupFolderIn(const std::filesystem::path& settingsFolder);
 // ws.comm.backupFolder when set, else the one beside the workspace's settings file.
 std::filesystem::path backupFolder(const Workspace& ws);
-// "read-YYYYMMDD-HHMMSS.dat" or "write-YYYYMMDD-HHMMSS.dat".
-std::string backupFileName(BackupKind kind, const LocalDateTime& at);
-// The time in a backup file name; none for any other name.
+// "read-YYYYMMDD-HHMMSS-mmm.dat" or "write-...", with "-N" before ".dat" for the N-th namesake.
+std::string backupFileName(BackupKind kind, const LocalDateTime& at, int counter = 0);
+// The time in a backup file name (also of the older names without milliseconds); none for any
+// other name.
 std::optional<LocalDateTime> backupTime(const std::string& fileName);
 
-// Writes the copy stamped with ws.clock, then removes copies older than BackupKeepDays. A copy
-// that cannot be written or removed is reported to the notice list and nothing else happens.
-// Returns the path written, empty on failure.
+// Writes the copy stamped with ws.clock under a name no other copy has, then removes copies older
+// than BackupKeepDays. A copy that cannot be written or removed is reported to the notice list and
+// nothing else happens. Returns the path written, empty on failure.
 std::filesystem::path KeepBackup(Workspace& ws, BackupKind kind, const MemoryImage& image);
 void PruneBackups(Workspace& ws);
 

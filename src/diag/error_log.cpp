@@ -27,6 +27,7 @@ void ErrorLog::appendHeader() {
 }
 
 void ErrorLog::ShowProcErr(std::string_view label, const ErrorInfo& error) {
+    lastError_ = error;
     appendHeader();
     std::string line = "    ";
     line += "     错误:  ";

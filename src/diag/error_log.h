@@ -23,6 +23,8 @@ class ErrorLog {
     void ShowChErr(std::string_view text);
 
     const std::vector<std::string>& lines() const { return lines_; }
+    // The failure of the newest ShowProcErr report, for callers that word it themselves.
+    const ErrorInfo& lastError() const { return lastError_; }
     // Index of the selected (newest) line, -1 while the list is empty.
     int selectedLine() const { return static_cast<int>(lines_.size()) - 1; }
 
@@ -39,6 +41,7 @@ class ErrorLog {
 
     const Clock* clock_;
     std::vector<std::string> lines_;
+    ErrorInfo lastError_;
     bool loaded_ = false;
     std::function<void()> listener_;
 };

@@ -1,13 +1,11 @@
 #include "image/data_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
-#include "app/ini_file.h"
 #include "app/platform.h"
+#include "app/safe_file.h"
 #include "diag/errors.h"
 #include "image/edit_history.h"
 #include "image/passes.h"
@@ -39,18 +37,12 @@ FileDialogRequest datFileRequest(const Workspace& ws, std::string_view suffix) {
     return request;
 }
 
-// The whole file, read without asking for write access; raises when it cannot be read.
+// The whole file, read without asking for write access; raises with the cause when it cannot
+// be read. Never more than one byte past an image is read.
 std::string readImageFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        raiseError(err::FileNotFound);
-    }
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        raiseError(err::PathFileAccess);
-    }
     std::string data;
-    if (!readWholeFile(path, data)) {
-        raiseError(err::PermissionDenied);
+    if (const std::error_code ec = loadFileCapped(path, ImageSize, data)) {
+        raiseFileError(path, ec);
     }
     return data;
 }
@@ -161,27 +153,13 @@ bool SaveAsFile(Workspace& ws, const Services& services) {
 
 bool SaveDatFile(Workspace& ws) {
     return guard(ws.log, "mdifrmMain->SaveDatFile", [&] {
-        namespace fs = std::filesystem;
         // Edits still open are a step of their own; the collect is none.
         ws.history().commit(ws);
         SetConvIicDat(ws);
-        std::error_code ec;
-        // The new file replaces the old one by a rename: through a link, replace what it points
-        // to, and keep the old file's permissions.
-        const fs::path path =
-            fs::is_symlink(ws.DatFilePath, ec) ? fs::canonical(ws.DatFilePath) : ws.DatFilePath;
-        const bool existed = fs::exists(path, ec);
-        const fs::perms oldPerms = existed ? fs::status(path).permissions() : fs::perms::none;
-        // A rename would bypass the old file's own write protection; honour it.
-        if (existed && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-            raiseError(err::PermissionDenied);
-        }
         const auto bytes = ws.TempData.bytes();
-        if (!writeWholeFileAtomic(path, std::string(bytes.begin(), bytes.end()))) {
-            raiseError(err::PathFileAccess);
-        }
-        if (existed) {
-            fs::permissions(path, oldPerms, ec);
+        const std::string data(bytes.begin(), bytes.end());
+        if (const std::error_code ec = saveFileSafely(ws.DatFilePath, data)) {
+            raiseFileError(ws.DatFilePath, ec);
         }
         ws.history().written(ws);
     });

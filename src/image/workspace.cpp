@@ -11,6 +11,9 @@ Workspace::Workspace(const Clock& c, std::filesystem::path settingsFile)
 
 Workspace::~Workspace() = default;
 
+Workspace::Workspace(const Clock& c, IniFile settings)
+    : clock(c), ini(std::move(settings)), log(c), history_(std::make_unique<EditHistory>()) {}
+
 void Workspace::addObserver(WorkspaceObserver* observer) {
     observers_.push_back(observer);
 }

@@ -53,6 +53,7 @@ class EditHistory;
 class Workspace {
   public:
     Workspace(const Clock& clock, std::filesystem::path settingsFile);
+    Workspace(const Clock& clock, IniFile settings);
     ~Workspace();
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;

@@ -20,8 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ini_file.h"
+#include "app/safe_file.h"
 #include "comm/band.h"
+#include "image/memory_image.h"
 #include "sim/radio.h"
 
 namespace {
@@ -166,10 +167,11 @@ std::optional<int> parse(int argc, char* argv[], Options& o) {
 
 bool save(const std::string& path, const rq810::MemoryImage& memory) {
     const auto bytes = memory.bytes();
-    if (rq810::writeWholeFileAtomic(path, std::string(bytes.begin(), bytes.end()))) {
+    const std::error_code ec = rq810::saveFileSafely(path, std::string(bytes.begin(), bytes.end()));
+    if (!ec) {
         return true;
     }
-    std::cerr << "rq810-sim: cannot write " << path << "\n";
+    std::cerr << "rq810-sim: cannot write " << rq810::fileErrorText(path, ec) << "\n";
     return false;
 }
 
@@ -332,8 +334,13 @@ int main(int argc, char* argv[]) {
     rq810::MemoryImage memory = rq810::sim::freshMemory(o.band);
     if (!o.image.empty()) {
         std::string data;
-        if (!rq810::readWholeFile(o.image, data) || data.size() != rq810::MemoryImage::size()) {
-            std::cerr << "rq810-sim: " << o.image << " is not a readable 8192-byte data file\n";
+        const std::error_code ec = rq810::loadFileCapped(o.image, rq810::ImageSize, data);
+        if (ec) {
+            std::cerr << "rq810-sim: cannot read " << rq810::fileErrorText(o.image, ec) << "\n";
+            return 1;
+        }
+        if (data.size() != rq810::MemoryImage::size()) {
+            std::cerr << "rq810-sim: " << o.image << " is not an 8192-byte data file\n";
             return 1;
         }
         const std::vector<uint8_t> bytes(data.begin(), data.end());

@@ -204,6 +204,21 @@ constexpr SoftFaceRow Rows[] = {
     {459, "Undo", "撤销"},
     {460, "Redo", "重做"},
     // 470-489: safe files, verify after write
+    {470, "The settings file cannot be read; it is left as it is and the tool ends:",
+     "无法读取设置文件，设置文件保持原样，程序将退出："},
+    {471, "No folder for the settings file can be written; the tool ends:",
+     "没有可以写入设置文件的文件夹，程序将退出："},
+    {472, "Verify after write", "写后校验"},
+    {473, "Verify after write: the radio holds exactly what was written.",
+     "写后校验：电台中的数据与写入的数据完全一致。"},
+    {474, "Verify after write failed: %1 bytes differ from what was written, first at %2.",
+     "写后校验失败：%1 个字节与写入的数据不同，最先的地址：%2。"},
+    {475, "Verify after write failed: the radio could not be read back.",
+     "写后校验失败：无法从电台读回数据。"},
+    {476,
+     "The write stopped after blocks were stored: the radio now holds a mix of old and new data "
+     "and must be written again.",
+     "写频在部分数据块写入后中断：电台中的数据新旧混杂，必须重新写频。"},
     // 490-499: window fidelity
     {490, "%1 stored as %2 (%3 kHz step)", "%1 已存为 %2（步进 %3 kHz）"},
     {491, "%1 is outside the band %2 - %3 MHz: stored as %4", "%1 超出频段 %2 - %3 MHz，已存为 %4"},

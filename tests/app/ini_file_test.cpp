@@ -1,6 +1,7 @@
 #include "app/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/test_support.h"
 
@@ -100,6 +101,50 @@ TEST(IniWrite, FailureIsReportedNotThrownAndLeavesTheFile) {
     TempDir dir;
     IniFile ini(dir / "missing-folder" / "Uninstall.exe");
     EXPECT_FALSE(ini.write("Setting", "COM", "2"));
+}
+
+TEST(IniWrite, AnUnreadableFileIsNeverWrittenAndStaysByteForByte) {
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    IniFile ini(dir / "Uninstall.exe");
+    const std::string before = "[Setting]\nFirRun=0\nCOM=3\n[Option]\n0=72\n";
+    writeFile(ini.path(), before);
+    ::chmod(ini.path().c_str(), 0200);
+    EXPECT_TRUE(test::asUnprivileged([&] {
+        return ini.readable() == std::errc::permission_denied &&
+               ini.read("Setting", "FirRun", "2", 3) == "2" && !ini.write("Setting", "FirRun", "1");
+    }));
+    ::chmod(ini.path().c_str(), 0600);
+    EXPECT_EQ(readFile(ini.path()), before);
+}
+
+TEST(IniWrite, ALinkedOrGroupSharedFileKeepsWhatItIs) {
+    TempDir dir;
+    const auto real = dir / "shared.ini";
+    writeFile(real, "[Setting]\nCOM=1\n");
+    ::chmod(real.c_str(), 0640);
+    std::filesystem::create_symlink(real, dir / "Uninstall.exe");
+    IniFile ini(dir / "Uninstall.exe");
+    ASSERT_TRUE(ini.write("Setting", "COM", "2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "Uninstall.exe"));
+    EXPECT_EQ(readFile(real), "[Setting]\nCOM=2\n");
+    struct stat st {};
+    ::stat(real.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(IniWrite, InMemorySettingsNeverTouchTheDisk) {
+    TempDir dir;
+    const auto path = dir / "Uninstall.exe";
+    writeFile(path, "[Setting]\nCOM=1\n");
+    IniFile ini = IniFile::inMemory(path, "[Setting]\nCOM=1\n");
+    const IniFile copy = ini;
+    ASSERT_TRUE(ini.write("Setting", "COM", "5"));
+    EXPECT_EQ(copy.read("Setting", "COM", "1", 9), "5");
+    EXPECT_EQ(readFile(path), "[Setting]\nCOM=1\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include "app/convert.h"
 #include "channels/band_table.h"
+#include "diag/errors.h"
 #include "support/test_support.h"
+#include "text/soft_face.h"
 
 namespace rq810 {
 namespace {
@@ -154,6 +157,48 @@ TEST(SettingsLocation, WritableProgramFolderIsUsed) {
     test::TempDir dir;
     EXPECT_EQ(chooseSettingsFile(dir.path(), true, dir / "config"), dir / "Uninstall.exe");
     EXPECT_EQ(resolveSettingsFile(dir.path()), dir / "Uninstall.exe");
+}
+
+TEST(Startup, ASettingsErrorNamesTheKeyAndTheValue) {
+    for (const auto& [settings, source] : std::vector<std::pair<std::string, std::string>>{
+             {"[Setting]\nFirRun=0\nDatNum=8191\nReadEndAddr=ZZZZ\n", "[Setting] ReadEndAddr=ZZZZ"},
+             {"[Setting]\nFirRun=0\nDatNum=8191\nCOM=abc\n", "[Setting] COM=abc"},
+             {"[Setting]\nFirRun=0\nDatNum=8191\nModel=x1\n", "[Setting] Model=x1"}}) {
+        test::TestBench bench(settings);
+        StartupHooks hooks;
+        EXPECT_EQ(runStartup(bench.ws, bench.locale, hooks), StartOutcome::Failed);
+        EXPECT_EQ(bench.ws.log.lastError().source, source);
+        EXPECT_EQ(bench.ws.log.lastError().number, err::TypeMismatch);
+        EXPECT_NE(bench.ws.log.lines().back().find(source), std::string::npos);
+    }
+}
+
+TEST(SettingsCheck, AnUnreadableFileOrNoWritableFolderIsToldNotUsed) {
+    test::TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const auto file = dir / "Uninstall.exe";
+    EXPECT_FALSE(checkSettingsFile(file));  // missing, in a writable folder: a first start
+    test::writeFile(file, "[Setting]\nFirRun=0\n");
+    EXPECT_FALSE(checkSettingsFile(file));
+
+    ::chmod(file.c_str(), 0200);
+    EXPECT_TRUE(test::asUnprivileged([&] {
+        const SettingsCheck check = checkSettingsFile(file);
+        const std::string text = settingsProblemText(check, file, lang::English);
+        return check.problem == SettingsCheck::Problem::Unreadable &&
+               text.find("cannot be read") != std::string::npos &&
+               text.find("Permission denied") != std::string::npos;
+    }));
+    ::chmod(file.c_str(), 0644);
+    const auto locked = dir / "locked";
+    std::filesystem::create_directories(locked);
+    ::chmod(locked.c_str(), 0555);
+    EXPECT_TRUE(test::asUnprivileged([&] {
+        const SettingsCheck check = checkSettingsFile(locked / "Uninstall.exe");
+        return check.problem == SettingsCheck::Problem::NotWritable &&
+               settingsProblemText(check, locked / "Uninstall.exe", lang::SimplifiedChinese)
+                       .find("没有可以写入设置文件的文件夹") != std::string::npos;
+    }));
 }
 
 }  // namespace

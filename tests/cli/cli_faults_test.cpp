@@ -16,6 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const std::string WriteLeftMix =
+    "The write stopped after blocks were stored: the radio now holds a mix of old and new data "
+    "and must be written again.";
 const std::string CommFailed = "Communication failed,please check commuication port!";
 
 struct Fault {
@@ -132,8 +135,10 @@ TEST(CliFaults, EveryFaultEndsWithTheExactImageOrACleanFailure) {
             EXPECT_TRUE(saved == test::readFile(sent[0])) << f.name;
         } else {
             EXPECT_EQ(w.exitCode, 1) << f.name;
+            // Blocks stored before the failure leave the radio half written, and it says so.
+            const std::string mix = f.writeRefusedAtHandshake ? "" : " " + WriteLeftMix;
             EXPECT_EQ(w.err, "rq810-cli write: " + CommFailed +
-                                 " (the write gave up after 12 failed attempts)\n")
+                                 " (the write gave up after 12 failed attempts)" + mix + "\n")
                 << f.name;
         }
         if (f.writeRefusedAtHandshake) {

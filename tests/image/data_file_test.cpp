@@ -1,8 +1,12 @@
 #include "image/data_file.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <chrono>
+#include <csignal>
 
 #include "image/edit_history.h"
 #include "image/passes.h"
@@ -366,6 +370,61 @@ TEST_F(DataFiles, AWriteProtectedFileIsNotReplaced) {
     }
     expectOnlyBox("Save file failed!");
     EXPECT_TRUE(test::readFile(file) == "keep me");
+}
+
+TEST_F(DataFiles, SaveAsOntoAFifoOrDeviceIsRefusedAndLeavesIt) {
+    const fs::path fifo = dataDir() / "pipe.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path device = test::makeDeviceNode(dataDir(), "null.dat");
+    for (const fs::path& target : {fifo, device}) {
+        bench.messages.shown.clear();
+        bench.files.answers = {target.string()};
+        SaveAsFile(bench.ws, bench.services());
+        expectOnlyBox("Save file failed!");
+        EXPECT_NE(bench.ws.log.lastError().source.find("not a regular file"), std::string::npos);
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(test::isCharDevice(device));
+}
+
+TEST_F(DataFiles, OpenOfAFifoOrAHugeFileReturnsAtOnce) {
+    const fs::path fifo = dataDir() / "pipe.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = dataDir() / "huge.dat";
+    test::writeFile(huge, "x");
+    fs::resize_file(huge, 3ull << 30);
+    const auto started = std::chrono::steady_clock::now();
+    for (const fs::path& file : {fifo, huge}) {
+        bench.messages.shown.clear();
+        bench.files.answers = {file.string()};
+        OpenFile(bench.ws, bench.services());
+        expectOnlyBox("Wrong file type!");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
+// A full disk reads as one: run-time error 61 with the path and the system's reason.
+TEST_F(DataFiles, AFullDiskIsReportedAsCode61WithItsCause) {
+    const fs::path file = dataDir() / "full.dat";
+    test::writeFile(file, "old");
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 1000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    bench.files.answers = {file.string()};
+    SaveAsFile(bench.ws, bench.services());
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    expectOnlyBox("Save file failed!");
+    EXPECT_EQ(bench.ws.log.lastError().number, 61);
+    EXPECT_EQ(bench.ws.log.lastError().source, file.string() + ": File too large");
+    EXPECT_NE(bench.ws.log.lines().back().find("磁盘已满"), std::string::npos);
+    EXPECT_TRUE(test::readFile(file) == "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataDir()), fs::directory_iterator()), 1);
 }
 
 TEST_F(DataFiles, SaveThenOpenRoundTripsByteForByte) {

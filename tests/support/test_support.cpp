@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -113,6 +115,39 @@ ProgramResult RunningProgram::wait() {
 
 ProgramResult runProgram(const std::string& name, const std::vector<std::string>& args) {
     return RunningProgram(name, args).wait();
+}
+
+bool asUnprivileged(const std::function<bool()>& body) {
+    if (::geteuid() != 0) {
+        return body();
+    }
+    constexpr uid_t Nobody = 65534;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) {
+            ::_exit(2);
+        }
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::filesystem::path makeDeviceNode(const std::filesystem::path& dir, const std::string& name) {
+    const std::filesystem::path path = dir / name;
+    constexpr unsigned NullMajor = 1;
+    constexpr unsigned NullMinor = 3;
+    if (::geteuid() != 0 ||
+        ::mknod(path.c_str(), S_IFCHR | 0666, makedev(NullMajor, NullMinor)) != 0) {
+        std::filesystem::create_symlink("/dev/null", path);
+    }
+    return path;
+}
+
+bool isCharDevice(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
 }  // namespace rq810::test

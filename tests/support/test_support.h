@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,17 @@ class RunningProgram {
 
 // Runs a built program with args and waits for it; stdout and stderr are captured.
 ProgramResult runProgram(const std::string& name, const std::vector<std::string>& args);
+
+// Runs body as an unprivileged user (nobody) in a child process when the tests run as root, where
+// permission bits bind nobody; else directly. True when body returned true. Files body touches
+// must be reachable for that user.
+bool asUnprivileged(const std::function<bool()>& body);
+
+// A character device (the null device) at dir/name for tests of what must never be replaced: a
+// node of its own when the tests run as root, so a faulty save can only ever replace that copy;
+// else a link to /dev/null, which an ordinary user cannot replace anyway.
+std::filesystem::path makeDeviceNode(const std::filesystem::path& dir, const std::string& name);
+bool isCharDevice(const std::filesystem::path& path);
 
 // Path of a built program (rq810-sim, rq810-cli) for end-to-end tests.
 std::filesystem::path programPath(const std::string& name);

@@ -9,6 +9,7 @@
 #include "app/ui/toolbar_icons.h"
 #include "app/ui/window_set.h"
 #include "image/workspace.h"
+#include "text/language.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ constexpr const char* Usage =
     "cannot be written, in $XDG_CONFIG_HOME/rq810/Uninstall.exe (default ~/.config/rq810),\n"
     "seeded from the one beside the program. Data files go to the Data folder beside the\n"
     "settings file. Serial ports are COM1 to COM16; the [Ports] section of the settings file\n"
-    "maps them to devices (COM1=/dev/ttyUSB0).\n"
+    "maps them to devices (COM1=/dev/ttyUSB0). A settings file that cannot be read, or no\n"
+    "folder where one can be written, is reported and ends the tool with exit status 1.\n"
     "\n"
     "FILE.dat, when given, is opened at start as File > Open would open it.\n"
     "\n"
@@ -49,11 +51,21 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(rq810::applicationIcon());
 
     const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
+    const std::filesystem::path settingsFile = rq810::resolveSettingsFile(programDir);
     rq810::SystemClock clock;
-    rq810::Workspace ws(clock, rq810::resolveSettingsFile(programDir));
+    rq810::Workspace ws(clock, settingsFile);
     rq810::QtMessageBoxes messages;
     rq810::QtFileDialogs files;
     rq810::QtLocaleSource locale;
+    if (const rq810::SettingsCheck check = rq810::checkSettingsFile(settingsFile)) {
+        // The language setting is out of reach, so the system's locale chooses.
+        const int language = rq810::languageForLocale(locale.localeId());
+        std::cerr << "rq810: "
+                  << rq810::settingsProblemText(check, settingsFile, rq810::lang::English) << "\n";
+        messages.show("rq810", rq810::settingsProblemText(check, settingsFile, language),
+                      rq810::MsgIcon::Critical, rq810::MsgButtons::Ok);
+        return 1;
+    }
 
     rq810::mdifrmMain main(ws, {messages, files, locale});
     messages.setParent(&main);

@@ -41,11 +41,21 @@ const char* TransferController::label() const {
 }
 
 bool TransferController::start(ComOperation operation) {
+    return startRun(operation, false);
+}
+
+bool TransferController::startVerify() {
+    return startRun(ComOperation::Read, true);
+}
+
+bool TransferController::startRun(ComOperation operation, bool verify) {
     if (running_) {
         return false;
     }
     running_ = true;
     operation_ = operation;
+    verifying_ = verify;
+    blocksStored_ = false;
     portLost_ = false;
     begun_ = false;
     closing_.reset();
@@ -56,6 +66,10 @@ bool TransferController::start(ComOperation operation) {
     }
     if (!guard(ws_.log, label(), [&] {
             InitProtocol(ws_);
+            if (verifying_) {
+                ws_.comm.ProtocolScript.read =
+                    buildReadOperation(ws_.bounds.writeStart, ws_.bounds.writeEnd);
+            }
             scripts_.setPollDelay(PollDelayMs);
             ws_.comm.trace.reset();
             const int steps = ws_.comm.ProtocolScript.operation(operation).stepCount();
@@ -152,6 +166,10 @@ void TransferController::runPass() {
 void TransferController::onStepSucceeded(int percent) {
     if (!running_ || !sequence_) {
         return;
+    }
+    if (operation_ == ComOperation::Write &&
+        ws_.comm.ProtocolScript.write.step(sequence_->step()).blockLength > 0) {
+        blocksStored_ = true;
     }
     sequence_->stepSucceeded();
     emit progress(percent);
@@ -311,7 +329,7 @@ void TransferController::close(TransferOutcome outcome) {
     if (sequence_ && outcome != TransferOutcome::Succeeded) {
         sequence_->abandon();
     }
-    if (outcome == TransferOutcome::Succeeded && operation_ == ComOperation::Read) {
+    if (outcome == TransferOutcome::Succeeded && operation_ == ComOperation::Read && !verifying_) {
         commitRead();
     }
     if (outcome == TransferOutcome::Succeeded && operation_ == ComOperation::Write) {

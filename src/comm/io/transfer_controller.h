@@ -42,8 +42,15 @@ class TransferController : public QObject {
     // and ends with finished(), which always follows a start that returned true. False while a
     // transfer runs.
     bool start(ComOperation operation);
+    // A read of the write range after a write, into imageRead() only: the tool's image, the
+    // editors and the backups stay as they are, so the caller can compare.
+    bool startVerify();
     bool running() const { return running_; }
     ComOperation operation() const { return operation_; }
+    bool verifying() const { return verifying_; }
+    // Whether the last write got at least one block into the radio: a write that then fails has
+    // left the radio holding part old, part new data.
+    bool blocksStored() const { return blocksStored_; }
 
     ScriptRunner& scripts() { return scripts_; }
     // The image exactly as the last complete read brought it, before the distribute pass; the
@@ -67,6 +74,7 @@ class TransferController : public QObject {
 
   private:
     const char* label() const;
+    bool startRun(ComOperation operation, bool verify);
     void prepare();
     void onWakeTimer();
     void sendWakeUp();
@@ -105,6 +113,8 @@ class TransferController : public QObject {
     QElapsedTimer settleClock_;
     qint64 lastByteMs_ = 0;
     std::function<void(bool)> settled_;
+    bool verifying_ = false;
+    bool blocksStored_ = false;
 };
 
 // Runs a read or write to its end in a local event loop, for callers without one of their own

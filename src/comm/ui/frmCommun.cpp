@@ -9,6 +9,7 @@
 #include "app/convert.h"
 #include "comm/comm_texts.h"
 #include "comm/radio_info.h"
+#include "comm/verify.h"
 #include "image/unsaved_edits.h"
 #include "image/workspace.h"
 #include "ui_frmCommun.h"
@@ -87,6 +88,8 @@ frmCommun::frmCommun(Workspace& ws, const Services& services, ComPort& port, QWi
         connect(findChild<QLineEdit*>(AddressFields[i].name), &QLineEdit::textChanged, this,
                 [this, i] { addressChanged(i); });
     }
+    connect(ui_->chkVerify, &QCheckBox::toggled, this,
+            [this](bool on) { ws_.writeSetting(VerifyAfterWriteKey, on ? "1" : "0"); });
     ui_->fraOne->installEventFilter(this);
     Form_Load();
 }
@@ -113,6 +116,7 @@ void frmCommun::applyTexts() {
     ui_->fraOne->setTitle(qs(ws_.SoftFaceText[text::CommunFrame]));
     ui_->cmdRead->setText(qs(ws_.SoftFaceText[text::ReadButton]));
     ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::WriteButton]));
+    ui_->chkVerify->setText(qs(ws_.SoftFaceText[text::VerifyAfterWrite]));
     if (!ws_.FaceFontName.empty()) {
         for (QWidget* w :
              std::initializer_list<QWidget*>{ui_->fraOne, ui_->cmdRead, ui_->cmdWrite}) {
@@ -132,6 +136,8 @@ void frmCommun::loadAddressTexts() {
             QString("%1").arg(ws_.bounds.*field.bound, 4, 16, QChar('0')).toUpper();
         edit->setText(qs(ws_.setting(field.key, inForce.toStdString(), AddressTextLength)));
     }
+    const QSignalBlocker quiet(ui_->chkVerify);
+    ui_->chkVerify->setChecked(ws_.setting(VerifyAfterWriteKey, "0", 3) == "1");
 }
 
 // The text goes to the settings file as typed; only a hexadecimal one changes the bound.
@@ -214,17 +220,34 @@ void frmCommun::stopLamp() {
 }
 
 void frmCommun::onFinished(TransferOutcome outcome) {
+    if (controller_.verifying()) {
+        onVerified(outcome);
+        return;
+    }
+    const ComOperation operation = controller_.operation();
+    if (outcome == TransferOutcome::Succeeded && operation == ComOperation::Write &&
+        ui_->chkVerify->isChecked()) {
+        // The window stays busy while the written range is read back.
+        written_ = ws_.TempData;
+        ui_->prgCommunicate->setValue(0);
+        ui_->lblComStatus->clear();
+        controller_.startVerify();
+        return;
+    }
     stopLamp();
     setEnabled(true);
     ui_->lblTryCnt->clear();
-    const ComOperation operation = controller_.operation();
     if (outcome == TransferOutcome::Succeeded && operation == ComOperation::Read) {
         onImageCollected();
     }
-    // Whatever ended it, a transfer that did not complete says so and never passes for done.
+    // Whatever ended it, a transfer that did not complete says so and never passes for done;
+    // a write that had stored blocks also says the radio must be written again.
     if (outcome == TransferOutcome::Abandoned || outcome == TransferOutcome::Failed) {
-        services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
-                                ws_.SoftFaceText[text::CommFailed], MsgIcon::Warning,
+        std::string message = ws_.SoftFaceText[text::CommFailed];
+        if (operation == ComOperation::Write && controller_.blocksStored()) {
+            message += "\n\n" + ws_.SoftFaceText[text::WriteLeftMix];
+        }
+        services_.messages.show(ws_.SoftFaceText[text::NoticeTitle], message, MsgIcon::Warning,
                                 MsgButtons::Ok);
     }
     if (outcome == TransferOutcome::EndBeyondMemory) {
@@ -233,6 +256,34 @@ void frmCommun::onFinished(TransferOutcome outcome) {
                                 MsgButtons::Ok);
     }
     emit transferFinished(operation, outcome);
+}
+
+// The end of the read-back after a write: the write counts as done only when the radio holds
+// exactly what was sent.
+void frmCommun::onVerified(TransferOutcome outcome) {
+    stopLamp();
+    setEnabled(true);
+    ui_->lblTryCnt->clear();
+    TransferOutcome result = TransferOutcome::Failed;
+    if (outcome == TransferOutcome::Succeeded) {
+        const VerifyResult check = compareWritten(written_, controller_.imageRead(),
+                                                  ws_.bounds.writeStart, ws_.bounds.writeEnd);
+        if (check.matched()) {
+            result = TransferOutcome::Succeeded;
+            services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
+                                    ws_.SoftFaceText[text::VerifyMatched], MsgIcon::Information,
+                                    MsgButtons::Ok);
+        } else {
+            services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
+                                    verifyDiffersText(ws_.SoftFaceText[text::VerifyDiffers], check),
+                                    MsgIcon::Warning, MsgButtons::Ok);
+        }
+    } else {
+        services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
+                                ws_.SoftFaceText[text::VerifyNotRead], MsgIcon::Warning,
+                                MsgButtons::Ok);
+    }
+    emit transferFinished(ComOperation::Write, result);
 }
 
 void frmCommun::tmrLigGrint_Timer() {

@@ -65,6 +65,7 @@ class frmCommun : public QDialog {
     void begin(ComOperation operation);
     void onImageCollected();
     void onFinished(TransferOutcome outcome);
+    void onVerified(TransferOutcome outcome);
     void onTryCount(int failures);
     void tmrLigGrint_Timer();
     void stopLamp();
@@ -76,6 +77,8 @@ class frmCommun : public QDialog {
     Services services_;
     TransferController controller_;
     QTimer tmrLigGrint_;
+    // The image as written, kept for the comparison of "Verify after write".
+    MemoryImage written_;
     int shrunkHeight_ = 0;
     int grownHeight_ = 0;
 };

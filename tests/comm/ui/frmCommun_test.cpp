@@ -259,6 +259,54 @@ TEST(frmCommunTransfer, RadioOfAnotherBandFailsTheHandshakeTwelveTimesAndNothing
     EXPECT_EQ(std::count(saved.begin(), saved.begin() + 0x1000, 0xFF), 0x1000);
 }
 
+TEST(frmCommunTransfer, VerifyAfterWriteReadsBackAndListsTheFirstDifferences) {
+    const std::string Matched = "Verify after write: the radio holds exactly what was written.";
+    {
+        SimRadio radio(QStringList{});
+        Tool t(radio.device());
+        t.open(radioMemory(13));
+        t.child<QCheckBox>("chkVerify")->setChecked(true);
+        t.window.setWriteMode();
+        ASSERT_EQ(t.run("cmdWrite"), TransferOutcome::Succeeded);
+        t.expectIdle();
+        EXPECT_EQ(t.messageTexts(), std::vector<std::string>{Matched});
+        EXPECT_EQ(t.bench.ws.setting("VerifyAfterWrite", "0", 3), "1");
+    }
+    SimRadio corrupting({"--store-corrupt", "5"});
+    Tool t(corrupting.device());
+    EXPECT_FALSE(t.child<QCheckBox>("chkVerify")->isChecked());
+    t.bench.ws.writeSetting("VerifyAfterWrite", "1");
+    t.window.loadAddressTexts();
+    ASSERT_TRUE(t.child<QCheckBox>("chkVerify")->isChecked()) << "the tick is remembered";
+    t.open(radioMemory(13));
+    t.window.setWriteMode();
+    const Bytes written = collected(radioMemory(13));
+    EXPECT_EQ(t.run("cmdWrite"), TransferOutcome::Failed);
+    t.expectIdle();
+    // Every fifth block of 64 bytes came back with its first byte inverted: 0x0100, 0x0240, ...
+    ASSERT_EQ(t.messageTexts().size(), 1u);
+    EXPECT_EQ(t.messageTexts()[0],
+              "Verify after write failed: 25 bytes differ from what was written, first at 0x0100 "
+              "0x0240 0x0380 0x04C0 0x0600 0x0740 0x0880 0x09C0.");
+    EXPECT_EQ(t.bench.messages.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(imageOf(t.bench.ws.TempData), written) << "the read-back never replaces the image";
+    EXPECT_FALSE(fs::exists(t.backup(BackupKind::Read))) << "nor counts as a read";
+}
+
+TEST(frmCommunTransfer, AWriteThatStopsAfterStoredBlocksSaysTheRadioHoldsAMix) {
+    SimRadio radio({"--silent-after", "6"});
+    Tool t(radio.device());
+    t.open(radioMemory(3));
+    t.window.setWriteMode();
+    EXPECT_EQ(t.run("cmdWrite"), TransferOutcome::Abandoned);
+    t.expectIdle();
+    ASSERT_EQ(t.messageTexts().size(), 1u);
+    EXPECT_EQ(t.messageTexts()[0],
+              CommFailed +
+                  "\n\nThe write stopped after blocks were stored: the radio now holds a mix of "
+                  "old and new data and must be written again.");
+}
+
 TEST(frmCommunTransfer, RadioFallingSilentMidReadLeavesTheToolsImageAsItWas) {
     SimRadio radio({"--silent-after", "40"});
     Tool t(radio.device());

@@ -1,0 +1,63 @@
+#pragma once
+// The one way every program here saves and loads a file. Saving never damages the target: the
+// new bytes go to a private temporary file beside it, reach the disk, and then replace it in one
+// rename; anything but a regular file the user may write is refused untouched. Loading never
+// blocks on a device or a FIFO and never reads more than the caller can use.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace rq810 {
+
+// Refusals that have no operating-system error number of their own.
+enum class FileRefusal {
+    NotRegularFile = 1,
+    TooLarge,
+};
+const std::error_category& fileRefusalCategory();
+std::error_code make_error_code(FileRefusal refusal);
+
+enum class SaveMode {
+    Replace,    // an existing target is replaced
+    Exclusive,  // an existing target is left alone and the save fails with "File exists"
+};
+
+// Follows links to the final target, refuses what is not a regular file or cannot be written,
+// writes data through an exclusive hidden temporary file (0600 while written, then the old
+// file's mode and group), syncs it, renames it over the target and syncs the folder. On failure
+// the temporary file is removed and the target is as it was. A success also removes the
+// temporary files of this target left behind by saves whose process has ended.
+std::error_code saveFileSafely(const std::filesystem::path& target, std::string_view data,
+                               SaveMode mode = SaveMode::Replace);
+
+// Reads a regular file of at most maxBytes into out. Devices, FIFOs and folders are refused
+// before they are opened; a longer file is refused as TooLarge after reading maxBytes + 1.
+std::error_code loadFileCapped(const std::filesystem::path& path, std::size_t maxBytes,
+                               std::string& out);
+
+// Upper bounds that no real file of the kind reaches.
+constexpr std::size_t SettingsFileCap = 1 << 20;
+constexpr std::size_t CsvFileCap = 4 << 20;
+
+// The path where a save through links ends up; the path itself when it is no link.
+std::filesystem::path finalTarget(const std::filesystem::path& path, std::error_code& ec);
+
+// "PATH: reason", with the limit named when the file was too large.
+std::string fileErrorText(const std::filesystem::path& path, std::error_code ec,
+                          std::size_t cap = 0);
+
+// The run-time error number of a file failure (61 disk full, 70 permission denied, ...).
+int errorNumberOf(std::error_code ec);
+// Raises the failure with its number, and the path and reason as its source.
+[[noreturn]] void raiseFileError(const std::filesystem::path& path, std::error_code ec);
+
+// Name prefix of the temporary files a save of target creates (hidden, beside it).
+std::string tempNamePrefix(const std::filesystem::path& target);
+
+}  // namespace rq810
+
+template <>
+struct std::is_error_code_enum<rq810::FileRefusal> : std::true_type {};
