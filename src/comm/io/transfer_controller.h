@@ -25,6 +25,7 @@ enum class TransferOutcome {
     Abandoned,      // the twelfth failure
     Failed,         // an error or a lost port ended it; the failure has been reported
     PortNotOpened,  // the port dialog has been shown and the failure reported
+    BandMismatch,   // the radio is of another band than the data: nothing was written
 };
 
 class TransferController : public QObject {
@@ -44,6 +45,8 @@ class TransferController : public QObject {
     // The image exactly as the last complete read brought it, before the distribute pass; the
     // addresses outside the read range hold the tool's bytes from before the read.
     const MemoryImage& imageRead() const { return staging_; }
+    // The band the radio answered with when the last write ended in BandMismatch.
+    int radioBand() const { return radioBand_; }
     // The course of the last transfer; none before the first.
     const TransferSequence* sequence() const { return sequence_ ? &*sequence_ : nullptr; }
 
@@ -85,6 +88,7 @@ class TransferController : public QObject {
     MemoryImage staging_;
     bool running_ = false;
     bool portLost_ = false;
+    int radioBand_ = -1;
 };
 
 // Runs a read or write to its end in a local event loop, for callers without one of their own

@@ -7,12 +7,16 @@
 
 namespace rq810 {
 
+// A window of its own that belongs to the owner: the window manager keeps it above the owner
+// instead of letting it open unseen behind it.
 frmShowErr::frmShowErr(ErrorLog& log, QWidget* owner)
-    : QWidget(nullptr, Qt::Window),
+    : QWidget(owner, Qt::Window),
       ui_(std::make_unique<Ui::frmShowErr>()),
       log_(log),
       owner_(owner) {
     ui_->setupUi(this);
+    // Rows of one height: appending a line then costs the same however long the list is.
+    ui_->listShowErr->setUniformItemSizes(true);
     log_.setListener([this] { sync(); });
     if (log_.windowLoaded()) {
         sync();
@@ -37,6 +41,9 @@ void frmShowErr::sync() {
         move(area.center() - rect().center());
         show();
     }
+    // Every report brings the list to the front, where the user sees that something failed.
+    raise();
+    activateWindow();
 }
 
 void frmShowErr::closeEvent(QCloseEvent* event) {
