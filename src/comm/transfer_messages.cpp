@@ -48,7 +48,8 @@ PortOpenCause portOpenCause(bool deviceExists, SerialOpenError error, bool acces
 std::string portOpenDetail(const SoftFaceCatalogue& texts, const PortOpenFailure& failure) {
     const std::string device =
         failure.device.empty() ? texts[text::PortWithoutDevice] : failure.device;
-    const std::string port = portName(failure.comNo);
+    // The texts say "COM%1" themselves.
+    const std::string port = std::to_string(failure.comNo);
     switch (failure.cause) {
         case PortOpenCause::NoDevice:
             return fillIn(texts[text::PortNoDevice], {port, device});

@@ -14,7 +14,13 @@ bool installQtTranslations(int languageCode) {
     if (languageCode != lang::SimplifiedChinese || !app) {
         return false;
     }
+    // Once per run, however often the main window starts.
+    static constexpr const char* Name = "rq810QtTranslations";
+    if (app->findChild<QTranslator*>(QLatin1String(Name), Qt::FindDirectChildrenOnly)) {
+        return true;
+    }
     auto* translator = new QTranslator(app);
+    translator->setObjectName(QLatin1String(Name));
     if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
                           QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -193,8 +193,8 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
     // selection stays on the channel shown, and Enter or Space shows the one under the cursor.
     grid->installEventFilter(
         new ChooseKeys(grid, [this] { vsfgGridCh_Click(ui_->vsfgGridCh->currentRow()); }));
-    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { selectShownRow(position()); });
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectShownRow(chNumNow_ % ChGroupSize); });
     for (int k = 0; k < static_cast<int>(optChMemGrp_.size()); ++k) {
         connect(optChMemGrp_[k], &QRadioButton::clicked, this, [this, k] { optChMemGrp_Click(k); });
     }
@@ -516,8 +516,11 @@ void frmChMem::selectShownRow(int p) {
         grid->columnCount() <= FrequencyColumn || p < 0 || p >= grid->rowCount()) {
         return;
     }
-    grid->selectionModel()->select(grid->model()->index(p, FrequencyColumn),
-                                   QItemSelectionModel::ClearAndSelect);
+    const QModelIndex shown = grid->model()->index(p, FrequencyColumn);
+    const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
+    if (selected.size() != 1 || selected.front() != shown) {
+        grid->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
+    }
 }
 
 void frmChMem::setCell(int p, int column, const std::string& text) {
@@ -543,10 +546,12 @@ void frmChMem::applyChannelLock() {
     QTableWidget* grid = ui_->vsfgGridCh;
     // While locked a click still chooses the channel, but no cell is shown selected.
     if (ws_.channelsLocked()) {
-        grid->clearSelection();
+        // The mode first: the selection of the shown channel is kept only while selecting is on.
         grid->setSelectionMode(QAbstractItemView::NoSelection);
+        grid->clearSelection();
     } else {
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        selectShownRow(chNumNow_ % ChGroupSize);
     }
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }

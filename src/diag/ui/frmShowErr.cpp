@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "ui_frmShowErr.h"
 
@@ -41,9 +42,16 @@ void frmShowErr::sync() {
         move(area.center() - rect().center());
         show();
     }
-    // Every report brings the list to the front, where the user sees that something failed.
-    raise();
-    activateWindow();
+    // Every report brings the list to the front, where the user sees that something failed; once
+    // for all the lines of one burst.
+    if (!raisePending_) {
+        raisePending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            raisePending_ = false;
+            raise();
+            activateWindow();
+        });
+    }
 }
 
 void frmShowErr::closeEvent(QCloseEvent* event) {

@@ -10,7 +10,16 @@
 namespace rq810 {
 namespace {
 
+void removeTranslations() {
+    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+}
+
 TEST(QtTexts, SimplifiedChineseLoadsQtsOwnTranslationsAndEnglishKeepsQts) {
+    // A main window started in Chinese by an earlier test has loaded them already.
+    removeTranslations();
     const QString yes = QStringLiteral("&Yes");
     EXPECT_FALSE(installQtTranslations(3));
     EXPECT_FALSE(installQtTranslations(2));
@@ -19,10 +28,10 @@ TEST(QtTexts, SimplifiedChineseLoadsQtsOwnTranslationsAndEnglishKeepsQts) {
     ASSERT_TRUE(installQtTranslations(1)) << "Debian's qt6-translations-l10n is missing";
     EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), yes);
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Save As"));
-    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
-        QCoreApplication::removeTranslator(t);
-        delete t;
-    }
+    EXPECT_TRUE(installQtTranslations(1));
+    EXPECT_EQ(QCoreApplication::instance()->findChildren<QTranslator*>().size(), 1)
+        << "loaded once per run";
+    removeTranslations();
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), yes);
 }
 

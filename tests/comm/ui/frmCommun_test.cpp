@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSerialPort>
 #include <QTimer>
 
@@ -468,10 +469,13 @@ void doubleClick(QWidget* w) {
 TEST(frmCommun, DebugPanelOpensAndClosesOnlyInDebugMode) {
     WindowBench w;
     QWidget* fraOne = w.window.findChild<QGroupBox*>("fraOne");
-    const QRect panel = w.window.findChild<QGroupBox*>("fraRdWrDat")
-                            ->geometry()
-                            .united(w.window.findChild<QGroupBox*>("fraTwo")->geometry());
-    const auto panelShown = [&] { return w.window.height() > panel.bottom(); };
+    QWidget* fraTwo = w.window.findChild<QGroupBox*>("fraTwo");
+    const QRect panel =
+        w.window.findChild<QGroupBox*>("fraRdWrDat")->geometry().united(fraTwo->geometry());
+    // The trace may be shortened to keep the window on a low screen, never cut off.
+    const auto panelShown = [&] {
+        return w.window.height() > fraTwo->geometry().bottom() && fraTwo->height() >= 80;
+    };
     const auto panelHidden = [&] {
         return w.window.height() <= panel.top() && w.window.height() > fraOne->geometry().bottom();
     };
@@ -483,6 +487,23 @@ TEST(frmCommun, DebugPanelOpensAndClosesOnlyInDebugMode) {
     EXPECT_TRUE(panelShown());
     doubleClick(fraOne);
     EXPECT_TRUE(panelHidden());
+}
+
+TEST(frmCommun, TheDebugPanelStaysOnTheScreen) {
+    WindowBench w;
+    w.bench.ws.comm.debugMode = true;
+    const QRect screen = w.window.screen()->availableGeometry();
+    w.window.show();
+    w.window.move(screen.left() + 20, screen.top() + screen.height() / 2);
+    QApplication::processEvents();
+    doubleClick(w.window.findChild<QGroupBox*>("fraOne"));
+    QApplication::processEvents();
+    const QRect frame = w.window.frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << "frame " << frame.top() << "-" << frame.bottom()
+                                        << ", screen " << screen.top() << "-" << screen.bottom();
+    QWidget* fraTwo = w.window.findChild<QGroupBox*>("fraTwo");
+    EXPECT_LT(fraTwo->geometry().bottom(), w.window.height());
+    EXPECT_GT(w.window.height(), w.window.findChild<QGroupBox*>("fraRdWrDat")->geometry().bottom());
 }
 
 TEST(frmCommun, ModesEnableOneButtonAndClearTheProgress) {

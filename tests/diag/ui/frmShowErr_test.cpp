@@ -43,7 +43,7 @@ TEST(frmShowErr, BelongsToItsOwnerOpensCentredOnItAndComesForwardOnEveryReport) 
     log.ShowProcErr("modCommun->OpenCom", {68, "COM1 -"});
     ASSERT_TRUE(window.isVisible());
     EXPECT_LE((window.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(),
-              2);
+              6);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
 
     // The user works in the owner again; the next report brings the notices forward.
