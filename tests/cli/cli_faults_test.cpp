@@ -132,8 +132,12 @@ TEST(CliFaults, EveryFaultEndsWithTheExactImageOrACleanFailure) {
             EXPECT_TRUE(saved == test::readFile(sent[0])) << f.name;
         } else {
             EXPECT_EQ(w.exitCode, 1) << f.name;
-            EXPECT_EQ(w.err, "rq810-cli write: " + CommFailed +
-                                 " (the write gave up after 12 failed attempts)\n")
+            // A radio of another band is named at once; no retry could change it.
+            EXPECT_EQ(w.err, std::string(f.name) == "radio of another band"
+                                 ? "rq810-cli write: Frequency range is not right! radio: "
+                                   "340-399.995 MHz, data: 134-175.995 MHz\n"
+                                 : "rq810-cli write: " + CommFailed +
+                                       " (the write gave up after 12 failed attempts)\n")
                 << f.name;
         }
         if (f.writeRefusedAtHandshake) {

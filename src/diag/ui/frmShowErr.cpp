@@ -8,10 +8,11 @@
 
 namespace rq810 {
 
-// A window of its own that belongs to the owner: the window manager keeps it above the owner
-// instead of letting it open unseen behind it.
+// A window of its own that belongs to the owner: as a dialog-type window it is transient for the
+// owner, so the window manager keeps it above the owner instead of letting it open unseen behind.
 frmShowErr::frmShowErr(ErrorLog& log, QWidget* owner)
-    : QWidget(owner, Qt::Window),
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::frmShowErr>()),
       log_(log),
       owner_(owner) {

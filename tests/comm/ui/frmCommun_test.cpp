@@ -398,7 +398,7 @@ TEST(frmCommunTransfer, APortHeldByAnotherProgramIsCalledBusyNotAPermissionProbl
     t.window.setReadMode();
     EXPECT_EQ(t.run("cmdRead"), TransferOutcome::PortNotOpened);
     ASSERT_EQ(t.messageTexts().size(), 1u);
-    const std::string& text = t.messageTexts()[0];
+    const std::string text = t.messageTexts()[0];
     EXPECT_NE(text.find("COM1 (" + radio.device() + ") is in use by another program"),
               std::string::npos)
         << text;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QTest>
+#include <QWindow>
 
 namespace rq810 {
 namespace {
@@ -42,6 +43,8 @@ TEST(frmShowErr, BelongsToItsOwnerOpensCentredOnItAndComesForwardOnEveryReport) 
 
     log.ShowProcErr("modCommun->OpenCom", {68, "COM1 -"});
     ASSERT_TRUE(window.isVisible());
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_EQ(window.windowHandle()->transientParent(), owner.windowHandle());
     EXPECT_LE((window.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(),
               6);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
