@@ -1,15 +1,28 @@
-// Transfer speed at the real line rate: full reads and writes by rq810-cli against rq810-sim
-// --pace, three runs each, then one read and one write by the read/write window (offscreen),
-// each set against the floor the protocol allows: the bytes the tool must receive (the echo of
-// what it sends, which travels back while it is sent, and the radio's answers) at 10 bits a byte
-// and 9600 baud, plus the 5 ms pauses before every section and script end.
+// Transfer speed at the real line rate against rq810-sim --pace, every run printed. Each run is
+// set against the floor the protocol allows: the bytes the tool must receive (the echo of what it
+// sends, which travels back while it is sent, and the radio's answers) at 10 bits a byte and 9600
+// baud, plus the 5 ms pauses before every section and script end.
+//
+// Conditions, each for a read and a write by rq810-cli:
+//   a  clean
+//   b  the radio stalls once for 25 ms halfway through
+//   c  two busy processes load both cores
+//   d  the bytes reach the tool in bursts every 16 ms, as a USB serial adapter's latency timer
+//      delivers them; the simulator runs at a higher priority (a real radio is not slowed by the
+//      PC). A stop-and-wait protocol waits for each answer's last burst, so these runs are set
+//      against the floor plus the burst wait the simulator reports at exit.
+// Then the read/write window inside the main window (notice window shown), clean.
+//
+// Options: --runs N (3), --conditions abcd, --ops rw, --no-window, --end HEX (last address of
+// the range, 1FFF; a shorter range checks the benchmark quickly).
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
-#include <QEventLoop>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -17,20 +30,26 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/builtin_settings.h"
 #include "app/ini_file.h"
-#include "app/startup.h"
+#include "app/ui/mdifrmMain.h"
+#include "app/ui/window_set.h"
 #include "comm/band.h"
 #include "comm/interpreter.h"
 #include "comm/io/com_port.h"
+#include "comm/ports.h"
 #include "comm/protocol_script.h"
+#include "comm/transfer_sequence.h"
 #include "comm/ui/frmCommun.h"
 #include "comm/wire.h"
+#include "diag/ui/frmShowErr.h"
 #include "image/passes.h"
 #include "image/workspace.h"
 
@@ -39,10 +58,15 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int Runs = 3;
 constexpr double BitsPerByte = 10.0;
 constexpr double Baud = 9600.0;
-constexpr uint16_t FullEnd = 0x1FFF;
+constexpr int StallMs = 25;
+constexpr int AdapterLatencyMs = 16;
+constexpr int BusyProcesses = 2;
+constexpr int SimNice = -10;
+constexpr double FloorGoal = 1.05;
+constexpr double WindowGoal = 1.02;
+const std::string RxFailedMark = "No receive Data";
 
 // What the protocol puts on the line for one operation, and the least time that takes.
 struct LineLoad {
@@ -84,7 +108,10 @@ LineLoad lineLoad(const rq810::ProtocolOperation& operation) {
 struct Sample {
     double wallMs = 0;
     double cpuMs = 0;
+    int retries = 0;
+    double floorMs = 0;  // the line floor, plus the burst wait in condition d
     bool ok = false;
+    double ratio() const { return wallMs / floorMs; }
 };
 
 double ms(const timeval& t) {
@@ -95,53 +122,15 @@ fs::path programFolder() {
     return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
-// rq810-sim with its device read from its first line of output.
-class Sim {
-  public:
-    explicit Sim(std::vector<std::string> args) {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        const std::string program = (programFolder() / "rq810-sim").string();
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (std::string& a : args) {
-                argv.push_back(a.data());
-            }
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n') {
-            device_ += c;
-        }
-        close(out[0]);
-    }
-    ~Sim() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& device() const { return device_; }
-
-  private:
-    pid_t pid_ = -1;
-    std::string device_;
-};
-
-// One run of rq810-cli: wall time from start to exit and the processor time it used.
-Sample runCli(std::vector<std::string> args) {
-    const std::string program = (programFolder() / "rq810-cli").string();
-    const auto start = Clock::now();
+pid_t spawn(const std::string& program, std::vector<std::string> args, int out, int err) {
     const pid_t pid = fork();
     if (pid == 0) {
+        if (out >= 0) {
+            dup2(out, STDOUT_FILENO);
+        }
+        if (err >= 0) {
+            dup2(err, STDERR_FILENO);
+        }
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (std::string& a : args) {
             argv.push_back(a.data());
@@ -150,6 +139,97 @@ Sample runCli(std::vector<std::string> args) {
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+// rq810-sim with its device read from its first line of output; its standard error goes to a
+// file, from which the burst wait is read once it has ended.
+class Sim {
+  public:
+    Sim(std::vector<std::string> args, const fs::path& errorFile, int nice)
+        : errorFile_(errorFile) {
+        int out[2];
+        if (pipe(out) != 0) {
+            return;
+        }
+        const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_ = spawn((programFolder() / "rq810-sim").string(), std::move(args), out[1], err);
+        close(out[1]);
+        close(err);
+        if (nice != 0) {
+            setpriority(PRIO_PROCESS, static_cast<id_t>(pid_), nice);
+        }
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n') {
+            device_ += c;
+        }
+        close(out[0]);
+    }
+    ~Sim() { stop(); }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    const std::string& device() const { return device_; }
+    // The total wait of the answers' last bytes for their bursts, after stop().
+    double burstWaitMs() const {
+        std::ifstream in(errorFile_);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t at = text.find("waited ");
+        return at == std::string::npos ? 0.0 : std::stod(text.substr(at + 7));
+    }
+
+  private:
+    fs::path errorFile_;
+    pid_t pid_ = -1;
+    std::string device_;
+};
+
+// Processes that keep a core busy until they are ended.
+class BusyLoad {
+  public:
+    explicit BusyLoad(int processes) {
+        for (int i = 0; i < processes; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned long spin = 0;
+                for (;;) {
+                    spin = spin + 1;
+                }
+            }
+            pids_.push_back(pid);
+        }
+    }
+    ~BusyLoad() {
+        for (pid_t pid : pids_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+  private:
+    std::vector<pid_t> pids_;
+};
+
+// One run of rq810-cli with its trace: wall time from start to exit, the processor time it used
+// and the failed exchanges the trace shows.
+Sample runCli(std::vector<std::string> args) {
+    int out[2];
+    if (pipe(out) != 0) {
+        return {};
+    }
+    const auto start = Clock::now();
+    const pid_t pid = spawn((programFolder() / "rq810-cli").string(), std::move(args), out[1], -1);
+    close(out[1]);
+    std::string trace;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        trace.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
@@ -157,45 +237,61 @@ Sample runCli(std::vector<std::string> args) {
     s.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     s.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    for (std::size_t at = 0; (at = trace.find(RxFailedMark, at)) != std::string::npos; ++at) {
+        ++s.retries;
+    }
     return s;
+}
+
+// The load average of the last minute, as the machine reports it.
+std::string loadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string first;
+    in >> first;
+    return first.empty() ? "?" : first;
 }
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-struct Figures {
-    double ratio = 0;
-    double cpuPercent = 0;
+struct Summary {
+    double medianWall = 0;
+    double maxRatio = 0;
+    int retries = 0;
+    bool ok = true;
 };
 
-Figures report(const char* title, const LineLoad& load, const std::vector<Sample>& samples) {
+Summary report(const std::string& title, const std::vector<Sample>& samples) {
+    std::printf("%s\n", title.c_str());
+    Summary sum;
     std::vector<double> walls;
     double wallSum = 0;
+    double ratioSum = 0;
     double cpuSum = 0;
-    bool allOk = true;
+    int run = 0;
     for (const Sample& s : samples) {
+        std::printf(
+            "  run %d  wall %8.1f ms  floor %8.1f ms  ratio %.3f  cpu %5.2f %%  retries %d%s\n",
+            ++run, s.wallMs, s.floorMs, s.ratio(), 100.0 * s.cpuMs / s.wallMs, s.retries,
+            s.ok ? "" : "  FAILED");
         walls.push_back(s.wallMs);
         wallSum += s.wallMs;
+        ratioSum += s.ratio();
         cpuSum += s.cpuMs;
-        allOk = allOk && s.ok;
+        sum.maxRatio = std::max(sum.maxRatio, s.ratio());
+        sum.retries += s.retries;
+        sum.ok = sum.ok && s.ok;
     }
-    const Figures f{median(walls) / load.floorMs(), 100.0 * cpuSum / wallSum};
-    std::printf("%s\n", title);
-    std::printf("  bytes on the line   tool -> radio %ld, radio -> tool %ld (echo included)\n",
-                load.toRadio, load.toTool);
-    std::printf("  floor               %ld x 10 bit / 9600 baud + %ld pauses x 5 ms = %.1f ms\n",
-                load.toTool, load.pauses, load.floorMs());
-    std::printf("  wall               ");
-    for (const Sample& s : samples) {
-        std::printf(" %.1f", s.wallMs);
-    }
-    std::printf(" ms, median %.1f ms%s\n", median(walls), allOk ? "" : "  (A RUN FAILED)");
-    std::printf("  ratio               %.3f\n", f.ratio);
-    std::printf("  cpu                 %.1f ms in %zu runs, %.2f %% of wall time\n", cpuSum,
-                samples.size(), f.cpuPercent);
-    return f;
+    const auto n = static_cast<double>(samples.size());
+    double maxWall = *std::max_element(walls.begin(), walls.end());
+    std::printf(
+        "  mean wall %.1f ms, max %.1f ms; mean ratio %.3f, max %.3f; cpu %.2f %% of wall; "
+        "retries %d\n",
+        wallSum / n, maxWall, ratioSum / n, sum.maxRatio, 100.0 * cpuSum / wallSum, sum.retries);
+    sum.medianWall = median(walls);
+    return sum;
 }
 
 class SilentBoxes : public rq810::MessageBoxes {
@@ -211,7 +307,6 @@ class NoFiles : public rq810::FileDialogs {
     std::string openFileName(const rq810::FileDialogRequest&) override { return {}; }
     std::string saveFileName(const rq810::FileDialogRequest&) override { return {}; }
 };
-class NoWindows : public rq810::StartupHooks {};
 
 double processCpuMs() {
     rusage usage{};
@@ -219,55 +314,122 @@ double processCpuMs() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// One transfer by the read/write window, clicked as a user would, in this process.
-Sample runWindow(const fs::path& settings, const std::string& device, bool read,
-                 const fs::path& image) {
-    rq810::SystemClock clock;
-    rq810::Workspace ws(clock, settings);
-    ws.writeSetting("FirRun", "0");
-    NoWindows hooks;
-    rq810::runStartup(ws, rq810::FixedLocale(), hooks);
-    ws.ini.write(rq810::PortsSection, "COM1", device);
-    ws.ComPortNo = 1;
-    if (!read) {
-        std::string bytes;
-        rq810::readWholeFile(image, bytes);
-        ws.TempData.copyIn(0, std::span(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                        std::min(bytes.size(), rq810::ImageSize)));
-        rq810::SoftDisplay(ws);
+// The desktop tool as its program builds it, with the notice window shown.
+class Tool {
+  public:
+    Tool(const fs::path& settings, uint16_t end)
+        : ws_(clock_, settings), main_(ws_, {boxes_, files_, locale_}) {
+        ws_.writeSetting("FirRun", "0");
+        for (const char* key : {"ReadEndAddr", "WriteEndAddr"}) {
+            ws_.writeSetting(key,
+                             rq810::FormatByteDat(end >> 8) + rq810::FormatByteDat(end & 0xFF));
+        }
+        rq810::registerWindows(main_, ws_, {boxes_, files_, locale_});
+        main_.Form_Load();
+        main_.show();
+        main_.noticeWindow()->show();
+        QApplication::processEvents();
     }
-    SilentBoxes boxes;
-    NoFiles files;
-    rq810::FixedLocale locale;
-    rq810::ComPort port(ws);
-    rq810::frmCommun window(ws, rq810::Services{boxes, files, locale}, port);
-    read ? window.setReadMode() : window.setWriteMode();
-    window.show();
-    QApplication::processEvents();
 
-    QEventLoop loop;
-    Sample s;
-    QObject::connect(&window, &rq810::frmCommun::transferFinished,
-                     [&](rq810::ComOperation, rq810::TransferOutcome outcome) {
-                         s.ok = outcome == rq810::TransferOutcome::Succeeded;
-                         loop.quit();
-                     });
-    const double cpuBefore = processCpuMs();
-    const auto start = Clock::now();
-    window.findChild<QPushButton*>(read ? "cmdRead" : "cmdWrite")->click();
-    loop.exec();
-    s.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    s.cpuMs = processCpuMs() - cpuBefore;
-    return s;
+    // Program > Read or Write from the menu; the button is clicked once the window is up.
+    Sample run(const std::string& device, bool read) {
+        ws_.ini.write(rq810::PortsSection, "COM1", device);
+        ws_.ComPortNo = 1;
+        Sample s;
+        double cpuBefore = 0;
+        Clock::time_point start;
+        QObject listening;
+        QTimer::singleShot(0, &listening, [&] {
+            auto* window = qobject_cast<rq810::frmCommun*>(main_.registeredWindow("frmCommun"));
+            QObject::connect(
+                window, &rq810::frmCommun::transferFinished, &listening,
+                [&, window](rq810::ComOperation, rq810::TransferOutcome outcome) {
+                    s.wallMs =
+                        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                    s.cpuMs = processCpuMs() - cpuBefore;
+                    s.ok = outcome == rq810::TransferOutcome::Succeeded;
+                    const rq810::TransferSequence* sequence = window->controller().sequence();
+                    s.retries = sequence ? sequence->retryCount() : -1;
+                    window->accept();
+                });
+            cpuBefore = processCpuMs();
+            start = Clock::now();
+            window->findChild<QPushButton*>(read ? "cmdRead" : "cmdWrite")->click();
+        });
+        main_.findChild<QAction*>(read ? "mnuReadFre" : "mnuWriteFre")->trigger();
+        return s;
+    }
+
+  private:
+    rq810::SystemClock clock_;
+    SilentBoxes boxes_;
+    NoFiles files_;
+    rq810::FixedLocale locale_;
+    rq810::Workspace ws_;
+    rq810::mdifrmMain main_;
+};
+
+struct Options {
+    int runs = 3;
+    std::string conditions = "abcd";
+    std::string ops = "rw";
+    bool window = true;
+    uint16_t end = 0x1FFF;
+};
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const std::string value = i + 1 < argc ? argv[i + 1] : "";
+        if (arg == "--no-window") {
+            o.window = false;
+        } else if (arg == "--runs") {
+            o.runs = std::max(1, std::stoi(value));
+            ++i;
+        } else if (arg == "--conditions") {
+            o.conditions = value;
+            ++i;
+        } else if (arg == "--ops") {
+            o.ops = value;
+            ++i;
+        } else if (arg == "--end") {
+            o.end = static_cast<uint16_t>(std::min(std::stoul(value, nullptr, 16), 0x1FFFul));
+            ++i;
+        } else {
+            std::fprintf(stderr, "bench_transfer: unknown option %s\n", arg.c_str());
+            std::exit(2);
+        }
+    }
+    return o;
+}
+
+const char* conditionTitle(char c) {
+    switch (c) {
+        case 'a':
+            return "a clean";
+        case 'b':
+            return "b one 25 ms stall of the radio halfway";
+        case 'c':
+            return "c two busy processes on both cores";
+        default:
+            return "d 16 ms adapter latency, simulator at nice -10";
+    }
+}
+
+std::string hex4(uint16_t v) {
+    return rq810::FormatByteDat(v >> 8) + rq810::FormatByteDat(v & 0xFF);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const Options o = parse(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     std::random_device rd;
     const fs::path dir =
         fs::temp_directory_path() / ("rq810-bench-transfer-" + std::to_string(rd()));
@@ -290,51 +452,118 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const LineLoad readLoad = lineLoad(rq810::buildReadOperation(0, FullEnd));
-    const LineLoad writeLoad = lineLoad(rq810::buildWriteOperation(0, FullEnd, 0));
-    std::printf("transfer speed at 9600 baud, rq810-sim --pace, full image 0000-1FFF\n\n");
-
-    std::vector<Sample> reads;
-    std::vector<Sample> writes;
-    for (int run = 0; run < Runs; ++run) {
-        Sim sim({"--pace", "--image", radioFile});
-        reads.push_back(runCli({"read", "--settings", settings, "--port", sim.device(), "-o",
-                                (dir / "read.dat").string()}));
+    const std::string end = hex4(o.end);
+    const LineLoad readLoad = lineLoad(rq810::buildReadOperation(0, o.end));
+    const LineLoad writeLoad = lineLoad(rq810::buildWriteOperation(0, o.end, 0));
+    std::printf("transfer speed at 9600 baud, rq810-sim --pace, range 0000-%s, %d run(s) each\n",
+                end.c_str(), o.runs);
+    for (const auto& [name, load] : {std::pair{"read", readLoad}, std::pair{"write", writeLoad}}) {
+        std::printf(
+            "%s floor: %ld bytes to the tool (echo included) x 10 bit / 9600 baud + %ld "
+            "pauses x 5 ms = %.1f ms\n",
+            name, load.toTool, load.pauses, load.floorMs());
     }
-    for (int run = 0; run < Runs; ++run) {
-        Sim sim({"--pace", "--band", "0"});
-        writes.push_back(
-            runCli({"write", "--settings", settings, "--port", sim.device(), newFile}));
-    }
-    const Figures r = report("rq810-cli read", readLoad, reads);
-    const Figures w = report("rq810-cli write", writeLoad, writes);
+    std::printf("rq810-cli times run from its start to its exit; load average %s at the start\n\n",
+                loadAverage().c_str());
 
-    if (argc < 2 || std::string(argv[1]) != "--no-window") {
-        Sample windowRead;
-        Sample windowWrite;
-        {
-            Sim sim({"--pace", "--image", radioFile});
-            windowRead = runWindow(settings, sim.device(), true, {});
+    bool goalsMet = true;
+    double cliReadMedian = 0;
+    double cliWriteMedian = 0;
+    double cliCpu = 0;
+    double cliWall = 0;
+    const fs::path simErrors = dir / "sim-stderr.txt";
+    for (char condition : o.conditions) {
+        for (char op : o.ops) {
+            const bool read = op == 'r';
+            const LineLoad& load = read ? readLoad : writeLoad;
+            std::vector<std::string> simArgs{"--pace"};
+            if (read) {
+                simArgs.insert(simArgs.end(), {"--image", radioFile});
+            } else {
+                simArgs.insert(simArgs.end(), {"--band", "0"});
+            }
+            if (condition == 'b') {
+                simArgs.insert(simArgs.end(), {"--stall-at-byte", std::to_string(load.toTool / 2),
+                                               "--stall-ms", std::to_string(StallMs)});
+            }
+            if (condition == 'd') {
+                simArgs.insert(simArgs.end(), {"--latency-ms", std::to_string(AdapterLatencyMs)});
+            }
+            std::vector<Sample> samples;
+            {
+                std::optional<BusyLoad> busy;
+                if (condition == 'c') {
+                    busy.emplace(BusyProcesses);
+                }
+                for (int run = 0; run < o.runs; ++run) {
+                    Sim sim(simArgs, simErrors, condition == 'd' ? SimNice : 0);
+                    std::vector<std::string> args{read ? "read" : "write",
+                                                  "--settings",
+                                                  settings,
+                                                  "--port",
+                                                  sim.device(),
+                                                  "--start",
+                                                  "0000",
+                                                  "--end",
+                                                  end,
+                                                  "--trace"};
+                    if (read) {
+                        args.insert(args.end(), {"-o", (dir / "read.dat").string()});
+                    } else {
+                        args.push_back(newFile);
+                    }
+                    Sample s = runCli(args);
+                    sim.stop();
+                    s.floorMs = load.floorMs() + (condition == 'd' ? sim.burstWaitMs() : 0.0);
+                    samples.push_back(s);
+                    cliCpu += s.cpuMs;
+                    cliWall += s.wallMs;
+                }
+            }
+            const Summary sum = report(std::string("rq810-cli ") + (read ? "read" : "write") +
+                                           ", " + conditionTitle(condition),
+                                       samples);
+            goalsMet = goalsMet && sum.ok && sum.maxRatio <= FloorGoal &&
+                       (condition != 'd' || sum.retries == 0);
+            if (condition == 'a') {
+                (read ? cliReadMedian : cliWriteMedian) = sum.medianWall;
+            }
         }
-        {
-            Sim sim({"--pace", "--band", "0"});
-            windowWrite = runWindow(settings, sim.device(), false, newFile);
+    }
+
+    if (o.window) {
+        Tool tool(settings, o.end);
+        for (char op : o.ops) {
+            const bool read = op == 'r';
+            const LineLoad& load = read ? readLoad : writeLoad;
+            std::vector<Sample> samples;
+            for (int run = 0; run < o.runs; ++run) {
+                Sim sim(read ? std::vector<std::string>{"--pace", "--image", radioFile}
+                             : std::vector<std::string>{"--pace", "--band", "0"},
+                        simErrors, 0);
+                Sample s = tool.run(sim.device(), read);
+                s.floorMs = load.floorMs();
+                samples.push_back(s);
+            }
+            const Summary sum = report(std::string("read/write window in the main window, ") +
+                                           (read ? "read" : "write") + ", a clean",
+                                       samples);
+            const double cli = read ? cliReadMedian : cliWriteMedian;
+            if (cli > 0) {
+                const double versus = sum.medianWall / cli;
+                std::printf("  median %.1f ms, %.3f x the median of rq810-cli\n", sum.medianWall,
+                            versus);
+                goalsMet = goalsMet && versus <= WindowGoal;
+            }
+            goalsMet = goalsMet && sum.ok && sum.maxRatio <= FloorGoal;
         }
-        report("read/write window, read (offscreen, 1 run)", readLoad, {windowRead});
-        report("read/write window, write (offscreen, 1 run)", writeLoad, {windowWrite});
     }
 
     std::error_code ec;
     fs::remove_all(dir, ec);
-    double cpuMs = 0;
-    double wallMs = 0;
-    for (const std::vector<Sample>* set : {&reads, &writes}) {
-        for (const Sample& s : *set) {
-            cpuMs += s.cpuMs;
-            wallMs += s.wallMs;
-        }
-    }
-    const double cpu = 100.0 * cpuMs / wallMs;
-    std::printf("\nread ratio %.3f, write ratio %.3f, cpu %.2f%%\n", r.ratio, w.ratio, cpu);
+    const double cpu = cliWall > 0 ? 100.0 * cliCpu / cliWall : 0.0;
+    std::printf(
+        "\nrq810-cli cpu %.2f %% of wall over all runs; load average %s at the end; goals %s\n",
+        cpu, loadAverage().c_str(), goalsMet && cpu < 5.0 ? "met" : "NOT met");
     return 0;
 }

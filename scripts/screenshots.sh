@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the user guide's pictures on a virtual display: the tool reads the demo radio (the sample
 # channels of resources/demo-channels.csv), then the main window in English and in Chinese, the
-# channel editor and the read/write window are saved into docs/images/.
+# channel editor and the read/write window are saved into docs/images/, with the top of the
+# printed channel list.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -41,4 +42,14 @@ shoot() {
 
 shoot 3 en main channels commun
 shoot 1 zh main
+
+# The demo radio's channels on paper: the top of the first page of the printed document.
+cli=$root/build/bin/rq810-cli
+"$cli" new --settings "$settings" -o "$work/new.dat"
+"$cli" import-channels --settings "$settings" "$work/new.dat" resources/demo-channels.csv \
+    -o "$work/demo-radio.dat"
+ini_edit "$settings" Setting Language 3
+"$cli" print --settings "$settings" --what channels "$work/demo-radio.dat" -o "$work/print.pdf"
+pdftoppm -png -r 100 -f 1 -l 1 -x 0 -y 0 -W 827 -H 445 -singlefile "$work/print.pdf" \
+    docs/images/print-en
 ls docs/images/*.png

@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
           qt6-translations-l10n
-          libgtest-dev fonts-wqy-microhei xvfb xauth clang libclang-rt-14-dev)
+          libgtest-dev fonts-wqy-microhei xvfb xauth clang libclang-rt-14-dev
+          poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -6,6 +6,7 @@
 
 #include "app/convert.h"
 #include "channels/ch_mem.h"
+#include "comm/band.h"
 #include "comm/ports.h"
 #include "comm/protocol_script.h"
 #include "image/data_file.h"
@@ -65,7 +66,7 @@ void readAddressBounds(Workspace& ws) {
 }
 
 void readModel(Workspace& ws) {
-    ws.BandIndex = toInt16(ws.setting("Model", "0", 9));
+    ws.BandIndex = normalBand(toInt16(ws.setting("Model", "0", 9)));
 }
 
 StartOutcome runStartup(Workspace& ws, const LocaleSource& locale, StartupHooks& hooks) {

@@ -1,22 +1,25 @@
 #include "channels/frequency.h"
 
-#include <cmath>
 #include <cstdio>
-#include <vector>
+#include <initializer_list>
 
 #include "app/convert.h"
+#include "app/decimal.h"
 #include "app/digit_reader.h"
+#include "app/ini_file.h"
 #include "channels/band_table.h"
 #include "diag/errors.h"
 #include "image/memory_image.h"
+#include "text/soft_face.h"
 
 namespace rq810 {
 
 namespace {
 
 constexpr int32_t UnitsPerMhz = 100000;
-constexpr double LongMax = 2147483647.0;
-constexpr double LongMin = -2147483648.0;
+constexpr int MhzPlaces = 5;  // MHz to 10 Hz units
+constexpr int64_t LongMax = 2147483647;
+constexpr int64_t LongMin = -2147483648;
 constexpr std::size_t FreChars = 8;
 constexpr int VfoRangeLowest = 100;  // exclusive bounds of a usable VFO range
 constexpr int VfoRangeHighest = 500;
@@ -33,11 +36,11 @@ std::string formatMhz(int64_t v, const char* pattern) {
 // A typed frequency in 10 Hz units, rounded halves to even; a number beyond 32 bits gives
 // tooLarge.
 int64_t enteredUnits(std::string_view text, int64_t tooLarge) {
-    const double scaled = std::nearbyint(toDouble(text) * UnitsPerMhz);
-    if (!(scaled >= LongMin && scaled <= LongMax)) {
+    const std::optional<int64_t> scaled = scaledDecimal(text, MhzPlaces);
+    if (!scaled || *scaled < LongMin || *scaled > LongMax) {
         return tooLarge;
     }
-    return static_cast<int64_t>(scaled);
+    return *scaled;
 }
 
 std::string frequencyEntry(std::string_view text, const FreLimits& limits, int32_t emptyValue) {
@@ -79,6 +82,22 @@ FreNibbles frequencyNibbles(int32_t v) {
         n[i + 1] = static_cast<uint8_t>(d[i]);
     }
     return n;
+}
+
+// A catalogue text with %1, %2, ... replaced by the arguments in order.
+std::string withArguments(const std::string& text, std::initializer_list<std::string> args) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        const std::size_t n = static_cast<std::size_t>(next - '1');
+        if (text[i] == '%' && next >= '1' && n < args.size()) {
+            out += *(args.begin() + n);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 int asciiNumber(const MemoryImage& image, std::size_t address) {
@@ -124,11 +143,52 @@ std::string offsetEntryText(std::string_view text, int band) {
     if (!isNumeric(text)) {
         return formatOffset(defaultOffset(band));
     }
-    const double mhz = toDouble(text);
-    const int size = std::snprintf(nullptr, 0, "%.5f", mhz);
-    std::vector<char> buf(static_cast<std::size_t>(size) + 1);
-    std::snprintf(buf.data(), buf.size(), "%.5f", mhz);
-    return buf.data();
+    // An offset of 10^13 MHz or more would be stored as the default anyway.
+    const std::optional<int64_t> v = scaledDecimal(text, MhzPlaces);
+    return formatOffset(v ? *v : defaultOffset(band));
+}
+
+std::string freEntryNotice(const SoftFaceCatalogue& texts, std::string_view typed, int64_t stored,
+                           int step, const FreLimits& limits) {
+    const std::string storedText = formatFre(stored);
+    if (!isNumeric(typed)) {
+        return withArguments(texts[text::EntryNotANumber], {storedText});
+    }
+    const int64_t v = enteredUnits(typed, int64_t{limits.rxFreMin} - 10);
+    if (v < limits.rxFreMin || v > limits.rxFreMax) {
+        return withArguments(texts[text::EntryOutsideBand],
+                             {trimBlanks(typed), formatFre(limits.rxFreMin),
+                              formatFre(limits.rxFreMax), storedText});
+    }
+    if (step >= 0 && step < StepCount && v % StepUnits[static_cast<std::size_t>(step)] != 0) {
+        return withArguments(
+            texts[text::EntryOffStep],
+            {trimBlanks(typed), storedText, StepTexts[static_cast<std::size_t>(step)]});
+    }
+    if (v != stored || !fitsDecimalPlaces(typed, MhzPlaces)) {
+        return withArguments(texts[text::EntryStoredAs], {trimBlanks(typed), storedText});
+    }
+    return {};
+}
+
+std::string offsetEntryNotice(const SoftFaceCatalogue& texts, std::string_view typed,
+                              int64_t stored) {
+    const std::string storedText = formatOffset(stored);
+    if (!isNumeric(typed)) {
+        return withArguments(texts[text::EntryNotANumber], {storedText});
+    }
+    const std::optional<int64_t> v = scaledDecimal(typed, MhzPlaces);
+    if (!v || *v > OffsetMax) {
+        return withArguments(texts[text::EntryOffsetTooLarge], {trimBlanks(typed), storedText});
+    }
+    if (*v >= 0 && *v % OffsetStep != 0) {
+        return withArguments(texts[text::EntryOffStep],
+                             {trimBlanks(typed), storedText, std::to_string(OffsetStep / 100)});
+    }
+    if (*v != stored || !fitsDecimalPlaces(typed, MhzPlaces)) {
+        return withArguments(texts[text::EntryStoredAs], {trimBlanks(typed), storedText});
+    }
+    return {};
 }
 
 void ChMemShowToPara(ChRecord& record, FrePanel& panel, const FreLimits& limits) {

@@ -14,6 +14,7 @@
 namespace rq810 {
 
 class MemoryImage;
+class SoftFaceCatalogue;
 
 constexpr int StepCount = 10;
 constexpr std::array<int32_t, StepCount> StepUnits{500,  625,  1000, 1250, 1500,
@@ -61,6 +62,22 @@ std::array<int, 8> SeparateFreChar(std::string_view text);
 std::string rxEntryText(std::string_view text, const FreLimits& limits);
 std::string txEntryText(std::string_view text, const FreLimits& limits);
 std::string offsetEntryText(std::string_view text, int band);
+
+// Catalogue entries telling the user what became of a typed frequency or offset.
+namespace text {
+constexpr int EntryOffStep = 490;         // "%1 stored as %2 (%3 kHz step)"
+constexpr int EntryOutsideBand = 491;     // "%1 is outside the band %2 - %3 MHz: stored as %4"
+constexpr int EntryNotANumber = 492;      // "Not a number: stored as %1"
+constexpr int EntryOffsetTooLarge = 493;  // "%1 is 70 MHz or more: stored as the default offset %2"
+constexpr int EntryStoredAs = 494;        // "%1 stored as %2"
+}  // namespace text
+
+// What a box's typed text became once stored, in the catalogue's words; empty when the stored
+// value is the typed number itself. stored is in 10 Hz units, step the step list index.
+std::string freEntryNotice(const SoftFaceCatalogue& texts, std::string_view typed, int64_t stored,
+                           int step, const FreLimits& limits);
+std::string offsetEntryNotice(const SoftFaceCatalogue& texts, std::string_view typed,
+                              int64_t stored);
 
 // The frequency group of the panel as the encoder reads and rewrites it.
 struct FrePanel {

@@ -198,6 +198,8 @@ void run(Station& s, ComOperation operation, const char* what) {
         case TransferOutcome::Failed:
             throw Failure(englishTexts()[text::CommFailed] + " (the " + what +
                           " stopped: the port failed or an error occurred)");
+        case TransferOutcome::EndBeyondMemory:
+            throw Failure(englishTexts()[text::EndBeyondMemory]);
     }
 }
 

@@ -10,6 +10,7 @@ int runImportChannels(std::vector<std::string> args);
 int runInfo(std::vector<std::string> args);
 int runRead(std::vector<std::string> args);
 int runWrite(std::vector<std::string> args);
+int runPrint(std::vector<std::string> args);
 
 const std::vector<Verb>& verbs() {
     static const std::vector<Verb> table = {
@@ -66,21 +67,78 @@ const std::vector<Verb>& verbs() {
          "the files are equal, 1 when they differ.\n",
          runDiff},
         {"channels", "list the channels of a data file as CSV",
-         "Usage: rq810-cli channels [--all] [--settings INI] FILE\n"
+         "Usage: rq810-cli channels [--all] [--format native|chirp] [--group L|R]\n"
+         "                          [--settings INI] FILE\n"
          "\n"
          "Prints the open channels of both groups, left first, as CSV with a header line.\n"
          "--all adds the closed ones with only group, pos, label and open filled. Values are\n"
-         "exported as stored; a value outside its list shows as ? and the number.\n",
+         "exported as stored; a value outside its list shows as ? and the number.\n"
+         "\n"
+         "--format chirp writes the community layout (Location,Name,Frequency,Duplex,Offset,\n"
+         "Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,\n"
+         "Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE) instead: the open memory channels\n"
+         "00-99 of one group (--group, default L), Location = position + 1. L0 to U1, CALL and\n"
+         "VFO are not channels of that layout; the transmit step, reverse, scrambler and the\n"
+         "other fields it has no column for are left out. The mapping is the one\n"
+         "import-channels reads (see there).\n",
          runChannels},
         {"import-channels", "apply a channel CSV to a data file",
-         "Usage: rq810-cli import-channels [--settings INI] IMAGE CSV -o OUT\n"
+         "Usage: rq810-cli import-channels [--strict] [--group L|R] [--location-base N]\n"
+         "                                 [--settings INI] IMAGE CSV -o OUT\n"
          "\n"
          "Applies each CSV row to its channel with the channel editor's rules (frequencies in the\n"
-         "image's band, step truncation, offsets, tones by text, names, open and close) and "
-         "writes\n"
-         "the collected image. A row that cannot be applied is reported as 'line N: reason' and\n"
-         "nothing is written.\n",
+         "image's band, step truncation, offsets, tones, names, open and close) and writes the\n"
+         "collected image. Channels the file does not list stay as they are.\n"
+         "\n"
+         "Reading: a byte-order mark is skipped, lines may end in CR LF or LF, blank rows are\n"
+         "ignored, list texts may be in any case, a tone may be a number (67 = 67.0), a label may\n"
+         "be a number, empty or left out (group and pos name the channel), frequencies may lack\n"
+         "trailing zeros. A row equal to the channel's export changes nothing, so an unchanged\n"
+         "export imports to the image resave writes.\n"
+         "\n"
+         "Each value the rules change is reported on stderr as\n"
+         "'line N: column: 'VALUE' stored as 'STORED' (reason)', and so is a name or lockout\n"
+         "given to CALL or VFO; the import still succeeds. --strict makes these errors. A row\n"
+         "that cannot be applied, or a channel listed twice, is reported as\n"
+         "'line N: column: reason'; then nothing is written and the exit status is 1.\n"
+         "\n"
+         "A file whose header has Location and Frequency columns is read in the community layout\n"
+         "(columns by name; files with 17 or 21 columns), into the memory channels 00-99 of one\n"
+         "group (--group, default L):\n"
+         "  Location      position = Location - base; base is 0 when the file has a Location 0,\n"
+         "                else 1 (--location-base N sets it)\n"
+         "  Frequency     receive frequency; a row outside the image's band is skipped with a\n"
+         "                warning (an error under --strict)\n"
+         "  Duplex/Offset '' simplex, + plus shift, - minus shift by Offset; split: Offset is\n"
+         "                the transmit frequency; off (transmit inhibited) is not available and\n"
+         "                is stored as simplex with a warning\n"
+         "  Tone          '' none; Tone: encode rToneFreq; TSQL: encode and decode cToneFreq;\n"
+         "                DTCS: encode and decode DtcsCode with the polarities of DtcsPolarity\n"
+         "                (N normal, R inverted; transmit first); Cross by CrossMode:\n"
+         "                Tone->Tone, Tone->DTCS, DTCS->Tone, DTCS->, ->DTCS, ->Tone,\n"
+         "                DTCS->DTCS (receive DCS from RxDtcsCode, or DtcsCode in older files);\n"
+         "                TSQL-R, DTCS-R and other modes are line errors\n"
+         "  Mode          FM wide, NFM narrow; other modes are line errors\n"
+         "  TStep         the nearest step of the list, with a warning when it differs\n"
+         "  Skip          S locks the channel out; P has no place (warning)\n"
+         "  Power         Low1, Low2, Low3, Mid or High by name; another name keeps the\n"
+         "                channel's power with a warning\n"
+         "  Name          the channel name, with the warnings above\n"
+         "Other columns (Comment, URCALL, RPT1CALL, RPT2CALL, DVCODE, ...) have no place in the\n"
+         "radio: one warning per column that holds a value.\n",
          runImportChannels},
+        {"print", "print the channel list and settings of a data file to PDF",
+         "Usage: rq810-cli print [--what LIST] [--all] [--language en|zh] [--paper a4|letter]\n"
+         "                       [--settings INI] IMAGE -o OUT.pdf\n"
+         "\n"
+         "Writes the document the desktop tool prints for IMAGE as a PDF file: a page header\n"
+         "with the file name, band and date, page numbers, and the tables LIST names, separated\n"
+         "by commas: info (radio information), channels (both groups; left or right for one),\n"
+         "settings (radio-wide settings), dtmf, 2tone, msk (default: info,channels). Channel\n"
+         "tables hold the open channels; --all (or 'all' in LIST) prints every position. The\n"
+         "texts are those of the settings' interface language unless --language picks one.\n"
+         "Needs no display.\n",
+         runPrint},
     };
     return table;
 }

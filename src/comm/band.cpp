@@ -1,14 +1,11 @@
 #include "comm/band.h"
 
-#include "diag/errors.h"
+#include <algorithm>
 
 namespace rq810 {
 
 int normalBand(int bandIndex) {
-    if (bandIndex < 0) {
-        raiseError(err::IndexOutOfRange, "BandIndex");
-    }
-    return bandIndex < BandCount ? bandIndex : BandCount - 1;
+    return std::clamp(bandIndex, 0, BandCount - 1);
 }
 
 uint8_t bandByte(int bandIndex) {

@@ -15,7 +15,8 @@ constexpr std::size_t SoftVersion = 0x1C30;
 constexpr std::size_t SoftVersionLength = 5;
 }  // namespace addr
 
-// A stored band above the last counts as the last; a negative one raises error 9.
+// A stored band above the last counts as the last, a negative one as the first: the tool always
+// has a band.
 int normalBand(int bandIndex);
 uint8_t bandByte(int bandIndex);
 

@@ -25,6 +25,7 @@ constexpr int ReadButton = 100;
 constexpr int WriteButton = 101;
 constexpr int CommunCaption = 102;
 constexpr int CommunFrame = 156;
+constexpr int EndBeyondMemory = 500;
 }  // namespace text
 
 // The entry's text for ws.LanguageCode: empty for Traditional Chinese, which carries no texts,

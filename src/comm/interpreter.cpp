@@ -121,6 +121,12 @@ int rxPollCount(int retryCount) {
     return 160 + 20 * (t % 5);
 }
 
+int rxWaitPolls(int retryCount, int pollDelayMs, int slackMs) {
+    const int delay = std::max(pollDelayMs, 1);
+    const int slackPolls = (std::max(slackMs, 0) + delay - 1) / delay;
+    return rxPollCount(retryCount) + 1 + slackPolls;
+}
+
 ProtocolCom::ProtocolCom(std::vector<std::string> tokens, ComRunSetup setup)
     : tokens_(std::move(tokens)), setup_(std::move(setup)) {
     nextSection();
@@ -255,7 +261,7 @@ void ProtocolCom::afterSend() {
     }
     transferIndex_ = 1;
     polls_ = 0;
-    pollLimit_ = rxPollCount(setup_.retryCount) + 1;
+    pollLimit_ = rxWaitPolls(setup_.retryCount, setup_.pollDelayMs, setup_.replySlackMs);
     stage_ = Stage::Receiving;
     lookAtInput();
 }

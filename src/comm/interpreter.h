@@ -74,6 +74,14 @@ int rxPollCount(int retryCount);
 
 constexpr int SectionPauseMs = 5;
 constexpr int MaxBurstBytes = 101;
+// Added to every reply wait. The poll budget is a lower bound: a USB serial adapter holds bytes
+// for up to 16 ms and a busy machine wakes the tool late, so a reply this much later than its
+// budget still completes its step instead of costing a whole retry.
+constexpr int ReplySlackMs = 50;
+
+// Polls a receive waits before it gives up: the budget of the retry counter, plus one, plus the
+// slack in polls of pollDelayMs.
+int rxWaitPolls(int retryCount, int pollDelayMs, int slackMs);
 
 enum class ComActionKind {
     Pause,         // wait ms before the next section or the end
@@ -97,6 +105,7 @@ struct ComRunSetup {
     int pollDelayMs = 1;
     // The trace line of a missing, short or wrong reply.
     std::string rxFailedText;
+    int replySlackMs = ReplySlackMs;
 };
 
 class ProtocolCom {

@@ -70,18 +70,48 @@ void TransferSequence::stepSucceeded() {
     }
 }
 
+TransferSequence::Failure TransferSequence::countFailure() {
+    ++retryCount_;
+    const bool abandoned = retryCount_ > AbandonAbove;
+    stage_ = abandoned ? Stage::Abandoned : Stage::Settling;
+    if (!abandoned) {
+        step_ = 1;
+    }
+    return {retryCount_, retryCount_ > TryCountShownAbove, abandoned};
+}
+
 TransferSequence::Failure TransferSequence::stepFailed() {
     if (stage_ != Stage::Steps) {
         return {retryCount_, retryCount_ > TryCountShownAbove, stage_ == Stage::Abandoned};
     }
-    ++retryCount_;
-    const bool abandoned = retryCount_ > AbandonAbove;
-    if (abandoned) {
-        stage_ = Stage::Abandoned;
-    } else {
-        step_ = 1;
+    return countFailure();
+}
+
+TransferSequence::Failure TransferSequence::lineSettled(bool quiet) {
+    if (stage_ != Stage::Settling) {
+        return {retryCount_, retryCount_ > TryCountShownAbove, stage_ == Stage::Abandoned};
     }
-    return {retryCount_, retryCount_ > TryCountShownAbove, abandoned};
+    if (!quiet) {
+        return countFailure();
+    }
+    stage_ = Stage::Steps;
+    return {retryCount_, retryCount_ > TryCountShownAbove, false};
+}
+
+bool endBeyondMemory(ComOperation operation, uint16_t readEnd, uint16_t writeEnd) {
+    return (operation == ComOperation::Read ? readEnd : writeEnd) > HighestRadioAddress;
+}
+
+LineState settleLine(int msSinceFailure, int msSinceLastByte) {
+    if (std::min(msSinceLastByte, msSinceFailure) >= QuietLineMs) {
+        return LineState::Quiet;
+    }
+    return msSinceFailure >= SettleCapMs ? LineState::Busy : LineState::Settling;
+}
+
+int settleWaitMs(int msSinceFailure, int msSinceLastByte) {
+    const int quietIn = QuietLineMs - std::min(msSinceLastByte, msSinceFailure);
+    return std::max(1, std::min(quietIn, SettleCapMs - msSinceFailure));
 }
 
 }  // namespace rq810

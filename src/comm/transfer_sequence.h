@@ -4,11 +4,39 @@
 // operation again from step 1, until the last step succeeds or the twelfth failure gives up. It
 // decides only; the port layer carries out what it says.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "comm/protocol_script.h"
+
 namespace rq810 {
+
+// The highest address of the radio's memory; a read or write must end at or below it.
+constexpr uint16_t HighestRadioAddress = 0x1FFF;
+
+// The end bound of the operation lies beyond the radio's memory: such a read or write is refused
+// before anything is sent, so it never runs halfway.
+bool endBeyondMemory(ComOperation operation, uint16_t readEnd, uint16_t writeEnd);
+
+// The line after a failed exchange: the retry waits until no byte has arrived for QuietLineMs,
+// the longer of ten byte times at 9600 baud and the 16 ms a USB serial adapter may hold bytes.
+// A line still busy after SettleCapMs fails the retry instead.
+constexpr int ByteTimeUs = 1042;
+constexpr int QuietLineMs = std::max((10 * ByteTimeUs + 999) / 1000, 20);
+constexpr int SettleCapMs = 250;
+
+enum class LineState {
+    Settling,  // look again after settleWaitMs
+    Quiet,     // clear the buffers and retry
+    Busy,      // the cap has passed with bytes still arriving
+};
+
+// The failure itself counts as the last byte when none has arrived since.
+LineState settleLine(int msSinceFailure, int msSinceLastByte);
+// How long to wait before the state can change.
+int settleWaitMs(int msSinceFailure, int msSinceLastByte);
 
 class TransferSequence {
   public:
@@ -25,6 +53,7 @@ class TransferSequence {
         WakeUpSend,   // clear the output, send PROGRAM, clear the input
         WakeUpCheck,  // look at the input, then wait WakeUpCheckMs and look again
         Steps,        // run step(); report how it went
+        Settling,     // a step failed: wait for a quiet line, then report it with lineSettled
         Succeeded,
         Abandoned,
     };
@@ -59,14 +88,19 @@ class TransferSequence {
         bool showTryCount;
         bool abandoned;
     };
-    // The step in force failed: counted, then either step 1 again or the operation abandoned.
+    // The step in force failed: counted, then either the line settles before step 1 runs again,
+    // or the operation is abandoned.
     Failure stepFailed();
+    // The line after a failure: quiet, step 1 runs again; still busy, that counts as one more
+    // failure, and the line settles again unless the operation is abandoned.
+    Failure lineSettled(bool quiet);
 
     // The operation ended for another reason (an error, a lost port).
     void abandon() { stage_ = Stage::Abandoned; }
 
   private:
     void nextAttempt();
+    Failure countFailure();
 
     int stepCount_;
     Stage stage_ = Stage::WakeUpSend;

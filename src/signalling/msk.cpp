@@ -61,14 +61,23 @@ std::string MskCodeText(const MemoryImage& image, int n) {
 
 std::string MskCodeBoxChanged(MemoryImage& image, int n, std::string_view text) {
     const std::size_t base = mskCodeAddress(n);
-    const std::string upper = upperAscii(text);
-    std::string_view rest = upper;
-    for (int i = 0; i < MskCodeLength; ++i) {
-        const std::size_t length = firstCharacterLength(rest);
-        image.set(base + static_cast<std::size_t>(i), MskStringToCode(rest.substr(0, length)));
-        rest.remove_prefix(length);
+    std::string typed = upperAscii(text);
+    // The box then shows the decoded bytes, and that changed text is encoded in its turn: a
+    // character without a code between others leaves no gap. The shown text has only codes, so
+    // the second pass is the last.
+    for (;;) {
+        std::string_view rest = typed;
+        for (int i = 0; i < MskCodeLength; ++i) {
+            const std::size_t length = firstCharacterLength(rest);
+            image.set(base + static_cast<std::size_t>(i), MskStringToCode(rest.substr(0, length)));
+            rest.remove_prefix(length);
+        }
+        std::string shown = MskCodeText(image, n);
+        if (shown == typed) {
+            return shown;
+        }
+        typed = std::move(shown);
     }
-    return MskCodeText(image, n);
 }
 
 MskOptions MskShownOptions(const MemoryImage& image) {

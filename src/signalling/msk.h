@@ -34,7 +34,8 @@ std::string MskCodeToString(uint8_t code);
 std::string MskCodeText(const MemoryImage& image, int n);
 // A code box's text changed: upper case, its first four characters encoded into code n (0x20
 // beyond the text), and the text the box shows afterwards returned, with the characters that
-// have no code dropped.
+// have no code dropped. That shown text is encoded again, as its own change would be, so the
+// bytes always hold the shown characters from the front.
 std::string MskCodeBoxChanged(MemoryImage& image, int n, std::string_view text);
 
 // The list positions of the four options as the fill leaves them, read without changing the image.

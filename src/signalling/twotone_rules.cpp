@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "app/convert.h"
+#include "app/decimal.h"
 #include "app/digit_reader.h"
 #include "image/memory_image.h"
 
@@ -19,15 +19,12 @@ constexpr int TimeListOffset = 5;  // list position 0 is 0.5 s
 // Ten times a decimal number, rounded; nothing when the text is no number or the result would
 // not fit a 32-bit integer.
 std::optional<int> decimalTenths(std::string_view text) {
-    if (!isNumeric(text)) {
+    const std::optional<int64_t> tenths = scaledDecimal(text, 1);
+    if (!tenths || *tenths < std::numeric_limits<int32_t>::min() ||
+        *tenths > std::numeric_limits<int32_t>::max()) {
         return std::nullopt;
     }
-    const double tenths = std::nearbyint(toDouble(text) * 10.0);
-    if (!(tenths >= std::numeric_limits<int32_t>::min() &&
-          tenths <= std::numeric_limits<int32_t>::max())) {
-        return std::nullopt;
-    }
-    return static_cast<int>(tenths);
+    return static_cast<int>(*tenths);
 }
 
 void checkColumn(int column) {

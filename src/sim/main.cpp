@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -40,7 +41,11 @@ constexpr const char* Usage =
     "                       FILE, as a data file made by the tool carries none\n"
     "  --save FILE          write the memory to FILE after every write session and on exit\n"
     "  --link PATH          keep a symbolic link PATH to the device while running\n"
-    "  --pace               emit every byte, echo included, at 9600 baud (1.0417 ms a byte)\n"
+    "  --pace               emit every byte, echo included, at 9600 baud (1.0417 ms a byte,\n"
+    "                       the first of each answer too)\n"
+    "  --latency-ms M       deliver the bytes in bursts every M ms, as a USB serial adapter's\n"
+    "                       latency timer does; at exit report on stderr how long the last byte\n"
+    "                       of each answer waited for its burst\n"
     "\n"
     "Faults:\n"
     "  --no-echo            do not echo the bytes received\n"
@@ -50,6 +55,8 @@ constexpr const char* Usage =
     "  --fail-first N       garble (invert) the first N block answers, then behave\n"
     "  --store-corrupt N    store every Nth written block with its first byte inverted, yet\n"
     "                       acknowledge it as written\n"
+    "  --stall-at-byte N    after N bytes sent (echo included), stall once for --stall-ms\n"
+    "  --stall-ms M         the length of that stall (default 0)\n"
     "\n"
     "  -h, --help           show this help\n"
     "  --version            show the version\n";
@@ -69,6 +76,9 @@ struct Options {
     std::string link;
     bool pace = false;
     bool stampVersion = false;
+    int latencyMs = 0;
+    long stallAtByte = -1;
+    int stallMs = 0;
     rq810::sim::Faults faults;
 };
 
@@ -104,10 +114,11 @@ std::optional<int> parse(int argc, char* argv[], Options& o) {
             o.faults.echo = false;
             continue;
         }
-        const bool takesValue = arg == "--band" || arg == "--image" || arg == "--save" ||
-                                arg == "--link" || arg == "--silent-after" ||
-                                arg == "--corrupt-every" || arg == "--drop-every" ||
-                                arg == "--fail-first" || arg == "--store-corrupt";
+        const bool takesValue =
+            arg == "--band" || arg == "--image" || arg == "--save" || arg == "--link" ||
+            arg == "--silent-after" || arg == "--corrupt-every" || arg == "--drop-every" ||
+            arg == "--fail-first" || arg == "--store-corrupt" || arg == "--latency-ms" ||
+            arg == "--stall-at-byte" || arg == "--stall-ms";
         if (!takesValue) {
             std::cerr << "rq810-sim: unknown option '" << arg << "' (see rq810-sim --help)\n";
             return 2;
@@ -139,6 +150,12 @@ std::optional<int> parse(int argc, char* argv[], Options& o) {
                 o.faults.dropEvery = *n;
             } else if (arg == "--fail-first") {
                 o.faults.failFirst = *n;
+            } else if (arg == "--latency-ms") {
+                o.latencyMs = *n;
+            } else if (arg == "--stall-at-byte") {
+                o.stallAtByte = *n;
+            } else if (arg == "--stall-ms") {
+                o.stallMs = *n;
             } else {
                 o.faults.storeCorruptEvery = *n;
             }
@@ -179,21 +196,100 @@ std::optional<Pty> openPty() {
     return p;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The radio's side of the line: every byte gets the moment its last bit arrives at the PC's
+// adapter, paced one after another; the adapter then hands the bytes on at once or, with a
+// latency timer, in bursts on its tick.
+class Line {
+  public:
+    explicit Line(const Options& o) : o_(o), start_(Clock::now()), lineFree_(start_) {}
+
+    void send(const std::vector<uint8_t>& bytes, Clock::time_point now) {
+        for (uint8_t b : bytes) {
+            Clock::time_point begins = std::max(lineFree_, now);
+            if (sent_++ == o_.stallAtByte) {
+                begins += std::chrono::milliseconds(o_.stallMs);
+            }
+            lineFree_ = begins + (o_.pace ? ByteTime : Clock::duration::zero());
+            wire_.push_back({b, lineFree_});
+        }
+    }
+
+    bool empty() const { return wire_.empty(); }
+
+    // When the first byte waiting may be handed to the PC.
+    Clock::time_point nextDelivery() const { return delivery(wire_.front().arrives); }
+
+    // The bytes due by now, in order. When they empty the line, the last one ended an answer:
+    // its wait for the burst is counted.
+    std::vector<uint8_t> due(Clock::time_point now) {
+        std::vector<uint8_t> out;
+        Clock::time_point lastArrival{};
+        while (!wire_.empty() && delivery(wire_.front().arrives) <= now) {
+            out.push_back(wire_.front().value);
+            lastArrival = wire_.front().arrives;
+            wire_.pop_front();
+        }
+        if (!out.empty() && wire_.empty() && o_.latencyMs > 0) {
+            burstWait_ += delivery(lastArrival) - lastArrival;
+            ++answers_;
+        }
+        return out;
+    }
+
+    void report() const {
+        if (o_.latencyMs <= 0) {
+            return;
+        }
+        const double ms = std::chrono::duration<double, std::milli>(burstWait_).count();
+        std::fprintf(stderr,
+                     "rq810-sim: latency %d ms: %ld answers, their last bytes waited %.1f ms in "
+                     "all for their bursts\n",
+                     o_.latencyMs, answers_, ms);
+    }
+
+  private:
+    struct Byte {
+        uint8_t value;
+        Clock::time_point arrives;
+    };
+
+    Clock::time_point delivery(Clock::time_point arrives) const {
+        if (o_.latencyMs <= 0) {
+            return arrives;
+        }
+        const std::chrono::milliseconds tick(o_.latencyMs);
+        const auto since = arrives - start_;
+        const auto ticks = (since + tick - Clock::duration(1)) / tick;
+        return start_ + ticks * tick;
+    }
+
+    const Options& o_;
+    Clock::time_point start_;
+    Clock::time_point lineFree_;
+    std::deque<Byte> wire_;
+    long sent_ = 0;
+    long answers_ = 0;
+    Clock::duration burstWait_{};
+};
+
 int serve(const Options& o, rq810::sim::Radio& radio, const Pty& pty) {
-    using Clock = std::chrono::steady_clock;
-    std::deque<uint8_t> outgoing;
-    Clock::time_point due = Clock::now();
+    Line line(o);
     std::vector<uint8_t> produced;
+    std::vector<uint8_t> pending;  // due but not yet taken by the pseudo-terminal
     uint8_t buffer[4096];
 
     while (!stopRequested) {
         const Clock::time_point now = Clock::now();
-        const bool writeNow = !outgoing.empty() && (!o.pace || due <= now);
+        const bool writeNow = !pending.empty() || (!line.empty() && line.nextDelivery() <= now);
         pollfd fd{pty.master, static_cast<short>(POLLIN | (writeNow ? POLLOUT : 0)), 0};
         timespec wait{1, 0};
-        if (!outgoing.empty() && !writeNow) {
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due - now);
-            wait = {0, static_cast<long>(ns.count())};
+        if (!writeNow && !line.empty()) {
+            const auto ns =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(line.nextDelivery() - now);
+            wait = {static_cast<time_t>(ns.count() / 1000000000),
+                    static_cast<long>(ns.count() % 1000000000)};
         }
         if (ppoll(&fd, 1, &wait, nullptr) < 0) {
             if (errno == EINTR) {
@@ -208,25 +304,21 @@ int serve(const Options& o, rq810::sim::Radio& radio, const Pty& pty) {
             for (ssize_t i = 0; i < n; ++i) {
                 radio.receive(buffer[i], produced);
             }
-            if (outgoing.empty() && due < Clock::now()) {
-                due = Clock::now();
-            }
-            outgoing.insert(outgoing.end(), produced.begin(), produced.end());
+            line.send(produced, Clock::now());
             if (radio.takeWriteSessionEnded() && !o.save.empty()) {
                 save(o.save, radio.memory());
             }
         }
-        if (!outgoing.empty() && (!o.pace || due <= Clock::now())) {
-            const std::size_t chunk = o.pace ? 1 : std::min<std::size_t>(outgoing.size(), 4096);
-            uint8_t out[4096];
-            std::copy_n(outgoing.begin(), chunk, out);
-            const ssize_t written = write(pty.master, out, chunk);
-            if (written > 0) {
-                outgoing.erase(outgoing.begin(), outgoing.begin() + written);
-                due += ByteTime * written;
-            }
+        if (pending.empty() && !line.empty()) {
+            pending = line.due(Clock::now());
+        }
+        if (!pending.empty()) {
+            const ssize_t written = write(pty.master, pending.data(), pending.size());
+            const std::size_t taken = written > 0 ? static_cast<std::size_t>(written) : 0;
+            pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(taken));
         }
     }
+    line.report();
     return 0;
 }
 

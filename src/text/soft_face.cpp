@@ -31,6 +31,12 @@ constexpr NamedEntry MenuEntries[] = {
     {"mnuHelp", 36},        {"mnuHelpTopic", 37}, {"mnuAboutSoft", 38},
 };
 
+// Menu items of features added since.
+constexpr NamedEntry AddedMenuEntries[] = {
+    {"mnuImportChannels", 563},
+    {"mnuExportChannels", 564},
+};
+
 constexpr NamedEntry ToolButtonEntries[] = {
     {"FileNew", 0}, {"FileOpen", 1}, {"FileSave", 2}, {"Read", 3}, {"Write", 4},
     {"Com", 5},     {"Print", 8},    {"Help", 6},     {"Exit", 7},
@@ -77,6 +83,9 @@ MainWindowFace SetSoftFace(Workspace& ws) {
         MainWindowFace face;
         face.title = text[TitleEntry];
         for (const NamedEntry& item : MenuEntries) {
+            face.menuItems.emplace_back(item.name, text[item.entry]);
+        }
+        for (const NamedEntry& item : AddedMenuEntries) {
             face.menuItems.emplace_back(item.name, text[item.entry]);
         }
         for (const NamedEntry& button : ToolButtonEntries) {

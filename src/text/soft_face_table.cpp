@@ -192,7 +192,17 @@ constexpr SoftFaceRow Rows[] = {
     // 450-469: unsaved edits, undo and redo
     // 470-489: safe files, verify after write
     // 490-499: window fidelity
+    {490, "%1 stored as %2 (%3 kHz step)", "%1 已存为 %2（步进 %3 kHz）"},
+    {491, "%1 is outside the band %2 - %3 MHz: stored as %4", "%1 超出频段 %2 - %3 MHz，已存为 %4"},
+    {492, "Not a number: stored as %1", "不是数字，已存为 %1"},
+    {493, "%1 is 70 MHz or more: stored as the default offset %2",
+     "%1 不小于 70 MHz，已存为默认差频 %2"},
+    {494, "%1 stored as %2", "%1 已存为 %2"},
     // 500-509: transfers
+    {500,
+     "The end address of the read or write lies beyond the radio's memory (0000 to 1FFF H). "
+     "Nothing was transferred: correct the address.",
+     "读写结束地址超出电台存储器范围 (0000 至 1FFF H)，未进行任何读写，请修改地址。"},
     // 510-539: window fit and messages
     {510, "COM%1 (%2): no such device. Connect the programming cable, or choose another port.",
      "COM%1 (%2): 设备不存在。请连接写频线，或选择其它端口。"},
@@ -207,7 +217,47 @@ constexpr SoftFaceRow Rows[] = {
     {514, "no device", "无设备"},
     {515, "radio: %1 MHz, data: %2 MHz", "对讲机: %1 MHz, 数据: %2 MHz"},
     // 540-569: channel list import and export
+    {540, "line %1", "第 %1 行"},
+    {541, "'%1' is not a number in %3", "“%1”不是 %3 范围内的数"},
+    {542, "unknown value '%1' (one of %3)", "未知的值“%1”（可用：%3）"},
+    {543, "unknown tone '%1'", "未知的亚音“%1”"},
+    {544, "'%1' is not a number of MHz", "“%1”不是以 MHz 为单位的数"},
+    {545, "%1 MHz is outside the band (%3 MHz)", "%1 MHz 超出频段（%3 MHz）"},
+    {546, "'%1' does not match position %3", "“%1”与位置 %3 不符"},
+    {547, "expected %3 fields, found %1", "应有 %3 个字段，实有 %1 个"},
+    {548, "CALL and VFO cannot be closed", "CALL 和 VFO 不能关闭"},
+    {549, "channel %1 is listed again (first on line %3)", "信道 %1 重复列出（首次在第 %3 行）"},
+    {550, "cannot be applied (error %3)", "无法应用（错误 %3）"},
+    {551, "the header must be %3 (column %2 reads '%1')", "标题行应为 %3（第 %2 列为“%1”）"},
+    {552, "unterminated quoted field", "引号内的字段没有结束"},
+    {553, "'%1' stored as '%2' (%3 kHz step)", "“%1”存为“%2”（步进 %3 kHz）"},
+    {554, "'%1' stored as '%2' (offsets are multiples of 0.05 MHz below 70 MHz)",
+     "“%1”存为“%2”（差频为 0.05 MHz 的整数倍，小于 70 MHz）"},
+    {555, "'%1' stored as '%2' (six characters of 0-9, A-Z, -, / and space)",
+     "“%1”存为“%2”（最多六个字符：0-9、A-Z、-、/ 和空格）"},
+    {556, "'%1' ignored: CALL and VFO have no name or lockout",
+     "“%1”被忽略：CALL 和 VFO 没有信道名和锁定"},
+    {557, "%1 MHz is outside the band (%3 MHz): row skipped",
+     "%1 MHz 超出频段（%3 MHz）：该行已跳过"},
+    {558, "'off' (transmit inhibited) is not available: stored as simplex",
+     "“off”（禁止发射）不可用：存为无差频"},
+    {559, "'%1' stored as '%2' (nearest step of the list)", "“%1”存为“%2”（最接近的步进）"},
+    {560, "'%1' is no power level of this radio: '%2' kept", "“%1”不是本机的功率档：保留“%2”"},
+    {561, "'%1' has no place in this radio: ignored", "“%1”在本机中无对应项：已忽略"},
+    {562, "'%1' cannot be set on this radio", "本机无法设置“%1”"},
+    {563, "&Import Channels...", "导入信道(&I)..."},
+    {564, "E&xport Channels...", "导出信道(&X)..."},
+    {565, "Apply", "应用"},
+    {566, "Channel list", "信道表"},
+    {567, "Community CSV (CHIRP)", "通用 CSV (CHIRP)"},
+    {568, "The file has errors; nothing was applied.", "文件有错误，未作任何更改。"},
+    {569, "Channels that will change: %1", "将更改的信道：%1"},
     // 570-589: printing
+    {570, "Page %1 of %2", "第%1页，共%2页"},
+    {571, "Open channels only", "仅开启的信道"},
+    {572, "All positions", "全部信道位置"},
+    {573, "Mode", "收发方式"},
+    {574, "Value", "设置值"},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/convert.h"
+#include "channels/band_table.h"
 #include "support/test_support.h"
 
 namespace rq810 {
@@ -61,6 +62,28 @@ TEST(Startup, ReadsTheSettingKeysWithTheirDefaults) {
     EXPECT_TRUE(bench.ws.log.lines().empty());
     EXPECT_EQ(hooks.calls, (std::vector<std::string>{"language", "radioinfo"}));
     EXPECT_EQ(bench.ws.TempData.at(0x1CAC), 30);  // the new image was made
+}
+
+TEST(Startup, AModelOutsideTheBandsTakesTheNearestBand) {
+    const struct {
+        const char* model;
+        int band;
+        uint8_t bandByte;
+    } cases[] = {
+        {"-1", 0, 0x5A}, {"-300", 0, 0x5A}, {"1", 1, 0x79}, {"3", 2, 0xA5}, {"99", 2, 0xA5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        test::TestBench bench(std::string("[Setting]\nFirRun=0\nDatNum=8191\nModel=") + c.model +
+                              "\n");
+        RecordingHooks hooks;
+        ASSERT_EQ(runStartup(bench.ws, bench.locale, hooks), StartOutcome::Started);
+        EXPECT_EQ(bench.ws.BandIndex, c.band);
+        EXPECT_EQ(bench.ws.TempData.at(0x1F05), c.bandByte);
+        EXPECT_EQ(bench.ws.chMem.RxFreMin, findBand(c.band)->rxFreMin);
+        EXPECT_TRUE(bench.ws.log.lines().empty()) << bench.ws.log.lines().front();
+        // The next start reads the settings file again: nothing was written back.
+        EXPECT_EQ(bench.ws.setting("Model", "", 9), c.model);
+    }
 }
 
 TEST(Startup, LanguageOutOfRangeBecomesEnglishAndChineseTakesChsFont) {

@@ -67,22 +67,152 @@ TEST(CliChannels, ExportsOpenChannelsAsStored) {
     EXPECT_NE(all.out.find("\r\nR,99,99,0,"), std::string::npos);
 }
 
-TEST(CliChannels, ExportThenImportGivesTheSameImage) {
-    test::Cli cli;
-    std::mt19937 random(810);
+std::string randomImage(std::mt19937& random) {
     std::string raw(8192, '\0');
     for (char& c : raw) {
         c = static_cast<char>(random() & 0xFF);
     }
-    test::writeFile(cli.path("raw.dat"), raw);
-    ASSERT_EQ(cli.run("resave", {cli.path("raw.dat"), "-o", cli.path("a.dat")}).exitCode, 0);
-    auto exported = cli.run("channels", {cli.path("a.dat")});
-    ASSERT_EQ(exported.exitCode, 0);
-    test::writeFile(cli.path("a.csv"), exported.out);
-    auto r =
-        cli.run("import-channels", {cli.path("a.dat"), cli.path("a.csv"), "-o", cli.path("b.dat")});
+    return raw;
+}
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (std::size_t at = s.find(from); at != std::string::npos;
+         at = s.find(from, at + to.size())) {
+        s.replace(at, from.size(), to);
+    }
+    return s;
+}
+
+// Any image, exported and imported unchanged (or as a spreadsheet saves the export), gives the
+// bytes resave writes for it.
+TEST(CliChannels, AnUnchangedExportImportsToTheResavedImage) {
+    test::Cli cli;
+    std::mt19937 random(810);
+    for (int i = 0; i < 12; ++i) {
+        test::writeFile(cli.path("raw.dat"), randomImage(random));
+        ASSERT_EQ(cli.run("resave", {cli.path("raw.dat"), "-o", cli.path("a.dat")}).exitCode, 0);
+        auto exported = cli.run("channels", {"--all", cli.path("raw.dat")});
+        ASSERT_EQ(exported.exitCode, 0);
+        std::string text = exported.out;
+        if (i % 2) {
+            text = "\xEF\xBB\xBF" + replaceAll(replaceAll(text, ",00,", ",0,"), "\r\n", "\n");
+        }
+        test::writeFile(cli.path("a.csv"), text);
+        auto r = cli.run("import-channels",
+                         {cli.path("raw.dat"), cli.path("a.csv"), "-o", cli.path("b.dat")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(test::readFile(cli.path("a.dat")), test::readFile(cli.path("b.dat"))) << i;
+    }
+}
+
+TEST(CliChannels, ChangedValuesAreReportedAndStrictRefusesThem) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"-o", cli.path("n.dat")}).exitCode, 0);
+    const std::string exported = cli.run("channels", {cli.path("n.dat")}).out;
+    test::writeFile(cli.path("in.csv"),
+                    exported.substr(0, exported.find('\n') + 1) +
+                        "L,1,01,1,145.1234,simplex,,,12.5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,"
+                        "QT/DQT,DTMF,0\n");
+    auto r = cli.run("import-channels",
+                     {cli.path("n.dat"), cli.path("in.csv"), "-o", cli.path("o.dat")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "line 2: rx_mhz: '145.1234' stored as '145.11250' (12.5 kHz step)\n");
+    EXPECT_TRUE(std::filesystem::exists(cli.path("o.dat")));
+    auto strict = cli.run("import-channels", {"--strict", cli.path("n.dat"), cli.path("in.csv"),
+                                              "-o", cli.path("s.dat")});
+    EXPECT_EQ(strict.exitCode, 1);
+    EXPECT_EQ(strict.err.substr(0, r.err.size()), r.err);
+    EXPECT_FALSE(std::filesystem::exists(cli.path("s.dat")));
+
+    test::writeFile(cli.path("h.csv"), "group,pos,lable\n");
+    auto header =
+        cli.run("import-channels", {cli.path("n.dat"), cli.path("h.csv"), "-o", cli.path("h.dat")});
+    EXPECT_EQ(header.exitCode, 1);
+    EXPECT_NE(
+        header.err.find("line 1: the header must be " + exported.substr(0, exported.find('\r')) +
+                        " (column 3 reads 'lable')\n"),
+        std::string::npos)
+        << header.err;
+}
+
+TEST(CliChannels, TheCommunityLayoutGoesOutAndBackIn) {
+    test::Cli cli;
+    test::writeFile(cli.path("k.dat"), knownImage());
+    auto left = cli.run("channels", {"--format", "chirp", cli.path("k.dat")});
+    ASSERT_EQ(left.exitCode, 0) << left.err;
+    EXPECT_EQ(
+        left.out,
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+        "DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,"
+        "RPT2CALL,DVCODE\r\n"
+        "8,RPT1,145.125000,+,0.600000,Tone,67.0,88.5,023,NN,023,Tone->Tone,NFM,12.50,,High,,,,,"
+        "\r\n");
+    // Into the right group of a new image: channel 07 there, nothing else changed.
+    ASSERT_EQ(cli.run("new", {"-o", cli.path("n.dat")}).exitCode, 0);
+    test::writeFile(cli.path("l.csv"), left.out);
+    auto r = cli.run("import-channels", {"--group", "R", cli.path("n.dat"), cli.path("l.csv"), "-o",
+                                         cli.path("o.dat")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(test::readFile(cli.path("a.dat")), test::readFile(cli.path("b.dat")));
+    EXPECT_EQ(cli.run("channels", {"--format", "chirp", "--group", "R", cli.path("o.dat")}).out,
+              left.out);
+    auto diff = test::runProgram("rq810-cli", {"diff", cli.path("n.dat"), cli.path("o.dat")});
+    EXPECT_EQ(diff.out.substr(0, 28), "0x0E20 channel R07 FF -> 01\n") << diff.out;
+    // --location-base 8 puts Location 8 on channel 00.
+    auto based = cli.run("import-channels", {"--location-base", "8", cli.path("n.dat"),
+                                             cli.path("l.csv"), "-o", cli.path("b.dat")});
+    ASSERT_EQ(based.exitCode, 0) << based.err;
+    EXPECT_NE(cli.run("channels", {cli.path("b.dat")}).out.find("\r\nL,0,00,1,145.12500,plus,"),
+              std::string::npos);
+    EXPECT_EQ(cli.run("channels", {"--format", "csv", cli.path("k.dat")}).exitCode, 2);
+}
+
+// Random rows through the program: a refused file writes nothing, and stderr is English lines.
+TEST(CliChannels, RandomRowsNeverWriteOnErrorNorPrintAnythingButEnglish) {
+    test::Cli cli;
+    std::mt19937 random(23);
+    test::writeFile(cli.path("raw.dat"), randomImage(random));
+    const std::string exported = cli.run("channels", {"--all", cli.path("raw.dat")}).out;
+    std::vector<std::string> rows;
+    std::istringstream lines(exported);
+    for (std::string line; std::getline(lines, line);) {
+        rows.push_back(line);
+    }
+    const char* tokens[] = {"", "?10", "x", "1e300", "-5", "70", "L", "VFO", "67", "OFF", "9"};
+    int refused = 0;
+    for (int round = 0; round < 8; ++round) {
+        std::string text = rows[0] + "\n";
+        for (int i = 0; i < 200; ++i) {
+            std::string row = rows[1 + random() % (rows.size() - 1)];
+            for (int k = random() % 3; k > 0; --k) {
+                const auto commas = std::count(row.begin(), row.end(), ',');
+                std::size_t at = 0;
+                for (long c = random() % (commas + 1); c > 0; --c) {
+                    at = row.find(',', at) + 1;
+                }
+                const auto end = row.find_first_of(",\r", at);
+                row.replace(at, end == std::string::npos ? row.size() - at : end - at,
+                            tokens[random() % std::size(tokens)]);
+            }
+            text += row + "\n";
+        }
+        test::writeFile(cli.path("f.csv"), text);
+        std::filesystem::remove(cli.path("o.dat"));
+        auto r = cli.run("import-channels",
+                         {cli.path("raw.dat"), cli.path("f.csv"), "-o", cli.path("o.dat")});
+        ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.err;
+        EXPECT_EQ(std::filesystem::exists(cli.path("o.dat")), r.exitCode == 0);
+        refused += r.exitCode == 1;
+        for (unsigned char c : r.err) {
+            ASSERT_LT(c, 0x80) << r.err;
+        }
+        std::istringstream messages(r.err);
+        for (std::string m; std::getline(messages, m);) {
+            EXPECT_TRUE(m.rfind("line ", 0) == 0 || m.rfind("rq810-cli import-channels: ", 0) == 0)
+                << m;
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 TEST(CliChannels, ImportAppliesTheEditorRules) {
@@ -124,7 +254,7 @@ TEST(CliChannels, ARowThatCannotBeAppliedWritesNothing) {
     EXPECT_NE(r.err.find("line 3: rx_mhz: 435 MHz is outside the band"), std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("line 4: enc_tone: unknown tone '66.6'"), std::string::npos);
-    EXPECT_NE(r.err.find("line 5: CALL and VFO cannot be closed"), std::string::npos);
+    EXPECT_NE(r.err.find("line 5: open: CALL and VFO cannot be closed"), std::string::npos);
     EXPECT_EQ(r.err.find("line 2"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(cli.path("o.dat")));
 }

@@ -178,6 +178,10 @@ TEST(CliTransfer, FailuresExitOneWithOneLineAndUsageTwo) {
     test::writeFile(cli.path("keep.dat"), "not touched");
     SimProcess silent({"--silent-after", "0"});
     SimProcess otherBand({"--band", "2"});
+    std::string settingsText = test::readFile(cli.settings);
+    settingsText.replace(settingsText.find("ReadEndAddr=1FFF"), 16, "ReadEndAddr=2000");
+    const std::string beyond = cli.path("beyond.ini");
+    test::writeFile(beyond, settingsText);
     test::RunningProgram abandonedRead("rq810-cli", {"read", "--settings", cli.settings, "--port",
                                                      silent.device(), "-o", cli.path("keep.dat")});
     test::RunningProgram refusedWrite("rq810-cli", {"write", "--settings", cli.settings, "--port",
@@ -213,6 +217,13 @@ TEST(CliTransfer, FailuresExitOneWithOneLineAndUsageTwo) {
          cli.run("read", {"--port", "COM1", "-o", "x", "--start", "0", "--end", "2000"}), 2, ""},
         {"start above end",
          cli.run("read", {"--port", "COM1", "-o", "x", "--start", "20", "--end", "10"}), 2, ""},
+        {"end address of the settings beyond the memory",
+         test::RunningProgram("rq810-cli", {"read", "--settings", beyond, "--port", silent.device(),
+                                            "-o", cli.path("x.dat")})
+             .wait(),
+         1,
+         "rq810-cli read: The end address of the read or write lies beyond the radio's memory "
+         "(0000 to 1FFF H). Nothing was transferred: correct the address.\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.result.exitCode, c.exitCode) << c.name << ": " << c.result.err;

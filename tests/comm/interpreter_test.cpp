@@ -175,31 +175,37 @@ TEST(Interpreter, LeftoverBytesNeverReachTheNextSection) {
     EXPECT_TRUE(h.run("TX02RX06TX06RX06EN"));
 }
 
-TEST(Interpreter, TimesOutAfterExactlyPPlusOnePolls) {
+TEST(Interpreter, TimesOutAfterPPlusOnePollsAndTheSlack) {
+    EXPECT_EQ(rxWaitPolls(0, 1, ReplySlackMs), 81 + 50);
+    EXPECT_EQ(rxWaitPolls(0, 2, ReplySlackMs), 81 + 25);
+    EXPECT_EQ(rxWaitPolls(3, 3, 50), 171 + 17) << "a part of a poll counts as a whole one";
+    EXPECT_EQ(rxWaitPolls(11, 1, 0), 181);
     for (int t = 0; t <= 11; ++t) {
         Harness h(radio({}), t);  // echo only, the radio never answers
         h.pollDelay = 2;
         EXPECT_FALSE(h.run("TX06RX06TX02RX06EN")) << t;
-        EXPECT_EQ(h.polls, rxPollCount(t) + 1) << t;
+        EXPECT_EQ(h.polls, rxWaitPolls(t, 2, ReplySlackMs)) << t;
         EXPECT_EQ(h.sent.size(), 1u) << "the failure ends the script";
         EXPECT_EQ(h.trace.lines(), (std::vector<std::string>{"Tx: 06 ", FailLine})) << t;
     }
 }
 
-TEST(Interpreter, ReplyArrivingAtTheLastLookStillCounts) {
+// A reply later than its budget by up to the slack completes the step; later still, it fails.
+TEST(Interpreter, ReplyLateWithinTheSlackStillCounts) {
     const int p = rxPollCount(0);
-    Harness inTime(radio({{{0x06}, {0x06}}}, p));
-    EXPECT_TRUE(inTime.run("TX06RX06EN"));
-    EXPECT_EQ(inTime.polls, p);
-
-    Harness late(radio({{{0x06}, {0x06}}}, p + 1));
-    EXPECT_FALSE(late.run("TX06RX06EN"));
-    EXPECT_EQ(late.polls, p + 1);
+    for (const int late : {0, 1, 25, ReplySlackMs}) {
+        Harness h(radio({{{0x06}, {0x06}}}, p + late));
+        EXPECT_TRUE(h.run("TX06RX06EN")) << late;
+        EXPECT_EQ(h.polls, p + late) << late;
+    }
+    Harness tooLate(radio({{{0x06}, {0x06}}}, p + ReplySlackMs + 1));
+    EXPECT_FALSE(tooLate.run("TX06RX06EN"));
+    EXPECT_EQ(tooLate.polls, p + ReplySlackMs + 1);
 }
 
 // A driver that sleeps until bytes arrive or the whole time-out has passed.
 TEST(Interpreter, EventDrivenDriverTakesTheReplyAtOnceOrTimesOutInOneStep) {
-    const int budget = rxPollCount(2) + 1;
+    const int budget = rxWaitPolls(2, 1, ReplySlackMs);
     for (const bool answered : {true, false}) {
         test::TestBench bench;
         ComTrace trace;

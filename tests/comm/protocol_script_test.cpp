@@ -126,10 +126,14 @@ TEST(ProtocolScript, InitProtocolFollowsTheBoundsAndTheBand) {
     EXPECT_EQ(p.operation(ComOperation::Write).step(1).script, writeHandshakeScript(1));
     EXPECT_TRUE(bench.ws.log.lines().empty());
 
+    // A band below the first is taken as the first, as one above the last is taken as the last.
     bench.ws.BandIndex = -1;
     InitProtocol(bench.ws);
-    ASSERT_EQ(bench.ws.log.lines().size(), 2u);
-    EXPECT_NE(bench.ws.log.lines()[1].find("modCommun->InitProtocol"), std::string::npos);
+    EXPECT_EQ(p.operation(ComOperation::Write).step(1).script, writeHandshakeScript(0));
+    bench.ws.BandIndex = 7;
+    InitProtocol(bench.ws);
+    EXPECT_EQ(p.operation(ComOperation::Write).step(1).script, writeHandshakeScript(2));
+    EXPECT_TRUE(bench.ws.log.lines().empty());
 }
 
 TEST(ProtocolScript, BlocksMoveBetweenImageAndTransferBuffer) {

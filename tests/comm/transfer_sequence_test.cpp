@@ -108,6 +108,10 @@ TEST(StepLoop, FailuresRestartFromStepOneShowTheCountFromTheEighthAndTheTwelfthA
         EXPECT_EQ(f.showTryCount, failure >= 8) << failure;
         EXPECT_EQ(f.abandoned, failure == 12) << failure;
         if (failure < 12) {
+            EXPECT_EQ(s.stage(), Stage::Settling) << "the line settles before the retry";
+            s.stepSucceeded();
+            EXPECT_EQ(s.step(), 1) << "no step runs while the line settles";
+            EXPECT_FALSE(s.lineSettled(true).abandoned);
             EXPECT_EQ(s.stage(), Stage::Steps);
             EXPECT_EQ(s.step(), 1) << "every retry starts again with the handshake";
         }
@@ -124,11 +128,63 @@ TEST(StepLoop, ElevenFailuresStillCompleteTheOperation) {
     }
     for (int failure = 1; failure <= 11; ++failure) {
         EXPECT_FALSE(s.stepFailed().abandoned);
+        s.lineSettled(true);
     }
     s.stepSucceeded();
     s.stepSucceeded();
     EXPECT_EQ(s.stage(), Stage::Succeeded);
     EXPECT_EQ(s.retryCount(), 11);
+}
+
+// A line that stays busy after a failure costs one more failure per cap, up to the twelfth.
+TEST(StepLoop, ABusyLineCountsAsAFailureUntilTheOperationIsAbandoned) {
+    TransferSequence s(5);
+    s.wakeUpSent();
+    s.lookAtInput(8);
+    s.wakeUpReply(Answered);
+    s.stepFailed();
+    for (int failure = 2; failure <= 12; ++failure) {
+        ASSERT_EQ(s.stage(), Stage::Settling);
+        const TransferSequence::Failure f = s.lineSettled(false);
+        EXPECT_EQ(f.retryCount, failure);
+        EXPECT_EQ(f.showTryCount, failure >= 8);
+        EXPECT_EQ(f.abandoned, failure == 12);
+    }
+    EXPECT_EQ(s.stage(), Stage::Abandoned);
+    EXPECT_TRUE(s.lineSettled(true).abandoned) << "an abandoned operation stays abandoned";
+    EXPECT_EQ(s.stage(), Stage::Abandoned);
+}
+
+TEST(LineSettle, QuietForTwentyMillisecondsOrBusyAtTheCap) {
+    static_assert(QuietLineMs == 20, "ten byte times are shorter than an adapter's 16 ms hold");
+    struct Case {
+        int sinceFailure;
+        int sinceLastByte;
+        LineState state;
+        int waitMs;
+    };
+    const Case cases[] = {
+        {0, 1000, LineState::Settling, 20},  // the failure counts as the last byte
+        {20, 1000, LineState::Quiet, 0},
+        {25, 10, LineState::Settling, 10},
+        {40, 20, LineState::Quiet, 0},
+        {240, 2, LineState::Settling, 10},  // the cap comes before the quiet
+        {250, 0, LineState::Busy, 0},
+        {300, 30, LineState::Quiet, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(settleLine(c.sinceFailure, c.sinceLastByte), c.state) << c.sinceFailure;
+        if (c.state == LineState::Settling) {
+            EXPECT_EQ(settleWaitMs(c.sinceFailure, c.sinceLastByte), c.waitMs) << c.sinceFailure;
+        }
+    }
+}
+
+TEST(Bounds, AnEndAboveTheRadiosMemoryIsRefusedForItsOperationOnly) {
+    EXPECT_FALSE(endBeyondMemory(ComOperation::Read, 0x1FFF, 0x1EFF));
+    EXPECT_TRUE(endBeyondMemory(ComOperation::Read, 0x2000, 0x1EFF));
+    EXPECT_FALSE(endBeyondMemory(ComOperation::Write, 0x2000, 0x1FFF));
+    EXPECT_TRUE(endBeyondMemory(ComOperation::Write, 0x0000, 0xFFFF));
 }
 
 }  // namespace

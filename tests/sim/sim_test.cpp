@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "comm/band.h"
 #include "comm/wire.h"
@@ -33,7 +34,8 @@ const Bytes EndCommand = cat({wire::End}, Bytes(wire::EndGuard.begin(), wire::En
 // Runs the simulator and talks to it through its device.
 class Sim {
   public:
-    explicit Sim(std::vector<std::string> args) : process_(std::move(args)) {
+    explicit Sim(std::vector<std::string> args, const std::string& errorFile = {})
+        : process_(std::move(args), errorFile) {
         fd_ = open(process_.device().c_str(), O_RDWR | O_NOCTTY);
         termios raw{};
         tcgetattr(fd_, &raw);
@@ -216,8 +218,52 @@ TEST(Sim, PacedBytesTakeTheirLineTime) {
     const Bytes got = sim.exchange(read64, 72, 500);
     const auto elapsed = std::chrono::steady_clock::now() - begin;
     EXPECT_EQ(got.size(), 72u);
-    // 72 bytes at 1.0417 ms cannot arrive in less than 74 ms.
-    EXPECT_GE(elapsed, std::chrono::milliseconds(74));
+    // 72 bytes at 1.0417 ms take 75 ms, the first byte's time included.
+    EXPECT_GE(elapsed, std::chrono::milliseconds(75));
+}
+
+// Unpaced, so the stall alone takes time: the bytes before it come at once, the rest after it.
+TEST(Sim, StallsOnceAfterTheGivenByte) {
+    Sim sim({"--stall-at-byte", "10", "--stall-ms", "120"});
+    const Bytes read4{wire::ReadBlock, 0x00, 0x00, 0x04};
+    EXPECT_EQ(sim.exchange(Program, 8), cat(Program, {wire::Ack}));
+    const auto begin = std::chrono::steady_clock::now();
+    const Bytes before = sim.exchange(read4, 2, 60);
+    EXPECT_EQ(before, Bytes(read4.begin(), read4.begin() + 2));
+    const Bytes after = sim.exchange({}, 10, 200);
+    const auto elapsed = std::chrono::steady_clock::now() - begin;
+    EXPECT_EQ(cat(before, after), cat(read4, {0x57, 0x00, 0x00, 0x04, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_GE(elapsed, std::chrono::milliseconds(120));
+    const auto again = std::chrono::steady_clock::now();
+    EXPECT_EQ(sim.exchange(read4, 12, 100).size(), 12u);
+    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(100))
+        << "one stall only";
+}
+
+// Bytes come in bursts on the latency timer's tick; at exit the simulator says how long the
+// last byte of each answer waited for its burst, which is what the other side waited beyond the
+// line time.
+TEST(Sim, LatencyDeliversInBurstsAndReportsTheWaitAtExit) {
+    test::TempDir dir;
+    const std::string errors = (dir / "stderr.txt").string();
+    Sim sim({"--latency-ms", "40"}, errors);
+    std::chrono::steady_clock::duration waited{};
+    for (int answer = 0; answer < 3; ++answer) {
+        const auto begin = std::chrono::steady_clock::now();
+        EXPECT_EQ(sim.exchange(Program, 8, 100), cat(Program, {wire::Ack}));
+        waited += std::chrono::steady_clock::now() - begin;
+        std::this_thread::sleep_for(std::chrono::milliseconds(7 + 11 * answer));
+    }
+    EXPECT_EQ(sim.stop(), 0);
+    const std::string report = test::readFile(errors);
+    EXPECT_NE(report.find("latency 40 ms: 3 answers"), std::string::npos) << report;
+    const std::size_t at = report.find("waited ");
+    ASSERT_NE(at, std::string::npos) << report;
+    const double reported = std::stod(report.substr(at + 7));
+    const double measured = std::chrono::duration<double, std::milli>(waited).count();
+    EXPECT_GT(reported, 0.0);
+    EXPECT_LE(reported, 3 * 40.0);
+    EXPECT_LE(reported, measured + 1.0) << "no burst comes before its bytes were sent";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // rq810-sim started for the length of a test without Qt: device() is the pseudo-terminal to
-// open, stop() ends it (with --save it writes its memory first).
+// open, stop() ends it (with --save it writes its memory first). Its standard error goes to
+// errorFile when one is given.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +17,7 @@ namespace rq810::test {
 
 class SimProcess {
   public:
-    explicit SimProcess(std::vector<std::string> args) {
+    explicit SimProcess(std::vector<std::string> args, const std::string& errorFile = {}) {
         int out[2];
         if (pipe(out) != 0) {
             return;
@@ -25,6 +27,10 @@ class SimProcess {
         if (pid_ == 0) {
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
+            if (!errorFile.empty()) {
+                const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                dup2(err, STDERR_FILENO);
+            }
             std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (std::string& a : args) {
                 argv.push_back(a.data());

@@ -113,9 +113,10 @@ TEST(OptionDefaults, MoreSlotsThanTheTableIsAnIndexError) {
 }
 
 TEST(OptionDefaults, TemplateHoldsTheBuiltInValuesUnderEveryLanguage) {
+    // The source tree is named by the build, not by __FILE__, which a compiler cache may make
+    // relative.
     const auto templateFile =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" /
-        "Uninstall.exe";
+        std::filesystem::path(RQ810_SOURCE_DIR) / "resources" / "Uninstall.exe";
     IniFile ini(templateFile);
     ASSERT_EQ(ini.read("Option", "0", "", 20), "72");
     const OptSlots& builtIn = builtInOptDefaults();

@@ -159,7 +159,7 @@ TEST(SetSoftFace, NamesTheMainWindowTexts) {
     EXPECT_EQ(face.statusNotice, "就绪");
     EXPECT_EQ(face.statusCom, "COM7");
     EXPECT_EQ(face.statusAddress, "文件名:" + (bench.dir / "Data" / "Untitled.dat").string());
-    ASSERT_EQ(face.menuItems.size(), 31u);
+    ASSERT_EQ(face.menuItems.size(), 33u);
     ASSERT_EQ(face.toolButtons.size(), 9u);
     const std::pair<std::string, std::string> menus[] = {{"mnuFile", "文件(&F)"},
                                                          {"mnuFileSaveAs", "另存为(&A)"},
@@ -170,6 +170,9 @@ TEST(SetSoftFace, NamesTheMainWindowTexts) {
         EXPECT_NE(std::find(face.menuItems.begin(), face.menuItems.end(), m), face.menuItems.end())
             << m.first;
     }
+    const std::pair<std::string, std::string> importItem{"mnuImportChannels", "导入信道(&I)..."};
+    EXPECT_NE(std::find(face.menuItems.begin(), face.menuItems.end(), importItem),
+              face.menuItems.end());
     const std::pair<std::string, std::string> print{"Print", "打印"};
     EXPECT_NE(std::find(face.toolButtons.begin(), face.toolButtons.end(), print),
               face.toolButtons.end());

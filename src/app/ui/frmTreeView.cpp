@@ -13,7 +13,8 @@ namespace rq810 {
 namespace {
 constexpr int KeyRole = Qt::UserRole;
 const QColor NodeColour(0, 0, 0);
-const QColor ActiveNodeColour(200, 0, 0);
+const QColor WindowNodeColour(255, 0, 0);
+const QColor TabNodeColour(200, 0, 0);  // also a clicked node
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -71,20 +72,43 @@ int frmTreeView::preferredWidth() const {
     return view->sizeHintForColumn(0) + margin;
 }
 
-void frmTreeView::colourNode(const QString& key) {
+void frmTreeView::colourOnly(const std::map<QTreeWidgetItem*, QColor>& coloured) {
     for (QTreeWidgetItemIterator it(ui_->treevMain); *it; ++it) {
-        const bool active = (*it)->data(0, KeyRole).toString() == key;
-        (*it)->setForeground(0, active ? ActiveNodeColour : NodeColour);
+        const auto found = coloured.find(*it);
+        (*it)->setForeground(0, found != coloured.end() ? found->second : NodeColour);
     }
+}
+
+void frmTreeView::colourNode(const QString& key) {
+    announcedKey_ = key;
+    announced_ = true;
+    std::map<QTreeWidgetItem*, QColor> coloured;
+    if (QTreeWidgetItem* item = node(key)) {
+        QTreeWidgetItem* parent = item->parent();
+        // A tab's node hangs below its window's node; a window's own node below the root.
+        if (parent && parent->parent()) {
+            coloured[parent] = WindowNodeColour;
+            coloured[item] = TabNodeColour;
+        } else {
+            coloured[item] = WindowNodeColour;
+        }
+    }
+    colourOnly(coloured);
 }
 
 void frmTreeView::treevMain_NodeClick(QTreeWidgetItem* item) {
     guard(ws_.log, "frmTreeView->treevMain_NodeClick:", [&] {
         const QString key = item->data(0, KeyRole).toString();
-        colourNode(key);
+        colourOnly({{item, TabNodeColour}});
         ui_->treevMain->setFocus();
+        const QString active = announcedKey_;
+        announced_ = false;
         if (open_) {
             open_(key);
+        }
+        // A window that was active already announces nothing: it keeps its colours.
+        if (!announced_ && nodeTarget(key.toStdString()) && !active.isEmpty()) {
+            colourNode(active);
         }
     });
 }

@@ -2,9 +2,11 @@
 // The navigation tree: one node per editor and tab. A click colours the node and asks the main
 // window to open what the node names.
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "image/workspace.h"
@@ -26,7 +28,8 @@ class frmTreeView : public QWidget {
 
     // Builds the tree from the catalogue in force.
     void Form_Load();
-    // Colours every node black and the node with key dark red.
+    // The active window's nodes: for the key of a window, its node red; for the key of a tab,
+    // its window's node red and the tab's node dark red. Every other node black.
     void colourNode(const QString& key);
     QTreeWidgetItem* node(const QString& key) const;
     // The width that shows every caption of the expanded tree whole.
@@ -36,10 +39,15 @@ class frmTreeView : public QWidget {
     void InitRadioSet();
     void InitRadioSetTreeView();
     void treevMain_NodeClick(QTreeWidgetItem* item);
+    // These nodes in their colours, every other node black.
+    void colourOnly(const std::map<QTreeWidgetItem*, QColor>& coloured);
 
     std::unique_ptr<Ui::frmTreeView> ui_;
     Workspace& ws_;
     std::function<void(const QString&)> open_;
+    // The key the active window announced last, and whether one was announced since a click.
+    QString announcedKey_;
+    bool announced_ = false;
 };
 
 }  // namespace rq810

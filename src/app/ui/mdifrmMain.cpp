@@ -28,6 +28,7 @@
 #include "app/ui/qt_platform.h"
 #include "app/ui/qt_translations.h"
 #include "app/ui/toolbar_icons.h"
+#include "channels/ui/frmChList.h"
 #include "comm/io/com_port.h"
 #include "comm/ui/frmToolCom.h"
 #include "diag/ui/frmShowErr.h"
@@ -248,10 +249,17 @@ void mdifrmMain::connectCommands() {
         SaveAsFile(ws_, services_);
         showFileName();
     });
+    onMenu(ui_->mnuImportChannels, "mdifrmMain->mnuImportChannels_Click",
+           [this] { importChannelList(ws_, services_, this); });
+    onMenu(ui_->mnuExportChannels, "mdifrmMain->mnuExportChannels_Click", [this] {
+        QtChListSaveDialog dialog(this);
+        exportChannelList(ws_, dialog);
+    });
     onMenu(ui_->mnuExit, "mdifrmMain->mnuExit_Click", [this] { ExitSoft(); });
     onMenu(ui_->mnuReadFre, "mdifrmMain->mnuReadFre_Click", [this] { readFre(); });
     onMenu(ui_->mnuWriteFre, "mdifrmMain->mnuWriteFre_Click", [this] { writeFre(); });
     onMenu(ui_->mnuCommunicate, "mdifrmMain->mnuCommunicate_Click", [this] { communicate(); });
+    onMenu(ui_->mnuPrintFile, "mdifrmMain->mnuPrintFile_Click", [this] { printFile(); });
     onMenu(ui_->mnuAboutSoft, "mdifrmMain->mnuAboutSoft_Click", [this] { aboutSoft(); });
     connect(ui_->mnuHelpTopic, &QAction::triggered, this, &mdifrmMain::Help);
     connect(ui_->mnuChLock, &QAction::triggered, this,
@@ -286,6 +294,7 @@ void mdifrmMain::connectCommands() {
         {"Read", [this] { readFre(); }},
         {"Write", [this] { writeFre(); }},
         {"Com", [this] { communicate(); }},
+        {"Print", [this] { printFile(); }},
         {"Help", [this] { Help(); }},
         {"Exit", [this] { ExitSoft(); }},
     };
@@ -295,7 +304,6 @@ void mdifrmMain::connectCommands() {
 
 void mdifrmMain::tlbmdifrmMain_ButtonClick(QAction* button) {
     guard(ws_.log, "mdifrmMain->tlbmdifrmMain_ButtonClick", [&] {
-        // Print has no command.
         const auto it = toolCommands_.constFind(button->objectName());
         if (it != toolCommands_.constEnd()) {
             (*it)();
@@ -340,6 +348,12 @@ void mdifrmMain::communicate() {
         commands_.port();
     }
     showComPort();
+}
+
+void mdifrmMain::printFile() {
+    if (commands_.print) {
+        commands_.print();
+    }
 }
 
 void mdifrmMain::showComPort() {

@@ -62,11 +62,13 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
     QWidget* registeredWindow(const QString& name) const;
 
     // Commands carried out by other windows. Read and Write prepare the read/write window and
-    // show it modally; Port shows the port dialog modally (panel 2 is refreshed afterwards).
+    // show it modally; Port shows the port dialog modally (panel 2 is refreshed afterwards); Print
+    // asks what to print and shows the print preview.
     struct Commands {
         std::function<void()> read;
         std::function<void()> write;
         std::function<void()> port;
+        std::function<void()> print;
     };
     void setCommands(Commands commands);
 
@@ -120,6 +122,7 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
     void readFre();
     void writeFre();
     void communicate();
+    void printFile();
     void aboutSoft();
     void mnuChLock_Click(std::string_view label);
     void tmrChLock_Timer();

@@ -1,7 +1,9 @@
 #include "app/ui/window_set.h"
 
+#include <QLabel>
 #include <QPointer>
 
+#include "app/ui/frmTreeView.h"
 #include "app/ui/mdifrmMain.h"
 #include "channels/ui/frmChMem.h"
 #include "comm/io/com_port.h"
@@ -9,6 +11,7 @@
 #include "comm/ui/frmRadioInfo.h"
 #include "comm/ui/frmToolCom.h"
 #include "diag/ui/frmMemDat.h"
+#include "print/ui/print_command.h"
 #include "signalling/ui/frmDtmf.h"
 #include "signalling/ui/frmMsk.h"
 #include "signalling/ui/frmTwoTone.h"
@@ -73,7 +76,14 @@ void registerWindows(mdifrmMain& main, Workspace& ws, Services services) {
     main.registerEditor("frmDtmf", [&ws] { return new frmDtmf(ws); });
     main.registerEditor("frmTwoTone", [&ws] { return new frmTwoTone(ws); });
     main.registerEditor(
-        "frmMsk", [&ws] { return new frmMsk(ws); }, true);
+        "frmMsk",
+        [&main, &ws] {
+            auto* window = new frmMsk(ws);
+            QObject::connect(window, &frmMsk::treeNodeActivated, main.treeWindow(),
+                             &frmTreeView::colourNode);
+            return window;
+        },
+        true);
 
     mdifrmMain::Commands commands;
     commands.read = [outer] {
@@ -85,6 +95,9 @@ void registerWindows(mdifrmMain& main, Workspace& ws, Services services) {
         outer->commun().exec();
     };
     commands.port = [&main, &ws] { showPortDialog(ws, main.comCommun(), &main); };
+    auto* print = new PrintCommand(ws, services.messages, &main,
+                                   main.findChild<QLabel*>(QStringLiteral("statusNotice")));
+    commands.print = [print] { print->run(); };
     main.setCommands(std::move(commands));
 }
 

@@ -147,6 +147,24 @@ constexpr CheckWrite CheckWrites[] = {
     {"chkRev", "frmChMem->chkRev_Click", [](ChRecord& r, bool on) { r.setReverse(on); }},
 };
 
+// A frequency box whose entry was changed on storing is tinted and says how, until its next
+// edit or the next record shown.
+constexpr const char* EntryNoticeStyle = "QLineEdit { background-color: rgb(255, 226, 160); }";
+
+void clearEntryNotice(QLineEdit* box) {
+    box->setStyleSheet({});
+    box->setToolTip({});
+}
+
+void showEntryNotice(QLineEdit* box, const std::string& notice) {
+    if (notice.empty()) {
+        clearEntryNotice(box);
+        return;
+    }
+    box->setStyleSheet(EntryNoticeStyle);
+    box->setToolTip(QString::fromStdString(notice));
+}
+
 // Enter, Return or Space on the grid: the channel under the keyboard cursor is chosen.
 class ChooseKeys : public QObject {
   public:
@@ -221,6 +239,9 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
     connect(ui_->txtMemName, &QLineEdit::textEdited, this, &frmChMem::txtMemName_Change);
     for (QLineEdit* box : {ui_->txtRxFre, ui_->txtTxFre, ui_->txtOffset, ui_->txtMemName}) {
         box->installEventFilter(this);
+    }
+    for (QLineEdit* box : {ui_->txtRxFre, ui_->txtTxFre, ui_->txtOffset}) {
+        connect(box, &QLineEdit::textEdited, box, [box] { clearEntryNotice(box); });
     }
 
     guard(ws_.log, "frmChMem->Form_Load", [&] { InitChMem(); });
@@ -429,6 +450,9 @@ void frmChMem::ShowChInfoPara() {
 }
 
 void frmChMem::ChMemParaToShow(int p) {
+    for (QLineEdit* box : {ui_->txtRxFre, ui_->txtTxFre, ui_->txtOffset}) {
+        clearEntryNotice(box);
+    }
     guard(ws_.log, "modChMem->ChMemParaToShow", [&] {
         markRow(p);
         ui_->txtMemChNo->setText(qs(positionLabel(p)));
@@ -629,24 +653,40 @@ void frmChMem::chkLockOut_Click(bool ticked) {
 void frmChMem::txtRxFre_LostFocus() {
     guard(ws_.log, "frmChMem->txtRxFre_LostFocus", [&] {
         const FreLimits limits = ws_.chMem.limits(ws_.BandIndex);
-        ui_->txtRxFre->setText(qs(rxEntryText(ui_->txtRxFre->text().toStdString(), limits)));
+        const std::string typed = ui_->txtRxFre->text().toStdString();
+        ui_->txtRxFre->setText(qs(rxEntryText(typed, limits)));
         ChMemShowToPara();
+        const int64_t stored = record().rxFrequency();
+        if (ui_->txtRxFre->text() == qs(formatFre(stored))) {
+            showEntryNotice(ui_->txtRxFre, freEntryNotice(ws_.SoftFaceText, typed, stored,
+                                                          ui_->cboRxStep->currentIndex(), limits));
+        }
     });
 }
 
 void frmChMem::txtTxFre_LostFocus() {
     guard(ws_.log, "frmChMem->txtTxFre_LostFocus", [&] {
         const FreLimits limits = ws_.chMem.limits(ws_.BandIndex);
-        ui_->txtTxFre->setText(qs(txEntryText(ui_->txtTxFre->text().toStdString(), limits)));
+        const std::string typed = ui_->txtTxFre->text().toStdString();
+        ui_->txtTxFre->setText(qs(txEntryText(typed, limits)));
         ChMemShowToPara();
+        const int64_t stored = record().txFrequency();
+        if (ui_->txtTxFre->text() == qs(formatFre(stored))) {
+            showEntryNotice(ui_->txtTxFre, freEntryNotice(ws_.SoftFaceText, typed, stored,
+                                                          ui_->cboTxStep->currentIndex(), limits));
+        }
     });
 }
 
 void frmChMem::txtOffset_LostFocus() {
     guard(ws_.log, "frmChMem->txtOffset_LostFocus", [&] {
-        ui_->txtOffset->setText(
-            qs(offsetEntryText(ui_->txtOffset->text().toStdString(), ws_.BandIndex)));
+        const std::string typed = ui_->txtOffset->text().toStdString();
+        ui_->txtOffset->setText(qs(offsetEntryText(typed, ws_.BandIndex)));
         ChMemShowToPara();
+        const int64_t stored = record().offset();
+        if (ui_->txtOffset->text() == qs(formatOffset(stored))) {
+            showEntryNotice(ui_->txtOffset, offsetEntryNotice(ws_.SoftFaceText, typed, stored));
+        }
     });
 }
 

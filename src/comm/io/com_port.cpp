@@ -73,6 +73,16 @@ PortOpenFailure diagnoseOpenFailure(QSerialPort::SerialPortError error, const QS
     return {comNo, device, portOpenCause(exists, kind, accessAllowed), errorText.toStdString()};
 }
 
+void pullWaitingBytes(QSerialPort& port) {
+    if (!port.isOpen()) {
+        return;
+    }
+    // Nothing waiting is reported as a time-out, which is no fault of the port.
+    if (!port.waitForReadyRead(0) && port.error() == QSerialPort::TimeoutError) {
+        port.clearError();
+    }
+}
+
 ComPort::ComPort(Workspace& ws, QObject* parent) : QObject(parent), ws_(ws) {}
 
 std::vector<std::string> ComPort::systemDevices() {

@@ -25,6 +25,11 @@ ErrorInfo portErrorInfo(QSerialPort::SerialPortError error, int comNo, const std
 PortOpenFailure diagnoseOpenFailure(QSerialPort::SerialPortError error, const QString& errorText,
                                     int comNo, const std::string& device);
 
+// Moves what the system holds for the port into its read buffer now, without waiting: a busy
+// machine may run a timer before the port's notifier, with bytes already received. readyRead may
+// be emitted from within.
+void pullWaitingBytes(QSerialPort& port);
+
 class ComPort : public QObject, public PortProbe {
     Q_OBJECT
   public:

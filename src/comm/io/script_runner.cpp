@@ -84,7 +84,7 @@ void ScriptRunner::takeInput() {
 }
 
 void ScriptRunner::onReadyRead() {
-    if (!run_) {
+    if (!run_ || pulling_) {
         return;
     }
     takeInput();
@@ -103,6 +103,13 @@ void ScriptRunner::onTimer() {
     }
     if (run_->action().kind == ComActionKind::Poll) {
         // Bytes not yet announced still count before the time-out is declared.
+        pulling_ = true;
+        pullWaitingBytes(port_);
+        pulling_ = false;
+        // A port error raised while pulling has already ended the run.
+        if (!run_) {
+            return;
+        }
         takeInput();
         run_->pollsPassed(run_->pollsLeft());
     } else {

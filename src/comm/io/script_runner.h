@@ -53,6 +53,7 @@ class ScriptRunner : public QObject {
     std::unique_ptr<ProtocolCom> run_;
     std::vector<uint8_t> lastReply_;
     int pollDelay_ = 1;
+    bool pulling_ = false;
 };
 
 enum class PassEnd {

@@ -1,6 +1,7 @@
 #include "comm/io/transfer_controller.h"
 
 #include <QEventLoop>
+#include <utility>
 
 #include "comm/backups.h"
 #include "comm/com_date.h"
@@ -22,6 +23,9 @@ TransferController::TransferController(Workspace& ws, ComPort& port, QObject* pa
     wakeTimer_.setSingleShot(true);
     wakeTimer_.setTimerType(Qt::PreciseTimer);
     connect(&wakeTimer_, &QTimer::timeout, this, &TransferController::onWakeTimer);
+    settleTimer_.setSingleShot(true);
+    settleTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&settleTimer_, &QTimer::timeout, this, &TransferController::onSettleTimer);
     connect(&scripts_, &ScriptRunner::traceLine, this, &TransferController::traceLine);
     connect(&scripts_, &ScriptRunner::traceCleared, this, &TransferController::traceCleared);
     connect(&passes_, &OperationRunner::progress, this, &TransferController::onStepSucceeded);
@@ -44,7 +48,13 @@ bool TransferController::start(ComOperation operation) {
     operation_ = operation;
     portLost_ = false;
     radioBand_ = -1;
+    begun_ = false;
+    closing_.reset();
     sequence_.reset();
+    if (endBeyondMemory(operation, ws_.bounds.readEnd, ws_.bounds.writeEnd)) {
+        endLater(TransferOutcome::EndBeyondMemory);
+        return true;
+    }
     if (!guard(ws_.log, label(), [&] {
             InitProtocol(ws_);
             scripts_.setPollDelay(PollDelayMs);
@@ -95,16 +105,18 @@ void TransferController::onWakeTimer() {
     }
 }
 
+// The input is cleared before PROGRAM goes out: cleared after, it could swallow the echo that is
+// already on its way and waste the attempt.
 void TransferController::sendWakeUp() {
     QSerialPort& port = port_.serial();
-    port.clear(QSerialPort::Output);
+    port.clear(QSerialPort::AllDirections);
     QByteArray program;
     for (uint8_t b : wire::Program) {
         program.append(static_cast<char>(b));
     }
     port.write(program);
     port.flush();
-    port.clear(QSerialPort::Input);
+    begun_ = true;
     sequence_->wakeUpSent();
     lookAtWakeUp();
 }
@@ -181,11 +193,69 @@ void TransferController::onPassFinished(PassEnd how, int failedStep) {
             if (failure.abandoned) {
                 end(TransferOutcome::Abandoned);
             } else {
-                runPass();
+                settle([this](bool quiet) { afterSettle(quiet); });
             }
             return;
         }
     }
+}
+
+// No late byte of the failed exchange may reach the retry: it begins on a quiet line with both
+// buffers cleared. A line that stays busy counts as one more failure.
+void TransferController::afterSettle(bool quiet) {
+    if (portLost_) {
+        portLost();
+        return;
+    }
+    const TransferSequence::Failure failure = sequence_->lineSettled(quiet);
+    if (quiet) {
+        runPass();
+        return;
+    }
+    if (failure.showTryCount) {
+        emit tryCount(failure.retryCount);
+    }
+    if (failure.abandoned) {
+        end(TransferOutcome::Abandoned);
+    } else {
+        settle([this](bool nowQuiet) { afterSettle(nowQuiet); });
+    }
+}
+
+void TransferController::settle(std::function<void(bool quiet)> then) {
+    settled_ = std::move(then);
+    settleClock_.start();
+    lastByteMs_ = 0;
+    QSerialPort& port = port_.serial();
+    port.readAll();
+    connect(&port, &QSerialPort::readyRead, this, &TransferController::onSettleBytes,
+            Qt::UniqueConnection);
+    settleTimer_.start(QuietLineMs);
+}
+
+void TransferController::onSettleBytes() {
+    if (settled_ && !port_.serial().readAll().isEmpty()) {
+        lastByteMs_ = settleClock_.elapsed();
+    }
+}
+
+void TransferController::onSettleTimer() {
+    if (!settled_) {
+        return;
+    }
+    QSerialPort& port = port_.serial();
+    pullWaitingBytes(port);
+    onSettleBytes();
+    const int since = static_cast<int>(settleClock_.elapsed());
+    const int quiet = since - static_cast<int>(lastByteMs_);
+    const LineState state = settleLine(since, quiet);
+    if (state == LineState::Settling) {
+        settleTimer_.start(settleWaitMs(since, quiet));
+        return;
+    }
+    disconnect(&port, &QSerialPort::readyRead, this, &TransferController::onSettleBytes);
+    port.clear(QSerialPort::AllDirections);
+    std::exchange(settled_, nullptr)(state == LineState::Quiet);
 }
 
 // An unplugged adapter or a hung-up line makes every later read fail: nothing is left to retry.
@@ -209,8 +279,38 @@ void TransferController::commitRead() {
     ShowComDat(ws_);
 }
 
+// A write that has begun always ends with the end command, whatever stopped it, so the radio is
+// not left in programming mode; only a lost port cannot carry it. It goes out on a quiet line.
 void TransferController::end(TransferOutcome outcome) {
     wakeTimer_.stop();
+    if (operation_ == ComOperation::Write && begun_ && !closing_ &&
+        outcome != TransferOutcome::Succeeded && !portLost_ && port_.serial().isOpen()) {
+        closing_ = outcome;
+        settle([this](bool) {
+            if (portLost_) {
+                endCommandSent();
+            } else {
+                connect(&scripts_, &ScriptRunner::finished, this,
+                        &TransferController::endCommandSent, Qt::SingleShotConnection);
+                scripts_.start(endScript(), 0);
+            }
+        });
+        return;
+    }
+    close(outcome);
+}
+
+void TransferController::endCommandSent() {
+    if (closing_) {
+        close(*std::exchange(closing_, std::nullopt));
+    }
+}
+
+void TransferController::close(TransferOutcome outcome) {
+    settleTimer_.stop();
+    settled_ = nullptr;
+    disconnect(&port_.serial(), &QSerialPort::readyRead, this, &TransferController::onSettleBytes);
+    begun_ = false;
     if (port_.serial().isOpen()) {
         port_.CloseCom();
     }

@@ -5,9 +5,11 @@
 // step has succeeded; a write collects and date-stamps the image first. The read/write window
 // and the command line both drive it.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 #include "comm/io/script_runner.h"
@@ -22,10 +24,11 @@ class Workspace;
 
 enum class TransferOutcome {
     Succeeded,
-    Abandoned,      // the twelfth failure
-    Failed,         // an error or a lost port ended it; the failure has been reported
-    PortNotOpened,  // the port dialog has been shown and the failure reported
-    BandMismatch,   // the radio is of another band than the data: nothing was written
+    Abandoned,        // the twelfth failure
+    Failed,           // an error or a lost port ended it; the failure has been reported
+    PortNotOpened,    // the port dialog has been shown and the failure reported
+    EndBeyondMemory,  // refused before the port was opened: the end bound lies above 0x1FFF
+    BandMismatch,     // the radio is of another band than the data: nothing was written
 };
 
 class TransferController : public QObject {
@@ -33,10 +36,12 @@ class TransferController : public QObject {
   public:
     TransferController(Workspace& ws, ComPort& port, QObject* parent = nullptr);
 
-    // The common start (scripts rebuilt from the address bounds and the band, counters and trace
-    // reset, the port opened), then for a write the collect, the date stamp and a backup. The
-    // rest runs from the event loop and ends with finished(), which always follows a start that
-    // returned true. False while a transfer runs.
+    // A read or write whose end bound lies beyond the radio's memory is refused at once (finished
+    // with EndBeyondMemory, nothing opened or collected). Otherwise the common start (scripts
+    // rebuilt from the address bounds and the band, counters and trace reset, the port opened),
+    // then for a write the collect, the date stamp and a backup. The rest runs from the event loop
+    // and ends with finished(), which always follows a start that returned true. False while a
+    // transfer runs.
     bool start(ComOperation operation);
     bool running() const { return running_; }
     ComOperation operation() const { return operation_; }
@@ -75,7 +80,13 @@ class TransferController : public QObject {
     void onPortError(QSerialPort::SerialPortError error);
     void portLost();
     void commitRead();
+    void settle(std::function<void(bool quiet)> then);
+    void onSettleBytes();
+    void onSettleTimer();
+    void afterSettle(bool quiet);
+    void endCommandSent();
     void end(TransferOutcome outcome);
+    void close(TransferOutcome outcome);
     void endLater(TransferOutcome outcome);
 
     Workspace& ws_;
@@ -89,6 +100,15 @@ class TransferController : public QObject {
     bool running_ = false;
     bool portLost_ = false;
     int radioBand_ = -1;
+    // PROGRAM has gone out, so the radio may be in programming mode.
+    bool begun_ = false;
+    // The end command of a write that failed is on its way; the outcome waits for it.
+    std::optional<TransferOutcome> closing_;
+    // Waiting for a quiet line: since when, the last byte seen, and what follows.
+    QTimer settleTimer_;
+    QElapsedTimer settleClock_;
+    qint64 lastByteMs_ = 0;
+    std::function<void(bool)> settled_;
 };
 
 // Runs a read or write to its end in a local event loop, for callers without one of their own

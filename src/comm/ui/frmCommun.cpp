@@ -45,21 +45,18 @@ QString qs(const std::string& text) {
 struct AddressField {
     const char* name;
     const char* key;
-    const char* def;
     uint16_t AddressBounds::*bound;
     const char* label;
 };
 
 const std::array<AddressField, 5> AddressFields{{
-    {"txtMaxAddr", "TableMaxAddr", "1FFF", &AddressBounds::tableMax,
-     "frmCommun->txtMaxAddr_Change"},
-    {"txtReadStartAddr", "ReadStartAddr", "0000", &AddressBounds::readStart,
+    {"txtMaxAddr", "TableMaxAddr", &AddressBounds::tableMax, "frmCommun->txtMaxAddr_Change"},
+    {"txtReadStartAddr", "ReadStartAddr", &AddressBounds::readStart,
      "frmCommun->txtReadStartAddr_Change"},
-    {"txtReadEndAddr", "ReadEndAddr", "1FFF", &AddressBounds::readEnd,
-     "frmCommun->txtReadEndAddr_Change"},
-    {"txtWriteStartAddr", "WriteStartAddr", "0000", &AddressBounds::writeStart,
+    {"txtReadEndAddr", "ReadEndAddr", &AddressBounds::readEnd, "frmCommun->txtReadEndAddr_Change"},
+    {"txtWriteStartAddr", "WriteStartAddr", &AddressBounds::writeStart,
      "frmCommun->txtWriteStartAddr_Change"},
-    {"txtWriteEndAddr", "WriteEndAddr", "1EFF", &AddressBounds::writeEnd,
+    {"txtWriteEndAddr", "WriteEndAddr", &AddressBounds::writeEnd,
      "frmCommun->txtWriteEndAddr_Change"},
 }};
 
@@ -133,7 +130,10 @@ void frmCommun::loadAddressTexts() {
     for (const AddressField& field : AddressFields) {
         QLineEdit* edit = findChild<QLineEdit*>(field.name);
         const QSignalBlocker quiet(edit);
-        edit->setText(qs(ws_.setting(field.key, field.def, AddressTextLength)));
+        // A missing key shows the bound that start-up put in force, as four digits.
+        const QString inForce =
+            QString("%1").arg(ws_.bounds.*field.bound, 4, 16, QChar('0')).toUpper();
+        edit->setText(qs(ws_.setting(field.key, inForce.toStdString(), AddressTextLength)));
     }
 }
 
@@ -242,6 +242,11 @@ void frmCommun::onFinished(TransferOutcome outcome) {
             ws_.SoftFaceText[text::NoticeTitle],
             bandMismatchMessage(ws_.SoftFaceText, controller_.radioBand(), ws_.BandIndex),
             MsgIcon::Warning, MsgButtons::Ok);
+    }
+    if (outcome == TransferOutcome::EndBeyondMemory) {
+        services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
+                                ws_.SoftFaceText[text::EndBeyondMemory], MsgIcon::Warning,
+                                MsgButtons::Ok);
     }
     emit transferFinished(operation, outcome);
 }

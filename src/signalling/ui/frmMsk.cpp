@@ -1,5 +1,7 @@
 #include "signalling/ui/frmMsk.h"
 
+#include <QEvent>
+#include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QStringList>
 
@@ -56,6 +58,30 @@ frmMsk::~frmMsk() {
     ws_.removeObserver(this);
 }
 
+bool frmMsk::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) {
+        auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (frame != frame_) {
+            if (frame_) {
+                disconnect(frame_, nullptr, this, nullptr);
+            }
+            frame_ = frame;
+            if (frame) {
+                connect(frame, &QMdiSubWindow::aboutToActivate, this,
+                        [this] { emit treeNodeActivated(TreeKey); });
+            }
+        }
+    } else if (event->type() == QEvent::WindowActivate && isWindow()) {
+        emit treeNodeActivated(TreeKey);
+    }
+    return QWidget::event(event);
+}
+
+void frmMsk::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    emit treeNodeActivated(TreeKey);
+}
+
 void frmMsk::InitMskFace() {
     quietly([&] {
         const SoftFaceCatalogue& t = ws_.SoftFaceText;
@@ -86,6 +112,9 @@ void frmMsk::InitMskOpt() {
             preCarriers << QString::number(i * PreCarrierStepMs);
         }
 
+        // The fill's change handlers store what the controls show: out-of-range options and
+        // codes with gaps are repaired in the image whenever the window fills.
+        MskFillWriteBack(ws_.TempData);
         const MskOptions shown = MskShownOptions(ws_.TempData);
         showList(ui_->cboMskMonitor, {off, on}, shown.monitor);
         showList(ui_->cboMskBeep, {off, on}, shown.beep);

@@ -30,8 +30,16 @@ class frmMsk : public QWidget, private WorkspaceObserver {
     explicit frmMsk(Workspace& ws, QWidget* parent = nullptr);
     ~frmMsk() override;
 
-    // Shows the image; changes nothing in it (the passes have already repaired it).
+    // The fill: repairs the option bytes and codes as its controls show them, then shows them.
     void InitMskOpt();
+
+  signals:
+    // The window became active: the tree colours the MSK node.
+    void treeNodeActivated(const QString& key);
+
+  protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void imageDistributed() override { InitMskOpt(); }
@@ -44,6 +52,8 @@ class frmMsk : public QWidget, private WorkspaceObserver {
     std::unique_ptr<Ui::frmMsk> ui_;
     Workspace& ws_;
     std::array<QLineEdit*, MskCodeCount> codes_{};
+    // Inside the main window the frame around this widget is what gets activated.
+    QPointer<QWidget> frame_;
 };
 
 }  // namespace rq810

@@ -124,6 +124,9 @@ frmSysSet::frmSysSet(Workspace& ws, QWidget* parent)
         InitSysSetFace();
         InitSysSetOpt();
     });
+    // Built after a file was opened or read, the box shows the stored message as it would had
+    // the window seen the distribute pass; after a new image the stored message is empty.
+    ShowPwrMsg();
     ws_.addObserver(this);
 }
 

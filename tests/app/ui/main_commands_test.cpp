@@ -84,7 +84,8 @@ TEST(MainMenus, CaptionsFollowTheLanguage) {
 TEST(MainMenus, OnlyTheShownItemsAreOffered) {
     StartedMain m;
     EXPECT_EQ(visibleEntries(m.window.menuBar()->actions()),
-              QStringList({"mnuFile[mnuFileNew mnuFileOpen mnuFileSave mnuFileSaveAs mnuExit]",
+              QStringList({"mnuFile[mnuFileNew mnuFileOpen mnuFileSave mnuFileSaveAs mnuPrintFile "
+                           "mnuImportChannels mnuExportChannels mnuExit]",
                            "mnuProgram[mnuReadFre mnuWriteFre]",
                            "mnuSet[mnuCommunicate mnuLangSetting[mnuLangSel0 mnuLangSel2]]",
                            "mnuHelp[mnuAboutSoft]"}));
@@ -98,7 +99,8 @@ TEST(MainMenus, OnlyTheShownItemsAreOffered) {
 class MainKeys : public ::testing::Test {
   protected:
     MainKeys() {
-        m.window.setCommands({[this] { ++reads; }, [this] { ++writes; }, [this] { ++ports; }});
+        m.window.setCommands(
+            {[this] { ++reads; }, [this] { ++writes; }, [this] { ++ports; }, [this] { ++prints; }});
         m.window.setProgramFolder(m.bench.dir.path());
         test::writeFile(m.bench.dir / "EngHelp.CHM", "help");
         m.window.show();
@@ -111,6 +113,7 @@ class MainKeys : public ::testing::Test {
     int reads = 0;
     int writes = 0;
     int ports = 0;
+    int prints = 0;
 };
 
 TEST_F(MainKeys, ShortcutsReachTheirCommands) {
@@ -131,11 +134,12 @@ TEST_F(MainKeys, ShortcutsReachTheirCommands) {
     press("Ctrl+L");
     EXPECT_TRUE(m.item("mnuChLock")->isChecked());
     EXPECT_EQ(m.bench.ws.ChLockState, "ShowLock");
+    press("Ctrl+P");
+    EXPECT_EQ(prints, 1);
 
     // Shortcuts of items that are not shown do nothing.
     press("F1");
     press("F2");
-    press("Ctrl+P");
     EXPECT_TRUE(catcher.urls.isEmpty());
     EXPECT_EQ(m.bench.messages.shown.size(), 2u);
     EXPECT_EQ(reads + writes, 3);
@@ -169,6 +173,7 @@ TEST_F(MainKeys, ToolbarButtonsDispatchOnTheirKeys) {
         {"Read", [&] { return reads == 1; }},
         {"Write", [&] { return writes == 1; }},
         {"Com", [&] { return ports == 1; }},
+        {"Print", [&] { return prints == 1; }},
         {"Help", [&] { return catcher.urls.size() == 1; }},
         {"Exit", [&] { return shown.back().text == "Are you sure want to exit?"; }},
     };
@@ -178,17 +183,15 @@ TEST_F(MainKeys, ToolbarButtonsDispatchOnTheirKeys) {
     }
     EXPECT_TRUE(m.window.isVisible());  // the exit was answered No
 
-    const std::size_t boxes = shown.size();
-    click("Print");
-    EXPECT_EQ(shown.size(), boxes);
+    // Each button reached its own command only.
     EXPECT_EQ(m.bench.files.requests.size(), 1u);
-    EXPECT_EQ(reads + writes + ports, 3);
+    EXPECT_EQ(reads + writes + ports + prints, 4);
     EXPECT_EQ(catcher.urls.size(), 1);
     EXPECT_TRUE(m.bench.ws.log.lines().empty());
 }
 
 TEST_F(MainKeys, PortCommandShowsThePortInForceAfterTheDialog) {
-    m.window.setCommands({{}, {}, [this] { m.bench.ws.ComPortNo = 3; }});
+    m.window.setCommands({{}, {}, [this] { m.bench.ws.ComPortNo = 3; }, {}});
     m.item("mnuCommunicate")->trigger();
     EXPECT_EQ(m.panel("statusCom"), "COM3");
 }

@@ -17,6 +17,7 @@ using test::StartedMain;
 using test::TabbedEditor;
 
 const QColor Black(0, 0, 0);
+const QColor Red(255, 0, 0);
 const QColor DarkRed(200, 0, 0);
 
 class Tree : public ::testing::Test {
@@ -45,16 +46,20 @@ class Tree : public ::testing::Test {
         QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
                           tree()->visualItemRect(item).center());
     }
-    QStringList redNodes() {
-        QStringList red;
+    // The nodes not black, as "key" for red and "key*" for dark red.
+    QStringList colouredNodes() {
+        QStringList coloured;
         for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
             const QColor colour = (*it)->foreground(0).color();
-            EXPECT_TRUE(colour == Black || colour == DarkRed);
-            if (colour == DarkRed) {
-                red << (*it)->data(0, Qt::UserRole).toString();
+            const QString key = (*it)->data(0, Qt::UserRole).toString();
+            EXPECT_TRUE(colour == Black || colour == Red || colour == DarkRed) << key.toStdString();
+            if (colour == Red) {
+                coloured << key;
+            } else if (colour == DarkRed) {
+                coloured << key + "*";
             }
         }
-        return red;
+        return coloured;
     }
     QStringList visibleEditors() {
         QStringList names;
@@ -108,17 +113,26 @@ TEST_F(Tree, NodesOpenTheirWindowMaximisedOnTheirTab) {
     struct Case {
         const char* key;
         const char* window;
-        int tab;  // expected current tab afterwards
+        int tab;             // expected current tab afterwards
+        const char* colour;  // the coloured nodes afterwards
     };
     const Case cases[] = {
-        {"Ss_Scramble", "frmSysSet", 2},  {"SysSet", "frmSysSet", 2},
-        {"Ss_Others", "frmSysSet", 4},    {"Ss_Option", "frmSysSet", 0},
-        {"Ss_KeyAssign", "frmSysSet", 1}, {"Ss_LigBack", "frmSysSet", 3},
-        {"DTMF_Memory", "frmDtmf", 2},    {"DTMF", "frmDtmf", 2},
-        {"DTMF_Enc", "frmDtmf", 0},       {"DTMF_Dec", "frmDtmf", 1},
-        {"Tt_Dec", "frmTwoTone", 1},      {"Tt_Others", "frmTwoTone", 2},
-        {"2-Tone", "frmTwoTone", 2},      {"Tt_Enc", "frmTwoTone", 0},
-        {"RadioInfo", "frmRadioInfo", 0}, {"ChInfo", "frmChMem", 0},
+        {"Ss_Scramble", "frmSysSet", 2, "SysSet Ss_Scramble*"},
+        {"SysSet", "frmSysSet", 2, "SysSet Ss_Scramble*"},
+        {"Ss_Others", "frmSysSet", 4, "SysSet Ss_Others*"},
+        {"Ss_Option", "frmSysSet", 0, "SysSet Ss_Option*"},
+        {"Ss_KeyAssign", "frmSysSet", 1, "SysSet Ss_KeyAssign*"},
+        {"Ss_LigBack", "frmSysSet", 3, "SysSet Ss_LigBack*"},
+        {"DTMF_Memory", "frmDtmf", 2, "DTMF DTMF_Memory*"},
+        {"DTMF", "frmDtmf", 2, "DTMF DTMF_Memory*"},
+        {"DTMF_Enc", "frmDtmf", 0, "DTMF DTMF_Enc*"},
+        {"DTMF_Dec", "frmDtmf", 1, "DTMF DTMF_Dec*"},
+        {"Tt_Dec", "frmTwoTone", 1, "2-Tone Tt_Dec*"},
+        {"Tt_Others", "frmTwoTone", 2, "2-Tone Tt_Others*"},
+        {"2-Tone", "frmTwoTone", 2, "2-Tone Tt_Others*"},
+        {"Tt_Enc", "frmTwoTone", 0, "2-Tone Tt_Enc*"},
+        {"RadioInfo", "frmRadioInfo", 0, "RadioInfo"},
+        {"ChInfo", "frmChMem", 0, "ChInfo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -129,7 +143,7 @@ TEST_F(Tree, NodesOpenTheirWindowMaximisedOnTheirTab) {
         EXPECT_TRUE(frame->isMaximized());
         EXPECT_EQ(m.window.mdiArea()->activeSubWindow(), frame);
         EXPECT_EQ(editors[c.window]->tabs->currentIndex(), c.tab);
-        EXPECT_EQ(redNodes(), QStringList{c.key});
+        EXPECT_EQ(colouredNodes().join(' '), c.colour);
     }
     EXPECT_TRUE(m.bench.ws.log.lines().empty());
 }
@@ -155,7 +169,7 @@ TEST_F(Tree, RootClickOnlyRecolours) {
     click("DTMF_Dec");
     const QStringList before = visibleEditors();
     click("Radio");
-    EXPECT_EQ(redNodes(), QStringList{"Radio"});
+    EXPECT_EQ(colouredNodes(), QStringList{"Radio*"});
     EXPECT_EQ(visibleEditors(), before);
     EXPECT_EQ(editors["frmDtmf"]->tabs->currentIndex(), 1);
 }
@@ -173,7 +187,9 @@ TEST_F(Tree, NodesOfWindowsNotRegisteredDoNothing) {
 TEST_F(Tree, EditorActivationColoursItsNode) {
     click("ChInfo");
     emit editors["frmTwoTone"]->treeNodeActivated("Tt_Dec");
-    EXPECT_EQ(redNodes(), QStringList{"Tt_Dec"});
+    EXPECT_EQ(colouredNodes(), (QStringList{"2-Tone", "Tt_Dec*"}));
+    emit editors["frmRadioInfo"]->treeNodeActivated("RadioInfo");
+    EXPECT_EQ(colouredNodes(), QStringList{"RadioInfo"});
 }
 
 TEST_F(Tree, ClosedEditorReopensAsItWas) {

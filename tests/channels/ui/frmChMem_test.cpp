@@ -331,6 +331,7 @@ struct EntryCase {
     const char* typed;
     const char* shown;
     ChRecord (*stored)();
+    const char* notice;  // the box's tooltip afterwards; empty: the box is not marked
 };
 
 void PrintTo(const EntryCase& c, std::ostream* os) {
@@ -353,41 +354,83 @@ TEST_P(FrequencyEntry, LeavingTheBoxValidatesShowsAndStores) {
     EXPECT_EQ(box->text(), c.shown);
     EXPECT_EQ(bench.rec(Ch5), c.stored());
     EXPECT_EQ(cell(*window, Ch5, 1), child<QLineEdit>(*window, "txtRxFre")->text());
+    // A changed entry is marked until the next edit; status panel 1 belongs to the lock.
+    EXPECT_EQ(box->toolTip(), c.notice);
+    EXPECT_EQ(box->styleSheet().isEmpty(), std::string(c.notice).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, FrequencyEntry,
-                         ::testing::Values(EntryCase{"txtRxFre", "145.1234", "145.11250",
-                                                     [] {
-                                                         ChRecord r = plusShiftRecord();
-                                                         r[2] = 0x11;
-                                                         r[3] = 0x25;
-                                                         return r;
-                                                     }},
-                                           EntryCase{"txtRxFre", "200", "175.98750",
-                                                     [] {
-                                                         ChRecord r = plusShiftRecord();
-                                                         r.setRxFrequency(17598750);
-                                                         return r;
-                                                     }},
-                                           EntryCase{"txtRxFre", "abc", "134.00000",
-                                                     [] {
-                                                         ChRecord r = plusShiftRecord();
-                                                         r.setRxFrequency(13400000);
-                                                         return r;
-                                                     }},
-                                           EntryCase{"txtTxFre", "146.4", "146.40000",
-                                                     [] {
-                                                         ChRecord r = splitRecord();
-                                                         r.setTxFrequency(14640000);
-                                                         return r;
-                                                     }},
-                                           EntryCase{"txtOffset", "69.99", "69.95000",
-                                                     [] {
-                                                         ChRecord r = plusShiftRecord();
-                                                         r.setOffset(6995000);
-                                                         return r;
-                                                     }},
-                                           EntryCase{"txtOffset", "", "0.60000", plusShiftRecord}));
+ChRecord rxAt(int32_t v) {
+    ChRecord r = plusShiftRecord();
+    r.setRxFrequency(static_cast<uint32_t>(v));
+    return r;
+}
+
+ChRecord offsetOf(int32_t v) {
+    ChRecord r = plusShiftRecord();
+    r.setOffset(static_cast<uint32_t>(v));
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, FrequencyEntry,
+    ::testing::Values(
+        EntryCase{"txtRxFre", "145.1234", "145.11250", [] { return rxAt(14511250); },
+                  "145.1234 stored as 145.11250 (12.5 kHz step)"},
+        EntryCase{"txtRxFre", "200", "175.98750", [] { return rxAt(17598750); },
+                  "200 is outside the band 134.00000 - 175.99999 MHz: stored as 175.98750"},
+        EntryCase{"txtRxFre", "100", "175.98750", [] { return rxAt(17598750); },
+                  "100 is outside the band 134.00000 - 175.99999 MHz: stored as 175.98750"},
+        EntryCase{"txtRxFre", "abc", "134.00000", [] { return rxAt(13400000); },
+                  "Not a number: stored as 134.00000"},
+        EntryCase{"txtRxFre", "145.125", "145.12500", plusShiftRecord, ""},
+        EntryCase{"txtRxFre", "145.024995", "145.02500", [] { return rxAt(14502500); },
+                  "145.024995 stored as 145.02500"},
+        EntryCase{"txtTxFre", "146.4", "146.40000",
+                  [] {
+                      ChRecord r = splitRecord();
+                      r.setTxFrequency(14640000);
+                      return r;
+                  },
+                  ""},
+        EntryCase{"txtTxFre", "146.41", "146.40000",
+                  [] {
+                      ChRecord r = splitRecord();
+                      r.setTxFrequency(14640000);
+                      return r;
+                  },
+                  "146.41 stored as 146.40000 (25 kHz step)"},
+        EntryCase{"txtOffset", "69.99", "69.95000", [] { return offsetOf(6995000); },
+                  "69.99 stored as 69.95000 (50 kHz step)"},
+        EntryCase{"txtOffset", "70", "0.60000", [] { return offsetOf(60000); },
+                  "70 is 70 MHz or more: stored as the default offset 0.60000"},
+        EntryCase{"txtOffset", "", "0.60000", plusShiftRecord, "Not a number: stored as 0.60000"},
+        EntryCase{"txtOffset", "0.6", "0.60000", plusShiftRecord, ""}));
+
+TEST(frmChMem, TheChangedEntryMarkStaysUntilTheNextEditOrChannel) {
+    ChMemBench bench(lang::SimplifiedChinese);
+    bench.rec(Ch5) = plusShiftRecord();
+    bench.rec(Ch7) = plusShiftRecord();
+    auto window = bench.open();
+    clickRow(*window, Ch5);
+    QLineEdit* rx = child<QLineEdit>(*window, "txtRxFre");
+    typeInto(rx, "145.1234");
+    leave(rx);
+    EXPECT_EQ(rx->toolTip(), "145.1234 已存为 145.11250（步进 12.5 kHz）");
+    EXPECT_FALSE(rx->styleSheet().isEmpty());
+    // Choosing a step stores it but does not touch the mark.
+    choose(child<QComboBox>(*window, "cboRxStep"), 0);
+    EXPECT_FALSE(rx->toolTip().isEmpty());
+    typeInto(rx, "1");
+    EXPECT_TRUE(rx->toolTip().isEmpty());
+    EXPECT_TRUE(rx->styleSheet().isEmpty());
+
+    typeInto(rx, "300");
+    leave(rx);
+    EXPECT_EQ(rx->toolTip(), "300 超出频段 134.00000 - 175.99999 MHz，已存为 175.99500");
+    clickRow(*window, Ch7);
+    EXPECT_TRUE(rx->toolTip().isEmpty());
+    EXPECT_TRUE(rx->styleSheet().isEmpty());
+}
 
 TEST(frmChMem, TypingAFrequencyIsMirroredIntoTheGridBeforeItIsStored) {
     ChMemBench bench;

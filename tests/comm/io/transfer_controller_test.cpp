@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include "comm/backups.h"
 #include "comm/band.h"
+#include "comm/comm_texts.h"
 #include "comm/io/com_port.h"
+#include "comm/transfer_sequence.h"
 #include "support/sim_radio.h"
 #include "support/test_support.h"
 #include "text/soft_face.h"
@@ -72,6 +76,118 @@ TEST(TransferController, ALostPortEndsTheReadAtOnceAndKeepsTheImage) {
     ASSERT_FALSE(h.bench.ws.log.lines().empty());
     EXPECT_NE(h.bench.ws.log.lines().back().find("frmCommun->cmdRead_Click"), std::string::npos);
     EXPECT_FALSE(h.port.serial().isOpen());
+}
+
+// The radio's memory for the reads below, and the bytes the first four blocks must bring.
+std::vector<uint8_t> ramp() {
+    std::vector<uint8_t> b(MemoryImage::size());
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        b[i] = static_cast<uint8_t>(i * 7 + 1);
+    }
+    b[addr::BandMarker] = bandByte(0);
+    return b;
+}
+
+// Bytes the radio sends before the data of the first block: the wake-up's and the handshake's
+// echoes and answers, then the block command's echo and its reply header.
+constexpr int BytesBeforeFirstBlockData = 8 + 8 + 9 + 2 + 4 + 4;
+
+struct StalledRead {
+    TransferOutcome outcome;
+    int retries;
+    bool exact;
+};
+
+// Reads 0000-00FF from a radio that stalls once, stallMs long, inside the first block's data.
+StalledRead readWithStall(int stallMs, bool paced) {
+    test::TempDir dir;
+    const std::vector<uint8_t> memory = ramp();
+    test::writeFile(dir / "radio.dat", std::string(memory.begin(), memory.end()));
+    QStringList args{"--image",         QString::fromStdString((dir / "radio.dat").string()),
+                     "--stall-at-byte", QString::number(BytesBeforeFirstBlockData + 30),
+                     "--stall-ms",      QString::number(stallMs)};
+    if (paced) {
+        args << "--pace";
+    }
+    SimRadio radio(args);
+    Headless h(radio.device());
+    h.bench.ws.bounds.readEnd = 0x00FF;
+    const TransferOutcome outcome = runTransfer(h.controller, ComOperation::Read);
+    const auto read = h.controller.imageRead().bytes();
+    return {outcome, h.controller.sequence() ? h.controller.sequence()->retryCount() : -1,
+            std::equal(read.begin(), read.begin() + 0x100, memory.begin())};
+}
+
+// 100 ms puts the end of the block 20 ms beyond its budget of 81 polls: the slack absorbs it.
+TEST(TransferController, AReplyLateWithinTheSlackCompletesWithoutARetry) {
+    const StalledRead r = readWithStall(100, false);
+    EXPECT_EQ(r.outcome, TransferOutcome::Succeeded);
+    EXPECT_EQ(r.retries, 0);
+    EXPECT_TRUE(r.exact);
+}
+
+// Paced, a 90 ms stall makes the block's tail trickle in from just before its time-out until
+// 35 ms after it. The retry waits for the line to fall quiet, so none of the tail is taken for
+// the handshake's echo: the stall costs one failure (none if this machine woke the tool late
+// enough to see the whole reply), not one per exchange the tail runs into.
+TEST(TransferController, TheTailOfAFailedExchangeNeverReachesTheRetry) {
+    const StalledRead r = readWithStall(90, true);
+    EXPECT_EQ(r.outcome, TransferOutcome::Succeeded);
+    EXPECT_LE(r.retries, 1);
+    EXPECT_TRUE(r.exact);
+}
+
+TEST(TransferController, ASilentRadioIsStillGivenUpAfterTheTwelfthFailure) {
+    SimRadio radio({"--silent-after", "0"});
+    Headless h(radio.device());
+    EXPECT_EQ(runTransfer(h.controller, ComOperation::Read), TransferOutcome::Abandoned);
+    ASSERT_NE(h.controller.sequence(), nullptr);
+    EXPECT_FALSE(h.controller.sequence()->wokeUp());
+    EXPECT_EQ(h.controller.sequence()->retryCount(), TransferSequence::AbandonAbove + 1);
+    EXPECT_FALSE(h.port.serial().isOpen());
+}
+
+TEST(TransferController, AnEndBeyondTheMemoryIsRefusedBeforeThePortOpens) {
+    for (const ComOperation operation : {ComOperation::Read, ComOperation::Write}) {
+        SimRadio radio({"--band", "0"});
+        Headless h(radio.device());
+        (operation == ComOperation::Read ? h.bench.ws.bounds.readEnd : h.bench.ws.bounds.writeEnd) =
+            0x2000;
+        const auto before = std::vector<uint8_t>(h.bench.ws.TempData.bytes().begin(),
+                                                 h.bench.ws.TempData.bytes().end());
+        bool opened = false;
+        QObject::connect(&h.controller, &TransferController::traceLine, [&] { opened = true; });
+        EXPECT_EQ(runTransfer(h.controller, operation), TransferOutcome::EndBeyondMemory);
+        EXPECT_FALSE(opened) << "nothing was sent";
+        EXPECT_FALSE(h.controller.running());
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), h.bench.ws.TempData.bytes().begin()))
+            << "a refused write collects and stamps nothing";
+        EXPECT_FALSE(std::filesystem::exists(backupFolder(h.bench.ws)));
+    }
+}
+
+// Every seventh answer corrupted: each pass (three answers of the handshake, four blocks) fails
+// at its third block, so the write gives up at the twelfth failure with two blocks written, and
+// still takes the radio out of programming mode. The simulator saves its memory when a write
+// session ends.
+TEST(TransferController, AWriteThatFailsMidwayStillSendsTheEndCommand) {
+    test::TempDir dir;
+    const std::filesystem::path saved = dir / "radio.dat";
+    SimRadio radio({"--corrupt-every", "7", "--save", QString::fromStdString(saved.string())});
+    Headless h(radio.device());
+    h.bench.ws.bounds.writeEnd = 0x00FF;
+    h.bench.ws.TempData.copyIn(0, ramp());
+    EXPECT_EQ(runTransfer(h.controller, ComOperation::Write), TransferOutcome::Abandoned);
+    EXPECT_FALSE(h.port.serial().isOpen());
+    const std::vector<std::string>& lines = h.bench.ws.comm.trace.lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              (std::vector<std::string>{"Rx: F9 ", commText(h.bench.ws, text::RxFailed),
+                                        "Tx: 45 4E 44 50 ", "    52 4F 47 "}));
+    for (int wait = 0; wait < 50 && !std::filesystem::exists(saved); ++wait) {
+        QThread::msleep(10);
+    }
+    EXPECT_TRUE(std::filesystem::exists(saved)) << "the radio left programming mode";
 }
 
 }  // namespace

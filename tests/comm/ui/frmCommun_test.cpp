@@ -406,6 +406,23 @@ TEST(frmCommunTransfer, APortHeldByAnotherProgramIsCalledBusyNotAPermissionProbl
     EXPECT_EQ(t.bench.ws.log.lines().back().find("dialout"), std::string::npos);
 }
 
+TEST(frmCommunTransfer, AnEndAddressBeyondTheMemoryIsRefusedWithAMessageBeforeAnythingHappens) {
+    for (const char* field : {"txtReadEndAddr", "txtWriteEndAddr"}) {
+        Tool t("/nonexistent/ttyX");
+        const Bytes before = imageOf(t.bench.ws.TempData);
+        const bool read = std::string(field) == "txtReadEndAddr";
+        t.child<QLineEdit>(field)->setText("2000");
+        read ? t.window.setReadMode() : t.window.setWriteMode();
+        EXPECT_EQ(t.run(read ? "cmdRead" : "cmdWrite"), TransferOutcome::EndBeyondMemory);
+        t.expectIdle();
+        EXPECT_EQ(t.portDialogs, 0) << "the port is never opened";
+        EXPECT_EQ(t.messageTexts(), std::vector<std::string>{t.bench.ws.SoftFaceText[500]});
+        EXPECT_NE(t.messageTexts()[0].find("1FFF"), std::string::npos);
+        EXPECT_EQ(imageOf(t.bench.ws.TempData), before) << "nothing collected or stamped";
+        EXPECT_TRUE(t.bench.ws.comm.trace.lines().empty());
+    }
+}
+
 struct WindowBench {
     WindowBench() : port((prepare(bench), bench.ws)), window(bench.ws, bench.services(), port) {}
     test::TestBench bench;
@@ -450,13 +467,27 @@ TEST(frmCommun, AddressFieldsWriteTheirKeysAndKeepTheBoundOnBadText) {
     }
 }
 
-TEST(frmCommun, AddressFieldsShowTheSettingsWithoutWritingThem) {
+TEST(frmCommun, AddressFieldsShowTheBoundsInForceWithoutWritingThem) {
     test::TestBench bench("[Setting]\nFirRun=0\nReadEndAddr=0FFF\n");
     prepare(bench);
+    // As start-up leaves them: the key's value where there is one, its default elsewhere.
+    bench.ws.bounds.readEnd = 0x0FFF;
     ComPort port(bench.ws);
     frmCommun window(bench.ws, bench.services(), port);
-    EXPECT_EQ(window.findChild<QLineEdit*>("txtReadEndAddr")->text(), "0FFF");
-    EXPECT_EQ(window.findChild<QLineEdit*>("txtWriteEndAddr")->text(), "1EFF");
+    const struct {
+        const char* field;
+        const char* key;
+        const char* shown;
+    } cases[] = {{"txtMaxAddr", "TableMaxAddr", "1FFF"},
+                 {"txtReadStartAddr", "ReadStartAddr", "0000"},
+                 {"txtReadEndAddr", "ReadEndAddr", "0FFF"},
+                 {"txtWriteStartAddr", "WriteStartAddr", "0000"},
+                 {"txtWriteEndAddr", "WriteEndAddr", "1FFF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(window.findChild<QLineEdit*>(c.field)->text(), c.shown);
+    }
+    EXPECT_EQ(bench.ws.bounds.writeEnd, 0x1FFF);
     EXPECT_EQ(bench.ws.setting("WriteEndAddr", "unset", 15), "unset");
 }
 

@@ -113,6 +113,33 @@ TEST_F(DtmfWindow, CodeBoxesKeepOnlyTheirCharacters) {
     EXPECT_EQ(box("txtDtmfCloseCode")->text(), "12");
 }
 
+// A character the box does not take, typed between others, leaves the same bytes as typing the
+// kept text: the cleaned text is what is encoded.
+TEST_F(DtmfWindow, ARefusedCharacterBetweenOthersLeavesNoGap) {
+    list("cboPttId")->setCurrentIndex(3);
+    const struct {
+        const char* box;
+        const char* refused;
+        const DtmfLongCode* longField;
+        const DtmfShortCode* shortField;
+    } cases[] = {{"txtPttBot", "x", &set().pttBot, nullptr},
+                 {"txtPttEot", "g", &set().pttEot, nullptr},
+                 {"txtAutoMem_4", "x", &set().autoMem[4], nullptr},
+                 {"txtDtmfIdCode", "A", nullptr, &set().idCode},
+                 {"txtDtmfCloseCode", "D", nullptr, &set().killCode}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        QLineEdit* entry = box(c.box);
+        test::typeText(entry, "123");
+        test::pressKey(entry, Qt::Key_Home);
+        test::pressKey(entry, Qt::Key_Right);
+        test::typeText(entry, c.refused);
+        EXPECT_EQ(entry->text(), "123");
+        const Codes expected{0x31, 0x32, 0x33, 0xFF};
+        EXPECT_EQ(c.longField ? codes(*c.longField, 4) : codes(*c.shortField, 4), expected);
+    }
+}
+
 TEST_F(DtmfWindow, CaretGoesToTheEndAfterEveryChange) {
     QLineEdit* memory = box("txtAutoMem_0");
     test::typeText(memory, "1234");

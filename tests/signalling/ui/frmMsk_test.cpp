@@ -99,14 +99,41 @@ TEST_F(MskWindow, ShowsTheRepairedImageAfterADistribute) {
     EXPECT_EQ(text(&window, "txtMskCallList_9"), "A1");
 }
 
-TEST_F(MskWindow, ShowingChangesNoByte) {
+TEST_F(MskWindow, BuildingTheWindowRepairsTheImageAsItsFillShowsIt) {
     bench.ws.TempData.set(0x1CF5, 7);
+    bench.ws.TempData.set(0x1CF6, 0xAA);
+    bench.ws.TempData.set(0x1CF8, 11);
+    bench.ws.TempData.set(0x1CAC, 251);
     bench.ws.TempData.copyIn(mskCodeAddress(0), Bytes{0x31, 0xFF, 0x32, 0x47});
-    const MemoryImage before = bench.ws.TempData;
     frmMsk window(bench.ws);
     EXPECT_EQ(text(&window, "cboMskMonitor"), "On");
+    EXPECT_EQ(bench.ws.TempData.at(0x1CF5), 1);
+    EXPECT_EQ(text(&window, "cboMskBeep"), "On");
+    EXPECT_EQ(bench.ws.TempData.at(0x1CF6), 1);
+    EXPECT_EQ(text(&window, "cboMskResetTime"), "Off");
+    EXPECT_EQ(bench.ws.TempData.at(0x1CF8), 0);
+    EXPECT_EQ(text(&window, "cboMskPreCarrier"), "600");
+    EXPECT_EQ(bench.ws.TempData.at(0x1CAC), 30);
     EXPECT_EQ(text(&window, "txtMskCallList_0"), "12");
-    EXPECT_EQ(bench.ws.TempData, before);
+    EXPECT_EQ(code(0), (Bytes{0x31, 0x32, 0x20, 0x20}));
+}
+
+// A character without a code typed between others: the box shows the others, and the bytes hold
+// them from the front as if the shown text had been typed.
+TEST_F(MskWindow, ACharacterWithoutACodeLeavesNoGap) {
+    frmMsk window(bench.ws);
+    auto* entry = window.findChild<QLineEdit*>("txtMskCallList_0");
+    test::typeText(entry, "1 23");
+    EXPECT_EQ(entry->text(), "123");
+    EXPECT_EQ(code(0), (Bytes{0x31, 0x32, 0x33, 0x20}));
+
+    auto* ownId = window.findChild<QLineEdit*>("txtMskCallList_10");
+    test::typeText(ownId, "123");
+    test::pressKey(ownId, Qt::Key_Home);
+    test::pressKey(ownId, Qt::Key_Right);
+    test::typeText(ownId, "g");
+    EXPECT_EQ(ownId->text(), "123");
+    EXPECT_EQ(code(10), (Bytes{0x31, 0x32, 0x33, 0x20}));
 }
 
 class MskWindowChinese : public MskWindow {

@@ -1,8 +1,10 @@
-#include "cli/csv.h"
+#include "channels/csv_text.h"
 
-#include "cli/cli.h"
+namespace rq810 {
 
-namespace rq810::cli {
+namespace {
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+}  // namespace
 
 std::string csvLine(const std::vector<std::string>& fields) {
     std::string line;
@@ -27,7 +29,10 @@ std::string csvLine(const std::vector<std::string>& fields) {
     return line + "\r\n";
 }
 
-std::vector<CsvRecord> parseCsv(std::string_view text) {
+CsvText parseCsv(std::string_view text) {
+    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
+        text.remove_prefix(ByteOrderMark.size());
+    }
     std::vector<CsvRecord> records;
     CsvRecord current{1, {}};
     std::string field;
@@ -73,12 +78,12 @@ std::vector<CsvRecord> parseCsv(std::string_view text) {
         }
     }
     if (quoted) {
-        throw Failure("line " + std::to_string(current.line) + ": unterminated quoted field");
+        return {std::move(records), current.line};
     }
     if (fieldStarted || !current.fields.empty()) {
         endRecord();
     }
-    return records;
+    return {std::move(records), 0};
 }
 
-}  // namespace rq810::cli
+}  // namespace rq810

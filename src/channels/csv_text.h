@@ -1,0 +1,26 @@
+#pragma once
+// RFC 4180 text: fields quoted when they hold a comma, a quote or a line break.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rq810 {
+
+std::string csvLine(const std::vector<std::string>& fields);
+
+struct CsvRecord {
+    int line;  // line number of the record's first line, from 1
+    std::vector<std::string> fields;
+};
+
+struct CsvText {
+    std::vector<CsvRecord> records;
+    int unterminatedLine = 0;  // the line of a quoted field that never ends, else 0
+};
+
+// Splits a whole CSV text into records. A leading byte-order mark is skipped, lines may end in CR
+// LF or LF, and empty lines are dropped.
+CsvText parseCsv(std::string_view text);
+
+}  // namespace rq810

@@ -1,0 +1,538 @@
+#include "channels/channel_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "channels/ch_name.h"
+#include "channels/ctdcs.h"
+#include "text/soft_face.h"
+
+namespace rq810 {
+namespace {
+
+constexpr int32_t BandMin = 13400000;
+constexpr int32_t BandMax = 17599999;
+
+const SoftFaceCatalogue& english() {
+    static const SoftFaceCatalogue texts = [] {
+        SoftFaceCatalogue t;
+        for (const SoftFaceRow& row : softFaceRows()) {
+            t.set(row.entry, std::string(row.english));
+        }
+        return t;
+    }();
+    return texts;
+}
+
+uint16_t tone(const std::string& text) {
+    const auto names = CtdcsName("OFF");
+    return ctdcsCodeOf(
+        static_cast<int>(std::find(names.begin(), names.end(), text) - names.begin()));
+}
+
+ChRecord openRecord(uint32_t rx, unsigned step, const std::string& name) {
+    ChRecord r;
+    r.bytes.fill(0);
+    r.setRxFrequency(rx);
+    r.setRxStep(step);
+    r.setDecodeCode(ToneOffCode);
+    r.setEncodeCode(ToneOffCode);
+    r.setPower(4);
+    r.setNameBytes(ChNameToIic(name));
+    return r;
+}
+
+// A table as a radio might hold it: a few open channels of every kind, the rest closed.
+struct Fixture {
+    ChTable table{};
+    ChRecord def = openRecord(14400000, 0, "");
+
+    Fixture() {
+        for (ChRecord& r : table) {
+            r.bytes.fill(0xFF);
+        }
+        ChRecord a = openRecord(14512500, 3, "RPT1");
+        a.setShiftDir(shift::Plus);
+        a.setOffset(60000);
+        a.setEncodeCode(tone("67.0"));
+        a.setNarrow(true);
+        table[0] = a;
+        ChRecord b = openRecord(14652000, 0, "S20");
+        b.setDecodeCode(tone("100.0"));
+        b.setEncodeCode(tone("100.0"));
+        b.setPower(3);
+        table[9] = b;
+        ChRecord c = openRecord(15000000, 1, "SPLIT");
+        c.setTxFrequency(15500000);
+        c.setTxStep(1);
+        c.setDecodeCode(tone("D023I"));
+        c.setEncodeCode(tone("D023N"));
+        c.setLockout(true);
+        table[42] = c;
+        ChRecord d = openRecord(14700000, 0, "X");
+        d.setShiftDir(shift::Minus);
+        d.setOffset(500000);
+        d.setDecodeCode(tone("D754N"));
+        d.setEncodeCode(tone("123.0"));
+        table[recordIndexOf(1, 5)] = d;
+        for (int i : chrec::CallAndVfo) {
+            table[static_cast<std::size_t>(i)] = def;
+            table[static_cast<std::size_t>(i)].setNameBytes(ChNameToIic(""));
+        }
+    }
+
+    ChImportResult import(const std::string& text, ChImportOptions options = {}) const {
+        const ChImportInput in{table, table, def, BandMin, BandMax, 0};
+        return importChannels(text, in, options);
+    }
+};
+
+std::vector<std::string> rendered(const ChImportResult& r) {
+    std::vector<std::string> lines;
+    for (const CsvIssue& i : r.issues) {
+        lines.push_back(describeIssue(i, english()));
+    }
+    return lines;
+}
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (std::size_t at = s.find(from); at != std::string::npos;
+         at = s.find(from, at + to.size())) {
+        s.replace(at, from.size(), to);
+    }
+    return s;
+}
+
+const std::string NativeHeader =
+    "group,pos,label,open,rx_mhz,mode,tx_mhz,offset_mhz,rx_step_khz,tx_step_khz,reverse,dec_tone,"
+    "enc_tone,power,name,lockout,beat_shift,narrow,scrambler,compander,tt_enc,tt_dec,sp_unmute,"
+    "ptt_id,msk_call\r\n";
+
+TEST(ChannelCsv, ASpreadsheetSavedExportImportsUnchanged) {
+    const Fixture fx;
+    const std::string exported = exportChannels(fx.table, ChCsvFormat::Native, true);
+    ASSERT_EQ(exported.substr(0, NativeHeader.size()), NativeHeader);
+    // What a spreadsheet makes of it: numbers without leading or trailing zeros, a byte-order
+    // mark, LF line ends, other cases, blank rows at the end.
+    std::string sheet = "\xEF\xBB\xBF" + exported;
+    sheet = replaceAll(sheet, ",00,", ",0,");
+    sheet = replaceAll(sheet, ",09,", ",9,");
+    sheet = replaceAll(sheet, "67.0,", "67,");
+    sheet = replaceAll(sheet, "100.0,100.0", "100,100.00");
+    sheet = replaceAll(sheet, "145.12500", "145.125");
+    sheet = replaceAll(sheet, "0.60000", "0.6");
+    sheet = replaceAll(sheet, ",High,", ",high,");
+    sheet = replaceAll(sheet, ",plus,", ",PLUS,");
+    sheet = replaceAll(sheet, "QT/DQT", "qt/dqt");
+    sheet = replaceAll(sheet, "\r\n", "\n") + ",,,,,\n\n";
+    ASSERT_NE(sheet.find("L,0,0,1,145.125,PLUS,,0.6,12.5,,0,OFF,67,high,RPT1"), std::string::npos)
+        << sheet;
+    for (const std::string& text : {exported, sheet}) {
+        const ChImportResult r = fx.import(text);
+        EXPECT_TRUE(r.ok());
+        EXPECT_TRUE(r.issues.empty()) << rendered(r)[0];
+        EXPECT_TRUE(r.changedRecords.empty());
+    }
+    // The label column may be left out, or left empty.
+    std::string noLabel;
+    std::istringstream lines(exported);
+    for (std::string line; std::getline(lines, line);) {
+        const auto first = line.find(',', line.find(',') + 1);
+        noLabel += line.substr(0, first) + line.substr(line.find(',', first + 1)) + "\n";
+    }
+    const ChImportResult r = fx.import(noLabel);
+    EXPECT_TRUE(r.ok() && r.issues.empty()) << noLabel.substr(0, 300);
+    EXPECT_TRUE(fx.import(replaceAll(exported, ",42,42,", ",42,,")).issues.empty());
+}
+
+struct ChangeCase {
+    std::string row;
+    std::string message;
+};
+
+TEST(ChannelCsv, EachSilentChangeIsReportedAndStrictRefusesIt) {
+    const Fixture fx;
+    const ChangeCase cases[] = {
+        {"L,1,01,1,145.1234,simplex,,,12.5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: rx_mhz: '145.1234' stored as '145.11250' (12.5 kHz step)"},
+        {"L,1,01,1,145.00001,simplex,,,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: rx_mhz: '145.00001' stored as '145.00000' (5 kHz step)"},
+        {"L,1,01,1,150,split,155.0031,,5,6.25,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: tx_mhz: '155.0031' stored as '155.00000' (6.25 kHz step)"},
+        {"L,1,01,1,145,plus,,70,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: offset_mhz: '70' stored as '0.60000' (offsets are multiples of 0.05 MHz below "
+         "70 MHz)"},
+        {"L,1,01,1,145,minus,,-5,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: offset_mhz: '-5' stored as '5.00000' (offsets are multiples of 0.05 MHz below "
+         "70 MHz)"},
+        {"L,1,01,1,145,minus,,0.62,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: offset_mhz: '0.62' stored as '0.60000' (offsets are multiples of 0.05 MHz "
+         "below 70 MHz)"},
+        {"L,1,01,1,145,simplex,,,5,,0,OFF,OFF,High,REPEATER,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: name: 'REPEATER' stored as 'REPEAT' (six characters of 0-9, A-Z, -, / and "
+         "space)"},
+        {"L,1,01,1,145,simplex,,,5,,0,OFF,OFF,High,a#b_c,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: name: 'a#b_c' stored as 'ABC' (six characters of 0-9, A-Z, -, / and space)"},
+        {"L,104,CALL,1,144,simplex,,,5,,0,OFF,OFF,High,HOME,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: name: 'HOME' ignored: CALL and VFO have no name or lockout"},
+        {"R,105,VFO,1,144,simplex,,,5,,0,OFF,OFF,High,,1,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: lockout: '1' ignored: CALL and VFO have no name or lockout"},
+    };
+    for (const ChangeCase& c : cases) {
+        const std::string text = NativeHeader + c.row + "\r\n";
+        const ChImportResult r = fx.import(text);
+        ASSERT_TRUE(r.ok()) << c.row << "\n" << rendered(r)[0];
+        ASSERT_EQ(rendered(r), std::vector<std::string>{c.message}) << c.row;
+        EXPECT_FALSE(r.issues[0].error);
+        const ChImportResult strict = fx.import(text, {.strict = true});
+        EXPECT_FALSE(strict.ok()) << c.row;
+        EXPECT_EQ(rendered(strict), std::vector<std::string>{c.message});
+    }
+    // The change is made as the editor makes it.
+    const ChImportResult r = fx.import(NativeHeader + cases[0].row);
+    EXPECT_EQ(r.table[1].rxFrequency(), 14511250u);
+    EXPECT_EQ(r.changedRecords, std::vector<int>{1});
+}
+
+TEST(ChannelCsv, EveryFaultInsideARowIsALineErrorInEnglish) {
+    Fixture fx;
+    // A step outside the list, exported as "?10"; the display keeps it until the step changes.
+    fx.table[7] = openRecord(14500000, 10, "ODD");
+    const std::string keep =
+        "L,7,07,1,145.00000,simplex,,,?10,,0,OFF,OFF,High,ODD,0,0,0,Off,0,0,"
+        "0,QT/DQT,DTMF,0";
+    EXPECT_NE(exportChannels(fx.table, ChCsvFormat::Native).find(keep), std::string::npos);
+    const ChangeCase cases[] = {
+        {replaceAll(keep, "ODD", "EVEN"),
+         "line 2: rx_step_khz: unknown value '?10' (one of 5, "
+         "6.25, 10, 12.5, 15, 20, 25, 30, 50, 100)"},
+        {"L,1,01,1,435,simplex,,,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: rx_mhz: 435 MHz is outside the band (134.00000-175.99999 MHz)"},
+        {"L,1,01,1,abc,simplex,,,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: rx_mhz: 'abc' is not a number of MHz"},
+        {"L,1,01,1,145,plus,,x,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: offset_mhz: 'x' is not a number of MHz"},
+        {"L,1,01,1,145,simplex,,,5,,0,OFF,66.6,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: enc_tone: unknown tone '66.6'"},
+        {"L,1,01,1,145,simplex,,,5,,2,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: reverse: '2' is not a number in 0-1"},
+        {"L,1,01,1,145,simplex,,,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,9,QT/DQT,DTMF,0",
+         "line 2: tt_dec: '9' is not a number in 0-8"},
+        {"L,1,01,1,145,duplex,,,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: mode: unknown value 'duplex' (one of split, simplex, plus, minus)"},
+        {"X,1,01,0", "line 2: group: unknown value 'X' (one of L, R)"},
+        {"L,106,,0", "line 2: pos: '106' is not a number in 0-105"},
+        {"L,1,02,0", "line 2: label: '02' does not match position 1"},
+        {"L,104,CALL,0", "line 2: open: CALL and VFO cannot be closed"},
+        {"L,1,01,1,145", "line 2: expected 25 fields, found 5"},
+        {"L,1,01,1,145,simplex,,,5,,0,OFF,OFF,High,\"A\nB\",0,0,0,Off,0,0,0,QT/DQT,DTMF,0,x",
+         "line 2: expected 25 fields, found 26"},
+    };
+    for (const ChangeCase& c : cases) {
+        const ChImportResult r = fx.import(NativeHeader + c.row + "\n");
+        EXPECT_FALSE(r.ok()) << c.row;
+        EXPECT_EQ(rendered(r), std::vector<std::string>{c.message});
+    }
+    // A channel listed twice names both lines; blank rows between still count as lines.
+    const std::string row = "L,3,03,0";
+    const ChImportResult twice = fx.import(NativeHeader + row + "\n\n" + row + "\n");
+    EXPECT_EQ(rendered(twice),
+              std::vector<std::string>{"line 4: channel L 03 is listed again (first on line 2)"});
+}
+
+TEST(ChannelCsv, TheHeaderMessageShowsTheWholeHeaderAndTheFirstDifference) {
+    const Fixture fx;
+    const std::string full =
+        "group,pos,label,open,rx_mhz,mode,tx_mhz,offset_mhz,rx_step_khz,tx_step_khz,reverse,"
+        "dec_tone,enc_tone,power,name,lockout,beat_shift,narrow,scrambler,compander,tt_enc,tt_dec,"
+        "sp_unmute,ptt_id,msk_call";
+    EXPECT_EQ(
+        rendered(fx.import("group,pos,label,open,rx,mode\n")),
+        std::vector<std::string>{"line 1: the header must be " + full + " (column 5 reads 'rx')"});
+    EXPECT_EQ(rendered(fx.import("")), std::vector<std::string>{"line 1: the header must be " +
+                                                                full + " (column 1 reads '')"});
+    EXPECT_EQ(rendered(fx.import(NativeHeader + "L,1,\"01,1\n")),
+              std::vector<std::string>{"line 2: unterminated quoted field"});
+}
+
+// Random rows: export rows with fields swapped for random texts, and rows of random fields. No
+// row may escape as anything but an English line message, nor may a refused import change a
+// record.
+TEST(ChannelCsv, RandomRowsGiveEnglishLineMessagesOnly) {
+    Fixture fx;
+    fx.table[7] = openRecord(14500000, 10, "ODD");
+    fx.table[8] = openRecord(99999999, 3, "");
+    fx.table[8].setTwoToneEncode(40);
+    fx.table[8].setDecodeCode(0x1234);
+    const std::string exported = exportChannels(fx.table, ChCsvFormat::Native, true);
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(exported);
+    std::string line;
+    std::getline(lines, line);
+    for (; std::getline(lines, line);) {
+        line.pop_back();
+        std::vector<std::string> f;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');) {
+            f.push_back(cell);
+        }
+        f.resize(25);
+        rows.push_back(f);
+    }
+    const std::vector<std::string> tokens = {
+        "",         "0",        "1",         "-1",    "99",    "106",
+        "?10",      "?40",      "1e9",       "145",   "70",    "-5",
+        "0.05",     "145.1234", "999.99999", "1e400", "nan",   "inf",
+        "L",        "r",        "VFO",       "CALL",  "split", "PLUS",
+        "OFF",      "D023N",    "d754i",     "67",    "254.1", "12.5",
+        "6.25",     "High",     "low2",      "User",  "MSK",   "QT/DQT - Opt",
+        "ABCDEFGH", "a b",      "#",         " "};
+    std::mt19937 random(23);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    for (int round = 0; round < 40; ++round) {
+        std::string text = NativeHeader;
+        for (int i = 0; i < 100; ++i) {
+            std::vector<std::string> f = rows[pick(rows.size())];
+            if (pick(4) == 0) {
+                f.resize(pick(27));
+            }
+            for (std::size_t k = pick(4); k > 0 && !f.empty(); --k) {
+                f[pick(f.size())] = tokens[pick(tokens.size())];
+            }
+            std::string row;
+            for (std::size_t c = 0; c < f.size(); ++c) {
+                row += (c ? "," : "") + f[c];
+            }
+            text += row + "\n";
+        }
+        ChImportResult r;
+        ASSERT_NO_THROW(r = fx.import(text));
+        for (const CsvIssue& issue : r.issues) {
+            EXPECT_NE(issue.reason, CsvReason::Internal) << describeIssue(issue, english());
+            const std::string message = describeIssue(issue, english());
+            EXPECT_EQ(message.rfind("line ", 0), 0u) << message;
+            for (unsigned char c : message) {
+                ASSERT_LT(c, 0x80) << message;
+            }
+        }
+        if (!r.ok()) {
+            EXPECT_TRUE(std::any_of(r.issues.begin(), r.issues.end(),
+                                    [](const CsvIssue& i) { return i.error; }));
+        }
+    }
+}
+
+// ---- the community layout ----
+
+const std::string CommunityHeader =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+    "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
+
+TEST(ChannelCsv, OurCommunityExportImportsToTheSameChannels) {
+    Fixture fx;
+    // One channel for every tone combination the layout names.
+    const std::pair<const char*, const char*> tones[] = {
+        {"OFF", "88.5"},    {"100.0", "67.0"},  {"D023N", "100.0"}, {"OFF", "D023I"},
+        {"D754I", "OFF"},   {"D065N", "D023N"}, {"110.9", "D031I"}, {"D411I", "D411N"},
+        {"254.1", "254.1"}, {"OFF", "OFF"}};
+    for (int i = 0; i < 10; ++i) {
+        ChRecord r =
+            openRecord(14400000 + 30000 * i, static_cast<unsigned>(i), "T" + std::to_string(i));
+        r.setDecodeCode(tone(tones[i].first));
+        r.setEncodeCode(tone(tones[i].second));
+        r.setNarrow(i % 2);
+        r.setPower(static_cast<unsigned>(i % 5));
+        r.setLockout(i % 3 == 0);
+        if (i == 4) {
+            r.setTxFrequency(15000000);
+            r.setTxStep(r.rxStep());
+        }
+        fx.table[static_cast<std::size_t>(recordIndexOf(1, 50 + i))] = r;
+    }
+    const std::string exported = exportChannels(fx.table, ChCsvFormat::Community, false, 1);
+    EXPECT_EQ(exported.substr(0, CommunityHeader.size()), CommunityHeader);
+    EXPECT_NE(exported.find("\r\n6,X,147.000000,-,5.000000,Cross,123.0,88.5,023,NN,754,Tone->DTCS,"
+                            "FM,5.00,,High,,,,,\r\n"),
+              std::string::npos)
+        << exported;
+    EXPECT_NE(exported.find("\r\n58,T7,146.100000,,0.000000,DTCS,88.5,88.5,411,NR,023,"),
+              std::string::npos)
+        << exported;
+    Fixture empty;
+    for (int pos = 0; pos < ChMemoryCount; ++pos) {
+        empty.table[static_cast<std::size_t>(recordIndexOf(1, pos))].bytes.fill(0xFF);
+    }
+    const ChImportResult r = empty.import(exported, {.group = 1});
+    ASSERT_TRUE(r.ok()) << rendered(r)[0];
+    EXPECT_TRUE(r.issues.empty()) << rendered(r)[0];
+    EXPECT_EQ(exportChannels(r.table, ChCsvFormat::Community, false, 1), exported);
+    for (int i = 0; i < 10; ++i) {
+        const auto at = static_cast<std::size_t>(recordIndexOf(1, 50 + i));
+        EXPECT_EQ(r.table[at].decodeCode(), fx.table[at].decodeCode()) << i;
+        EXPECT_EQ(r.table[at].encodeCode(), fx.table[at].encodeCode()) << i;
+    }
+}
+
+TEST(ChannelCsv, AHandWrittenCommunityFileImportsEveryToneMode) {
+    const Fixture fx;
+    const std::string text =
+        CommunityHeader +
+        "1,S20,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n"
+        "2,Rpt "
+        "Up,147.000000,+,0.600000,Tone,123.0,88.5,023,NN,023,Tone->Tone,NFM,5.00,S,Low1,,,,,\r\n"
+        "3,RptDn,146.940000,-,0.600000,TSQL,88.5,100.0,023,NN,023,Tone->Tone,FM,5.00,,Mid,,,,,\r\n"
+        "4,DCS,145.500000,,0.000000,DTCS,88.5,88.5,754,RN,023,Tone->Tone,FM,12.50,,,,,,,\r\n"
+        "5,TT,145.550000,,0.000000,Cross,71.9,77.0,023,NN,023,Tone->Tone,FM,5.00,,,,,,,\r\n"
+        "6,TD,145.600000,,0.000000,Cross,71.9,77.0,023,NR,065,Tone->DTCS,FM,5.00,,,,,,,\r\n"
+        "7,DT,145.650000,,0.000000,Cross,71.9,77.0,031,RN,065,DTCS->Tone,FM,5.00,,,,,,,\r\n"
+        "8,D-,145.700000,,0.000000,Cross,71.9,77.0,031,NN,065,DTCS->,FM,5.00,,,,,,,\r\n"
+        "9,-D,145.750000,,0.000000,Cross,71.9,77.0,031,NR,065,->DTCS,FM,5.00,,,,,,,\r\n"
+        "10,-T,145.800000,,0.000000,Cross,71.9,77.0,031,NN,065,->Tone,FM,5.00,,,,,,,\r\n"
+        "11,DD,145.850000,,0.000000,Cross,71.9,77.0,031,NR,065,DTCS->DTCS,FM,5.00,,,,,,,\r\n"
+        "12,Split,145.900000,split,150.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,25.00,,,,,,,\r\n";
+    const ChImportResult r = fx.import(text);
+    ASSERT_TRUE(r.ok()) << rendered(r)[0];
+    EXPECT_TRUE(r.issues.empty()) << rendered(r)[0];
+    struct Expect {
+        int pos;
+        uint32_t rx;
+        const char* dec;
+        const char* enc;
+    };
+    const Expect expects[] = {
+        {0, 14652000, "OFF", "OFF"},      {1, 14700000, "OFF", "123.0"},
+        {2, 14694000, "100.0", "100.0"},  {3, 14550000, "D754N", "D754I"},
+        {4, 14555000, "77.0", "71.9"},    {5, 14560000, "D065I", "71.9"},
+        {6, 14565000, "77.0", "D031I"},   {7, 14570000, "OFF", "D031N"},
+        {8, 14575000, "D065I", "OFF"},    {9, 14580000, "77.0", "OFF"},
+        {10, 14585000, "D065I", "D031N"}, {11, 14590000, "OFF", "OFF"},
+    };
+    for (const Expect& e : expects) {
+        const ChRecord& c = r.table[static_cast<std::size_t>(e.pos)];
+        EXPECT_FALSE(c.closed()) << e.pos;
+        EXPECT_EQ(c.rxFrequency(), e.rx) << e.pos;
+        EXPECT_EQ(c.decodeCode(), tone(e.dec)) << e.pos;
+        EXPECT_EQ(c.encodeCode(), tone(e.enc)) << e.pos;
+    }
+    const ChRecord& up = r.table[1];
+    EXPECT_EQ(IicToChName(up.nameBytes()), "RPT UP");
+    EXPECT_EQ(up.shiftDir(), shift::Plus);
+    EXPECT_EQ(up.offset(), 60000u);
+    EXPECT_TRUE(up.narrow());
+    EXPECT_TRUE(up.lockout());
+    EXPECT_EQ(up.power(), 0u);
+    EXPECT_EQ(r.table[2].shiftDir(), shift::Minus);
+    EXPECT_EQ(r.table[2].power(), 3u);
+    EXPECT_EQ(r.table[3].rxStep(), 3u);
+    EXPECT_EQ(r.table[11].txFrequency(), 15000000u);
+    EXPECT_EQ(r.table[11].rxStep(), 6u);
+    EXPECT_EQ(r.table[11].txStep(), 6u);
+    // Channels the file does not name stay as they were.
+    EXPECT_EQ(r.table[42], fx.table[42]);
+}
+
+TEST(ChannelCsv, CommunityRowsThisRadioCannotTakeAreNamed) {
+    const Fixture fx;
+    // An older file: 17 columns, no RxDtcsCode, CrossMode or Power; Location from 0.
+    const std::string old =
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+        "Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL\n";
+    const ChangeCase cases[] = {
+        {old + "0,A,146.52,,0,,88.5,88.5,023,NN,FM,5.00,,calling,,,\n",
+         "line 2: Comment: 'calling' has no place in this radio: ignored"},
+        {old + "0,A,446.0,,0,,88.5,88.5,023,NN,FM,5.00,,,,,\n",
+         "line 2: Frequency: 446.0 MHz is outside the band (134.00000-175.99999 MHz): row "
+         "skipped"},
+        {old + "0,A,146.52,off,0,,88.5,88.5,023,NN,FM,5.00,,,,,\n",
+         "line 2: Duplex: 'off' (transmit inhibited) is not available: stored as simplex"},
+        {old + "0,A,146.52,,0,,88.5,88.5,023,NN,FM,9.00,,,,,\n",
+         "line 2: TStep: '9.00' stored as '10' (nearest step of the list)"},
+        {old + "0,A,146.52,,0,,88.5,88.5,023,NN,FM,5.00,P,,,,\n",
+         "line 2: Skip: 'P' has no place in this radio: ignored"},
+        {old + "0,Repeater7,146.52,,0,,88.5,88.5,023,NN,FM,5.00,,,,,\n",
+         "line 2: Name: 'Repeater7' stored as 'REPEAT' (six characters of 0-9, A-Z, -, / and "
+         "space)"},
+        {CommunityHeader + "1,A,146.52,,0,,88.5,88.5,023,NN,023,,FM,5.00,,5.0W,,,,,\n",
+         "line 2: Power: '5.0W' is no power level of this radio: 'High' kept"},
+        {old + "0,A,146.52,,0,TSQL-R,88.5,88.5,023,NN,FM,5.00,,,,,\n",
+         "line 2: Tone: 'TSQL-R' cannot be set on this radio"},
+        {old + "0,A,146.52,,0,DTCS-R,88.5,88.5,023,NN,FM,5.00,,,,,\n",
+         "line 2: Tone: 'DTCS-R' cannot be set on this radio"},
+        {old + "0,A,146.52,,0,Tone,88.6,88.5,023,NN,FM,5.00,,,,,\n",
+         "line 2: rToneFreq: unknown tone '88.6'"},
+        {old + "0,A,146.52,,0,DTCS,88.5,88.5,024,NN,FM,5.00,,,,,\n",
+         "line 2: DtcsCode: unknown tone '024'"},
+        {old + "0,A,146.52,,0,,88.5,88.5,023,NN,AM,5.00,,,,,\n",
+         "line 2: Mode: 'AM' cannot be set on this radio"},
+        {old + "100,A,146.52,,0,,88.5,88.5,023,NN,FM,5.00,,,,,\n0,B,146.52,,0,,88.5,88.5,023,NN,FM,"
+               "5.00,,,,,\n",
+         "line 2: Location: '100' is not a number in 0-99"},
+    };
+    for (const ChangeCase& c : cases) {
+        const ChImportResult r = fx.import(c.row);
+        EXPECT_EQ(rendered(r), std::vector<std::string>{c.message}) << c.row;
+    }
+    // Locations from 1 unless the file has a 0, or as --location-base says.
+    const std::string one =
+        CommunityHeader + "1,A,146.52,,0,,88.5,88.5,023,NN,023,,FM,5.00,,,,,,,\n";
+    EXPECT_FALSE(fx.import(one).table[0].closed());
+    EXPECT_EQ(fx.import(one).changedRecords, std::vector<int>{0});
+    EXPECT_EQ(fx.import(one, {.locationBase = 0}).changedRecords, std::vector<int>{1});
+    EXPECT_EQ(fx.import(one, {.group = 1}).changedRecords, std::vector<int>{ChGroupSize});
+    // Under --strict a skipped row and a changed value refuse the file; an ignored column does not.
+    EXPECT_FALSE(fx.import(cases[1].row, {.strict = true}).ok());
+    EXPECT_FALSE(fx.import(cases[3].row, {.strict = true}).ok());
+    EXPECT_TRUE(fx.import(cases[0].row, {.strict = true}).ok());
+}
+
+// Excerpts of the lists owners of that layout pass around, as their files have them.
+TEST(ChannelCsv, StockCommunityListsImportIntoTheBandTheyFit) {
+    const Fixture fx;
+    const std::string head =
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+        "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n";
+    const auto row = [](int loc, const std::string& name, const std::string& mhz,
+                        const std::string& duplex = "", const std::string& offset = "0.000000") {
+        return std::to_string(loc) + "," + name + "," + mhz + "," + duplex + "," + offset +
+               ",,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,,,,,\n";
+    };
+    const std::string marine = head + row(1, "16", "156.800000") + row(2, "06", "156.300000") +
+                               row(3, "09", "156.450000") + row(4, "22A", "157.100000") +
+                               row(5, "01", "160.650000", "-", "4.600000");
+    const std::string murs = head + row(1, "MURS1", "151.820000") + row(2, "MURS2", "151.880000") +
+                             row(3, "MURS3", "151.940000") + row(4, "Blue Dot", "154.570000") +
+                             row(5, "Green Dot", "154.600000");
+    const std::string weather = head + row(1, "WX1", "162.550000") + row(2, "WX2", "162.400000") +
+                                row(3, "WX3", "162.475000") + row(4, "WX7", "162.525000");
+    const std::string calling = head + row(1, "6m", "52.525000") + row(2, "2m", "146.520000") +
+                                row(3, "1.25m", "223.500000") + row(4, "70cm", "446.000000");
+    for (const auto& [list, open, skipped] :
+         {std::tuple{marine, 5, 0}, std::tuple{murs, 5, 0}, std::tuple{weather, 4, 0},
+          std::tuple{calling, 1, 3}}) {
+        const ChImportResult r = fx.import(list);
+        ASSERT_TRUE(r.ok()) << rendered(r)[0];
+        int skips = 0;
+        for (const CsvIssue& i : r.issues) {
+            skips += i.reason == CsvReason::SkippedOutsideBand;
+            EXPECT_TRUE(i.reason == CsvReason::SkippedOutsideBand ||
+                        i.reason == CsvReason::PowerKept || i.reason == CsvReason::NameStored)
+                << describeIssue(i, english());
+        }
+        EXPECT_EQ(skips, skipped);
+        EXPECT_EQ(static_cast<int>(r.changedRecords.size()), open);
+        for (int record : r.changedRecords) {
+            EXPECT_EQ(r.table[static_cast<std::size_t>(record)].rxStep(), 0u);
+        }
+    }
+    EXPECT_EQ(fx.import(marine).table[0].rxFrequency(), 15680000u);
+    EXPECT_EQ(fx.import(marine).table[4].offset(), 460000u);
+    // Channel 22A on 12.5 kHz, as some lists give it, keeps its frequency with the step it names.
+    const ChImportResult half = fx.import(
+        head + "1,X,157.112500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,12.50,,,,,,,\n");
+    EXPECT_TRUE(half.issues.empty());
+    EXPECT_EQ(half.table[0].rxFrequency(), 15711250u);
+}
+
+}  // namespace
+}  // namespace rq810

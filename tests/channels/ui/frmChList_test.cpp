@@ -1,0 +1,136 @@
+#include "channels/ui/frmChList.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "app/builtin_settings.h"
+#include "channels/ch_mem.h"
+#include "image/passes.h"
+#include "support/test_support.h"
+
+namespace rq810 {
+namespace {
+
+const std::string Header =
+    "group,pos,label,open,rx_mhz,mode,tx_mhz,offset_mhz,rx_step_khz,tx_step_khz,reverse,dec_tone,"
+    "enc_tone,power,name,lockout,beat_shift,narrow,scrambler,compander,tt_enc,tt_dec,sp_unmute,"
+    "ptt_id,msk_call\n";
+const std::string ChangedRow =
+    "L,1,01,1,145.1234,simplex,,,12.5,,0,OFF,OFF,High,REPEATER,0,0,0,Off,0,0,0,QT/DQT,DTMF,0\n";
+
+// The save dialog answers with a file and the filter the test chose.
+class ScriptedSave : public ChListSaveDialog {
+  public:
+    std::string path;
+    int filter = 0;
+    std::vector<FileDialogRequest> requests;
+    std::pair<std::string, int> saveFileNameAndFilter(const FileDialogRequest& request) override {
+        requests.push_back(request);
+        return {path, filter};
+    }
+};
+
+struct ListBench : test::TestBench {
+    explicit ListBench(int language = lang::English)
+        : TestBench(std::string(builtinSettingsTemplate())) {
+        ws.LanguageCode = language;
+        LoadSoftFaceText(ws);
+        ReadChInfo(ws);
+        NewFileSol(ws);
+    }
+    // Imports text through the menu command; look sees the preview before press is clicked.
+    bool import(const std::string& text, const char* press,
+                const std::function<void(frmChList&)>& look = {}) {
+        const auto path = dir / "in.csv";
+        test::writeFile(path, text);
+        files.answers.push_back(path.string());
+        Services s = services();
+        return importChannelList(ws, s, nullptr, [&](frmChList& preview) {
+            preview.show();
+            QApplication::processEvents();
+            if (look) {
+                look(preview);
+            }
+            preview.findChild<QPushButton*>(press)->click();
+            return preview.result() == QDialog::Accepted;
+        });
+    }
+};
+
+QStringList items(frmChList& preview) {
+    QStringList list;
+    auto* issues = preview.findChild<QListWidget*>("listIssues");
+    for (int i = 0; i < issues->count(); ++i) {
+        list << issues->item(i)->text();
+    }
+    return list;
+}
+
+TEST(ChListPreview, ShowsTheChangesAndAppliesOnlyOnApply) {
+    ListBench b;
+    const ChTable before = b.ws.chMem.ChInfo;
+    const auto look = [](frmChList& preview) {
+        EXPECT_EQ(preview.windowTitle(), "Import Channels");
+        EXPECT_EQ(preview.findChild<QLabel*>("lblSummary")->text(), "Channels that will change: 1");
+        EXPECT_EQ(
+            items(preview),
+            (QStringList{"line 2: rx_mhz: '145.1234' stored as '145.11250' (12.5 kHz step)",
+                         "line 2: name: 'REPEATER' stored as 'REPEAT' (six characters of 0-9, "
+                         "A-Z, -, / and space)"}));
+        EXPECT_TRUE(preview.findChild<QPushButton*>("cmdApply")->isEnabled());
+        EXPECT_EQ(preview.findChild<QPushButton*>("cmdApply")->text(), "Apply");
+    };
+    EXPECT_FALSE(b.import(Header + ChangedRow, "cmdCancel", look));
+    EXPECT_EQ(b.ws.chMem.ChInfo, before);
+    EXPECT_TRUE(b.import(Header + ChangedRow, "cmdApply", look));
+    EXPECT_EQ(b.ws.chMem.ChInfo[1].rxFrequency(), 14511250u);
+    for (int record = 2; record < ChRecordCount; ++record) {
+        EXPECT_EQ(b.ws.chMem.ChInfo[static_cast<std::size_t>(record)],
+                  before[static_cast<std::size_t>(record)]);
+    }
+}
+
+TEST(ChListPreview, AFileWithErrorsCannotBeApplied) {
+    ListBench b;
+    const ChTable before = b.ws.chMem.ChInfo;
+    EXPECT_FALSE(b.import(Header + "L,1,01,1,435,simplex,,,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,"
+                                   "QT/DQT,DTMF,0\n",
+                          "cmdApply", [](frmChList& preview) {
+                              EXPECT_FALSE(
+                                  preview.findChild<QPushButton*>("cmdApply")->isEnabled());
+                              EXPECT_EQ(preview.findChild<QLabel*>("lblSummary")->text(),
+                                        "The file has errors; nothing was applied.");
+                              EXPECT_EQ(items(preview).size(), 1);
+                          }));
+    EXPECT_EQ(b.ws.chMem.ChInfo, before);
+}
+
+TEST(ChListPreview, SpeaksTheInterfaceLanguage) {
+    ListBench b(lang::SimplifiedChinese);
+    b.import(Header + ChangedRow, "cmdCancel", [](frmChList& preview) {
+        EXPECT_EQ(preview.windowTitle(), "导入信道");
+        EXPECT_EQ(preview.findChild<QPushButton*>("cmdApply")->text(), "应用");
+        EXPECT_EQ(preview.findChild<QPushButton*>("cmdCancel")->text(), "取消");
+        EXPECT_EQ(items(preview).value(0),
+                  "第 2 行: rx_mhz: “145.1234”存为“145.11250”（步进 12.5 kHz）");
+    });
+}
+
+TEST(ChListPreview, ExportWritesTheLayoutOfTheChosenFilter) {
+    ListBench b;
+    ScriptedSave save;
+    for (int filter : {0, 1}) {
+        save.filter = filter;
+        save.path = (b.dir / ("out" + std::to_string(filter) + ".csv")).string();
+        exportChannelList(b.ws, save);
+        const std::string text = test::readFile(save.path);
+        EXPECT_EQ(text.substr(0, 9), filter == 0 ? "group,pos" : "Location,");
+        EXPECT_EQ(save.requests.back().filter, "Channel list|*.csv|Community CSV (CHIRP)|*.csv");
+    }
+}
+
+}  // namespace
+}  // namespace rq810
