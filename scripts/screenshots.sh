@@ -25,14 +25,13 @@ settings=$work/bin/Uninstall.exe
 # A start that is not the first: the language is the one set here, not the system's.
 ini_edit "$settings" Setting FirRun 0
 
-# shoot LANGUAGE SUFFIX WHAT...: one run of the tool in a language, one picture per WHAT. The
-# channel editor is wider than the main window's first size: the window is enlarged for it.
+# shoot LANGUAGE SUFFIX WHAT...: one run of the tool in a language, one picture per WHAT, all at
+# the main window's designed size.
 shoot() {
     local language=$1 suffix=$2 what
     shift 2
     local steps=(--settings "$settings" --read)
     for what in "$@"; do
-        [ "$what" = channels ] && steps+=(--size 1200x760)
         steps+=(--shot "$what" "$root/docs/images/$what-$suffix.png")
     done
     ini_edit "$settings" Setting Language "$language"

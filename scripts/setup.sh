@@ -3,6 +3,7 @@
 # there. Runs apt-get as root, or through sudo.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
+          qt6-translations-l10n
           libgtest-dev fonts-wqy-microhei xvfb xauth clang libclang-rt-14-dev
           poppler-utils)
 missing=()

@@ -96,4 +96,18 @@ std::filesystem::path helpFilePath(const std::filesystem::path& programFolder, i
     return programFolder / helpFileName(languageCode);
 }
 
+std::optional<std::filesystem::path> helpDocument(const std::filesystem::path& programFolder,
+                                                  int languageCode,
+                                                  const std::filesystem::path& guideFromProgram,
+                                                  const std::filesystem::path& sourceGuide) {
+    std::error_code ec;
+    for (const std::filesystem::path& candidate : {helpFilePath(programFolder, languageCode),
+                                                   programFolder / guideFromProgram, sourceGuide}) {
+        if (!candidate.empty() && std::filesystem::is_regular_file(candidate, ec)) {
+            return candidate.lexically_normal();
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace rq810

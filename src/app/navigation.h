@@ -37,4 +37,12 @@ std::span<const std::string_view> exitCloseOrder();
 std::string helpFileName(int languageCode);
 std::filesystem::path helpFilePath(const std::filesystem::path& programFolder, int languageCode);
 
+// What the help command opens: the language's help file when it exists, else the user guide as
+// installed beside the program (guideFromProgram, relative to the program folder), else the
+// guide of the source tree a build was made from. None when neither exists.
+std::optional<std::filesystem::path> helpDocument(const std::filesystem::path& programFolder,
+                                                  int languageCode,
+                                                  const std::filesystem::path& guideFromProgram,
+                                                  const std::filesystem::path& sourceGuide);
+
 }  // namespace rq810

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QSerialPort>
 #include <cctype>
 #include <cstdio>
 #include <iostream>
@@ -16,6 +15,7 @@
 #include "comm/io/com_port.h"
 #include "comm/io/transfer_controller.h"
 #include "comm/ports.h"
+#include "comm/transfer_messages.h"
 #include "comm/transfer_sequence.h"
 #include "comm/verify.h"
 #include "image/passes.h"
@@ -97,20 +97,6 @@ std::string selectPort(Workspace& ws, ComPort& port, const std::string& dev) {
     return dev;
 }
 
-// Why a device would not open, in the serial layer's own words.
-std::string openProblem(const std::string& device) {
-    QSerialPort probe(QString::fromStdString(device));
-    if (probe.open(QIODevice::ReadWrite)) {
-        probe.close();
-        return "it was busy";
-    }
-    std::string why = probe.errorString().toStdString();
-    if (probe.error() == QSerialPort::PermissionError) {
-        why += " (the user must be in the dialout group)";
-    }
-    return why;
-}
-
 // Progress as a bar on stderr when it is a terminal, and the trace lines on stdout when asked.
 class Console : public QObject {
   public:
@@ -179,10 +165,12 @@ class Console : public QObject {
 // One session's port, controller and console.
 struct Station {
     Station(Workspace& ws, const std::string& dev, bool trace)
-        : port(ws),
+        : ws(ws),
+          port(ws),
           device(selectPort(ws, port, dev)),
           controller(ws, port),
           console(controller, trace) {}
+    Workspace& ws;
     EventLoop loop;
     ComPort port;
     std::string device;
@@ -205,7 +193,12 @@ void run(Station& s, ComOperation operation, const char* what) {
         case TransferOutcome::Succeeded:
             return;
         case TransferOutcome::PortNotOpened:
-            throw Failure("cannot open the port " + s.device + ": " + openProblem(s.device));
+            throw Failure(englishTexts()[text::PortOpenFailed] + " " +
+                          portOpenDetail(englishTexts(), s.port.lastOpenFailure()));
+        case TransferOutcome::BandMismatch:
+            throw Failure(
+                englishTexts()[text::BandMismatch] + " " +
+                bandMismatchDetail(englishTexts(), s.controller.radioBand(), s.ws.BandIndex));
         case TransferOutcome::Abandoned:
             throw Failure(englishTexts()[text::CommFailed] + " (the " + what + " gave up after " +
                           std::to_string(TransferSequence::AbandonAbove + 1) + " failed attempts)" +

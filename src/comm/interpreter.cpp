@@ -276,6 +276,7 @@ void ProtocolCom::lookAtInput() {
     const std::vector<uint8_t> reply(input_.begin() + static_cast<std::ptrdiff_t>(echo),
                                      input_.begin() + static_cast<std::ptrdiff_t>(echo + n));
     input_.clear();
+    lastReply_ = reply;
     bool matched = false;
     if (!guarded("modCommun->RxComDat", [&] {
             guarded("modCommun->ComDataShow", [&] { setup_.trace.ComDataShow(true, reply); });

@@ -132,6 +132,8 @@ class ProtocolCom {
     bool ok() const { return ok_; }
     // Polls waited in the current or last receive.
     int pollsWaited() const { return polls_; }
+    // The reply of the last complete receive, whether it matched or not.
+    const std::vector<uint8_t>& lastReply() const { return lastReply_; }
 
   private:
     enum class Stage { Pausing, Clearing, Sending, Receiving, Done };
@@ -154,6 +156,7 @@ class ProtocolCom {
     std::vector<uint8_t> burst_;
     std::vector<std::string> expected_;
     std::vector<uint8_t> input_;
+    std::vector<uint8_t> lastReply_;
     int polls_ = 0;
     int pollLimit_ = 0;
     bool ok_ = true;

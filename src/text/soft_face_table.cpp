@@ -232,6 +232,18 @@ constexpr SoftFaceRow Rows[] = {
      "Nothing was transferred: correct the address.",
      "读写结束地址超出电台存储器范围 (0000 至 1FFF H)，未进行任何读写，请修改地址。"},
     // 510-539: window fit and messages
+    {510, "COM%1 (%2): no such device. Connect the programming cable, or choose another port.",
+     "COM%1 (%2): 设备不存在。请连接写频线，或选择其它端口。"},
+    {511, "COM%1 (%2) is in use by another program. Close that program, then try again.",
+     "COM%1 (%2) 正被其它程序占用。请关闭该程序后重试。"},
+    {512,
+     "COM%1 (%2): permission denied. Add your user to the dialout group (sudo adduser $USER "
+     "dialout), then log out and in again.",
+     "COM%1 (%2): 没有访问权限。请把用户加入 dialout 组 (sudo adduser $USER "
+     "dialout)，然后重新登录。"},
+    {513, "COM%1 (%2) could not be opened: %3", "COM%1 (%2) 无法打开: %3"},
+    {514, "no device", "无设备"},
+    {515, "radio: %1 MHz, data: %2 MHz", "对讲机: %1 MHz, 数据: %2 MHz"},
     // 540-569: channel list import and export
     {540, "line %1", "第 %1 行"},
     {541, "'%1' is not a number in %3", "“%1”不是 %3 范围内的数"},

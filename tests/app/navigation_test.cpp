@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
+#include "support/test_support.h"
+
 namespace rq810 {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(Navigation, NodesComeInIndexOrderUnderKnownParents) {
     const auto nodes = navigationNodes();
@@ -80,6 +85,26 @@ TEST(Navigation, HelpFileFollowsTheLanguage) {
     EXPECT_EQ(helpFileName(3), "EngHelp.CHM");
     EXPECT_EQ(helpFileName(7), "EngHelp.CHM");
     EXPECT_EQ(helpFilePath("/opt/rq810", 1), std::filesystem::path("/opt/rq810/ChsHelp.CHM"));
+}
+
+TEST(Navigation, HelpFallsBackToTheInstalledThenTheBuildsUserGuide) {
+    test::TempDir dir;
+    const fs::path bin = dir / "prefix" / "bin";
+    const fs::path installed = dir / "prefix" / "share" / "doc" / "rq810" / "user-guide.md";
+    const fs::path source = dir / "src" / "docs" / "user-guide.md";
+    const fs::path fromBin = "../share/doc/rq810/user-guide.md";
+    fs::create_directories(bin);
+    EXPECT_EQ(helpDocument(bin, 3, fromBin, source), std::nullopt) << "nothing to open";
+    fs::create_directories(source.parent_path());
+    test::writeFile(source, "guide");
+    EXPECT_EQ(helpDocument(bin, 3, fromBin, source), source);
+    fs::create_directories(installed.parent_path());
+    test::writeFile(installed, "guide");
+    EXPECT_EQ(helpDocument(bin, 3, fromBin, source), installed.lexically_normal());
+    test::writeFile(bin / "EngHelp.CHM", "help");
+    EXPECT_EQ(helpDocument(bin, 3, fromBin, source), bin / "EngHelp.CHM");
+    EXPECT_EQ(helpDocument(bin, 1, fromBin, source), installed.lexically_normal())
+        << "the Chinese help file is missing";
 }
 
 }  // namespace

@@ -135,10 +135,17 @@ TEST(CliFaults, EveryFaultEndsWithTheExactImageOrACleanFailure) {
             EXPECT_TRUE(saved == test::readFile(sent[0])) << f.name;
         } else {
             EXPECT_EQ(w.exitCode, 1) << f.name;
-            // Blocks stored before the failure leave the radio half written, and it says so.
+            // A radio of another band is named at once; no retry could change it. Blocks stored
+            // before a failure leave the radio half written, and it says so.
             const std::string mix = f.writeRefusedAtHandshake ? "" : " " + WriteLeftMix;
-            EXPECT_EQ(w.err, "rq810-cli write: " + CommFailed +
-                                 " (the write gave up after 12 failed attempts)" + mix + "\n")
+            EXPECT_EQ(w.err, std::string(f.name) == "radio of another band"
+                                 ? "rq810-cli write: Frequency range is not right! radio: "
+                                   "340-399.995 MHz, data: 134-175.995 MHz
+"
+                                 : "rq810-cli write: " + CommFailed +
+                                       " (the write gave up after 12 failed attempts)" + mix +
+                                       "
+")
                 << f.name;
         }
         if (f.writeRefusedAtHandshake) {

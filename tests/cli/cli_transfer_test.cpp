@@ -196,11 +196,12 @@ TEST(CliTransfer, FailuresExitOneWithOneLineAndUsageTwo) {
         {"silent radio", abandonedRead.wait(), 1,
          "rq810-cli read: " + CommFailed + " (the read gave up after 12 failed attempts)\n"},
         {"radio of another band", refusedWrite.wait(), 1,
-         "rq810-cli write: " + CommFailed + " (the write gave up after 12 failed attempts)\n"},
+         "rq810-cli write: Frequency range is not right! radio: 400-479.995 MHz, data: "
+         "134-175.995 MHz\n"},
         {"missing device",
          cli.run("read", {"--port", cli.path("nothing"), "-o", cli.path("x.dat")}), 1,
-         "rq810-cli read: cannot open the port " + cli.path("nothing") +
-             ": No such file or directory\n"},
+         "rq810-cli read: Failed to open port! COM1 (" + cli.path("nothing") +
+             "): no such device. Connect the programming cable, or choose another port.\n"},
         {"COM16 without a usable device",
          cli.run("read", {"--port", "COM16", "-o", cli.path("x.dat")}), 1, ""},
         {"image of another band",

@@ -41,9 +41,9 @@ constexpr const char* Usage =
     "                      its receive frequency\n"
     "  --print-rx POS      print the receive frequency the channel editor shows for POS\n"
     "  --size WxH          resize the main window, as a user enlarging it\n"
-    "  --shot WHAT FILE    save a picture as PNG: main (the main window), channels (the main\n"
-    "                      window with the channel editor open) or commun (the read/write\n"
-    "                      window as the last transfer left it)\n";
+    "  --shot WHAT FILE    save a picture as PNG: main (the main window), channels, sysset,\n"
+    "                      dtmf or twotone (the main window with that editor open) or commun\n"
+    "                      (the read/write window as the last transfer left it)\n";
 
 // A step that can run no longer than this is stuck, for instance behind a modal dialog.
 constexpr int StepLimitMs = 120000;
@@ -125,6 +125,9 @@ class Tour {
             picture = settled(main_);
         } else if (what == QLatin1String("commun")) {
             picture = lastCommun_;
+        } else if (const char* node = editorNode(what)) {
+            main_.openNode(QLatin1String(node));
+            picture = settled(main_);
         }
         if (picture.isNull()) {
             std::cerr << "rq810-tour: nothing to picture as '" << what.toStdString() << "'\n";
@@ -134,6 +137,20 @@ class Tour {
     }
 
   private:
+    // The tree node of an editing window that a picture may show.
+    static const char* editorNode(const QString& what) {
+        if (what == QLatin1String("sysset")) {
+            return "SysSet";
+        }
+        if (what == QLatin1String("dtmf")) {
+            return "DTMF";
+        }
+        if (what == QLatin1String("twotone")) {
+            return "2-Tone";
+        }
+        return nullptr;
+    }
+
     static QPixmap settled(QWidget& widget) {
         QApplication::processEvents();
         return widget.grab();

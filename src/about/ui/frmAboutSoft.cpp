@@ -58,6 +58,8 @@ void frmAboutSoft::InitFace() {
             ui_->lblUseRange->setText(qs(texts->useRange));
             ui_->lblVersion->setText(qs(texts->version));
             ui_->lblRelease->setText(qs(texts->release));
+            // The maker's sentence is a designed caption, shown only where nothing replaces it.
+            ui_->lblDescription->clear();
         }
         ui_->lblRights->setVisible(true);
         const QFont face = faceFont(ws_.FaceFontName, ws_.LanguageCode);

@@ -29,6 +29,7 @@
 #include "app/ui/editor_window.h"
 #include "app/ui/frmTreeView.h"
 #include "app/ui/qt_platform.h"
+#include "app/ui/qt_translations.h"
 #include "app/ui/toolbar_icons.h"
 #include "channels/ui/frmChList.h"
 #include "comm/io/com_port.h"
@@ -333,6 +334,7 @@ void mdifrmMain::connectCommands() {
         connect(item, &QAction::triggered, this, [this, code = code] { languageChosen(code); });
     }
     comCommun_->setPortDialog([this] { showPortDialog(ws_, *comCommun_, this); });
+    comCommun_->setMessageBoxes(&services_.messages);
 
     toolCommands_ = {
         {"FileNew", fileNew},
@@ -366,10 +368,12 @@ void mdifrmMain::ExitSoft() {
 
 void mdifrmMain::Help() {
     guard(ws_.log, "mdifrmMain->Help", [&] {
-        const std::filesystem::path file = helpFilePath(programFolder_, ws_.LanguageCode);
-        // A missing help file opens nothing and is not reported.
-        if (std::filesystem::exists(file)) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+        // Without the language's help file the user guide opens instead; without either,
+        // nothing opens and nothing is reported.
+        const std::optional<std::filesystem::path> file = helpDocument(
+            programFolder_, ws_.LanguageCode, RQ810_GUIDE_FROM_PROGRAM, RQ810_SOURCE_GUIDE);
+        if (file) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())));
         }
     });
 }
@@ -487,6 +491,7 @@ void mdifrmMain::closeEvent(QCloseEvent* event) {
 
 void mdifrmMain::languageRead() {
     checkLanguageItem();
+    installQtTranslations(ws_.LanguageCode);
 }
 
 void mdifrmMain::dockNavigation() {

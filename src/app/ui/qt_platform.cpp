@@ -93,7 +93,12 @@ QString qtFilter(const std::string& classicFilter) {
     QStringList parts = QString::fromStdString(classicFilter).split('|');
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
+        const QString& description = parts[i];
+        const QString& pattern = parts[i + 1];
+        // "Data File(*.dat)" names its pattern already: once is enough.
+        filters << (description.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')'))
+                        ? description
+                        : QStringLiteral("%1 (%2)").arg(description, pattern));
     }
     return filters.join(QStringLiteral(";;"));
 }

@@ -2,10 +2,12 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
+#include <functional>
 
 #include "app/convert.h"
 #include "channels/ch_mem.h"
@@ -163,6 +165,29 @@ void showEntryNotice(QLineEdit* box, const std::string& notice) {
     box->setToolTip(QString::fromStdString(notice));
 }
 
+// Enter, Return or Space on the grid: the channel under the keyboard cursor is chosen.
+class ChooseKeys : public QObject {
+  public:
+    ChooseKeys(QObject* parent, std::function<void()> choose)
+        : QObject(parent), choose_(std::move(choose)) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) {
+            return false;
+        }
+        choose_();
+        return true;
+    }
+
+  private:
+    std::function<void()> choose_;
+};
+
 }  // namespace
 
 frmChMem::frmChMem(Workspace& ws, QWidget* parent)
@@ -182,6 +207,12 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
     connect(grid, &QTableWidget::cellClicked, this,
             [this](int row, int) { vsfgGridCh_Click(row); });
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { vsfgGridCh_DblClick(); });
+    // The keyboard chooses a channel as a click does: the arrow keys move the cursor while the
+    // selection stays on the channel shown, and Enter or Space shows the one under the cursor.
+    grid->installEventFilter(
+        new ChooseKeys(grid, [this] { vsfgGridCh_Click(ui_->vsfgGridCh->currentRow()); }));
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectShownRow(chNumNow_ % ChGroupSize); });
     for (int k = 0; k < static_cast<int>(optChMemGrp_.size()); ++k) {
         connect(optChMemGrp_[k], &QRadioButton::clicked, this, [this, k] { optChMemGrp_Click(k); });
     }
@@ -495,6 +526,25 @@ void frmChMem::markRow(int p) {
             }
         }
     }
+    // The grid's cursor and selection stay on the channel the panel shows.
+    if (grid->columnCount() > FrequencyColumn) {
+        grid->setCurrentCell(p, FrequencyColumn);
+        selectShownRow(p);
+    }
+}
+
+void frmChMem::selectShownRow(int p) {
+    QTableWidget* grid = ui_->vsfgGridCh;
+    // While the lock is on no cell is shown selected.
+    if (grid->selectionMode() == QAbstractItemView::NoSelection ||
+        grid->columnCount() <= FrequencyColumn || p < 0 || p >= grid->rowCount()) {
+        return;
+    }
+    const QModelIndex shown = grid->model()->index(p, FrequencyColumn);
+    const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
+    if (selected.size() != 1 || selected.front() != shown) {
+        grid->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
+    }
 }
 
 void frmChMem::setCell(int p, int column, const std::string& text) {
@@ -520,10 +570,12 @@ void frmChMem::applyChannelLock() {
     QTableWidget* grid = ui_->vsfgGridCh;
     // While locked a click still chooses the channel, but no cell is shown selected.
     if (ws_.channelsLocked()) {
-        grid->clearSelection();
+        // The mode first: the selection of the shown channel is kept only while selecting is on.
         grid->setSelectionMode(QAbstractItemView::NoSelection);
+        grid->clearSelection();
     } else {
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        selectShownRow(chNumNow_ % ChGroupSize);
     }
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }

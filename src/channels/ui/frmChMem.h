@@ -68,6 +68,7 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     void showTxControls(bool txControls);
     void colourGroup();
     void markRow(int position);
+    void selectShownRow(int position);
     void setCell(int position, int column, const std::string& text);
     ChRecord& record();
     const std::string& face(int entry) const;

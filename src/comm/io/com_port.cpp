@@ -1,7 +1,11 @@
 #include "comm/io/com_port.h"
 
-#include <QSerialPortInfo>
+#include <unistd.h>
 
+#include <QSerialPortInfo>
+#include <filesystem>
+
+#include "app/platform.h"
 #include "image/workspace.h"
 
 namespace rq810 {
@@ -44,6 +48,29 @@ ErrorInfo portErrorInfo(QSerialPort::SerialPortError error, int comNo, const std
         default:
             return {err::IoError, source};
     }
+}
+
+PortOpenFailure diagnoseOpenFailure(QSerialPort::SerialPortError error, const QString& errorText,
+                                    int comNo, const std::string& device) {
+    std::error_code ec;
+    const bool exists = !device.empty() && std::filesystem::exists(device, ec);
+    SerialOpenError kind = SerialOpenError::Other;
+    switch (error) {
+        case QSerialPort::DeviceNotFoundError:
+            kind = SerialOpenError::NotFound;
+            break;
+        case QSerialPort::PermissionError:
+            kind = SerialOpenError::Permission;
+            break;
+        case QSerialPort::OpenError:
+            kind = SerialOpenError::AlreadyOpen;
+            break;
+        default:
+            break;
+    }
+    // The serial layer names a lock file held by another program a permission error too.
+    const bool accessAllowed = exists && ::access(device.c_str(), R_OK | W_OK) == 0;
+    return {comNo, device, portOpenCause(exists, kind, accessAllowed), errorText.toStdString()};
 }
 
 void pullWaitingBytes(QSerialPort& port) {
@@ -100,12 +127,18 @@ bool ComPort::OpenCom() {
     const QSerialPort::SerialPortError error =
         device.empty() ? QSerialPort::DeviceNotFoundError
                        : (port_.isOpen() ? QSerialPort::OpenError : port_.error());
+    lastFailure_ = diagnoseOpenFailure(error, port_.errorString(), comNo, device);
     port_.clearError();
     ws_.comm.openFailed = true;
+    if (messages_) {
+        messages_->show(ws_.SoftFaceText[text::NoticeTitle],
+                        portOpenMessage(ws_.SoftFaceText, lastFailure_), MsgIcon::Warning,
+                        MsgButtons::Ok);
+    }
     if (portDialog_) {
         portDialog_();
     }
-    ws_.log.ShowProcErr("modCommun->OpenCom", portErrorInfo(error, comNo, device));
+    ws_.log.ShowProcErr("modCommun->OpenCom", portOpenNotice(lastFailure_));
     return false;
 }
 

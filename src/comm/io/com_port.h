@@ -9,15 +9,21 @@
 #include <vector>
 
 #include "comm/ports.h"
+#include "comm/transfer_messages.h"
 #include "diag/errors.h"
 
 namespace rq810 {
 
+class MessageBoxes;
 class Workspace;
 
 // The notice error of a port that failed: its classic number and a source text naming the port
 // and device (and, when access was refused, the group the user must belong to).
 ErrorInfo portErrorInfo(QSerialPort::SerialPortError error, int comNo, const std::string& device);
+
+// Why the device would not open, after the serial layer said error.
+PortOpenFailure diagnoseOpenFailure(QSerialPort::SerialPortError error, const QString& errorText,
+                                    int comNo, const std::string& device);
 
 // Moves what the system holds for the port into its read buffer now, without waiting: a busy
 // machine may run a timer before the port's notifier, with bytes already received. readyRead may
@@ -35,12 +41,17 @@ class ComPort : public QObject, public PortProbe {
     std::string deviceName(int comNo) const override;
 
     // Opens ComPortNo at 9600 8N1 without flow control and raises DTR and RTS. On failure sets
-    // the open-failed flag, shows the port dialog, then reports "modCommun->OpenCom".
+    // the open-failed flag, tells the user why (when message boxes are set), shows the port
+    // dialog, then reports "modCommun->OpenCom".
     bool OpenCom();
     void CloseCom();
 
     // How OpenCom shows the port dialog; the window layer provides it.
     void setPortDialog(std::function<void()> show) { portDialog_ = std::move(show); }
+    // Where the message about a port that would not open goes; none shows no message.
+    void setMessageBoxes(MessageBoxes* messages) { messages_ = messages; }
+    // Why the last OpenCom failed.
+    const PortOpenFailure& lastOpenFailure() const { return lastFailure_; }
 
     // Serial devices of the system in the order unmapped port numbers take them.
     static std::vector<std::string> systemDevices();
@@ -49,6 +60,8 @@ class ComPort : public QObject, public PortProbe {
     Workspace& ws_;
     QSerialPort port_;
     std::function<void()> portDialog_;
+    MessageBoxes* messages_ = nullptr;
+    PortOpenFailure lastFailure_;
 };
 
 }  // namespace rq810

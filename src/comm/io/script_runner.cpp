@@ -133,6 +133,7 @@ void ScriptRunner::finish(bool ok) {
     timer_.stop();
     disconnect(&port_, &QSerialPort::readyRead, this, &ScriptRunner::onReadyRead);
     disconnect(&port_, &QSerialPort::errorOccurred, this, &ScriptRunner::onPortError);
+    lastReply_ = run_ ? run_->lastReply() : std::vector<uint8_t>{};
     run_.reset();
     emit finished(ok);
 }

@@ -28,6 +28,9 @@ class ScriptRunner : public QObject {
     void start(const std::string& script, int retryCount);
     bool running() const { return run_ != nullptr; }
 
+    // The reply of the last complete receive of the last script.
+    const std::vector<uint8_t>& lastReply() const { return lastReply_; }
+
     int pollDelay() const { return pollDelay_; }
     void setPollDelay(int ms) { pollDelay_ = ms; }
 
@@ -48,6 +51,7 @@ class ScriptRunner : public QObject {
     QSerialPort& port_;
     QTimer timer_;
     std::unique_ptr<ProtocolCom> run_;
+    std::vector<uint8_t> lastReply_;
     int pollDelay_ = 1;
     bool pulling_ = false;
 };

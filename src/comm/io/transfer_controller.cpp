@@ -7,6 +7,7 @@
 #include "comm/com_date.h"
 #include "comm/io/com_port.h"
 #include "comm/radio_info.h"
+#include "comm/transfer_messages.h"
 #include "comm/wire.h"
 #include "image/edit_history.h"
 #include "image/passes.h"
@@ -57,6 +58,7 @@ bool TransferController::startRun(ComOperation operation, bool verify) {
     verifying_ = verify;
     blocksStored_ = false;
     portLost_ = false;
+    radioBand_ = -1;
     begun_ = false;
     closing_.reset();
     sequence_.reset();
@@ -176,7 +178,7 @@ void TransferController::onStepSucceeded(int percent) {
     emit tryCount(0);
 }
 
-void TransferController::onPassFinished(PassEnd how, int) {
+void TransferController::onPassFinished(PassEnd how, int failedStep) {
     if (!running_ || !sequence_) {
         return;
     }
@@ -197,6 +199,15 @@ void TransferController::onPassFinished(PassEnd how, int) {
             end(TransferOutcome::Failed);
             return;
         case PassEnd::StepFailed: {
+            // A radio of another band answers the handshake with its own band byte: no retry
+            // can change that, and nothing has been written yet.
+            const std::optional<int> band = handshakeRadioBand(scripts_.lastReply());
+            if (operation_ == ComOperation::Write && failedStep == 1 && band &&
+                *band != ws_.BandIndex) {
+                radioBand_ = *band;
+                end(TransferOutcome::BandMismatch);
+                return;
+            }
             const TransferSequence::Failure failure = sequence_->stepFailed();
             if (failure.showTryCount) {
                 emit tryCount(failure.retryCount);

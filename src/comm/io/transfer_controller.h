@@ -28,6 +28,7 @@ enum class TransferOutcome {
     Failed,           // an error or a lost port ended it; the failure has been reported
     PortNotOpened,    // the port dialog has been shown and the failure reported
     EndBeyondMemory,  // refused before the port was opened: the end bound lies above 0x1FFF
+    BandMismatch,     // the radio is of another band than the data: nothing was written
 };
 
 class TransferController : public QObject {
@@ -56,6 +57,8 @@ class TransferController : public QObject {
     // The image exactly as the last complete read brought it, before the distribute pass; the
     // addresses outside the read range hold the tool's bytes from before the read.
     const MemoryImage& imageRead() const { return staging_; }
+    // The band the radio answered with when the last write ended in BandMismatch.
+    int radioBand() const { return radioBand_; }
     // The course of the last transfer; none before the first.
     const TransferSequence* sequence() const { return sequence_ ? &*sequence_ : nullptr; }
 
@@ -104,6 +107,7 @@ class TransferController : public QObject {
     MemoryImage staging_;
     bool running_ = false;
     bool portLost_ = false;
+    int radioBand_ = -1;
     // PROGRAM has gone out, so the radio may be in programming mode.
     bool begun_ = false;
     // The end command of a write that failed is on its way; the outcome waits for it.

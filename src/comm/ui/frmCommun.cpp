@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 #include <array>
 
@@ -11,6 +12,7 @@
 #include "comm/radio_info.h"
 #include "comm/verify.h"
 #include "image/unsaved_edits.h"
+#include "comm/transfer_messages.h"
 #include "image/workspace.h"
 #include "ui_frmCommun.h"
 
@@ -24,6 +26,7 @@ constexpr int LampSize = 14;
 // counted the title bar and borders, which a client height here does not.
 constexpr int BottomMargin = 6;
 constexpr int AddressTextLength = 15;
+constexpr int MinTraceHeight = 80;
 
 QPixmap lampPicture() {
     QPixmap picture(LampSize, LampSize);
@@ -102,6 +105,7 @@ void frmCommun::Form_Load() {
         ui_->imgGreen->hide();
         ui_->listRtData->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         shrunkHeight_ = ui_->fraOne->geometry().bottom() + 1 + BottomMargin;
+        fraTwoHeight_ = ui_->fraTwo->height();
         grownHeight_ =
             std::max(ui_->fraTwo->geometry().bottom(), ui_->fraRdWrDat->geometry().bottom()) + 1 +
             BottomMargin;
@@ -161,6 +165,7 @@ void frmCommun::setWriteMode() {
 void frmCommun::setMode(bool read) {
     ui_->cmdRead->setEnabled(read);
     ui_->cmdWrite->setEnabled(!read);
+    buttonsEnabled_ = {read, !read};
     ui_->prgCommunicate->setValue(0);
     ui_->lblComStatus->clear();
 }
@@ -190,7 +195,7 @@ void frmCommun::begin(ComOperation operation) {
     }
     const bool read = operation == ComOperation::Read;
     tmrLigGrint_.start();
-    setEnabled(false);
+    lockControls(true);
     ui_->prgCommunicate->setValue(0);
     ui_->lblComStatus->clear();
     for (auto [button, bold] : {std::pair{ui_->cmdRead, read}, std::pair{ui_->cmdWrite, !read}}) {
@@ -202,6 +207,18 @@ void frmCommun::begin(ComOperation operation) {
     if (!read && ws_.comm.ProtocolScript.write.stepCount() > 0) {
         ui_->lblComPro1->setText(qs(ws_.comm.ProtocolScript.write.step(1).script));
     }
+}
+
+// While a transfer runs only what would start or change one is disabled: the lamp, the progress
+// and the trace stay drawn in colour and the trace can still be scrolled.
+void frmCommun::lockControls(bool running) {
+    if (running) {
+        buttonsEnabled_ = {ui_->cmdRead->isEnabled(), ui_->cmdWrite->isEnabled()};
+    }
+    ui_->cmdRead->setEnabled(!running && buttonsEnabled_.first);
+    ui_->cmdWrite->setEnabled(!running && buttonsEnabled_.second);
+    ui_->fraRdWrDat->setEnabled(!running);
+    ui_->chkVerify->setEnabled(!running);
 }
 
 void frmCommun::onImageCollected() {
@@ -235,7 +252,7 @@ void frmCommun::onFinished(TransferOutcome outcome) {
         return;
     }
     stopLamp();
-    setEnabled(true);
+    lockControls(false);
     ui_->lblTryCnt->clear();
     if (outcome == TransferOutcome::Succeeded && operation == ComOperation::Read) {
         onImageCollected();
@@ -249,6 +266,11 @@ void frmCommun::onFinished(TransferOutcome outcome) {
         }
         services_.messages.show(ws_.SoftFaceText[text::NoticeTitle], message, MsgIcon::Warning,
                                 MsgButtons::Ok);
+    } else if (outcome == TransferOutcome::BandMismatch) {
+        services_.messages.show(
+            ws_.SoftFaceText[text::NoticeTitle],
+            bandMismatchMessage(ws_.SoftFaceText, controller_.radioBand(), ws_.BandIndex),
+            MsgIcon::Warning, MsgButtons::Ok);
     }
     if (outcome == TransferOutcome::EndBeyondMemory) {
         services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
@@ -262,7 +284,7 @@ void frmCommun::onFinished(TransferOutcome outcome) {
 // exactly what was sent.
 void frmCommun::onVerified(TransferOutcome outcome) {
     stopLamp();
-    setEnabled(true);
+    lockControls(false);
     ui_->lblTryCnt->clear();
     TransferOutcome result = TransferOutcome::Failed;
     if (outcome == TransferOutcome::Succeeded) {
@@ -296,7 +318,22 @@ void frmCommun::fraOne_DblClick() {
         return;
     }
     const bool shown = height() > ui_->fraOne->height() + ui_->fraTwo->height();
-    setFixedSize(width(), shown ? shrunkHeight_ : grownHeight_);
+    if (shown) {
+        setFixedSize(width(), shrunkHeight_);
+        return;
+    }
+    // The panel stays on the screen: on a low screen the trace is shorter, and a window whose
+    // bottom would leave the screen moves up.
+    const QRect available = screen()->availableGeometry();
+    const int decoration = frameGeometry().height() - height();
+    const int grown = std::min(grownHeight_, available.height() - decoration);
+    ui_->fraTwo->resize(ui_->fraTwo->width(),
+                        std::max(MinTraceHeight, fraTwoHeight_ - (grownHeight_ - grown)));
+    setFixedSize(width(), grown);
+    const int bottom = y() + decoration + grown;
+    if (bottom > available.bottom() + 1) {
+        move(x(), std::max(available.top(), y() - (bottom - available.bottom() - 1)));
+    }
 }
 
 bool frmCommun::eventFilter(QObject* watched, QEvent* event) {

@@ -1,12 +1,14 @@
 #pragma once
 // The read/write window: starts a read or a write of the radio, shows its progress, blinks a
 // lamp while it runs and reports a failed transfer. A hidden debug panel holds the address
-// bounds and the hexadecimal trace. The window is modal and disabled while a transfer runs.
+// bounds and the hexadecimal trace. The window is modal; while a transfer runs its buttons and
+// address fields are disabled and it cannot be closed.
 
 #include <QDialog>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "app/platform.h"
 #include "comm/io/transfer_controller.h"
@@ -69,6 +71,7 @@ class frmCommun : public QDialog {
     void onTryCount(int failures);
     void tmrLigGrint_Timer();
     void stopLamp();
+    void lockControls(bool running);
     void fraOne_DblClick();
     void addressChanged(std::size_t index);
 
@@ -79,8 +82,11 @@ class frmCommun : public QDialog {
     QTimer tmrLigGrint_;
     // The image as written, kept for the comparison of "Verify after write".
     MemoryImage written_;
+    // Read and Write as the chosen mode left them, given back when a transfer ends.
+    std::pair<bool, bool> buttonsEnabled_{true, true};
     int shrunkHeight_ = 0;
     int grownHeight_ = 0;
+    int fraTwoHeight_ = 0;
 };
 
 }  // namespace rq810

@@ -28,6 +28,7 @@ class frmShowErr : public QWidget {
     std::unique_ptr<Ui::frmShowErr> ui_;
     ErrorLog& log_;
     QWidget* owner_;
+    bool raisePending_ = false;
 };
 
 }  // namespace rq810

@@ -48,6 +48,8 @@ TEST(AboutBox, TextsFollowTheLanguage) {
         EXPECT_EQ(about.findChild<QPushButton*>("cmdOK")->text(), QString::fromUtf8(c.ok));
         EXPECT_FALSE(about.findChild<QLabel*>("lblRights")->isHidden());
         EXPECT_EQ(label(about, "lblRights"), "");
+        // The maker's sentence is the designed caption: only language 2 keeps it.
+        EXPECT_EQ(label(about, "lblDescription").isEmpty(), c.language != 2);
         EXPECT_EQ(about.findChild<QLabel*>("lblTitle")->font().pointSizeF(), 14);
         EXPECT_TRUE(bench.ws.log.lines().empty());
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -197,7 +198,7 @@ TEST_F(MainKeys, PortCommandShowsThePortInForceAfterTheDialog) {
     EXPECT_EQ(m.panel("statusCom"), "COM3");
 }
 
-TEST(MainHelp, OpensTheLanguagesFileAndNothingWhenItIsMissing) {
+TEST(MainHelp, OpensTheLanguagesFileAndTheUserGuideWhenItIsMissing) {
     const std::pair<const char*, const char*> cases[] = {
         {"1", "ChsHelp.CHM"}, {"2", "ChtHelp.CHM"}, {"3", "EngHelp.CHM"}, {"5", "EngHelp.CHM"}};
     for (auto [language, file] : cases) {
@@ -208,7 +209,12 @@ TEST(MainHelp, OpensTheLanguagesFileAndNothingWhenItIsMissing) {
         auto* help =
             m.window.findChild<QToolBar*>("tlbmdifrmMain")->widgetForAction(m.item("Help"));
         qobject_cast<QToolButton*>(help)->click();
-        EXPECT_TRUE(catcher.urls.isEmpty());
+        // No help file here: the build's user guide opens instead.
+        ASSERT_EQ(catcher.urls.size(), 1);
+        EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith("/docs/user-guide.md"))
+            << catcher.urls[0].toString().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(catcher.urls[0].toLocalFile()));
+        catcher.urls.clear();
 
         for (const char* name : {"ChsHelp.CHM", "ChtHelp.CHM", "EngHelp.CHM"}) {
             test::writeFile(m.bench.dir / name, "help");

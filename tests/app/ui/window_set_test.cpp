@@ -65,6 +65,41 @@ TEST(WindowSet, TheTreeOpensEveryEditorOnItsTab) {
     EXPECT_TRUE(bench.ws.log.lines().empty()) << bench.ws.log.lines().back();
 }
 
+// Every editing window is whole at the size the main window opens, in both languages; one that
+// does not fit gets the inner area's scroll bars.
+TEST(WindowSet, EveryEditorFitsTheInnerAreaAtTheDesignedSize) {
+    for (const char* language : {"1", "3"}) {
+        SCOPED_TRACE(language);
+        test::TestBench bench{std::string(builtinSettingsTemplate())};
+        bench.ws.ini.write("Setting", "FirRun", "0");
+        bench.ws.ini.write("Setting", "Language", language);
+        mdifrmMain main(bench.ws, bench.services());
+        registerWindows(main, bench.ws, bench.services());
+        ASSERT_EQ(main.Form_Load(), StartOutcome::Started);
+        main.resize(1024, 720);
+        main.show();
+        QMdiArea* area = main.mdiArea();
+        for (const char* key : {"ChInfo", "SysSet", "DTMF", "2-Tone", "MSK", "RadioInfo"}) {
+            SCOPED_TRACE(key);
+            main.openNode(key);
+            QCoreApplication::processEvents();
+            QMdiSubWindow* frame = area->activeSubWindow();
+            ASSERT_NE(frame, nullptr);
+            const QSize needed = frame->minimumSizeHint();
+            const QSize room = area->viewport()->size();
+            EXPECT_LE(needed.width(), room.width());
+            EXPECT_LE(needed.height(), room.height());
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+        }
+        main.resize(600, 420);
+        main.openNode("ChInfo");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+        EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    }
+}
+
 TEST(WindowSet, TheMskWindowIsCreatedAfreshAfterEveryClose) {
     test::TestBench bench("[Setting]\nFirRun=0\nDatNum=8191\nLanguage=3\n");
     mdifrmMain main(bench.ws, bench.services());

@@ -218,6 +218,50 @@ TEST(frmChMem, OnlyAClickChoosesAChannelAndADoubleClickOpensIt) {
     EXPECT_EQ(cell(*window, Ch7, 2), "CH-07");
 }
 
+std::vector<int> selectedRows(QWidget& window) {
+    std::vector<int> rows;
+    for (const QModelIndex& index : grid(window)->selectionModel()->selectedIndexes()) {
+        rows.push_back(index.row());
+    }
+    return rows;
+}
+
+void press(QWidget& window, Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(grid(window), &event);
+}
+
+TEST(frmChMem, TheGridSelectionIsTheShownChannelAndTheKeyboardChoosesOne) {
+    ChMemBench bench;
+    auto window = bench.open();
+    EXPECT_EQ(grid(*window)->currentRow(), chpos::Vfo);
+    EXPECT_EQ(selectedRows(*window), std::vector<int>{chpos::Vfo});
+
+    clickRow(*window, Ch5);
+    EXPECT_EQ(selectedRows(*window), std::vector<int>{Ch5});
+    // The arrows move the cursor only; the selection stays with the channel shown.
+    press(*window, Qt::Key_Down);
+    press(*window, Qt::Key_Down);
+    EXPECT_EQ(window->ChNumNow(), Ch5);
+    EXPECT_EQ(grid(*window)->currentRow(), Ch7);
+    EXPECT_EQ(selectedRows(*window), std::vector<int>{Ch5});
+
+    press(*window, Qt::Key_Return);
+    EXPECT_EQ(window->ChNumNow(), Ch7);
+    EXPECT_EQ(child<QLineEdit>(*window, "txtMemChNo")->text(), "07");
+    EXPECT_EQ(selectedRows(*window), std::vector<int>{Ch7});
+
+    press(*window, Qt::Key_Up);
+    press(*window, Qt::Key_Space);
+    EXPECT_EQ(window->ChNumNow(), Ch7 - 1);
+    EXPECT_EQ(selectedRows(*window), std::vector<int>{Ch7 - 1});
+
+    child<QRadioButton>(*window, "optChMemGrp_1")->click();
+    EXPECT_EQ(window->ChNumNow(), ChGroupSize + Ch7 - 1);
+    EXPECT_EQ(grid(*window)->currentRow(), Ch7 - 1);
+    EXPECT_EQ(selectedRows(*window), std::vector<int>{Ch7 - 1});
+}
+
 TEST(frmChMem, OpeningAnErasedChannelCopiesTheDefaultAndNamesIt) {
     ChMemBench bench;
     ASSERT_EQ(bench.rec(Ch42)[0], 0xFF);

@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSerialPort>
 #include <QTimer>
 
 #include "comm/backups.h"
@@ -125,7 +127,14 @@ struct Tool {
                                                loop.quit();
                                            });
         child<QPushButton>(button)->click();
-        disabledWhileRunning = !window.isEnabled() && window.running();
+        runningAfterClick = window.running();
+        enabledWhileRunning.clear();
+        for (const char* name : {"cmdRead", "cmdWrite", "fraRdWrDat", "fraOne", "prgCommunicate",
+                                 "lblComStatus", "fraTwo", "listRtData"}) {
+            if (auto* w = window.findChild<QWidget*>(name); w && w->isEnabled()) {
+                enabledWhileRunning.push_back(name);
+            }
+        }
         lampRunning = child<QTimer>("tmrLigGrint")->isActive();
         if (!outcome) {
             QTimer::singleShot(120000, &loop, &QEventLoop::quit);
@@ -160,7 +169,8 @@ struct Tool {
     frmRadioInfo info;
     int portDialogs = 0;
     int refreshes = 0;
-    bool disabledWhileRunning = false;
+    bool runningAfterClick = false;
+    std::vector<std::string> enabledWhileRunning;
     bool lampRunning = false;
     std::vector<int> progress;
     std::vector<int> tryCounts;
@@ -180,7 +190,13 @@ TEST(frmCommunTransfer, FullReadPutsTheRadioImageIntoTheToolAndShowsVersionAndDa
     EXPECT_FALSE(t.child<QPushButton>("cmdWrite")->isEnabled());
 
     ASSERT_EQ(t.run("cmdRead"), TransferOutcome::Succeeded);
-    EXPECT_TRUE(t.disabledWhileRunning);
+    // Only what would start or change a transfer is disabled; the progress stays in colour.
+    EXPECT_TRUE(t.runningAfterClick);
+    EXPECT_EQ(t.enabledWhileRunning,
+              (std::vector<std::string>{"fraOne", "prgCommunicate", "lblComStatus", "fraTwo",
+                                        "listRtData"}));
+    EXPECT_TRUE(t.child<QPushButton>("cmdRead")->isEnabled()) << "the mode's button is back";
+    EXPECT_FALSE(t.child<QPushButton>("cmdWrite")->isEnabled());
     EXPECT_TRUE(t.lampRunning);
     t.expectIdle();
     EXPECT_EQ(imageOf(t.bench.ws.TempData), opened(memory));
@@ -227,21 +243,22 @@ TEST(frmCommunTransfer, FullWriteLeavesTheCollectedImageWithTodaysDateInTheRadio
     EXPECT_EQ(t.progress.back(), 100);
 }
 
-TEST(frmCommunTransfer, RadioOfAnotherBandFailsTheHandshakeTwelveTimesAndNothingIsWritten) {
+TEST(frmCommunTransfer, RadioOfAnotherBandStopsAtTheHandshakeNamesBothBandsAndWritesNothing) {
     test::TempDir dir;
-    SimRadio radio({"--band", "1", "--save", simArg(dir / "saved.dat")});
+    SimRadio radio({"--band", "2", "--save", simArg(dir / "saved.dat")});
     Tool t(radio.device());
     t.open(radioMemory(5));
     SetConvIicDat(t.bench.ws);
     const Bytes before = imageOf(t.bench.ws.TempData);
     t.window.setWriteMode();
 
-    EXPECT_EQ(t.run("cmdWrite"), TransferOutcome::Abandoned);
+    EXPECT_EQ(t.run("cmdWrite"), TransferOutcome::BandMismatch);
     t.expectIdle();
-    EXPECT_EQ(t.tryCounts, (std::vector<int>{8, 9, 10, 11, 12}));
-    EXPECT_TRUE(t.progress.empty() || *std::max_element(t.progress.begin(), t.progress.end()) <= 3)
-        << "no step after the handshake ever succeeded";
-    ASSERT_EQ(t.messageTexts(), std::vector<std::string>{CommFailed});
+    EXPECT_TRUE(t.tryCounts.empty()) << "no retry can change the radio's band";
+    EXPECT_TRUE(t.progress.empty());
+    ASSERT_EQ(t.messageTexts(),
+              std::vector<std::string>{"Frequency range is not right!\n\nradio: 400-479.995 MHz, "
+                                       "data: 134-175.995 MHz"});
     EXPECT_EQ(t.bench.messages.shown[0].title, "Notice");
     EXPECT_EQ(t.bench.messages.shown[0].icon, MsgIcon::Warning);
     for (const std::string& line : t.bench.ws.comm.trace.lines()) {
@@ -255,7 +272,7 @@ TEST(frmCommunTransfer, RadioOfAnotherBandFailsTheHandshakeTwelveTimesAndNothing
     radio.stop();
     const Bytes saved = fileBytes(dir / "saved.dat");
     ASSERT_EQ(saved.size(), Size);
-    EXPECT_EQ(saved[addr::BandMarker], 0x79);
+    EXPECT_EQ(saved[addr::BandMarker], 0xA5);
     EXPECT_EQ(std::count(saved.begin(), saved.begin() + 0x1000, 0xFF), 0x1000);
 }
 
@@ -305,6 +322,19 @@ TEST(frmCommunTransfer, AWriteThatStopsAfterStoredBlocksSaysTheRadioHoldsAMix) {
               CommFailed +
                   "\n\nThe write stopped after blocks were stored: the radio now holds a mix of "
                   "old and new data and must be written again.");
+}
+
+TEST(frmCommunTransfer, RadioOfAnotherBandSpeaksTheInterfaceLanguage) {
+    SimRadio radio({"--band", "1"});
+    Tool t(radio.device());
+    t.bench.ws.LanguageCode = 1;
+    LoadSoftFaceText(t.bench.ws);
+    t.open(radioMemory(5));
+    t.window.setWriteMode();
+    EXPECT_EQ(t.run("cmdWrite"), TransferOutcome::BandMismatch);
+    EXPECT_EQ(t.messageTexts(),
+              std::vector<std::string>{
+                  "频段不符,无法写入!\n\n对讲机: 340-399.995 MHz, 数据: 134-175.995 MHz"});
 }
 
 TEST(frmCommunTransfer, RadioFallingSilentMidReadLeavesTheToolsImageAsItWas) {
@@ -384,16 +414,44 @@ TEST(frmCommunTransfer, ReadRangeFromSixteenLeavesTheFirstBytesAlone) {
     }
 }
 
-TEST(frmCommunTransfer, APortThatCannotBeOpenedShowsThePortDialogAndNoMessage) {
+TEST(frmCommunTransfer, APortThatCannotBeOpenedSaysWhyThenShowsThePortDialog) {
     Tool t("/nonexistent/ttyX");
+    t.port.setMessageBoxes(&t.bench.messages);
     const Bytes before = imageOf(t.bench.ws.TempData);
     t.window.setWriteMode();
     EXPECT_EQ(t.run("cmdWrite"), TransferOutcome::PortNotOpened);
     t.expectIdle();
     EXPECT_EQ(t.portDialogs, 1);
-    EXPECT_TRUE(t.bench.messages.shown.empty());
+    ASSERT_EQ(t.messageTexts().size(), 1u);
+    EXPECT_EQ(t.messageTexts()[0].rfind("Failed to open port!\n\nCOM1 (/nonexistent/ttyX): no "
+                                        "such device. Connect the programming cable",
+                                        0),
+              0u)
+        << t.messageTexts()[0];
+    EXPECT_EQ(t.bench.messages.shown[0].icon, MsgIcon::Warning);
     EXPECT_EQ(imageOf(t.bench.ws.TempData), before) << "nothing collected or stamped";
     EXPECT_FALSE(fs::exists(t.backup(BackupKind::Write)));
+    const auto& lines = t.bench.ws.log.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("modCommun->OpenCom"), std::string::npos);
+    EXPECT_NE(lines.back().find("出错号:  68"), std::string::npos) << lines.back();
+}
+
+TEST(frmCommunTransfer, APortHeldByAnotherProgramIsCalledBusyNotAPermissionProblem) {
+    SimRadio radio({"--band", "0"});
+    QSerialPort holder(QString::fromStdString(radio.device()));
+    ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
+    Tool t(radio.device());
+    t.port.setMessageBoxes(&t.bench.messages);
+    t.window.setReadMode();
+    EXPECT_EQ(t.run("cmdRead"), TransferOutcome::PortNotOpened);
+    ASSERT_EQ(t.messageTexts().size(), 1u);
+    const std::string text = t.messageTexts()[0];
+    EXPECT_NE(text.find("COM1 (" + radio.device() + ") is in use by another program"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("dialout"), std::string::npos);
+    EXPECT_EQ(t.bench.ws.log.lines().back().find("dialout"), std::string::npos);
 }
 
 TEST(frmCommunTransfer, AnEndAddressBeyondTheMemoryIsRefusedWithAMessageBeforeAnythingHappens) {
@@ -490,10 +548,13 @@ void doubleClick(QWidget* w) {
 TEST(frmCommun, DebugPanelOpensAndClosesOnlyInDebugMode) {
     WindowBench w;
     QWidget* fraOne = w.window.findChild<QGroupBox*>("fraOne");
-    const QRect panel = w.window.findChild<QGroupBox*>("fraRdWrDat")
-                            ->geometry()
-                            .united(w.window.findChild<QGroupBox*>("fraTwo")->geometry());
-    const auto panelShown = [&] { return w.window.height() > panel.bottom(); };
+    QWidget* fraTwo = w.window.findChild<QGroupBox*>("fraTwo");
+    const QRect panel =
+        w.window.findChild<QGroupBox*>("fraRdWrDat")->geometry().united(fraTwo->geometry());
+    // The trace may be shortened to keep the window on a low screen, never cut off.
+    const auto panelShown = [&] {
+        return w.window.height() > fraTwo->geometry().bottom() && fraTwo->height() >= 80;
+    };
     const auto panelHidden = [&] {
         return w.window.height() <= panel.top() && w.window.height() > fraOne->geometry().bottom();
     };
@@ -505,6 +566,23 @@ TEST(frmCommun, DebugPanelOpensAndClosesOnlyInDebugMode) {
     EXPECT_TRUE(panelShown());
     doubleClick(fraOne);
     EXPECT_TRUE(panelHidden());
+}
+
+TEST(frmCommun, TheDebugPanelStaysOnTheScreen) {
+    WindowBench w;
+    w.bench.ws.comm.debugMode = true;
+    const QRect screen = w.window.screen()->availableGeometry();
+    w.window.show();
+    w.window.move(screen.left() + 20, screen.top() + screen.height() / 2);
+    QApplication::processEvents();
+    doubleClick(w.window.findChild<QGroupBox*>("fraOne"));
+    QApplication::processEvents();
+    const QRect frame = w.window.frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << "frame " << frame.top() << "-" << frame.bottom()
+                                        << ", screen " << screen.top() << "-" << screen.bottom();
+    QWidget* fraTwo = w.window.findChild<QGroupBox*>("fraTwo");
+    EXPECT_LT(fraTwo->geometry().bottom(), w.window.height());
+    EXPECT_GT(w.window.height(), w.window.findChild<QGroupBox*>("fraRdWrDat")->geometry().bottom());
 }
 
 TEST(frmCommun, ModesEnableOneButtonAndClearTheProgress) {

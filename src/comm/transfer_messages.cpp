@@ -1,0 +1,114 @@
+#include "comm/transfer_messages.h"
+
+#include "channels/band_table.h"
+#include "comm/wire.h"
+#include "text/soft_face.h"
+
+namespace rq810 {
+
+namespace {
+
+constexpr int AlreadyOpen = 55;
+
+std::string portName(int comNo) {
+    return "COM" + std::to_string(comNo);
+}
+
+}  // namespace
+
+std::string fillIn(const std::string& pattern, std::initializer_list<std::string> args) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        const auto index = static_cast<std::size_t>(next - '1');
+        if (pattern[i] == '%' && next >= '1' && next <= '9' && index < args.size()) {
+            out += *(args.begin() + index);
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+PortOpenCause portOpenCause(bool deviceExists, SerialOpenError error, bool accessAllowed) {
+    if (!deviceExists || error == SerialOpenError::NotFound) {
+        return PortOpenCause::NoDevice;
+    }
+    switch (error) {
+        case SerialOpenError::AlreadyOpen:
+            return PortOpenCause::Busy;
+        case SerialOpenError::Permission:
+            return accessAllowed ? PortOpenCause::Busy : PortOpenCause::NoPermission;
+        default:
+            return PortOpenCause::Other;
+    }
+}
+
+std::string portOpenDetail(const SoftFaceCatalogue& texts, const PortOpenFailure& failure) {
+    const std::string device =
+        failure.device.empty() ? texts[text::PortWithoutDevice] : failure.device;
+    // The texts say "COM%1" themselves.
+    const std::string port = std::to_string(failure.comNo);
+    switch (failure.cause) {
+        case PortOpenCause::NoDevice:
+            return fillIn(texts[text::PortNoDevice], {port, device});
+        case PortOpenCause::Busy:
+            return fillIn(texts[text::PortBusy], {port, device});
+        case PortOpenCause::NoPermission:
+            return fillIn(texts[text::PortNoPermission], {port, device});
+        case PortOpenCause::Other:
+            break;
+    }
+    return fillIn(texts[text::PortOtherFailure], {port, device, failure.detail});
+}
+
+std::string portOpenMessage(const SoftFaceCatalogue& texts, const PortOpenFailure& failure) {
+    return texts[text::PortOpenFailed] + "\n\n" + portOpenDetail(texts, failure);
+}
+
+ErrorInfo portOpenNotice(const PortOpenFailure& failure) {
+    const std::string source =
+        portName(failure.comNo) + " " + (failure.device.empty() ? "-" : failure.device);
+    switch (failure.cause) {
+        case PortOpenCause::NoDevice:
+            return {err::DeviceUnavailable, source};
+        case PortOpenCause::Busy:
+            return {AlreadyOpen, source + ": 端口正被其它程序占用 (in use by another program)"};
+        case PortOpenCause::NoPermission:
+            return {err::PermissionDenied,
+                    source + ": 用户须属于 dialout 组 (the user must be in the dialout group)"};
+        case PortOpenCause::Other:
+            break;
+    }
+    return {err::IoError, failure.detail.empty() ? source : source + ": " + failure.detail};
+}
+
+std::string bandRangeText(int band) {
+    const BandInfo* info = findBand(band);
+    if (!info) {
+        return "?";
+    }
+    return std::to_string(info->rangeLowMhz) + "-" + std::to_string(info->rangeHighMhz) + ".995";
+}
+
+std::optional<int> handshakeRadioBand(std::span<const uint8_t> reply) {
+    const uint8_t expected[] = {wire::BlockReply, static_cast<uint8_t>(addr::BandMarker >> 8),
+                                static_cast<uint8_t>(addr::BandMarker & 0xFF), 1};
+    if (reply.size() != std::size(expected) + 1 ||
+        !std::equal(std::begin(expected), std::end(expected), reply.begin())) {
+        return std::nullopt;
+    }
+    return bandOfMarker(reply.back());
+}
+
+std::string bandMismatchDetail(const SoftFaceCatalogue& texts, int radioBand, int dataBand) {
+    return fillIn(texts[text::BandsOfRadioAndData],
+                  {bandRangeText(radioBand), bandRangeText(dataBand)});
+}
+
+std::string bandMismatchMessage(const SoftFaceCatalogue& texts, int radioBand, int dataBand) {
+    return texts[text::BandMismatch] + "\n\n" + bandMismatchDetail(texts, radioBand, dataBand);
+}
+
+}  // namespace rq810

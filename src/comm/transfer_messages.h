@@ -1,0 +1,65 @@
+#pragma once
+// What the user is told when a transfer cannot begin: a port that would not open, with its cause
+// and the remedy, and a radio of another band than the data. The texts come from the catalogue,
+// so the desktop tool speaks the interface language and the command line English.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "comm/radio_info.h"
+#include "diag/errors.h"
+
+namespace rq810 {
+
+class SoftFaceCatalogue;
+
+namespace text {
+constexpr int PortOpenFailed = 81;
+constexpr int BandMismatch = 88;
+constexpr int PortNoDevice = 510;
+constexpr int PortBusy = 511;
+constexpr int PortNoPermission = 512;
+constexpr int PortOtherFailure = 513;
+constexpr int PortWithoutDevice = 514;
+constexpr int BandsOfRadioAndData = 515;
+}  // namespace text
+
+// How the serial layer failed to open a device.
+enum class SerialOpenError { NotFound, Permission, AlreadyOpen, Other };
+
+enum class PortOpenCause { NoDevice, Busy, NoPermission, Other };
+
+// The serial layer reports a lock held by another program and a refused access alike; whether the
+// user may read and write the device tells them apart.
+PortOpenCause portOpenCause(bool deviceExists, SerialOpenError error, bool accessAllowed);
+
+struct PortOpenFailure {
+    int comNo = 0;
+    std::string device;  // empty when no device belongs to the port
+    PortOpenCause cause = PortOpenCause::Other;
+    std::string detail;  // the serial layer's own words, for a cause without a remedy
+};
+
+// The line that names the port, its device, the cause and what to do.
+std::string portOpenDetail(const SoftFaceCatalogue& texts, const PortOpenFailure& failure);
+// Entry 81, then the detail line.
+std::string portOpenMessage(const SoftFaceCatalogue& texts, const PortOpenFailure& failure);
+// The notice of the error reporter, always in Chinese.
+ErrorInfo portOpenNotice(const PortOpenFailure& failure);
+
+// A band's range as the message shows it, "400-479.995".
+std::string bandRangeText(int band);
+// The band whose byte the radio gave in answer to the write handshake's read of its band byte
+// (the reply "57 1F 05 01 BB"); none when the reply is anything else.
+std::optional<int> handshakeRadioBand(std::span<const uint8_t> reply);
+// "radio: ... MHz, data: ... MHz".
+std::string bandMismatchDetail(const SoftFaceCatalogue& texts, int radioBand, int dataBand);
+// Entry 88, then the detail line.
+std::string bandMismatchMessage(const SoftFaceCatalogue& texts, int radioBand, int dataBand);
+
+// The pattern with %1, %2, ... replaced by the arguments in order.
+std::string fillIn(const std::string& pattern, std::initializer_list<std::string> args);
+
+}  // namespace rq810

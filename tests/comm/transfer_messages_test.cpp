@@ -1,0 +1,107 @@
+// What a transfer that cannot begin tells the user: the cause of a port that would not open, and
+// a radio of another band.
+
+#include "comm/transfer_messages.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+#include "text/soft_face.h"
+
+namespace rq810 {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+SoftFaceCatalogue catalogue(int language) {
+    test::TestBench b;
+    b.ws.LanguageCode = language;
+    LoadSoftFaceText(b.ws);
+    return b.ws.SoftFaceText;
+}
+
+TEST(PortOpenFailure, ABusyLockIsToldApartFromARefusedAccess) {
+    struct Case {
+        bool exists;
+        SerialOpenError error;
+        bool accessAllowed;
+        PortOpenCause cause;
+    };
+    const Case cases[] = {
+        {false, SerialOpenError::Permission, false, PortOpenCause::NoDevice},
+        {true, SerialOpenError::NotFound, true, PortOpenCause::NoDevice},
+        // The serial layer reports another program's lock file as a permission error.
+        {true, SerialOpenError::Permission, true, PortOpenCause::Busy},
+        {true, SerialOpenError::Permission, false, PortOpenCause::NoPermission},
+        {true, SerialOpenError::AlreadyOpen, true, PortOpenCause::Busy},
+        {true, SerialOpenError::Other, true, PortOpenCause::Other},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(portOpenCause(c.exists, c.error, c.accessAllowed), c.cause)
+            << c.exists << " " << static_cast<int>(c.error) << " " << c.accessAllowed;
+    }
+}
+
+TEST(PortOpenFailure, TheMessageNamesPortDeviceCauseAndRemedyInTheInterfaceLanguage) {
+    const SoftFaceCatalogue en = catalogue(3);
+    const SoftFaceCatalogue zh = catalogue(1);
+    struct Case {
+        PortOpenFailure failure;
+        std::string english;
+        std::string chinese;
+    };
+    const Case cases[] = {
+        {{2, "", PortOpenCause::NoDevice, ""},
+         "COM2 (no device): no such device. Connect the programming cable",
+         "COM2 (无设备): 设备不存在。请连接写频线"},
+        {{3, "/dev/ttyUSB0", PortOpenCause::Busy, ""},
+         "COM3 (/dev/ttyUSB0) is in use by another program. Close that program",
+         "COM3 (/dev/ttyUSB0) 正被其它程序占用"},
+        {{1, "/dev/ttyS0", PortOpenCause::NoPermission, ""},
+         "COM1 (/dev/ttyS0): permission denied. Add your user to the dialout group",
+         "COM1 (/dev/ttyS0): 没有访问权限。请把用户加入 dialout 组"},
+        {{4, "/dev/ttyACM0", PortOpenCause::Other, "Input/output error"},
+         "COM4 (/dev/ttyACM0) could not be opened: Input/output error",
+         "COM4 (/dev/ttyACM0) 无法打开: Input/output error"},
+    };
+    for (const Case& c : cases) {
+        const std::string english = portOpenMessage(en, c.failure);
+        EXPECT_EQ(english.rfind("Failed to open port!\n\n" + c.english, 0), 0u) << english;
+        const std::string chinese = portOpenMessage(zh, c.failure);
+        EXPECT_EQ(chinese.rfind(zh[text::PortOpenFailed] + "\n\n" + c.chinese, 0), 0u) << chinese;
+    }
+}
+
+TEST(PortOpenFailure, TheNoticeStaysChineseAndNamesTheCause) {
+    const ErrorInfo busy = portOpenNotice({5, "/dev/ttyUSB1", PortOpenCause::Busy, ""});
+    EXPECT_EQ(busy.source, "COM5 /dev/ttyUSB1: 端口正被其它程序占用 (in use by another program)");
+    EXPECT_EQ(busy.source.find("dialout"), std::string::npos);
+    const ErrorInfo refused = portOpenNotice({5, "/dev/ttyUSB1", PortOpenCause::NoPermission, ""});
+    EXPECT_EQ(refused.number, err::PermissionDenied);
+    EXPECT_NE(refused.source.find("dialout"), std::string::npos);
+    EXPECT_EQ(portOpenNotice({5, "", PortOpenCause::NoDevice, ""}).number, err::DeviceUnavailable);
+}
+
+TEST(BandMismatch, TheHandshakeReplyGivesTheRadiosBand) {
+    EXPECT_EQ(handshakeRadioBand(Bytes{0x57, 0x1F, 0x05, 0x01, 0xA5}), 2);
+    EXPECT_EQ(handshakeRadioBand(Bytes{0x57, 0x1F, 0x05, 0x01, 0x5A}), 0);
+    EXPECT_EQ(handshakeRadioBand(Bytes{0x57, 0x1F, 0x05, 0x01, 0x33}), std::nullopt);
+    EXPECT_EQ(handshakeRadioBand(Bytes{0x57, 0x1F, 0x06, 0x01, 0xA5}), std::nullopt);
+    EXPECT_EQ(handshakeRadioBand(Bytes{0x57, 0x1F, 0x05, 0x01}), std::nullopt);
+    EXPECT_EQ(handshakeRadioBand(Bytes{0x06}), std::nullopt);
+}
+
+TEST(BandMismatch, TheMessageShowsBothBandsInBothLanguages) {
+    EXPECT_EQ(bandMismatchMessage(catalogue(3), 2, 0),
+              "Frequency range is not right!\n\nradio: 400-479.995 MHz, data: 134-175.995 MHz");
+    EXPECT_EQ(bandMismatchMessage(catalogue(1), 1, 2),
+              "频段不符,无法写入!\n\n对讲机: 340-399.995 MHz, 数据: 400-479.995 MHz");
+}
+
+TEST(FillIn, ReplacesNumberedPlaceholdersOnly) {
+    EXPECT_EQ(fillIn("%2 and %1, 100%", {"a", "b"}), "b and a, 100%");
+    EXPECT_EQ(fillIn("%3 stays", {"a"}), "%3 stays");
+}
+
+}  // namespace
+}  // namespace rq810
