@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "app/safe_file.h"
 #include "cli/cli.h"
 #include "image/passes.h"
 #include "print/print_document.h"
@@ -81,8 +82,9 @@ int runPrint(std::vector<std::string> args) {
     char name[] = "rq810-cli";
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
-    if (writePrintPdf(document, QString::fromStdString(*out), size) == 0) {
-        throw Failure("cannot write " + *out);
+    std::error_code ec;
+    if (writePrintPdf(document, QString::fromStdString(*out), size, &ec) == 0) {
+        throw Failure("cannot write " + (ec ? fileErrorText(*out, ec) : *out));
     }
     return 0;
 }

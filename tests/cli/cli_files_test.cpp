@@ -48,6 +48,10 @@ TEST(CliFiles, DevicesAndFifosAreNeverReplacedNorWaitedOn) {
     const std::vector<Case> cases = {
         {"new onto a FIFO", cli.run("new", {"-o", fifo}), "not a regular file"},
         {"new onto a device", cli.run("new", {"-o", device}), "not a regular file"},
+        {"print onto a FIFO", cli.run("print", {cli.path("new.dat"), "-o", fifo}),
+         "not a regular file"},
+        {"print onto a device", cli.run("print", {cli.path("new.dat"), "-o", device}),
+         "not a regular file"},
         {"info of a FIFO", cli.run("info", {fifo}), "not a regular file"},
         {"info of a device", runProgram("rq810-cli", {"info", "/dev/zero"}), "not a regular file"},
         {"info of a huge file", cli.run("info", {sparse}), "larger than 8192 bytes"},

@@ -2,9 +2,8 @@
 
 #include <QFileDialog>
 #include <QRegularExpression>
-#include <fstream>
-#include <iterator>
 
+#include "app/safe_file.h"
 #include "app/ui/qt_platform.h"
 #include "diag/errors.h"
 #include "image/edit_history.h"
@@ -66,11 +65,10 @@ bool importChannelList(Workspace& ws, Services& services, QWidget* parent,
     if (path.empty()) {
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        raiseError(err::FileNotFound, "rq810", path);
+    std::string text;
+    if (const std::error_code ec = loadFileCapped(path, CsvFileCap, text)) {
+        raiseFileError(path, ec);
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const ChMemState& ch = ws.chMem;
     const ChImportInput input{ch.ChInfo,   ch.ChInfo,   ch.DefChInfo,
                               ch.RxFreMin, ch.RxFreMax, ws.BandIndex};
@@ -115,11 +113,8 @@ void exportChannelList(Workspace& ws, ChListSaveDialog& dialog) {
     }
     const ChCsvFormat format = filter == 1 ? ChCsvFormat::Community : ChCsvFormat::Native;
     const std::string text = exportChannels(ws.chMem.ChInfo, format);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        raiseError(err::IoError, "rq810", path);
+    if (const std::error_code ec = saveFileSafely(path, text)) {
+        raiseFileError(path, ec);
     }
 }
 

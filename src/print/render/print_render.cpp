@@ -1,5 +1,6 @@
 #include "print/render/print_render.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -11,6 +12,8 @@
 #include <map>
 #include <numeric>
 #include <vector>
+
+#include "app/safe_file.h"
 
 namespace rq810 {
 
@@ -284,15 +287,30 @@ int renderPrintDocument(const PrintDocument& document, QPagedPaintDevice& device
     return painter.end() && drawn ? layout.pageCount() : 0;
 }
 
-int writePrintPdf(const PrintDocument& document, const QString& path, QPageSize::PageSizeId size) {
-    QPdfWriter writer(path);
+int writePrintPdf(const PrintDocument& document, const QString& path, QPageSize::PageSizeId size,
+                  std::error_code* saveError) {
+    // Drawn in memory first, then saved like every other file, so a device, a link or a
+    // write-protected file is handled the same way and a failed save leaves the old file.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
     writer.setPageSize(QPageSize(size));
     writer.setPageMargins(QMarginsF(PrintMarginMm, PrintMarginMm, PrintMarginMm, PrintMarginMm),
                           QPageLayout::Millimeter);
     writer.setResolution(300);
     writer.setTitle(QString::fromStdString(document.name));
     writer.setCreator(QStringLiteral("rq810"));
-    return renderPrintDocument(document, writer);
+    const int pages = renderPrintDocument(document, writer);
+    if (pages == 0) {
+        return 0;
+    }
+    const std::error_code ec = saveFileSafely(
+        path.toStdString(),
+        std::string_view(pdf.data().constData(), static_cast<std::size_t>(pdf.data().size())));
+    if (saveError) {
+        *saveError = ec;
+    }
+    return ec ? 0 : pages;
 }
 
 }  // namespace rq810

@@ -5,6 +5,7 @@
 
 #include <QPageSize>
 #include <QString>
+#include <system_error>
 
 #include "print/print_document.h"
 
@@ -20,8 +21,10 @@ QString printFontFamily();
 // number of pages drawn, 0 when the device cannot be painted on (a file that cannot be written).
 int renderPrintDocument(const PrintDocument& document, QPagedPaintDevice& device);
 
-// A PDF file of the document on A4 or Letter paper; the number of pages, 0 on failure.
-int writePrintPdf(const PrintDocument& document, const QString& path, QPageSize::PageSizeId size);
+// A PDF file of the document on A4 or Letter paper, saved through the safe save routine; the
+// number of pages, 0 on failure (with the save's reason in saveError when given).
+int writePrintPdf(const PrintDocument& document, const QString& path, QPageSize::PageSizeId size,
+                  std::error_code* saveError = nullptr);
 
 // Margins of every page, in millimetres.
 constexpr double PrintMarginMm = 12.0;
