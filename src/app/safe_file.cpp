@@ -348,28 +348,7 @@ int errorNumberOf(std::error_code ec) {
     if (ec.category() == fileRefusalCategory()) {
         return ec == FileRefusal::TooLarge ? err::BadFileMode : err::PathFileAccess;
     }
-    const std::error_condition cond = ec.default_error_condition();
-    if (cond == std::errc::no_space_on_device || cond == std::errc::file_too_large ||
-        cond == std::errc::filename_too_long) {
-        return cond == std::errc::filename_too_long ? err::BadFileName : err::DiskFull;
-    }
-    if (cond == std::errc::no_such_file_or_directory) {
-        return err::FileNotFound;
-    }
-    if (cond == std::errc::not_a_directory) {
-        return err::PathNotFound;
-    }
-    if (cond == std::errc::permission_denied || cond == std::errc::operation_not_permitted ||
-        cond == std::errc::read_only_file_system) {
-        return err::PermissionDenied;
-    }
-    if (cond == std::errc::file_exists) {
-        return err::FileExists;
-    }
-    if (cond == std::errc::io_error) {
-        return err::IoError;
-    }
-    return err::PathFileAccess;
+    return errorNumberForCode(ec);
 }
 
 void raiseFileError(const fs::path& path, std::error_code ec) {

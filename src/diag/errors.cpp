@@ -17,9 +17,7 @@ void raiseError(int number, const std::string& source, const std::string& messag
     throw RtError(number, source, message);
 }
 
-namespace {
-
-int numberForErrc(const std::error_code& ec) {
+int errorNumberForCode(const std::error_code& ec) {
     const auto cond = ec.default_error_condition();
     if (cond == std::errc::no_such_file_or_directory) {
         return err::FileNotFound;
@@ -34,8 +32,11 @@ int numberForErrc(const std::error_code& ec) {
     if (cond == std::errc::file_exists) {
         return err::FileExists;
     }
-    if (cond == std::errc::no_space_on_device) {
+    if (cond == std::errc::no_space_on_device || cond == std::errc::file_too_large) {
         return err::DiskFull;
+    }
+    if (cond == std::errc::io_error) {
+        return err::IoError;
     }
     if (cond == std::errc::device_or_resource_busy || cond == std::errc::no_such_device) {
         return err::DeviceUnavailable;
@@ -46,19 +47,17 @@ int numberForErrc(const std::error_code& ec) {
     return err::PathFileAccess;
 }
 
-}  // namespace
-
 ErrorInfo classifyError(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const RtError& e) {
         return {e.number(), e.source()};
     } catch (const std::filesystem::filesystem_error& e) {
-        return {numberForErrc(e.code()), "filesystem"};
+        return {errorNumberForCode(e.code()), "filesystem"};
     } catch (const std::ios_base::failure& e) {
         return {err::IoError, "iostream"};
     } catch (const std::system_error& e) {
-        return {numberForErrc(e.code()), "system"};
+        return {errorNumberForCode(e.code()), "system"};
     } catch (const std::bad_alloc&) {
         return {err::OutOfMemory, "memory"};
     } catch (const std::out_of_range&) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace rq810 {
 
@@ -46,6 +47,10 @@ struct ErrorInfo {
     int number = 0;
     std::string source;
 };
+
+// The run-time error number of a system error code (53 file not found, 61 disk full, 70
+// permission denied, ...).
+int errorNumberForCode(const std::error_code& ec);
 
 // Maps a caught failure to its run-time error number: index out of range 9, overflow 6, type
 // mismatch 13, file not found 53, permission denied 70, path not found 76, and so on.
