@@ -248,9 +248,16 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
     grid->installEventFilter(this);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (!ws_.channelsLocked()) {
-            gridMenu_->popup(ui_->vsfgGridCh->viewport()->mapToGlobal(at));
+        if (ws_.channelsLocked()) {
+            return;
         }
+        // A right click outside the selection chooses that row first, as a left click would.
+        const int row = ui_->vsfgGridCh->rowAt(at.y());
+        const std::vector<int> selected = selectedPositions();
+        if (row >= 0 && std::find(selected.begin(), selected.end(), row) == selected.end()) {
+            vsfgGridCh_Click(row);
+        }
+        gridMenu_->popup(ui_->vsfgGridCh->viewport()->mapToGlobal(at));
     });
     for (int k = 0; k < static_cast<int>(optChMemGrp_.size()); ++k) {
         connect(optChMemGrp_[k], &QRadioButton::clicked, this, [this, k] { optChMemGrp_Click(k); });

@@ -239,6 +239,26 @@ TEST(frmChMemGrid, TheContextMenuSortsAndSpeaksTheLanguage) {
                                QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText)))
         << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("&Sort"));
+    // A right click outside the selection chooses its row first; inside it keeps the selection.
+    b.click(5);
+    b.click(6, Qt::ShiftModifier);
+    const auto rightClick = [&](int position) {
+        const QPoint at = b.grid()->visualItemRect(b.grid()->item(position, 1)).center();
+        emit b.grid()->customContextMenuRequested(at);
+        const bool shown = menu->isVisible();
+        menu->hide();
+        return shown;
+    };
+    EXPECT_TRUE(rightClick(5));
+    EXPECT_EQ(b.window->selectedPositions(), (std::vector<int>{5, 6}));
+    EXPECT_TRUE(rightClick(9));
+    EXPECT_EQ(b.window->ChNumNow(), 9);
+    EXPECT_EQ(b.window->selectedPositions(), std::vector<int>{9});
+    b.ws.ChLockState = "ShowLock";
+    b.window->applyChannelLock();
+    EXPECT_FALSE(rightClick(7));
+    b.ws.ChLockState = "ShowNo";
+    b.window->applyChannelLock();
     const ChTable before = b.ws.chMem.ChInfo;
     b.click(5);
     b.click(7, Qt::ShiftModifier);
