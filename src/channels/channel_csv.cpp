@@ -1094,6 +1094,14 @@ std::string exportChannels(const ChTable& table, ChCsvFormat format, bool includ
     return out;
 }
 
+std::string exportChannelRecords(const ChTable& table, const std::vector<int>& records) {
+    std::string out = csvLine(Header);
+    for (int record : records) {
+        out += csvLine(exportRow(table.at(static_cast<std::size_t>(record)), record));
+    }
+    return out;
+}
+
 ChImportResult importChannels(std::string_view text, const ChImportInput& input,
                               const ChImportOptions& options) {
     Importer im(input, options);

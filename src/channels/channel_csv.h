@@ -105,5 +105,7 @@ ChImportResult importChannels(std::string_view text, const ChImportInput& input,
 // Location = position + 1.
 std::string exportChannels(const ChTable& table, ChCsvFormat format, bool includeClosed = false,
                            int group = 0);
+// The given records (table indexes, in that order) in our layout, with the header line.
+std::string exportChannelRecords(const ChTable& table, const std::vector<int>& records);
 
 }  // namespace rq810

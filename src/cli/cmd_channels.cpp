@@ -1,12 +1,15 @@
 // channels, import-channels: the channel table as CSV, out and back in with the editor's rules.
+// channels-move, channels-copy, channels-sort: the channel grid's whole-record operations.
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 
 #include "app/safe_file.h"
 #include "channels/ch_mem.h"
 #include "channels/channel_csv.h"
+#include "channels/channel_table_ops.h"
 #include "cli/cli.h"
 #include "image/passes.h"
 
@@ -45,7 +48,113 @@ std::optional<int> parseBase(const std::optional<std::string>& text) {
     return std::stoi(*text);
 }
 
+int parsePositionArg(const std::string& text) {
+    if (const auto p = parsePosition(text)) {
+        return *p;
+    }
+    throw UsageError("'" + text + "' is no channel position (00-99, L0, U0, L1, U1, CALL, VFO)");
+}
+
+// Opens IMAGE as the desktop tool holds it, lets edit change the table, writes the collected
+// image to OUT.
+void editTable(const std::string& image, const std::string& out,
+               const std::optional<std::string>& settings,
+               const std::function<void(ChTable&)>& edit) {
+    Session session(std::nullopt, settings);
+    Workspace& ws = session.ws();
+    ws.TempData = loadImage(image);
+    ChInfoSaveSol(ws, 1);
+    SoftDisplay(ws);
+    edit(ws.chMem.ChInfo);
+    SetConvIicDat(ws);
+    saveImage(out, ws.TempData);
+}
+
+std::string requireOut(const std::optional<std::string>& out) {
+    if (!out) {
+        throw UsageError("-o FILE is required");
+    }
+    return *out;
+}
+
 }  // namespace
+
+int runChannelsMove(std::vector<std::string> args) {
+    const auto out = takeOption(args, "-o");
+    const auto settings = takeOption(args, "--settings");
+    const int group = parseGroup(takeOption(args, "--group"));
+    expectPositionals(args, 3);
+    const int from = parsePositionArg(args[1]);
+    const int to = parsePositionArg(args[2]);
+    editTable(args[0], requireOut(out), settings, [&](ChTable& table) {
+        if (!moveChannel(table, group, from, to)) {
+            throw Failure("cannot move " + positionLabel(from) + " to " + positionLabel(to) +
+                          ": both must lie in 00-99 or in L0-U1");
+        }
+    });
+    return 0;
+}
+
+int runChannelsCopy(std::vector<std::string> args) {
+    const auto out = takeOption(args, "-o");
+    const auto settings = takeOption(args, "--settings");
+    const int group = parseGroup(takeOption(args, "--group"));
+    const auto toGroupText = takeOption(args, "--to-group");
+    const int toGroup = toGroupText ? parseGroup(toGroupText) : group;
+    const auto countText = takeOption(args, "--count");
+    int count = 1;
+    if (countText) {
+        if (countText->empty() || countText->size() > 3 ||
+            countText->find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(*countText) < 1) {
+            throw UsageError("--count must be a whole number from 1");
+        }
+        count = std::stoi(*countText);
+    }
+    expectPositionals(args, 3);
+    const int from = parsePositionArg(args[1]);
+    const int to = parsePositionArg(args[2]);
+    if (from + count > ChGroupSize) {
+        throw UsageError("--count runs past VFO");
+    }
+    editTable(args[0], requireOut(out), settings, [&](ChTable& table) {
+        std::vector<int> positions;
+        for (int k = 0; k < count; ++k) {
+            positions.push_back(from + k);
+        }
+        const std::vector<ChClip> clips = copyChannels(table, group, positions);
+        const ChPasteResult result = pasteChannels(table, toGroup, to, clips);
+        if (!result.complete()) {
+            throw Failure(std::to_string(result.written.size()) + " of " +
+                          std::to_string(clips.size()) + " channels fit: a paste stops at " +
+                          positionLabel(*result.stoppedAt) + "; nothing written");
+        }
+    });
+    return 0;
+}
+
+int runChannelsSort(std::vector<std::string> args) {
+    const auto out = takeOption(args, "-o");
+    const auto settings = takeOption(args, "--settings");
+    const int group = parseGroup(takeOption(args, "--group"));
+    const auto by = takeOption(args, "--by");
+    if (by && *by != "freq" && *by != "name") {
+        throw UsageError("--by must be freq or name");
+    }
+    const auto firstText = takeOption(args, "--from");
+    const auto lastText = takeOption(args, "--to");
+    expectPositionals(args, 1);
+    const int first = firstText ? parsePositionArg(*firstText) : 0;
+    const int last = lastText ? parsePositionArg(*lastText) : blockOf(first).last;
+    editTable(args[0], requireOut(out), settings, [&](ChTable& table) {
+        const ChSortKey key = by && *by == "name" ? ChSortKey::Name : ChSortKey::RxFrequency;
+        if (!sortChannels(table, group, first, last, key)) {
+            throw Failure("cannot sort " + positionLabel(first) + " to " + positionLabel(last) +
+                          ": the range must lie in 00-99 or in L0-U1");
+        }
+    });
+    return 0;
+}
 
 int runChannels(std::vector<std::string> args) {
     const bool all = takeFlag(args, "--all");

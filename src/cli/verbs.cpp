@@ -7,6 +7,9 @@ int runResave(std::vector<std::string> args);
 int runDiff(std::vector<std::string> args);
 int runChannels(std::vector<std::string> args);
 int runImportChannels(std::vector<std::string> args);
+int runChannelsMove(std::vector<std::string> args);
+int runChannelsCopy(std::vector<std::string> args);
+int runChannelsSort(std::vector<std::string> args);
 int runInfo(std::vector<std::string> args);
 int runRead(std::vector<std::string> args);
 int runWrite(std::vector<std::string> args);
@@ -129,6 +132,35 @@ const std::vector<Verb>& verbs() {
          "Other columns (Comment, URCALL, RPT1CALL, RPT2CALL, DVCODE, ...) have no place in the\n"
          "radio: one warning per column that holds a value.\n",
          runImportChannels},
+        {"channels-move", "move one channel to another position of its group",
+         "Usage: rq810-cli channels-move [--group L|R] [--settings INI] IMAGE FROM TO -o OUT\n"
+         "\n"
+         "Takes the whole record at FROM (every byte, closed or open) out of the group (--group,\n"
+         "default L) and puts it in at TO; the records between shift by one towards FROM, as\n"
+         "repeated Move Up or Move Down in the channel editor would. Positions are labels (03, "
+         "L0,\n"
+         "U1) or numbers 0-105; both must lie in 00-99 or both in L0-U1. CALL and VFO do not "
+         "move.\n"
+         "Writes the collected image to OUT.\n",
+         runChannelsMove},
+        {"channels-copy", "copy whole channel records to other positions or the other group",
+         "Usage: rq810-cli channels-copy [--group L|R] [--to-group L|R] [--count N]\n"
+         "                               [--settings INI] IMAGE FROM TO -o OUT\n"
+         "\n"
+         "Copies N (default 1) records from FROM down, in group --group (default L), to TO down\n"
+         "in group --to-group (default the same), as the channel editor's Copy and Paste do:\n"
+         "records are copied whole, closed ones included. A paste stays within 00-99 (or L0-U1)\n"
+         "and never writes CALL or VFO except with the CALL or VFO record itself; when the\n"
+         "records do not all fit, nothing is written and the exit status is 1.\n",
+         runChannelsCopy},
+        {"channels-sort", "sort channels by receive frequency or name",
+         "Usage: rq810-cli channels-sort [--group L|R] [--by freq|name] [--from P] [--to P]\n"
+         "                               [--settings INI] IMAGE -o OUT\n"
+         "\n"
+         "Sorts the positions --from to --to (default 00 to 99) of group --group (default L) by\n"
+         "receive frequency (default) or by name, closed positions last; records with equal keys\n"
+         "keep their order. The range must lie in 00-99 or in L0-U1.\n",
+         runChannelsSort},
         {"print", "print the channel list and settings of a data file to PDF",
          "Usage: rq810-cli print [--what LIST] [--all] [--language en|zh] [--paper a4|letter]\n"
          "                       [--settings INI] IMAGE -o OUT.pdf\n"

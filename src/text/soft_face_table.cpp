@@ -286,6 +286,19 @@ constexpr SoftFaceRow Rows[] = {
     {572, "All positions", "全部信道位置"},
     {573, "Mode", "收发方式"},
     {574, "Value", "设置值"},
+    // 590-599: channel grid operations
+    {590, "Cu&t", "剪切(&T)"},
+    {591, "&Copy", "复制(&C)"},
+    {592, "&Paste", "粘贴(&P)"},
+    {593, "Paste into the &Other Group", "粘贴到另一组(&O)"},
+    {594, "Move &Up", "上移(&U)"},
+    {595, "Move Do&wn", "下移(&W)"},
+    {596, "&Insert Empty Channel", "插入空信道(&I)"},
+    {597, "&Sort", "排序(&S)"},
+    {598, "%1 of %2 channels pasted: a paste stops at %3.",
+     "已粘贴%1个信道（共%2个）：粘贴止于%3。"},
+    {599, "Channel 99 is not empty (a closed channel keeps its settings): nothing was inserted.",
+     "信道99不为空（关闭的信道仍保留其设置）：未插入。"},
 };
 
 }  // namespace

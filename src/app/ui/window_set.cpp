@@ -68,8 +68,9 @@ void registerWindows(mdifrmMain& main, Workspace& ws, Services services) {
                          [outer] { outer->showMemoryData(); });
         return window;
     });
-    main.registerEditor("frmChMem", [&main, &ws] {
+    main.registerEditor("frmChMem", [&main, &ws, services] {
         auto* window = new frmChMem(ws);
+        window->setMessageBoxes(&services.messages);
         QObject::connect(&main, &mdifrmMain::channelInterfaceLocked, window,
                          &frmChMem::applyChannelLock);
         return window;

@@ -1,21 +1,29 @@
 #include "channels/ui/frmChMem.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
 #include <functional>
 
 #include "app/convert.h"
+#include "app/platform.h"
 #include "channels/ch_mem.h"
 #include "channels/ch_mem_face.h"
 #include "channels/ch_show.h"
+#include "channels/channel_csv.h"
+#include "channels/channel_table_ops.h"
 #include "channels/ctdcs.h"
 #include "channels/frequency.h"
 #include "diag/errors.h"
+#include "image/edit_history.h"
 #include "image/workspace.h"
 #include "sysset/sysset_face.h"
 #include "ui_frmChMem.h"
@@ -80,7 +88,31 @@ constexpr int FirstSpUnmute = 340;
 constexpr int MskCallListNone = 344;
 constexpr int PttIdDtmf = 345;
 constexpr int PttIdMsk = 347;
+constexpr int DeleteChannel = 110;
+constexpr int Cut = 590;
+constexpr int Copy = 591;
+constexpr int Paste = 592;
+constexpr int PasteOtherGroup = 593;
+constexpr int MoveUp = 594;
+constexpr int MoveDown = 595;
+constexpr int Insert = 596;
+constexpr int Sort = 597;
+constexpr int PasteStopped = 598;
+constexpr int InsertRefused = 599;
 }  // namespace entry
+
+// The clipboard type of whole records; a paste prefers it to the CSV text beside it.
+constexpr const char* ChannelMimeType = "application/x-rq810-channels";
+
+std::string filled(std::string text, const std::vector<std::string>& values) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const std::string mark = "%" + std::to_string(k + 1);
+        if (const auto at = text.find(mark); at != std::string::npos) {
+            text.replace(at, mark.size(), values[k]);
+        }
+    }
+    return text;
+}
 
 // Entries of the system settings window's caption table.
 namespace sysface {
@@ -213,6 +245,20 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
         new ChooseKeys(grid, [this] { vsfgGridCh_Click(ui_->vsfgGridCh->currentRow()); }));
     connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectShownRow(chNumNow_ % ChGroupSize); });
+    grid->installEventFilter(this);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (ws_.channelsLocked()) {
+            return;
+        }
+        // A right click outside the selection chooses that row first, as a left click would.
+        const int row = ui_->vsfgGridCh->rowAt(at.y());
+        const std::vector<int> selected = selectedPositions();
+        if (row >= 0 && std::find(selected.begin(), selected.end(), row) == selected.end()) {
+            vsfgGridCh_Click(row);
+        }
+        gridMenu_->popup(ui_->vsfgGridCh->viewport()->mapToGlobal(at));
+    });
     for (int k = 0; k < static_cast<int>(optChMemGrp_.size()); ++k) {
         connect(optChMemGrp_[k], &QRadioButton::clicked, this, [this, k] { optChMemGrp_Click(k); });
     }
@@ -245,6 +291,7 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
     }
 
     guard(ws_.log, "frmChMem->Form_Load", [&] { InitChMem(); });
+    buildGridMenu();
     showLeftVfo();
     ws_.addObserver(this);
 }
@@ -528,7 +575,7 @@ void frmChMem::markRow(int p) {
     }
     // The grid's cursor and selection stay on the channel the panel shows.
     if (grid->columnCount() > FrequencyColumn) {
-        grid->setCurrentCell(p, FrequencyColumn);
+        grid->setCurrentCell(p, FrequencyColumn, QItemSelectionModel::NoUpdate);
         selectShownRow(p);
     }
 }
@@ -540,10 +587,12 @@ void frmChMem::selectShownRow(int p) {
         grid->columnCount() <= FrequencyColumn || p < 0 || p >= grid->rowCount()) {
         return;
     }
-    const QModelIndex shown = grid->model()->index(p, FrequencyColumn);
+    // Rows picked with Shift or Ctrl stay selected as long as the shown channel is among them.
     const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
-    if (selected.size() != 1 || selected.front() != shown) {
-        grid->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
+    if (std::none_of(selected.begin(), selected.end(),
+                     [p](const QModelIndex& i) { return i.row() == p; })) {
+        grid->selectionModel()->select(grid->model()->index(p, FrequencyColumn),
+                                       QItemSelectionModel::ClearAndSelect);
     }
 }
 
@@ -574,7 +623,7 @@ void frmChMem::applyChannelLock() {
         grid->setSelectionMode(QAbstractItemView::NoSelection);
         grid->clearSelection();
     } else {
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
         selectShownRow(chNumNow_ % ChGroupSize);
     }
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -757,6 +806,18 @@ QString frmChMem::currentTreeKey() const {
 }
 
 bool frmChMem::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->vsfgGridCh) {
+        // The grid's keys win over the same keys of the main window while the grid has focus.
+        if (event->type() == QEvent::ShortcutOverride &&
+            gridKey(static_cast<QKeyEvent*>(event), false)) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && gridKey(static_cast<QKeyEvent*>(event), true)) {
+            return true;
+        }
+        return EditorWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusOut) {
         if (watched == ui_->txtRxFre) {
             txtRxFre_LostFocus();
@@ -776,6 +837,290 @@ bool frmChMem::eventFilter(QObject* watched, QEvent* event) {
 void frmChMem::showEvent(QShowEvent* event) {
     applyChannelLock();
     EditorWindow::showEvent(event);
+}
+
+}  // namespace rq810
+
+namespace rq810 {
+
+void frmChMem::buildGridMenu() {
+    gridMenu_ = new QMenu(this);
+    gridMenu_->setObjectName("mnuGrid");
+    struct Item {
+        const char* name;
+        int text;
+        QKeySequence keys;
+        std::function<void()> run;
+    };
+    const Item items[] = {
+        {"mnuGridCut", entry::Cut, QKeySequence::Cut, [this] { cutRows(); }},
+        {"mnuGridCopy", entry::Copy, QKeySequence::Copy, [this] { copyRows(); }},
+        {"mnuGridPaste", entry::Paste, QKeySequence::Paste, [this] { pasteRows(); }},
+        {"mnuGridPasteOther", entry::PasteOtherGroup, {}, [this] { pasteIntoOtherGroup(); }},
+        {"mnuGridDelete", entry::DeleteChannel, QKeySequence(Qt::Key_Delete),
+         [this] { deleteRows(); }},
+        {nullptr, 0, {}, {}},
+        {"mnuGridMoveUp", entry::MoveUp, QKeySequence(Qt::CTRL | Qt::Key_Up),
+         [this] { moveRows(-1); }},
+        {"mnuGridMoveDown", entry::MoveDown, QKeySequence(Qt::CTRL | Qt::Key_Down),
+         [this] { moveRows(1); }},
+        {"mnuGridInsert", entry::Insert, QKeySequence(Qt::Key_Insert), [this] { insertRow(); }},
+    };
+    for (const Item& item : items) {
+        if (!item.name) {
+            gridMenu_->addSeparator();
+            continue;
+        }
+        // The keys are the grid's own (see gridKey); the menu only shows them.
+        QString text = qs(catalogue(item.text));
+        if (!item.keys.isEmpty()) {
+            text += '\t' + item.keys.toString(QKeySequence::NativeText);
+        }
+        QAction* action = gridMenu_->addAction(text);
+        action->setObjectName(item.name);
+        connect(action, &QAction::triggered, this, item.run);
+    }
+    QMenu* sort = gridMenu_->addMenu(qs(catalogue(entry::Sort)));
+    sort->setObjectName("mnuGridSort");
+    QAction* byFrequency = sort->addAction(qs(face(face::RxFrequency)));
+    byFrequency->setObjectName("mnuGridSortFrequency");
+    connect(byFrequency, &QAction::triggered, this, [this] { sortRows(false); });
+    QAction* byName = sort->addAction(qs(face(face::MemoryName)));
+    byName->setObjectName("mnuGridSortName");
+    connect(byName, &QAction::triggered, this, [this] { sortRows(true); });
+}
+
+bool frmChMem::gridKey(QKeyEvent* event, bool perform) {
+    if (ws_.channelsLocked()) {
+        return false;
+    }
+    const bool ctrl = event->modifiers() == Qt::ControlModifier;
+    std::function<void()> run;
+    if (event->matches(QKeySequence::Copy)) {
+        run = [this] { copyRows(); };
+    } else if (event->matches(QKeySequence::Cut)) {
+        run = [this] { cutRows(); };
+    } else if (event->matches(QKeySequence::Paste)) {
+        run = [this] { pasteRows(); };
+    } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        run = [this] { deleteRows(); };
+    } else if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        run = [this] { insertRow(); };
+    } else if (ctrl && event->key() == Qt::Key_Up) {
+        run = [this] { moveRows(-1); };
+    } else if (ctrl && event->key() == Qt::Key_Down) {
+        run = [this] { moveRows(1); };
+    } else {
+        return false;
+    }
+    if (perform) {
+        run();
+    }
+    return true;
+}
+
+std::vector<int> frmChMem::selectedPositions() const {
+    std::vector<int> rows;
+    for (const QModelIndex& i : ui_->vsfgGridCh->selectionModel()->selectedIndexes()) {
+        if (i.row() < ChGroupSize) {
+            rows.push_back(i.row());
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty()) {
+        rows.push_back(position());
+    }
+    return rows;
+}
+
+void frmChMem::selectPositions(const std::vector<int>& positions) {
+    QTableWidget* grid = ui_->vsfgGridCh;
+    if (grid->selectionMode() == QAbstractItemView::NoSelection) {
+        return;
+    }
+    QItemSelection selection;
+    for (int p : positions) {
+        const QModelIndex cell = grid->model()->index(p, FrequencyColumn);
+        selection.select(cell, cell);
+    }
+    grid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void frmChMem::tell(const std::string& text) {
+    if (messages_) {
+        messages_->show(catalogue(entry::ChannelInfo), text, MsgIcon::Information, MsgButtons::Ok);
+    }
+}
+
+void frmChMem::gridOperation(const char* label, const std::function<void()>& operation) {
+    if (ws_.channelsLocked()) {
+        return;
+    }
+    guard(ws_.log, label, [&] {
+        ws_.history().commit(ws_);
+        operation();
+        ws_.history().commit(ws_);
+        ws_.notifyRestored();
+    });
+}
+
+void frmChMem::copyRows() {
+    if (ws_.channelsLocked()) {
+        return;
+    }
+    guard(ws_.log, "frmChMem->CopyChannels", [&] {
+        const std::vector<int> positions = selectedPositions();
+        std::vector<int> records;
+        for (int p : positions) {
+            records.push_back(recordIndexOf(group(), p));
+        }
+        const std::string raw = encodeClips(copyChannels(ws_.chMem.ChInfo, group(), positions));
+        auto* data = new QMimeData;
+        data->setData(ChannelMimeType, QByteArray(raw.data(), static_cast<qsizetype>(raw.size())));
+        data->setText(qs(exportChannelRecords(ws_.chMem.ChInfo, records)));
+        QApplication::clipboard()->setMimeData(data);
+    });
+}
+
+void frmChMem::cutRows() {
+    if (ws_.channelsLocked()) {
+        return;
+    }
+    copyRows();
+    deleteRows();
+}
+
+void frmChMem::deleteRows() {
+    const std::vector<int> positions = selectedPositions();
+    gridOperation("frmChMem->DeleteChannels", [&] {
+        closeChannels(ws_.chMem.ChInfo, group(), positions, ws_.chMem.DefChInfo);
+    });
+    selectPositions(positions);
+}
+
+void frmChMem::pasteRows() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data || ws_.channelsLocked()) {
+        return;
+    }
+    const int start = position();
+    std::vector<int> written;
+    const std::optional<std::vector<ChClip>> clips =
+        data->hasFormat(ChannelMimeType) ? decodeClips(data->data(ChannelMimeType).toStdString())
+                                         : std::nullopt;
+    if (clips) {
+        std::optional<int> stoppedAt;
+        gridOperation("frmChMem->PasteChannels", [&] {
+            const ChPasteResult r = pasteChannels(ws_.chMem.ChInfo, group(), start, *clips);
+            written = r.written;
+            stoppedAt = r.stoppedAt;
+        });
+        selectPositions(written);
+        if (stoppedAt) {
+            tell(filled(catalogue(entry::PasteStopped),
+                        {std::to_string(written.size()), std::to_string(clips->size()),
+                         positionLabel(*stoppedAt)}));
+        }
+        return;
+    }
+    if (!data->hasText()) {
+        return;
+    }
+    // Text from elsewhere: rows from the current one down, with the import's rules and words.
+    const ChCsvRetarget text = retargetChannelCsv(data->text().toStdString(), group(), start);
+    const ChMemState& ch = ws_.chMem;
+    ChImportOptions options;
+    options.group = group();
+    options.locationBase = 1;
+    const ChImportResult result = importChannels(
+        text.text, {ch.ChInfo, ch.ChInfo, ch.DefChInfo, ch.RxFreMin, ch.RxFreMax, ws_.BandIndex},
+        options);
+    std::string words;
+    for (const CsvIssue& issue : result.issues) {
+        words += describeIssue(issue, ws_.SoftFaceText) + "\n";
+    }
+    if (!result.ok()) {
+        tell(catalogue(csvtext::HasErrors) + "\n\n" + words);
+        return;
+    }
+    gridOperation("frmChMem->PasteChannels", [&] { ws_.chMem.ChInfo = result.table; });
+    for (int k = 0; k < text.rows; ++k) {
+        written.push_back(start + k);
+    }
+    selectPositions(written);
+    if (text.dropped > 0) {
+        const int last = start + text.rows - 1;
+        words += filled(catalogue(entry::PasteStopped),
+                        {std::to_string(text.rows), std::to_string(text.rows + text.dropped),
+                         positionLabel(std::max(last, start))}) +
+                 "\n";
+    }
+    if (!words.empty()) {
+        tell(words);
+    }
+}
+
+void frmChMem::pasteIntoOtherGroup() {
+    if (ws_.channelsLocked()) {
+        return;
+    }
+    const int other = 1 - group();
+    optChMemGrp_[static_cast<std::size_t>(other)]->setChecked(true);
+    optChMemGrp_Click(other);
+    pasteRows();
+}
+
+void frmChMem::moveRows(int step) {
+    std::vector<int> positions = selectedPositions();
+    bool moved = false;
+    gridOperation("frmChMem->MoveChannels", [&] {
+        moved = moveChannels(ws_.chMem.ChInfo, group(), positions, step);
+        if (!moved) {
+            return;
+        }
+        // The shown channel travels with its record.
+        const int shown = position();
+        if (std::find(positions.begin(), positions.end(), shown) != positions.end()) {
+            ui_->vscMemChNo->setValue(shown + step);
+            chNumNow_ += step;
+        }
+        for (int& p : positions) {
+            p += step;
+        }
+    });
+    if (moved) {
+        ui_->vsfgGridCh->scrollToItem(ui_->vsfgGridCh->item(position(), LabelColumn));
+    }
+    selectPositions(positions);
+}
+
+void frmChMem::insertRow() {
+    ChInsertResult result = ChInsertResult::NotMemory;
+    gridOperation("frmChMem->InsertChannel",
+                  [&] { result = insertChannel(ws_.chMem.ChInfo, group(), position()); });
+    if (result == ChInsertResult::LastOccupied) {
+        tell(catalogue(entry::InsertRefused));
+    }
+}
+
+void frmChMem::sortRows(bool byName) {
+    const std::vector<int> positions = selectedPositions();
+    // A selection of one row sorts its whole block; a range sorts within the block it starts in.
+    const ChBlock block = blockOf(positions.front());
+    const int first = positions.size() > 1 ? positions.front() : block.first;
+    const int last = positions.size() > 1 ? std::min(positions.back(), block.last) : block.last;
+    gridOperation("frmChMem->SortChannels", [&] {
+        sortChannels(ws_.chMem.ChInfo, group(), first, last,
+                     byName ? ChSortKey::Name : ChSortKey::RxFrequency);
+    });
+    if (positions.size() > 1) {
+        std::vector<int> range;
+        for (int p = first; p <= last; ++p) {
+            range.push_back(p);
+        }
+        selectPositions(range);
+    }
 }
 
 }  // namespace rq810

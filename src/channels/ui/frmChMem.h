@@ -5,14 +5,19 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ui/editor_window.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
+class QMenu;
 class QRadioButton;
 
 namespace Ui {
@@ -22,6 +27,7 @@ class frmChMem;
 namespace rq810 {
 
 class ChRecord;
+class MessageBoxes;
 struct ChShowValues;
 struct FrePanel;
 
@@ -48,6 +54,22 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     // cells are never edited. The lock command calls it after every change of the lock.
     void applyChannelLock();
     QString currentTreeKey() const override;
+    // Where the grid operations tell what they could not do; none: they stay silent.
+    void setMessageBoxes(MessageBoxes* messages) { messages_ = messages; }
+
+    // Grid operations on the selected rows (the shown one when none is selected), each one undo
+    // step; the lock blocks them all.
+    void copyRows();
+    void cutRows();
+    void pasteRows();
+    void pasteIntoOtherGroup();
+    void deleteRows();
+    void moveRows(int step);
+    void insertRow();
+    void sortRows(bool byName);
+    // The selected positions of the group shown, in order.
+    std::vector<int> selectedPositions() const;
+    QMenu* gridMenu() const { return gridMenu_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,12 +116,21 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     void txtMemName_Change(const QString& text);
     void txtMemName_LostFocus();
 
+    void buildGridMenu();
+    bool gridKey(QKeyEvent* event, bool perform);
+    // Runs one grid operation as one undo step and refills the windows.
+    void gridOperation(const char* label, const std::function<void()>& operation);
+    void selectPositions(const std::vector<int>& positions);
+    void tell(const std::string& text);
+
     std::unique_ptr<Ui::frmChMem> ui_;
     std::array<QRadioButton*, 2> optChMemGrp_{};
     std::array<QRadioButton*, 4> optFreMode_{};
     std::array<QRadioButton*, 3> optOptSignal_{};
     std::array<QGroupBox*, 5> recordFrames_{};
     int chNumNow_ = 0;
+    MessageBoxes* messages_ = nullptr;
+    QMenu* gridMenu_ = nullptr;
 };
 
 }  // namespace rq810
