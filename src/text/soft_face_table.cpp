@@ -286,6 +286,8 @@ constexpr SoftFaceRow Rows[] = {
     {572, "All positions", "全部信道位置"},
     {573, "Mode", "收发方式"},
     {574, "Value", "设置值"},
+    // 600-629: writing a fleet (repeat write, several ports, job log)
+    {600, "done: connect the next radio", "完成：请连接下一台电台"},
 };
 
 }  // namespace
