@@ -140,12 +140,10 @@ TEST(CliFaults, EveryFaultEndsWithTheExactImageOrACleanFailure) {
             const std::string mix = f.writeRefusedAtHandshake ? "" : " " + WriteLeftMix;
             EXPECT_EQ(w.err, std::string(f.name) == "radio of another band"
                                  ? "rq810-cli write: Frequency range is not right! radio: "
-                                   "340-399.995 MHz, data: 134-175.995 MHz
-"
+                                   "340-399.995 MHz, data: 134-175.995 MHz\n"
                                  : "rq810-cli write: " + CommFailed +
                                        " (the write gave up after 12 failed attempts)" + mix +
-                                       "
-")
+                                       "\n")
                 << f.name;
         }
         if (f.writeRefusedAtHandshake) {
