@@ -49,8 +49,8 @@ const std::vector<Verb>& verbs() {
          runRead},
         {"write", "write a data file into a radio",
          "Usage: rq810-cli write --port DEV [--port DEV ...] FILE [--band N]\n"
-         "                       [--start HEX --end HEX] [--trace] [--verify] [--repeat [--again]]\n"
-         "                       [--settings INI]\n"
+         "                       [--start HEX --end HEX] [--trace] [--verify]\n"
+         "                       [--repeat [--again]] [--settings INI]\n"
          "\n"
          "Opens FILE as the desktop tool does and writes it to the radio on DEV (a device path,\n"
          "or COM1 to COM16) with the read/write window's rules: the image collected and stamped\n"
