@@ -351,6 +351,55 @@ int errorNumberOf(std::error_code ec) {
     return errorNumberForCode(ec);
 }
 
+std::error_code appendLocked(const fs::path& path, std::string_view text, std::string_view header) {
+    // A FIFO or device is refused before it is opened: opening one may block or reach hardware.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        return make_error_code(FileRefusal::NotRegularFile);
+    }
+    Fd fd(::open(path.c_str(),
+                 O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                 0644));
+    if (fd.get() < 0) {
+        return errno == ELOOP ? make_error_code(FileRefusal::NotRegularFile) : lastError();
+    }
+    if (::fstat(fd.get(), &st) != 0) {
+        return lastError();
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return make_error_code(FileRefusal::NotRegularFile);
+    }
+    while (::flock(fd.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            return lastError();
+        }
+    }
+    // The size is looked at only under the lock: two first writers must not both add a header.
+    if (::fstat(fd.get(), &st) != 0) {
+        return lastError();
+    }
+    std::string data;
+    if (st.st_size == 0) {
+        data.append(header);
+    }
+    data.append(text);
+    std::string_view rest = data;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd.get(), rest.data(), rest.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return lastError();
+        }
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::fsync(fd.get()) != 0) {
+        return lastError();
+    }
+    return {};
+}
+
 void raiseFileError(const fs::path& path, std::error_code ec) {
     raiseError(errorNumberOf(ec), fileErrorText(path, ec));
 }

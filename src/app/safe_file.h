@@ -38,6 +38,13 @@ std::error_code saveFileSafely(const std::filesystem::path& target, std::string_
 std::error_code loadFileCapped(const std::filesystem::path& path, std::size_t maxBytes,
                                std::string& out);
 
+// Appends text to a log file as one write under an exclusive lock (O_APPEND + flock), so lines
+// of several writers, threads or processes never interleave and nothing already there is ever
+// rewritten. A file that is empty once the lock is held gets header first. Devices, FIFOs and
+// links are refused like in a save; the file is created 0644 when missing, and synced.
+std::error_code appendLocked(const std::filesystem::path& path, std::string_view text,
+                             std::string_view header = {});
+
 // Upper bounds that no real file of the kind reaches.
 constexpr std::size_t SettingsFileCap = 1 << 20;
 constexpr std::size_t CsvFileCap = 4 << 20;

@@ -1,11 +1,17 @@
 // read, write: the radio's memory over a serial port, with every rule of the read/write window.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <iostream>
+#include <memory>
 
 #include "app/convert.h"
 #include "channels/band_table.h"
@@ -13,7 +19,9 @@
 #include "comm/backups.h"
 #include "comm/comm_texts.h"
 #include "comm/io/com_port.h"
+#include "comm/io/fleet_station.h"
 #include "comm/io/transfer_controller.h"
+#include "comm/job_log.h"
 #include "comm/ports.h"
 #include "comm/transfer_messages.h"
 #include "comm/transfer_sequence.h"
@@ -163,6 +171,7 @@ class Console : public QObject {
 };
 
 // One session's port, controller and console.
+// The event loop is the caller's.
 struct Station {
     Station(Workspace& ws, const std::string& dev, bool trace)
         : ws(ws),
@@ -171,7 +180,6 @@ struct Station {
           controller(ws, port),
           console(controller, trace) {}
     Workspace& ws;
-    EventLoop loop;
     ComPort port;
     std::string device;
     TransferController controller;
@@ -179,35 +187,43 @@ struct Station {
 };
 
 // A write that stored blocks before it failed has changed the radio: say so.
-std::string mixNote(Station& s) {
-    return s.controller.operation() == ComOperation::Write && s.controller.blocksStored()
+std::string mixNote(TransferController& controller) {
+    return controller.operation() == ComOperation::Write && controller.blocksStored()
                ? " " + englishTexts()[text::WriteLeftMix]
                : std::string();
+}
+
+// Why a transfer did not succeed, as one line.
+std::string outcomeMessage(TransferOutcome outcome, TransferController& controller, ComPort& port,
+                           const Workspace& ws, const std::string& what) {
+    switch (outcome) {
+        case TransferOutcome::Succeeded:
+            break;
+        case TransferOutcome::PortNotOpened:
+            return englishTexts()[text::PortOpenFailed] + " " +
+                   portOpenDetail(englishTexts(), port.lastOpenFailure());
+        case TransferOutcome::BandMismatch:
+            return englishTexts()[text::BandMismatch] + " " +
+                   bandMismatchDetail(englishTexts(), controller.radioBand(), ws.BandIndex);
+        case TransferOutcome::Abandoned:
+            return englishTexts()[text::CommFailed] + " (the " + what + " gave up after " +
+                   std::to_string(TransferSequence::AbandonAbove + 1) + " failed attempts)" +
+                   mixNote(controller);
+        case TransferOutcome::Failed:
+            return englishTexts()[text::CommFailed] + " (the " + what +
+                   " stopped: the port failed or an error occurred)" + mixNote(controller);
+        case TransferOutcome::EndBeyondMemory:
+            return englishTexts()[text::EndBeyondMemory];
+    }
+    return {};
 }
 
 void run(Station& s, ComOperation operation, const char* what) {
     s.console.begin(what);
     const TransferOutcome outcome = runTransfer(s.controller, operation);
     s.console.endBar();
-    switch (outcome) {
-        case TransferOutcome::Succeeded:
-            return;
-        case TransferOutcome::PortNotOpened:
-            throw Failure(englishTexts()[text::PortOpenFailed] + " " +
-                          portOpenDetail(englishTexts(), s.port.lastOpenFailure()));
-        case TransferOutcome::BandMismatch:
-            throw Failure(
-                englishTexts()[text::BandMismatch] + " " +
-                bandMismatchDetail(englishTexts(), s.controller.radioBand(), s.ws.BandIndex));
-        case TransferOutcome::Abandoned:
-            throw Failure(englishTexts()[text::CommFailed] + " (the " + what + " gave up after " +
-                          std::to_string(TransferSequence::AbandonAbove + 1) + " failed attempts)" +
-                          mixNote(s));
-        case TransferOutcome::Failed:
-            throw Failure(englishTexts()[text::CommFailed] + " (the " + what +
-                          " stopped: the port failed or an error occurred)" + mixNote(s));
-        case TransferOutcome::EndBeyondMemory:
-            throw Failure(englishTexts()[text::EndBeyondMemory]);
+    if (outcome != TransferOutcome::Succeeded) {
+        throw Failure(outcomeMessage(outcome, s.controller, s.port, s.ws, what));
     }
 }
 
@@ -255,6 +271,7 @@ int runRead(std::vector<std::string> args) {
         ws.bounds.readStart = range->start;
         ws.bounds.readEnd = range->end;
     }
+    EventLoop loop;
     Station station(ws, *dev, trace);
     run(station, ComOperation::Read, "read");
     saveImage(*out, station.controller.imageRead());
@@ -262,16 +279,187 @@ int runRead(std::vector<std::string> args) {
     return 0;
 }
 
+namespace {
+
+// Every "--port X" given, in order.
+std::vector<std::string> takePorts(std::vector<std::string>& args) {
+    std::vector<std::string> ports;
+    while (auto port = takeOption(args, "--port")) {
+        ports.push_back(std::move(*port));
+    }
+    return ports;
+}
+
+// SIGINT and SIGTERM reach the event loop through a pipe: a station finishes the radio it is
+// writing and then stops, so no radio is left half written or in programming mode.
+class StopSignals {
+  public:
+    explicit StopSignals(std::function<void()> stop) : stop_(std::move(stop)) {
+        if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+            throw Failure("cannot watch for SIGINT and SIGTERM");
+        }
+        writeFd_ = fds_[1];
+        notifier_.emplace(fds_[0], QSocketNotifier::Read);
+        QObject::connect(&*notifier_, &QSocketNotifier::activated, [this] {
+            char c;
+            while (::read(fds_[0], &c, 1) == 1) {
+            }
+            stop_();
+        });
+        struct sigaction sa {};
+        sa.sa_handler = [](int) {
+            const char c = 's';
+            [[maybe_unused]] const auto n = ::write(writeFd_, &c, 1);
+        };
+        ::sigemptyset(&sa.sa_mask);
+        ::sigaction(SIGINT, &sa, &oldInt_);
+        ::sigaction(SIGTERM, &sa, &oldTerm_);
+    }
+    ~StopSignals() {
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+        notifier_.reset();
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+  private:
+    static inline int writeFd_ = -1;
+    int fds_[2] = {-1, -1};
+    std::function<void()> stop_;
+    std::optional<QSocketNotifier> notifier_;
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+// One line per radio on standard output: port, result, verify, seconds.
+std::string jobLine(FleetStation& station, const Workspace& ws, const JobRecord& r) {
+    std::string line = r.port + ": ";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, " (%.1f s)", r.seconds);
+    switch (r.result) {
+        case JobResult::Written:
+            line += "written";
+            if (r.verify == JobVerify::Matched) {
+                line += ", verified";
+            } else if (r.verify == JobVerify::Differs) {
+                const VerifyResult& v = station.lastVerify();
+                line += ", verify failed: " + std::to_string(v.differing) +
+                        (v.differing == 1 ? " byte differs" : " bytes differ") +
+                        " from what was written, first at " + differingAddressText(v);
+            } else if (r.verify == JobVerify::NotRead) {
+                line += ", verify failed: " + outcomeMessage(station.lastOutcome(),
+                                                             station.controller(), station.port(),
+                                                             ws, "verify");
+            }
+            break;
+        case JobResult::BandRefused:
+        case JobResult::PortNotOpened:
+        case JobResult::Failed:
+            line += outcomeMessage(station.lastOutcome(), station.controller(), station.port(), ws,
+                                   station.lastStep());
+            break;
+    }
+    return line + seconds;
+}
+
+struct FleetPort {
+    std::unique_ptr<Session> session;
+    std::unique_ptr<FleetStation> station;
+};
+
+int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
+             std::optional<int> band, const std::optional<std::string>& settings,
+             std::optional<Range> range, FleetOptions options) {
+    EventLoop loop;
+    options.imageSha256 = imageSha256(image);
+    std::vector<FleetPort> ports;
+    std::vector<std::string> devices;
+    for (const std::string& dev : devs) {
+        FleetPort p;
+        p.session = std::make_unique<Session>(band, settings);
+        Workspace& ws = p.session->ws();
+        ws.TempData = image;
+        SoftDisplay(ws);
+        if (range) {
+            ws.bounds.writeStart = range->start;
+            ws.bounds.writeEnd = range->end;
+        }
+        ComPort resolver(ws);
+        const std::string device = selectPort(ws, resolver, dev);
+        if (std::find(devices.begin(), devices.end(), device) != devices.end()) {
+            throw UsageError("--port " + dev + " names the device " + device + " twice");
+        }
+        devices.push_back(device);
+        options.jobLog = jobLogPath(backupFolder(ws));
+        p.station = std::make_unique<FleetStation>(ws, device, options);
+        ports.push_back(std::move(p));
+    }
+    const bool several = ports.size() > 1;
+    QEventLoop wait;
+    std::size_t running = ports.size();
+    for (FleetPort& p : ports) {
+        FleetStation& station = *p.station;
+        const Workspace& ws = p.session->ws();
+        QObject::connect(&station, &FleetStation::jobDone,
+                         [&station, &ws](const JobRecord& r, const QString& logError) {
+                             std::cout << jobLine(station, ws, r) << std::endl;
+                             if (!logError.isEmpty()) {
+                                 std::cerr << "rq810-cli write: warning: the job log could not "
+                                              "be written: "
+                                           << logError.toStdString() << "\n";
+                             }
+                         });
+        QObject::connect(&station, &FleetStation::readyForNext, [&station, several] {
+            std::cout << (several ? station.device() + ": " : std::string())
+                      << englishTexts()[text::ConnectNextRadio] << std::endl;
+        });
+        QObject::connect(&station, &FleetStation::finished, [&] {
+            if (--running == 0) {
+                wait.quit();
+            }
+        });
+    }
+    StopSignals stopOnSignal([&] {
+        for (FleetPort& p : ports) {
+            p.station->stop();
+        }
+    });
+    for (FleetPort& p : ports) {
+        p.station->start();
+    }
+    wait.exec();
+    int failed = 0;
+    for (FleetPort& p : ports) {
+        failed += p.station->unsuccessful();
+        warnAboutBackups(p.session->ws(), "write");
+    }
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
 int runWrite(std::vector<std::string> args) {
-    const auto dev = takeOption(args, "--port");
+    const std::vector<std::string> devs = takePorts(args);
     const auto band = takeOption(args, "--band");
     const auto settings = takeOption(args, "--settings");
     const auto range = takeRange(args);
     const bool trace = takeFlag(args, "--trace");
     const bool verify = takeFlag(args, "--verify");
+    const bool repeat = takeFlag(args, "--repeat");
+    const bool again = takeFlag(args, "--again");
     expectPositionals(args, 1);
-    if (!dev) {
+    if (devs.empty()) {
         throw UsageError("--port DEV is required");
+    }
+    if (again && !repeat) {
+        throw UsageError("--again goes with --repeat");
+    }
+    const bool fleet = devs.size() > 1 || repeat;
+    if (fleet && trace) {
+        throw UsageError("--trace takes one port without --repeat");
     }
     const std::optional<int> chosen = band ? std::optional<int>(parseBand(band)) : std::nullopt;
     const MemoryImage image = loadImage(args[0]);
@@ -286,6 +474,13 @@ int runWrite(std::vector<std::string> args) {
         throw Failure(args[0] + " carries no band byte at 0x1F05 (" + "0x" + FormatByteDat(marker) +
                       "); give --band 0, 1 or 2");
     }
+    if (fleet) {
+        FleetOptions options;
+        options.verify = verify;
+        options.repeat = repeat;
+        options.again = again;
+        return runFleet(devs, image, chosen ? chosen : fileBand, settings, range, options);
+    }
     Session session(chosen ? chosen : fileBand, settings);
     Workspace& ws = session.ws();
     // Opened as the desktop tool opens a file, so the write's collect gives back its bytes.
@@ -295,7 +490,8 @@ int runWrite(std::vector<std::string> args) {
         ws.bounds.writeStart = range->start;
         ws.bounds.writeEnd = range->end;
     }
-    Station station(ws, *dev, trace);
+    EventLoop loop;
+    Station station(ws, devs.front(), trace);
     run(station, ComOperation::Write, "write");
     if (verify) {
         const MemoryImage written = ws.TempData;

@@ -51,8 +51,9 @@ const std::vector<Verb>& verbs() {
          "A copy of the image read is kept in Data/Backups beside the settings file.\n",
          runRead},
         {"write", "write a data file into a radio",
-         "Usage: rq810-cli write --port DEV FILE [--band N] [--start HEX --end HEX] [--trace]\n"
-         "                       [--verify] [--settings INI]\n"
+         "Usage: rq810-cli write --port DEV [--port DEV ...] FILE [--band N]\n"
+         "                       [--start HEX --end HEX] [--trace] [--verify]\n"
+         "                       [--repeat [--again]] [--settings INI]\n"
          "\n"
          "Opens FILE as the desktop tool does and writes it to the radio on DEV (a device path,\n"
          "or COM1 to COM16) with the read/write window's rules: the image collected and stamped\n"
@@ -61,7 +62,21 @@ const std::vector<Verb>& verbs() {
          "when FILE carries none; a band that contradicts FILE's is refused. --start and --end\n"
          "(hexadecimal) limit the range written (default: the settings'). --verify reads the\n"
          "range back afterwards and fails, listing the first differing addresses, if any byte\n"
-         "differs. A copy of the image sent is kept in Data/Backups beside the settings file.\n",
+         "differs. A copy of the image sent is kept in Data/Backups beside the settings file.\n"
+         "\n"
+         "Several --port options write every port at once, each with its own retries, backups\n"
+         "and verify; a failure on one port does not stop the others. --repeat writes every radio\n"
+         "connected in turn: after each success it prints 'done: connect the next radio', probes\n"
+         "the port about once a second (a wake-up, then the end command, so no radio is left in\n"
+         "programming mode), writes the next radio that answers, refuses a radio of another band\n"
+         "and goes on, and writes a radio again only after it has been away for 3 s (--again:\n"
+         "at once). SIGINT or SIGTERM stops it after the radio being written. Give stable device\n"
+         "paths (/dev/serial/by-id/...) as ports. In both modes the radio's software version is\n"
+         "read before the write (0x1C30-0x1C34, which the write replaces), one line per radio is\n"
+         "printed, and one CSV line per radio is appended to Data/Backups/jobs.csv: time, port,\n"
+         "band byte, software version, result, verify, seconds, the file's SHA-256.\n"
+         "\n"
+         "Exit status: 0 when every radio was written (and verified), 1 otherwise, 2 bad usage.\n",
          runWrite},
         {"diff", "list the bytes two data files differ in",
          "Usage: rq810-cli diff A B\n"

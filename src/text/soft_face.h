@@ -22,7 +22,7 @@ constexpr int English = 3;
 // Entries 0 .. 445 are the classic catalogue; the entries from AdditionsFirst on carry the texts
 // of features added since, each feature in its own block of numbers.
 constexpr int AdditionsFirst = 446;
-constexpr int SoftFaceTextCount = 600;
+constexpr int SoftFaceTextCount = 640;
 
 // One catalogue entry with its text in both languages that have texts.
 struct SoftFaceRow {

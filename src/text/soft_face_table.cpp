@@ -299,6 +299,8 @@ constexpr SoftFaceRow Rows[] = {
      "已粘贴%1个信道（共%2个）：粘贴止于%3。"},
     {599, "Channel 99 is not empty (a closed channel keeps its settings): nothing was inserted.",
      "信道99不为空（关闭的信道仍保留其设置）：未插入。"},
+    // 600-629: writing a fleet (repeat write, several ports, job log)
+    {600, "done: connect the next radio", "完成：请连接下一台电台"},
 };
 
 }  // namespace

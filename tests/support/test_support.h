@@ -82,6 +82,7 @@ class RunningProgram {
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
     ProgramResult wait();
+    pid_t pid() const { return pid_; }
 
   private:
     TempDir dir_;

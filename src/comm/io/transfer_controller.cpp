@@ -46,6 +46,15 @@ bool TransferController::start(ComOperation operation) {
 }
 
 bool TransferController::startVerify() {
+    return startPeek(ws_.bounds.writeStart, ws_.bounds.writeEnd);
+}
+
+bool TransferController::startPeek(uint16_t start, uint16_t end) {
+    if (running_) {
+        return false;
+    }
+    peekStart_ = start;
+    peekEnd_ = end;
     return startRun(ComOperation::Read, true);
 }
 
@@ -69,8 +78,7 @@ bool TransferController::startRun(ComOperation operation, bool verify) {
     if (!guard(ws_.log, label(), [&] {
             InitProtocol(ws_);
             if (verifying_) {
-                ws_.comm.ProtocolScript.read =
-                    buildReadOperation(ws_.bounds.writeStart, ws_.bounds.writeEnd);
+                ws_.comm.ProtocolScript.read = buildReadOperation(peekStart_, peekEnd_);
             }
             scripts_.setPollDelay(PollDelayMs);
             ws_.comm.trace.reset();

@@ -46,6 +46,9 @@ class TransferController : public QObject {
     // A read of the write range after a write, into imageRead() only: the tool's image, the
     // editors and the backups stay as they are, so the caller can compare.
     bool startVerify();
+    // A read of start .. end into imageRead() only, like the verify: the radio's own bytes seen
+    // before a write replaces them.
+    bool startPeek(uint16_t start, uint16_t end);
     bool running() const { return running_; }
     ComOperation operation() const { return operation_; }
     bool verifying() const { return verifying_; }
@@ -118,6 +121,8 @@ class TransferController : public QObject {
     qint64 lastByteMs_ = 0;
     std::function<void(bool)> settled_;
     bool verifying_ = false;
+    uint16_t peekStart_ = 0;
+    uint16_t peekEnd_ = 0;
     bool blocksStored_ = false;
 };
 

@@ -1,0 +1,229 @@
+#include "comm/io/fleet_station.h"
+
+#include <QCryptographicHash>
+
+#include "comm/radio_info.h"
+#include "comm/wire.h"
+#include "image/workspace.h"
+
+namespace rq810 {
+
+namespace {
+// A radio echoes PROGRAM and acknowledges within a few milliseconds; a USB adapter's latency
+// timer adds up to 16 ms.
+constexpr int ProbeReplyMs = 200;
+constexpr int EndWrittenMs = 100;
+constexpr qsizetype WakeReplyLength = wire::Program.size() + 1;
+
+QByteArray bytesOf(std::span<const uint8_t> bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+}  // namespace
+
+std::string imageSha256(const MemoryImage& image) {
+    return QCryptographicHash::hash(bytesOf(image.bytes()), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+FleetStation::FleetStation(Workspace& ws, std::string device, FleetOptions options, QObject* parent)
+    : QObject(parent),
+      ws_(ws),
+      device_(std::move(device)),
+      options_(std::move(options)),
+      port_(ws),
+      controller_(ws, port_),
+      watch_(options_.again) {
+    connect(&controller_, &TransferController::finished, this, &FleetStation::onTransferFinished);
+    probeTimer_.setSingleShot(true);
+    connect(&probeTimer_, &QTimer::timeout, this, &FleetStation::probe);
+    probeDeadline_.setSingleShot(true);
+    connect(&probeDeadline_, &QTimer::timeout, this, [this] { endProbe(false); });
+    connect(&probePort_, &QSerialPort::readyRead, this, &FleetStation::onProbeBytes);
+}
+
+const char* FleetStation::lastStep() const {
+    switch (phase_) {
+        case Phase::Version:
+            return "version read";
+        case Phase::Write:
+            return "write";
+        case Phase::Verify:
+            break;
+    }
+    return "verify";
+}
+
+void FleetStation::start() {
+    stopped_ = false;
+    runClock_.start();
+    if (options_.repeat) {
+        probe();
+    } else {
+        beginJob();
+    }
+}
+
+void FleetStation::stop() {
+    if (stopped_) {
+        return;
+    }
+    stopped_ = true;
+    probeTimer_.stop();
+    if (probePort_.isOpen()) {
+        endProbe(false);
+    }
+    if (!busy_) {
+        emit finished();
+    }
+}
+
+// The radio's version bytes first: the write replaces them with the image's.
+void FleetStation::beginJob() {
+    busy_ = true;
+    jobClock_.start();
+    record_ = JobRecord{};
+    record_.port = device_;
+    record_.imageSha256 = options_.imageSha256;
+    lastVerify_ = VerifyResult{};
+    phase_ = Phase::Version;
+    controller_.startPeek(VersionReadStart, VersionReadEnd);
+}
+
+void FleetStation::onTransferFinished(TransferOutcome outcome) {
+    lastOutcome_ = outcome;
+    switch (phase_) {
+        case Phase::Version:
+            if (outcome == TransferOutcome::PortNotOpened) {
+                finishJob(JobResult::PortNotOpened, JobVerify::Off);
+                return;
+            }
+            // A radio whose version could not be read may still take the write; its own retries
+            // decide.
+            if (outcome == TransferOutcome::Succeeded) {
+                record_.softVersion = softVersionText(controller_.imageRead());
+            }
+            phase_ = Phase::Write;
+            controller_.start(ComOperation::Write);
+            return;
+        case Phase::Write:
+            if (outcome == TransferOutcome::BandMismatch) {
+                record_.bandByte = bandByte(controller_.radioBand());
+                finishJob(JobResult::BandRefused, JobVerify::Off);
+                return;
+            }
+            if (outcome != TransferOutcome::Succeeded) {
+                // Blocks went in only after the handshake accepted the radio's band byte.
+                if (controller_.blocksStored()) {
+                    record_.bandByte = bandByte(ws_.BandIndex);
+                }
+                finishJob(outcome == TransferOutcome::PortNotOpened ? JobResult::PortNotOpened
+                                                                    : JobResult::Failed,
+                          JobVerify::Off);
+                return;
+            }
+            // The handshake succeeds only on the band byte of the data's band.
+            record_.bandByte = bandByte(ws_.BandIndex);
+            if (!options_.verify) {
+                finishJob(JobResult::Written, JobVerify::Off);
+                return;
+            }
+            phase_ = Phase::Verify;
+            controller_.startVerify();
+            return;
+        case Phase::Verify:
+            if (outcome != TransferOutcome::Succeeded) {
+                finishJob(JobResult::Written, JobVerify::NotRead);
+                return;
+            }
+            lastVerify_ = compareWritten(ws_.TempData, controller_.imageRead(),
+                                         ws_.bounds.writeStart, ws_.bounds.writeEnd);
+            finishJob(JobResult::Written,
+                      lastVerify_.matched() ? JobVerify::Matched : JobVerify::Differs);
+            return;
+    }
+}
+
+void FleetStation::finishJob(JobResult result, JobVerify verify) {
+    record_.at = ws_.clock.now();
+    record_.result = result;
+    record_.verify = verify;
+    record_.seconds = static_cast<double>(jobClock_.elapsed()) / 1000.0;
+    const bool ok =
+        result == JobResult::Written && (verify == JobVerify::Off || verify == JobVerify::Matched);
+    ok ? ++written_ : ++unsuccessful_;
+    QString logError;
+    if (const std::error_code ec = appendJobRecord(options_.jobLog, record_)) {
+        logError = QString::fromStdString(options_.jobLog.string() + ": " + ec.message());
+    }
+    busy_ = false;
+    emit jobDone(record_, logError);
+    if (options_.repeat && !stopped_) {
+        watch_.handled(runClock_.elapsed());
+        if (ok) {
+            emit readyForNext();
+        }
+        probeTimer_.start(RadioWatch::ProbeIntervalMs);
+        return;
+    }
+    stopped_ = true;
+    emit finished();
+}
+
+// A wake-up on a port that may have no radio: a short wait for the echo and acknowledgement, then
+// the end command, so no radio is left in programming mode by a probe.
+void FleetStation::probe() {
+    if (stopped_ || busy_) {
+        return;
+    }
+    probeReply_.clear();
+    probePort_.setPortName(QString::fromStdString(device_));
+    if (!probePort_.open(QIODevice::ReadWrite)) {
+        endProbe(false);
+        return;
+    }
+    probePort_.setBaudRate(QSerialPort::Baud9600);
+    probePort_.setDataBits(QSerialPort::Data8);
+    probePort_.setParity(QSerialPort::NoParity);
+    probePort_.setStopBits(QSerialPort::OneStop);
+    probePort_.setFlowControl(QSerialPort::NoFlowControl);
+    probePort_.setDataTerminalReady(true);
+    probePort_.setRequestToSend(true);
+    probePort_.clear(QSerialPort::AllDirections);
+    probePort_.write(bytesOf(wire::Program));
+    probeDeadline_.start(ProbeReplyMs);
+}
+
+void FleetStation::onProbeBytes() {
+    probeReply_.append(probePort_.readAll());
+    if (probeReply_.size() < WakeReplyLength) {
+        return;
+    }
+    const auto at = [this](qsizetype i) { return static_cast<uint8_t>(probeReply_.at(i)); };
+    endProbe(at(0) == wire::Program.front() && at(6) == wire::Program.back() && at(7) == wire::Ack);
+}
+
+void FleetStation::endProbe(bool answered) {
+    probeDeadline_.stop();
+    if (probePort_.isOpen()) {
+        // Any probe that reached a radio may have put it into programming mode.
+        if (!probeReply_.isEmpty()) {
+            QByteArray end(1, static_cast<char>(wire::End));
+            end.append(bytesOf(wire::EndGuard));
+            probePort_.write(end);
+            probePort_.waitForBytesWritten(EndWrittenMs);
+        }
+        probePort_.close();
+    }
+    if (stopped_) {
+        return;
+    }
+    if (watch_.probed(answered, runClock_.elapsed())) {
+        beginJob();
+        return;
+    }
+    probeTimer_.start(RadioWatch::ProbeIntervalMs);
+}
+
+}  // namespace rq810

@@ -1,0 +1,54 @@
+#pragma once
+// The job log of unattended writes: one CSV line per radio written, appended beside the backups,
+// so a shop can show which radio got which image, when, and with what result. Several ports
+// write at once, so every line goes out as one locked append and the file is never rewritten.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "app/platform.h"
+#include "comm/band.h"
+
+namespace rq810 {
+
+namespace text {
+constexpr int ConnectNextRadio = 600;
+}  // namespace text
+
+constexpr const char* JobLogName = "jobs.csv";
+
+// The radio's software version and date bytes (0x1C30 .. 0x1C34) are read in one short read
+// before the write, because the write replaces them with the image's bytes.
+constexpr uint16_t VersionReadStart = static_cast<uint16_t>(addr::SoftVersion);
+constexpr uint16_t VersionReadEnd =
+    static_cast<uint16_t>(addr::SoftVersion + addr::SoftVersionLength - 1);
+
+enum class JobResult { Written, BandRefused, Failed, PortNotOpened };
+enum class JobVerify { Off, Matched, Differs, NotRead };
+
+struct JobRecord {
+    LocalDateTime at;
+    std::string port;
+    std::optional<uint8_t> bandByte;  // the radio's answer in the write handshake
+    std::string softVersion;          // "V1.6 --- 2024.05.20"; empty when the read failed
+    JobResult result = JobResult::Failed;
+    JobVerify verify = JobVerify::Off;
+    double seconds = 0;
+    std::string imageSha256;  // lowercase hexadecimal
+};
+
+// "time,port,band_byte,software,result,verify,seconds,image_sha256\n"
+const std::string& jobLogHeader();
+// One line with its newline; fields with a comma, quote or line break are quoted.
+std::string jobLogLine(const JobRecord& record);
+const char* jobResultText(JobResult result);
+const char* jobVerifyText(JobVerify verify);
+
+std::filesystem::path jobLogPath(const std::filesystem::path& backupFolder);
+// Appends the record (the header first into a new file); creates the folder when missing.
+std::error_code appendJobRecord(const std::filesystem::path& path, const JobRecord& record);
+
+}  // namespace rq810

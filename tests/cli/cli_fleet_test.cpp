@@ -1,0 +1,226 @@
+// write with several ports and with --repeat, against rq810-sim instances, and the job log.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "cli/cli_support.h"
+#include "comm/band.h"
+#include "comm/job_log.h"
+#include "support/sim_process.h"
+
+namespace rq810 {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::SimProcess;
+
+// The simulated radio's own version bytes, as a fresh simulator carries them.
+const std::string SimVersion = "V1.6 --- 2024.05.20";
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string f; std::getline(in, f, ',');) {
+        out.push_back(f);
+    }
+    return out;
+}
+
+std::string sha256Of(const std::string& path) {
+    std::string out;
+    if (FILE* p = ::popen(("sha256sum '" + path + "'").c_str(), "r")) {
+        char buf[128];
+        while (std::fgets(buf, sizeof buf, p)) {
+            out += buf;
+        }
+        ::pclose(p);
+    }
+    return out.substr(0, 64);
+}
+
+// The job log's lines after the header.
+std::vector<std::string> jobLines(const fs::path& log) {
+    if (!fs::exists(log)) {
+        return {};
+    }
+    std::vector<std::string> all = lines(test::readFile(log));
+    EXPECT_EQ(all.front() + "\n", jobLogHeader());
+    return {all.begin() + 1, all.end()};
+}
+
+bool waitForJobLines(const fs::path& log, std::size_t count,
+                     std::chrono::seconds limit = std::chrono::seconds(40)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (jobLines(log).size() >= count) {
+            return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+std::string onlyWrite(const fs::path& backups) {
+    for (const auto& e : fs::directory_iterator(backups)) {
+        if (e.path().filename().string().starts_with("write-")) {
+            return test::readFile(e.path());
+        }
+    }
+    return {};
+}
+
+TEST(CliFleet, SeveralPortsInParallelOneFailingDoesNotStopTheOthers) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
+    SimProcess a({"--save", cli.path("a.dat")});
+    SimProcess b({"--save", cli.path("b.dat")});
+    // Goes silent in the middle of the write, like a cable pulled out.
+    SimProcess pulled({"--silent-after", "40"});
+    const auto r = cli.run("write", {"--port", a.device(), "--port", pulled.device(), "--port",
+                                     b.device(), "--verify", cli.path("new.dat")});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    a.stop();
+    b.stop();
+    const fs::path backups = cli.dir / "Data" / "Backups";
+    const std::string sent = onlyWrite(backups);
+    ASSERT_EQ(sent.size(), ImageSize);
+    EXPECT_TRUE(test::readFile(cli.path("a.dat")) == sent);
+    EXPECT_TRUE(test::readFile(cli.path("b.dat")) == sent);
+
+    const std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 3u) << r.out;
+    for (const std::string& line : out) {
+        if (line.starts_with(pulled.device() + ": ")) {
+            EXPECT_NE(line.find("Communication failed"), std::string::npos) << line;
+            EXPECT_NE(line.find("mix of old and new data"), std::string::npos) << line;
+        } else {
+            EXPECT_NE(line.find(": written, verified ("), std::string::npos) << line;
+        }
+    }
+
+    const std::vector<std::string> log = jobLines(backups / JobLogName);
+    ASSERT_EQ(log.size(), 3u);
+    std::map<std::string, std::vector<std::string>> byPort;
+    for (const std::string& line : log) {
+        const auto f = fields(line);
+        ASSERT_EQ(f.size(), 8u) << line;
+        EXPECT_EQ(f[7], sha256Of(cli.path("new.dat")));
+        byPort[f[1]] = f;
+    }
+    for (const SimProcess* good : {&a, &b}) {
+        const auto& f = byPort[good->device()];
+        ASSERT_EQ(f.size(), 8u);
+        EXPECT_EQ(f[2], "5A");
+        EXPECT_EQ(f[3], SimVersion);
+        EXPECT_EQ(f[4], "written");
+        EXPECT_EQ(f[5], "matched");
+    }
+    EXPECT_EQ(byPort[pulled.device()][4], "failed");
+}
+
+TEST(CliFleet, RefusesTheSameDeviceTwice) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"-o", cli.path("new.dat")}).exitCode, 0);
+    SimProcess a({});
+    const auto r =
+        cli.run("write", {"--port", a.device(), "--port", a.device(), cli.path("new.dat")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_FALSE(fs::exists(cli.dir / "Data" / "Backups" / JobLogName));
+}
+
+// Radios connected one after another on one stable device path (the simulator's link): each
+// written once, a wrong-band one refused, one pulled out mid-write, and the run stopped by
+// SIGTERM.
+TEST(CliFleet, RepeatWritesEveryRadioConnectedInTurn) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
+    const std::string link = cli.path("radio-link");
+    const fs::path log = cli.dir / "Data" / "Backups" / JobLogName;
+    test::RunningProgram run("rq810-cli", {"write", "--settings", cli.settings, "--port", link,
+                                           "--repeat", "--verify", cli.path("new.dat")});
+    std::this_thread::sleep_for(1500ms);
+    // Away long enough between radios for the next to count as new: 3 s of unanswered probes,
+    // and the probe that finds the next radio comes up to a second later.
+    const auto away = 5000ms;
+    {
+        SimProcess first({"--link", link, "--save", cli.path("first.dat")});
+        ASSERT_TRUE(waitForJobLines(log, 1));
+        // Left on the cable: probed, never written again.
+        std::this_thread::sleep_for(2500ms);
+    }
+    std::this_thread::sleep_for(away);
+    {
+        SimProcess otherBand({"--link", link, "--band", "2"});
+        ASSERT_TRUE(waitForJobLines(log, 2));
+    }
+    std::this_thread::sleep_for(away);
+    {
+        // Stalls in the middle of the write, and is pulled out meanwhile.
+        SimProcess pulled({"--link", link, "--stall-at-byte", "3000", "--stall-ms", "20000"});
+        std::this_thread::sleep_for(2500ms);
+    }
+    ASSERT_TRUE(waitForJobLines(log, 3));
+    std::this_thread::sleep_for(away);
+    SimProcess last({"--link", link, "--save", cli.path("last.dat")});
+    ASSERT_TRUE(waitForJobLines(log, 4));
+    std::this_thread::sleep_for(1500ms);
+    // Stopped while the last radio is still on the cable.
+    ::kill(run.pid(), SIGTERM);
+    const test::ProgramResult r = run.wait();
+    last.stop();
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+
+    const std::vector<std::string> log4 = jobLines(log);
+    ASSERT_EQ(log4.size(), 4u);
+    struct Expected {
+        std::string band, software, result, verify;
+    };
+    const std::vector<Expected> expected = {
+        {"5A", SimVersion, "written", "matched"},
+        {"A5", SimVersion, "band refused", "off"},
+        {"5A", SimVersion, "failed", "off"},
+        {"5A", SimVersion, "written", "matched"},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto f = fields(log4[i]);
+        ASSERT_GE(f.size(), 8u) << log4[i];
+        EXPECT_EQ(f[1], link) << i;
+        EXPECT_EQ(f[2], expected[i].band) << i;
+        EXPECT_EQ(f[3], expected[i].software) << i;
+        EXPECT_EQ(f[4], expected[i].result) << i;
+        EXPECT_EQ(f[5], expected[i].verify) << i;
+    }
+    const std::string sent = onlyWrite(cli.dir / "Data" / "Backups");
+    EXPECT_TRUE(test::readFile(cli.path("first.dat")) == sent);
+    EXPECT_TRUE(test::readFile(cli.path("last.dat")) == sent);
+
+    const std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 6u) << r.out;
+    EXPECT_NE(out[0].find(link + ": written, verified ("), std::string::npos) << out[0];
+    EXPECT_EQ(out[1], "done: connect the next radio");
+    EXPECT_NE(out[2].find("Frequency range is not right! radio: 400-479.995 MHz"),
+              std::string::npos)
+        << out[2];
+    EXPECT_NE(out[3].find("Communication failed"), std::string::npos) << out[3];
+    EXPECT_NE(out[4].find(link + ": written, verified ("), std::string::npos) << out[4];
+    EXPECT_EQ(out[5], "done: connect the next radio");
+}
+
+}  // namespace
+}  // namespace rq810

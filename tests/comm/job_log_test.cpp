@@ -1,0 +1,127 @@
+#include "comm/job_log.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
+
+#include <map>
+#include <sstream>
+
+#include "app/safe_file.h"
+#include "support/test_support.h"
+
+namespace rq810 {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+
+JobRecord sample() {
+    JobRecord r;
+    r.at = {2026, 12, 13, 6, 5, 9, 0};
+    r.port = "/dev/serial/by-id/usb-FTDI_A1";
+    r.bandByte = 0xA5;
+    r.softVersion = "V1.6 --- 2024.05.20";
+    r.result = JobResult::Written;
+    r.verify = JobVerify::Matched;
+    r.seconds = 11.26;
+    r.imageSha256 = std::string(64, 'a');
+    return r;
+}
+
+TEST(JobLog, LinesCarryEveryFieldAndQuoteWhatCsvNeeds) {
+    JobRecord plain = sample();
+    JobRecord odd = sample();
+    odd.port = "/dev/odd,\"name\"";
+    odd.bandByte.reset();
+    odd.softVersion.clear();
+    odd.result = JobResult::BandRefused;
+    odd.verify = JobVerify::Off;
+    odd.seconds = 0.04;
+    struct Case {
+        JobRecord record;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {plain,
+         "2026-12-13 06:05:09,/dev/serial/by-id/usb-FTDI_A1,A5,V1.6 --- 2024.05.20,"
+         "written,matched,11.3," +
+             std::string(64, 'a') + "\n"},
+        {odd, "2026-12-13 06:05:09,\"/dev/odd,\"\"name\"\"\",,,band refused,off,0.0," +
+                  std::string(64, 'a') + "\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(jobLogLine(c.record), c.line);
+    }
+}
+
+TEST(JobLog, AppendsBesideTheBackupsWithOneHeaderAndNeverRewrites) {
+    TempDir dir;
+    const auto path = jobLogPath(dir / "Data" / "Backups");
+    ASSERT_FALSE(appendJobRecord(path, sample()));
+    JobRecord second = sample();
+    second.result = JobResult::Failed;
+    second.verify = JobVerify::NotRead;
+    ASSERT_FALSE(appendJobRecord(path, second));
+    EXPECT_EQ(readFile(path), jobLogHeader() + jobLogLine(sample()) + jobLogLine(second));
+}
+
+// Parallel ports append at once: every line must arrive whole, and the header only once.
+TEST(JobLog, ConcurrentWritersNeverInterleaveLines) {
+    TempDir dir;
+    const auto path = jobLogPath(dir.path());
+    constexpr int Writers = 4;
+    constexpr int LinesEach = 50;
+    std::vector<pid_t> children;
+    for (int w = 0; w < Writers; ++w) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            JobRecord r = sample();
+            r.port = "/dev/ttyUSB" + std::to_string(w) + std::string(300, 'x');
+            for (int i = 0; i < LinesEach; ++i) {
+                if (appendJobRecord(path, r)) {
+                    _exit(1);
+                }
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::istringstream in(readFile(path));
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line + "\n", jobLogHeader());
+    std::map<std::string, int> perPort;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        JobRecord r = sample();
+        const auto start = line.find(",/dev/ttyUSB") + 1;
+        r.port = line.substr(start, line.find(',', start) - start);
+        ASSERT_EQ(line + "\n", jobLogLine(r));
+        ++perPort[r.port];
+    }
+    EXPECT_EQ(lines, Writers * LinesEach);
+    EXPECT_EQ(perPort.size(), static_cast<std::size_t>(Writers));
+}
+
+TEST(JobLog, RefusesWhatIsNoRegularFile) {
+    TempDir dir;
+    const auto fifo = dir / "fifo.csv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(appendLocked(fifo, "x\n"), make_error_code(FileRefusal::NotRegularFile));
+    const auto link = dir / "link.csv";
+    std::filesystem::create_symlink(dir / "target.csv", link);
+    EXPECT_TRUE(appendLocked(link, "x\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "target.csv"));
+}
+
+}  // namespace
+}  // namespace rq810
