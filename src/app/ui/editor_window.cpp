@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "app/ui/edit_steps.h"
+#include "app/ui/frame_activation.h"
 
 namespace rq810 {
 
@@ -22,21 +23,7 @@ void EditorWindow::announceTreeNode() {
 }
 
 bool EditorWindow::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange) {
-        auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (frame != frame_) {
-            if (frame_) {
-                disconnect(frame_, nullptr, this, nullptr);
-            }
-            frame_ = frame;
-            if (frame_) {
-                connect(frame_, &QMdiSubWindow::aboutToActivate, this,
-                        &EditorWindow::announceTreeNode);
-            }
-        }
-    } else if (event->type() == QEvent::WindowActivate && isWindow()) {
-        announceTreeNode();
-    }
+    followFrameActivation(this, event, frame_, [this] { announceTreeNode(); });
     return QWidget::event(event);
 }
 

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QStringList>
 
+#include "app/ui/frame_activation.h"
 #include "ui_frmMsk.h"
 
 namespace rq810 {
@@ -59,21 +60,7 @@ frmMsk::~frmMsk() {
 }
 
 bool frmMsk::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange) {
-        auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (frame != frame_) {
-            if (frame_) {
-                disconnect(frame_, nullptr, this, nullptr);
-            }
-            frame_ = frame;
-            if (frame) {
-                connect(frame, &QMdiSubWindow::aboutToActivate, this,
-                        [this] { emit treeNodeActivated(TreeKey); });
-            }
-        }
-    } else if (event->type() == QEvent::WindowActivate && isWindow()) {
-        emit treeNodeActivated(TreeKey);
-    }
+    followFrameActivation(this, event, frame_, [this] { emit treeNodeActivated(TreeKey); });
     return QWidget::event(event);
 }
 

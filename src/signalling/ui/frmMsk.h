@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QMdiSubWindow;
 
 namespace Ui {
 class frmMsk;
@@ -54,7 +55,7 @@ class frmMsk : public QWidget, private WorkspaceObserver {
     Workspace& ws_;
     std::array<QLineEdit*, MskCodeCount> codes_{};
     // Inside the main window the frame around this widget is what gets activated.
-    QPointer<QWidget> frame_;
+    QPointer<QMdiSubWindow> frame_;
 };
 
 }  // namespace rq810
