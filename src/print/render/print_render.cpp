@@ -14,15 +14,11 @@
 #include <vector>
 
 #include "app/safe_file.h"
+#include "text/cjk_families.h"
 
 namespace rq810 {
 
 namespace {
-
-// The CJK families the windows fall back to, in the same order.
-const char* const ChineseFamilies[] = {"WenQuanYi Micro Hei", "Noto Sans CJK SC",
-                                       "Source Han Sans SC",  "Droid Sans Fallback",
-                                       "WenQuanYi Zen Hei",   "AR PL UMing CN"};
 
 constexpr double BodyPoints = 8.0;
 constexpr double HeaderPoints = 7.5;
@@ -265,7 +261,7 @@ QString installedFamily(const QString& wanted) {
 }  // namespace
 
 QString printFontFamily() {
-    for (const char* name : ChineseFamilies) {
+    for (const char* name : ChineseFontFamilies) {
         const QString family = installedFamily(QString::fromLatin1(name));
         if (!family.isEmpty() &&
             QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese)) {

@@ -4,16 +4,12 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "text/cjk_families.h"
 #include "text/soft_face.h"
 
 namespace rq810 {
 
 namespace {
-
-// Tried first, in this order: common CJK families of free systems.
-const char* const PreferredChineseFamilies[] = {"WenQuanYi Micro Hei", "Noto Sans CJK SC",
-                                                "Source Han Sans SC",  "Droid Sans Fallback",
-                                                "WenQuanYi Zen Hei",   "AR PL UMing CN"};
 
 bool drawsChinese(const QString& family) {
     return QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese);
@@ -45,7 +41,7 @@ QString faceFontFamily(const QString& configuredName, bool needsChinese) {
     if (!named.isEmpty() && (!needsChinese || drawsChinese(named))) {
         return named;
     }
-    for (const char* preferred : PreferredChineseFamilies) {
+    for (const char* preferred : ChineseFontFamilies) {
         const QString family = installedFamily(QString::fromLatin1(preferred));
         if (!family.isEmpty() && drawsChinese(family)) {
             return family;
