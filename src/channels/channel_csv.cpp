@@ -178,12 +178,7 @@ const std::vector<std::string>& toneTexts() {
 }
 
 std::string toneText(uint16_t code) {
-    for (std::size_t i = 0; i < CtdcsCode.size(); ++i) {
-        if (CtdcsCode[i] == code) {
-            return toneTexts()[i];
-        }
-    }
-    return "?" + std::to_string(code);
+    return ctdcsText(toneTexts(), code);
 }
 
 std::string modeText(const ChRecord& r) {

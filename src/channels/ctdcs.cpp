@@ -33,13 +33,21 @@ std::vector<std::string> CtdcsName(std::string_view offText) {
 }
 
 int16_t GetCtdcsSeq(uint8_t high, uint8_t low) {
-    const uint16_t code = static_cast<uint16_t>(high << 8 | low);
+    return static_cast<int16_t>(ctdcsIndexOf(static_cast<uint16_t>(high << 8 | low)).value_or(0));
+}
+
+std::optional<int> ctdcsIndexOf(uint16_t code) {
     for (int k = 0; k < ToneCount; ++k) {
-        if (CtdcsCode[k] == code) {
-            return static_cast<int16_t>(k);
+        if (CtdcsCode[static_cast<std::size_t>(k)] == code) {
+            return k;
         }
     }
-    return 0;
+    return std::nullopt;
+}
+
+std::string ctdcsText(const std::vector<std::string>& names, uint16_t code) {
+    const std::optional<int> index = ctdcsIndexOf(code);
+    return index ? names[static_cast<std::size_t>(*index)] : "?" + std::to_string(code);
 }
 
 uint16_t ctdcsCodeOf(int index) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,6 +63,11 @@ std::vector<std::string> CtdcsName(std::string_view offText);
 
 // Two record bytes to a tone index; a code that is not in the table gives 0 (off).
 int16_t GetCtdcsSeq(uint8_t high, uint8_t low);
+// The tone index of a stored code; none when the table has no such code.
+std::optional<int> ctdcsIndexOf(uint16_t code);
+// The display text of a stored code taken from names (CtdcsName), or "?" and the code as a
+// decimal number when the table has no such code, as exports and printouts show raw values.
+std::string ctdcsText(const std::vector<std::string>& names, uint16_t code);
 
 // The code of a tone index; raises index out of range outside 0 to 260.
 uint16_t ctdcsCodeOf(int index);

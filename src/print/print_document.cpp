@@ -153,15 +153,6 @@ PrintTable itemTable(const Texts& t, std::string title) {
 
 // ---- channels ----
 
-std::string toneText(const std::vector<std::string>& names, uint16_t code) {
-    for (std::size_t i = 0; i < CtdcsCode.size(); ++i) {
-        if (CtdcsCode[i] == code) {
-            return names[i];
-        }
-    }
-    return unknownValue(code);
-}
-
 PrintTable channelTable(Workspace& ws, const Texts& t, int group, bool allPositions) {
     PrintTable table;
     table.title = t.chMem(group == 0 ? chface::LeftChannel : chface::RightChannel);
@@ -193,8 +184,8 @@ PrintTable channelTable(Workspace& ws, const Texts& t, int group, bool allPositi
         } else if (r.shiftDir() == shift::Plus || r.shiftDir() == shift::Minus) {
             row[4] = formatOffset(r.offset());
         }
-        row[5] = toneText(tones, r.decodeCode());
-        row[6] = toneText(tones, r.encodeCode());
+        row[5] = ctdcsText(tones, r.decodeCode());
+        row[6] = ctdcsText(tones, r.encodeCode());
         row[7] = r.power() < 5 ? t.chMem(chface::FirstPower + static_cast<int>(r.power()))
                                : unknownValue(r.power());
         // A VFO has no name: showing it clears whatever its name bytes held.
