@@ -10,13 +10,13 @@
 #include <fstream>
 #include <vector>
 
-#include "app/builtin_settings.h"
+#include "base/builtin_settings.h"
 #include "channels/ch_mem.h"
 #include "diag/ui/frmShowErr.h"
 #include "image/memory_image.h"
-#include "image/passes.h"
-#include "image/workspace.h"
 #include "text/soft_face.h"
+#include "workspace/passes.h"
+#include "workspace/workspace.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     rq810::FixedClock clock;
     rq810::Workspace ws(clock, settings);
     ws.LanguageCode = rq810::lang::English;
-    rq810::LoadSoftFaceText(ws);
-    rq810::ReadChInfo(ws);
+    rq810::LoadSoftFaceText(ws.SoftFaceText, ws.LanguageCode);
+    rq810::ReadChInfo(ws.chMem, ws.ini, ws.LanguageCode, ws.BandIndex, ws.log);
     QWidget owner;
     owner.resize(1024, 720);
     owner.show();

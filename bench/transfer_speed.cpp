@@ -37,11 +37,11 @@
 #include <string>
 #include <vector>
 
-#include "app/builtin_settings.h"
-#include "app/ini_file.h"
-#include "app/safe_file.h"
 #include "app/ui/mdifrmMain.h"
 #include "app/ui/window_set.h"
+#include "base/builtin_settings.h"
+#include "base/ini_file.h"
+#include "base/safe_file.h"
 #include "comm/band.h"
 #include "comm/interpreter.h"
 #include "comm/io/com_port.h"
@@ -51,8 +51,8 @@
 #include "comm/ui/frmCommun.h"
 #include "comm/wire.h"
 #include "diag/ui/frmShowErr.h"
-#include "image/passes.h"
-#include "image/workspace.h"
+#include "workspace/passes.h"
+#include "workspace/workspace.h"
 
 namespace {
 

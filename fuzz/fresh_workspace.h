@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "app/builtin_settings.h"
-#include "app/ini_file.h"
-#include "app/startup.h"
-#include "image/workspace.h"
+#include "base/builtin_settings.h"
+#include "base/ini_file.h"
+#include "workspace/startup.h"
+#include "workspace/workspace.h"
 
 namespace rq810::fuzz {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/builtin_settings.h"
-#include "app/safe_file.h"
+#include "base/builtin_settings.h"
+#include "base/safe_file.h"
 #include "cli/cli.h"
-#include "image/passes.h"
+#include "workspace/passes.h"
 
 namespace rq810::cli {
 int runImportChannels(std::vector<std::string> args);

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/safe_file.h"
+#include "base/safe_file.h"
 #include "fresh_workspace.h"
-#include "image/data_file.h"
+#include "workspace/data_file.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "app/platform.h"
+#include "base/error_log.h"
+#include "base/platform.h"
 #include "comm/interpreter.h"
 #include "comm/protocol_script.h"
-#include "diag/error_log.h"
 
 namespace {
 

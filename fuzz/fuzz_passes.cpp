@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "fresh_workspace.h"
-#include "image/passes.h"
+#include "workspace/passes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<rq810::Workspace> fresh = rq810::fuzz::freshWorkspace();

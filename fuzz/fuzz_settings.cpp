@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 
 namespace {
 const std::filesystem::path& scratch() {

@@ -1,7 +1,7 @@
 #include "about/about_texts.h"
 
-#include "image/workspace.h"
 #include "text/soft_face.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 

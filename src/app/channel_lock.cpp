@@ -1,6 +1,6 @@
 #include "app/channel_lock.h"
 
-#include "image/workspace.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 

@@ -1,9 +1,9 @@
 #include "app/exit_question.h"
 
-#include "app/platform.h"
-#include "image/edit_history.h"
-#include "image/unsaved_edits.h"
-#include "image/workspace.h"
+#include "base/platform.h"
+#include "workspace/edit_history.h"
+#include "workspace/unsaved_edits.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 

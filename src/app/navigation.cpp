@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "image/workspace.h"
 #include "text/soft_face.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-#include "app/convert.h"
+#include "base/convert.h"
+#include "base/error_log.h"
+#include "base/errors.h"
+#include "base/ini_file.h"
 #include "channels/band_table.h"
 #include "channels/ch_show.h"
-#include "diag/errors.h"
-#include "image/workspace.h"
-#include "sysset/sysset.h"
+#include "image/memory_image.h"
+#include "text/soft_face.h"
 
 namespace rq810 {
 
@@ -68,25 +70,24 @@ ChRecord& record(ChMemState& s, int index) {
 
 }  // namespace
 
-void ChInfoSaveSol(Workspace& ws, int16_t direction) {
-    guard(ws.log, "modChMem->ChInfoSaveSol", [&] {
+void ChInfoSaveSol(ChMemState& chMem, MemoryImage& TempData, ErrorLog& log, int16_t direction) {
+    guard(log, "modChMem->ChInfoSaveSol", [&] {
         if (direction == 0) {
-            ChInfoToIicDat(ws);
+            ChInfoToIicDat(chMem, TempData, log);
         } else if (direction == 1) {
-            IicDatToChInfo(ws);
+            IicDatToChInfo(chMem, TempData, log);
         }
     });
 }
 
-void ChInfoToIicDat(Workspace& ws) {
-    guard(ws.log, "modChMem->ChInfoToIicDat",
-          [&] { copyTableToImage(ws.chMem.ChInfo, ws.TempData); });
+void ChInfoToIicDat(const ChMemState& chMem, MemoryImage& TempData, ErrorLog& log) {
+    guard(log, "modChMem->ChInfoToIicDat", [&] { copyTableToImage(chMem.ChInfo, TempData); });
 }
 
-void IicDatToChInfo(Workspace& ws) {
-    guard(ws.log, "modChMem->IicDatToChInfo", [&] {
-        ChMemState& s = ws.chMem;
-        copyImageToTable(ws.TempData, s.ChInfo);
+void IicDatToChInfo(ChMemState& chMem, const MemoryImage& TempData, ErrorLog& log) {
+    guard(log, "modChMem->IicDatToChInfo", [&] {
+        ChMemState& s = chMem;
+        copyImageToTable(TempData, s.ChInfo);
         for (int index : chrec::CallAndVfo) {
             if (record(s, index).closed()) {
                 record(s, index) = s.DefChInfo;
@@ -95,13 +96,14 @@ void IicDatToChInfo(Workspace& ws) {
     });
 }
 
-void ReadChInfo(Workspace& ws) {
-    guard(ws.log, "modChMem->ReadChInfo", [&] {
-        ChMemState& s = ws.chMem;
+void ReadChInfo(ChMemState& chMem, const IniFile& ini, int LanguageCode, int BandIndex,
+                ErrorLog& log) {
+    guard(log, "modChMem->ReadChInfo", [&] {
+        ChMemState& s = chMem;
         ChGridLayoutData& grid = s.ChGridLayout;
-        const int base = ChInfoBaseStep * normalLanguage(ws.LanguageCode);
+        const int base = ChInfoBaseStep * normalLanguage(LanguageCode);
         const auto chInfo = [&](int key, std::string_view def, int length) {
-            return ws.ini.read(ini::ChInfoSection, std::to_string(base + key), def, length);
+            return ini.read(ini::ChInfoSection, std::to_string(base + key), def, length);
         };
         grid.rowCount = toInt16(chInfo(KeyRowCount, "16", NumberLength));
         grid.rowHeight = toInt16(chInfo(KeyRowHeight, "240", NumberLength));
@@ -115,17 +117,17 @@ void ReadChInfo(Workspace& ws) {
         }
         for (std::size_t k = 0; k < ChRecordSize; ++k) {
             const uint8_t b =
-                toByte(ws.ini.read(ini::ChDefDatSection, std::to_string(k), "0", NumberLength));
+                toByte(ini.read(ini::ChDefDatSection, std::to_string(k), "0", NumberLength));
             s.DefChInfo[k] = b;
             for (int index : chrec::CallAndVfo) {
                 record(s, index)[k] = b;
             }
         }
-        BandChDefault(ws);
+        BandChDefault(chMem, BandIndex);
     });
 }
 
-void applyBandDefaults(ChMemState& s, int band) {
+void BandChDefault(ChMemState& s, int band) {
     const BandInfo* b = findBand(band);
     if (!b) {
         return;
@@ -137,27 +139,9 @@ void applyBandDefaults(ChMemState& s, int band) {
     s.RxFreMax = b->rxFreMax;
 }
 
-void BandChDefault(Workspace& ws) {
-    applyBandDefaults(ws.chMem, ws.BandIndex);
-}
-
-void ShowFreRange(Workspace& ws) {
-    guard(ws.log, "modChMem->ShowFreRange", [&] {
-        const FreRangeFound found = readFreRange(ws.TempData);
-        if (found.band) {
-            ws.BandIndex = *found.band;
-        }
-        if (found.vfoRange) {
-            ws.sysset.OptSel[slot::VfoLow] = static_cast<int16_t>(found.vfoRange->low);
-            ws.sysset.OptSel[slot::VfoHigh] = static_cast<int16_t>(found.vfoRange->high);
-        }
-        BandChDefault(ws);
-    });
-}
-
-void showVfoRecord(Workspace& ws) {
-    guard(ws.log, "modChMem->ChMemParaToShow",
-          [&] { prepareChShow(record(ws.chMem, chrec::LeftVfo), chrec::LeftVfo); });
+void showVfoRecord(ChMemState& chMem, ErrorLog& log) {
+    guard(log, "modChMem->ChMemParaToShow",
+          [&] { prepareChShow(record(chMem, chrec::LeftVfo), chrec::LeftVfo); });
 }
 
 }  // namespace rq810

@@ -14,7 +14,9 @@
 
 namespace rq810 {
 
-class Workspace;
+class ErrorLog;
+class IniFile;
+class MemoryImage;
 
 namespace ini {
 constexpr const char* ChInfoSection = "ChInfo";
@@ -54,20 +56,18 @@ constexpr std::size_t ChFixedGroupB = 0x1C76;
 constexpr std::array<uint8_t, 4> ChFixedGroupBytes{105, 0, 1, 1};
 
 // 0: table to image, 1: image to table; any other direction does nothing.
-void ChInfoSaveSol(Workspace& ws, int16_t direction);
-void ChInfoToIicDat(Workspace& ws);
+void ChInfoSaveSol(ChMemState& chMem, MemoryImage& TempData, ErrorLog& log, int16_t direction);
+void ChInfoToIicDat(const ChMemState& chMem, MemoryImage& TempData, ErrorLog& log);
 // Also gives every closed CALL and VFO record the default record.
-void IicDatToChInfo(Workspace& ws);
+void IicDatToChInfo(ChMemState& chMem, const MemoryImage& TempData, ErrorLog& log);
 // Sections ChInfo (keys by language) and ChDefDat; stops at the first value that is not a
 // number, leaving the later ones as they were.
-void ReadChInfo(Workspace& ws);
-// The default record's band bytes and the frequency limits for the band in force.
-void BandChDefault(Workspace& ws);
-void applyBandDefaults(ChMemState& state, int band);
-// The band and the VFO range slots of the radio-wide settings from the image, then the band
-// defaults. The windows take the range texts from readFreRange themselves.
-void ShowFreRange(Workspace& ws);
+void ReadChInfo(ChMemState& chMem, const IniFile& ini, int LanguageCode, int BandIndex,
+                ErrorLog& log);
+// The default record's band bytes and the frequency limits for the band; any other index than
+// 0 to 2 changes nothing.
+void BandChDefault(ChMemState& chMem, int BandIndex);
 // The left VFO shown in the channel panel, with the write-backs of showing it.
-void showVfoRecord(Workspace& ws);
+void showVfoRecord(ChMemState& chMem, ErrorLog& log);
 
 }  // namespace rq810

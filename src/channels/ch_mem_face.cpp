@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "image/workspace.h"
+#include "base/error_log.h"
+#include "channels/ch_mem.h"
+#include "text/soft_face.h"
 
 namespace rq810 {
 
@@ -64,13 +66,13 @@ std::span<const ChMemFaceRow> chMemFaceRows() {
     return Rows;
 }
 
-void InitChMemFaceSeq(Workspace& ws) {
-    guard(ws.log, "modChMem->InitChMemFaceSeq", [&] {
-        const int language = normalLanguage(ws.LanguageCode);
+void InitChMemFaceSeq(ChMemState& chMem, int LanguageCode, ErrorLog& log) {
+    guard(log, "modChMem->InitChMemFaceSeq", [&] {
+        const int language = normalLanguage(LanguageCode);
         if (language == lang::TraditionalChinese) {
             return;
         }
-        ChMemFaceTable& table = ws.chMem.ChMemFaceText;
+        ChMemFaceTable& table = chMem.ChMemFaceText;
         table.fill({});
         for (const ChMemFaceRow& row : Rows) {
             table.at(static_cast<std::size_t>(row.entry)) =

@@ -6,7 +6,8 @@
 
 namespace rq810 {
 
-class Workspace;
+class ErrorLog;
+struct ChMemState;
 
 struct ChMemFaceRow {
     int entry;
@@ -17,8 +18,8 @@ struct ChMemFaceRow {
 // Every entry that carries a text, in entry order; entries not listed are empty.
 std::span<const ChMemFaceRow> chMemFaceRows();
 
-// Fills ws.chMem.ChMemFaceText for the language in force: language 1 Chinese, 3 English,
+// Fills chMem.ChMemFaceText for the language in force: language 1 Chinese, 3 English,
 // language 2 writes nothing.
-void InitChMemFaceSeq(Workspace& ws);
+void InitChMemFaceSeq(ChMemState& chMem, int LanguageCode, ErrorLog& log);
 
 }  // namespace rq810

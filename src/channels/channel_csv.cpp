@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <map>
 
-#include "app/convert.h"
+#include "base/convert.h"
+#include "base/errors.h"
 #include "channels/ch_name.h"
 #include "channels/ch_show.h"
 #include "channels/csv_text.h"
 #include "channels/ctdcs.h"
 #include "channels/frequency.h"
-#include "diag/errors.h"
 #include "text/soft_face.h"
 
 namespace rq810 {

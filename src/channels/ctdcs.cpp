@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "diag/errors.h"
+#include "base/errors.h"
 
 namespace rq810 {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "app/convert.h"
-#include "app/decimal.h"
-#include "app/digit_reader.h"
-#include "app/ini_file.h"
+#include "base/convert.h"
+#include "base/decimal.h"
+#include "base/digit_reader.h"
+#include "base/errors.h"
+#include "base/ini_file.h"
 #include "channels/band_table.h"
-#include "diag/errors.h"
 #include "image/memory_image.h"
 #include "text/soft_face.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/builtin_settings.h"
-#include "app/ini_file.h"
-#include "app/safe_file.h"
-#include "app/startup.h"
-#include "comm/backups.h"
+#include "base/builtin_settings.h"
+#include "base/ini_file.h"
+#include "base/safe_file.h"
+#include "workspace/backups.h"
+#include "workspace/startup.h"
 
 namespace rq810::cli {
 

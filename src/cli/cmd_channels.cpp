@@ -6,12 +6,12 @@
 #include <iostream>
 #include <iterator>
 
-#include "app/safe_file.h"
+#include "base/safe_file.h"
 #include "channels/ch_mem.h"
 #include "channels/channel_csv.h"
 #include "channels/channel_table_ops.h"
 #include "cli/cli.h"
-#include "image/passes.h"
+#include "workspace/passes.h"
 
 namespace rq810::cli {
 
@@ -63,7 +63,7 @@ void editTable(const std::string& image, const std::string& out,
     Session session(std::nullopt, settings);
     Workspace& ws = session.ws();
     ws.TempData = loadImage(image);
-    ChInfoSaveSol(ws, 1);
+    ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 1);
     SoftDisplay(ws);
     edit(ws.chMem.ChInfo);
     SetConvIicDat(ws);
@@ -166,7 +166,7 @@ int runChannels(std::vector<std::string> args) {
     Workspace& ws = session.ws();
     ws.TempData = loadImage(args[0]);
     // The table as decoded, with the CALL and VFO fill, but none of the display write-backs.
-    ChInfoSaveSol(ws, 1);
+    ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 1);
     std::cout << exportChannels(ws.chMem.ChInfo, format, all, group);
     return 0;
 }
@@ -191,7 +191,7 @@ int runImportChannels(std::vector<std::string> args) {
     ws.TempData = loadImage(args[0]);
     // Rows are compared with the table as `channels` exports it, and applied to the table as the
     // desktop tool holds it after opening the file.
-    ChInfoSaveSol(ws, 1);
+    ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 1);
     const ChTable exported = ws.chMem.ChInfo;
     SoftDisplay(ws);
     const ChImportInput input{exported,          ws.chMem.ChInfo,   ws.chMem.DefChInfo,

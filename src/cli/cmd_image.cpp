@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
-#include "image/passes.h"
+#include "workspace/passes.h"
 
 namespace rq810::cli {
 

@@ -39,7 +39,7 @@ int runInfo(std::vector<std::string> args) {
     Session session(std::nullopt, settings);
     Workspace& ws = session.ws();
     ws.TempData = image;
-    ChInfoSaveSol(ws, 1);
+    ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 1);
     std::cout << bandLine(image.at(addr::BandMarker)) << "\n"
               << "software: " << softVersionText(image) << "\n"
               << "last write: " << comDateText(image, englishTexts()) << "\n"

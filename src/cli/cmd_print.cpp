@@ -2,12 +2,12 @@
 
 #include <QGuiApplication>
 
-#include "app/safe_file.h"
+#include "base/safe_file.h"
 #include "cli/cli.h"
-#include "image/passes.h"
 #include "print/print_document.h"
 #include "print/render/print_render.h"
 #include "text/soft_face.h"
+#include "workspace/passes.h"
 
 namespace rq810::cli {
 
@@ -68,7 +68,7 @@ int runPrint(std::vector<std::string> args) {
     const int code = parseLanguage(language, normalLanguage(ws.LanguageCode));
     if (code != ws.LanguageCode) {
         ws.LanguageCode = code;
-        LoadSoftFaceText(ws);
+        LoadSoftFaceText(ws.SoftFaceText, ws.LanguageCode);
     }
     // As the desktop tool has it after opening the file.
     ws.TempData = image;

@@ -13,10 +13,9 @@
 #include <iostream>
 #include <memory>
 
-#include "app/convert.h"
+#include "base/convert.h"
 #include "channels/band_table.h"
 #include "cli/cli.h"
-#include "comm/backups.h"
 #include "comm/comm_texts.h"
 #include "comm/io/com_port.h"
 #include "comm/io/fleet_station.h"
@@ -26,7 +25,8 @@
 #include "comm/transfer_messages.h"
 #include "comm/transfer_sequence.h"
 #include "comm/verify.h"
-#include "image/passes.h"
+#include "workspace/backups.h"
+#include "workspace/passes.h"
 
 namespace rq810::cli {
 

@@ -3,7 +3,9 @@
 
 namespace rq810 {
 
-class Workspace;
+class Clock;
+class ErrorLog;
+class MemoryImage;
 
 namespace addr {
 constexpr unsigned LastWriteYear = 0x1C58;  // last two digits of the year
@@ -11,7 +13,7 @@ constexpr unsigned LastWriteMonth = 0x1C59;
 constexpr unsigned LastWriteDay = 0x1C5A;
 }  // namespace addr
 
-// Today's date from the workspace clock, as three plain binary numbers.
-void WriteComDat(Workspace& ws);
+// Today's date from the clock, as three plain binary numbers.
+void WriteComDat(MemoryImage& TempData, const Clock& clock, ErrorLog& log);
 
 }  // namespace rq810

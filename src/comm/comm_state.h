@@ -13,6 +13,10 @@ namespace rq810 {
 
 constexpr int ComPortCount = 16;
 
+constexpr bool validPort(int comNo) {
+    return comNo >= 1 && comNo <= ComPortCount;
+}
+
 enum class PortState { NotProbed = 0, Opened = 1, Failed = -1 };
 
 struct CommState {

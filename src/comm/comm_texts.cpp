@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "image/workspace.h"
+#include "text/soft_face.h"
 
 namespace rq810 {
 
@@ -29,8 +29,8 @@ constexpr int TraditionalChinese = 2;  // known, but without texts
 
 }  // namespace
 
-std::string commText(const Workspace& ws, int entry) {
-    const int language = normalLanguage(ws.LanguageCode);
+std::string commText(int LanguageCode, int entry) {
+    const int language = normalLanguage(LanguageCode);
     for (const Entry& e : Entries) {
         if (e.number == entry && language != TraditionalChinese) {
             return language == SimplifiedChinese ? e.chinese : e.english;

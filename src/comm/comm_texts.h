@@ -7,8 +7,6 @@
 
 namespace rq810 {
 
-class Workspace;
-
 namespace text {
 constexpr int PortDialogCaption = 60;
 constexpr int PortFrameCaption = 61;
@@ -28,8 +26,8 @@ constexpr int CommunFrame = 156;
 constexpr int EndBeyondMemory = 500;
 }  // namespace text
 
-// The entry's text for ws.LanguageCode: empty for Traditional Chinese, which carries no texts,
+// The entry's text for the language code: empty for Traditional Chinese, which carries no texts,
 // and for an entry this subsystem does not use.
-std::string commText(const Workspace& ws, int entry);
+std::string commText(int LanguageCode, int entry);
 
 }  // namespace rq810

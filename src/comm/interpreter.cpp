@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/convert.h"
-#include "diag/error_log.h"
-#include "diag/errors.h"
+#include "base/convert.h"
+#include "base/error_log.h"
+#include "base/errors.h"
 #include "image/memory_image.h"
 
 namespace rq810 {

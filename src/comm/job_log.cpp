@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/safe_file.h"
+#include "base/safe_file.h"
 #include "image/memory_image.h"
 
 namespace rq810 {

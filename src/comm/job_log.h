@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "comm/band.h"
 
 namespace rq810 {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <tuple>
 
+#include "base/ini_file.h"
 #include "comm/comm_state.h"
-#include "image/workspace.h"
 
 namespace rq810 {
 
@@ -43,10 +43,6 @@ DeviceKey keyOf(const std::string& path) {
     return {group, stem, number, path};
 }
 
-bool validPort(int comNo) {
-    return comNo >= 1 && comNo <= ComPortCount;
-}
-
 }  // namespace
 
 std::vector<std::string> orderSerialDevices(std::vector<std::string> devices) {
@@ -76,11 +72,11 @@ std::string comDevice(const IniFile& ini, int comNo, const std::vector<std::stri
     return {};
 }
 
-void VerdictCom(Workspace& ws, PortProbe& probe, int comNo) {
+void VerdictCom(CommState& comm, PortProbe& probe, int comNo) {
     if (!validPort(comNo)) {
         return;
     }
-    PortState& entry = ws.comm.portAvailable[static_cast<std::size_t>(comNo - 1)];
+    PortState& entry = comm.portAvailable[static_cast<std::size_t>(comNo - 1)];
     entry = PortState::Opened;
     bool opened = false;
     try {
@@ -93,32 +89,9 @@ void VerdictCom(Workspace& ws, PortProbe& probe, int comNo) {
     }
 }
 
-void EnableCOM(Workspace& ws, PortProbe& probe) {
+void EnableCOM(CommState& comm, PortProbe& probe) {
     for (int n = 1; n <= ComPortCount; ++n) {
-        VerdictCom(ws, probe, n);
-    }
-}
-
-void AutoSetPort(Workspace& ws, PortProbe& probe) {
-    guard(ws.log, "mdifrmMain->AutoSetPort", [&] {
-        EnableCOM(ws, probe);
-        for (int n = 1; n <= ComPortCount; ++n) {
-            if (ws.comm.portAvailable[static_cast<std::size_t>(n - 1)] == PortState::Opened) {
-                ws.ComPortNo = n;
-                ws.writeSetting("COM", std::to_string(n));
-                return;
-            }
-        }
-    });
-}
-
-void probeConfiguredPort(Workspace& ws, PortProbe& probe) {
-    VerdictCom(ws, probe, ws.ComPortNo);
-    const bool failed =
-        !validPort(ws.ComPortNo) ||
-        ws.comm.portAvailable[static_cast<std::size_t>(ws.ComPortNo - 1)] == PortState::Failed;
-    if (failed) {
-        AutoSetPort(ws, probe);
+        VerdictCom(comm, probe, n);
     }
 }
 

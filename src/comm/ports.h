@@ -9,7 +9,7 @@
 namespace rq810 {
 
 class IniFile;
-class Workspace;
+struct CommState;
 
 constexpr const char* PortsSection = "Ports";
 
@@ -27,13 +27,9 @@ std::vector<std::string> orderSerialDevices(std::vector<std::string> devices);
 // The device of COMn: its [Ports] entry, else the n-th of the ordered system devices, else "".
 std::string comDevice(const IniFile& ini, int comNo, const std::vector<std::string>& ordered);
 
-// Probe COMn and record the result in ws.comm.portAvailable. Nothing is reported.
-void VerdictCom(Workspace& ws, PortProbe& probe, int comNo);
+// Probe COMn and record the result in comm.portAvailable. Nothing is reported.
+void VerdictCom(CommState& comm, PortProbe& probe, int comNo);
 // Probe COM1 to COM16 in ascending order.
-void EnableCOM(Workspace& ws, PortProbe& probe);
-// The lowest port that opens becomes ComPortNo and key COM; none leaves both as they are.
-void AutoSetPort(Workspace& ws, PortProbe& probe);
-// Start-up: probe ComPortNo; when it cannot be opened, choose a port automatically.
-void probeConfiguredPort(Workspace& ws, PortProbe& probe);
+void EnableCOM(CommState& comm, PortProbe& probe);
 
 }  // namespace rq810

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <span>
 
+#include "base/error_log.h"
 #include "comm/band.h"
 #include "comm/interpreter.h"
 #include "comm/wire.h"
 #include "image/memory_image.h"
-#include "image/workspace.h"
 
 namespace rq810 {
 
@@ -168,11 +168,11 @@ ProtocolOperation buildWriteOperation(uint16_t start, uint16_t end, int bandInde
     return buildOperation(writeHandshakeScript(bandIndex), start, end, writeBlockScript);
 }
 
-void InitProtocol(Workspace& ws) {
-    guard(ws.log, "modCommun->InitProtocol", [&] {
-        ws.comm.ProtocolScript.read = buildReadOperation(ws.bounds.readStart, ws.bounds.readEnd);
-        ws.comm.ProtocolScript.write =
-            buildWriteOperation(ws.bounds.writeStart, ws.bounds.writeEnd, ws.BandIndex);
+void InitProtocol(struct ProtocolScript& script, const AddressBounds& bounds, int BandIndex,
+                  ErrorLog& log) {
+    guard(log, "modCommun->InitProtocol", [&] {
+        script.read = buildReadOperation(bounds.readStart, bounds.readEnd);
+        script.write = buildWriteOperation(bounds.writeStart, bounds.writeEnd, BandIndex);
     });
 }
 

@@ -8,8 +8,9 @@
 
 namespace rq810 {
 
-class Workspace;
+class ErrorLog;
 class MemoryImage;
+struct AddressBounds;
 struct TransferBuffer;
 
 enum class ComOperation { Read = 1, Write = 2 };
@@ -43,8 +44,9 @@ ProtocolOperation buildWriteOperation(uint16_t start, uint16_t end, int bandInde
 std::string writeHandshakeScript(int bandIndex);
 std::string endScript();
 
-// Rebuilds both operations of ws.comm.ProtocolScript from ws.bounds and ws.BandIndex.
-void InitProtocol(Workspace& ws);
+// Rebuilds both operations of script from the read and write ranges of bounds and the band.
+void InitProtocol(struct ProtocolScript& script, const AddressBounds& bounds, int BandIndex,
+                  ErrorLog& log);
 
 // A write block's bytes from the image into the transfer buffer, positions 1 onward; a read
 // block's bytes from the transfer buffer into the image. Steps without a block move nothing.

@@ -2,14 +2,11 @@
 
 #include <cstdio>
 
-#include "app/platform.h"
-#include "channels/ch_mem.h"
+#include "base/error_log.h"
 #include "comm/band.h"
 #include "comm/com_date.h"
-#include "image/edit_history.h"
-#include "image/passes.h"
-#include "image/unsaved_edits.h"
-#include "image/workspace.h"
+#include "image/memory_image.h"
+#include "text/soft_face.h"
 
 namespace rq810 {
 
@@ -61,38 +58,15 @@ void RadioInfoTexts::setLastWrite(std::string text) {
     }
 }
 
-void ShowSoftVer(Workspace& ws) {
-    guard(ws.log, "modCommun->ShowSoftVer",
-          [&] { ws.comm.radioInfo.setSoftVersion(softVersionText(ws.TempData)); });
+void ShowSoftVer(RadioInfoTexts& radioInfo, const MemoryImage& TempData, ErrorLog& log) {
+    guard(log, "modCommun->ShowSoftVer",
+          [&] { radioInfo.setSoftVersion(softVersionText(TempData)); });
 }
 
-void ShowComDat(Workspace& ws) {
-    guard(ws.log, "modCommun->ShowComDat",
-          [&] { ws.comm.radioInfo.setLastWrite(comDateText(ws.TempData, ws.SoftFaceText)); });
-}
-
-BandChoice ChooseBand(Workspace& ws, const Services& services, int selection, bool armed) {
-    BandChoice choice{ws.BandIndex, false};
-    guard(ws.log, "frmRadioInfo->cboModel_Click:", [&] {
-        if (armed && selection != ws.BandIndex &&
-            MayDiscardEdits(ws, services, DiscardKind::Clear)) {
-            const MsgAnswer answer = services.messages.show(ws.SoftFaceText[text::NoticeTitle],
-                                                            ws.SoftFaceText[text::ClearAllQuestion],
-                                                            MsgIcon::Question, MsgButtons::YesNo);
-            if (answer == MsgAnswer::Yes) {
-                ws.BandIndex = normalBand(selection);
-                ws.writeSetting("Model", std::to_string(ws.BandIndex));
-                ws.DatFilePath = ws.DefaultDatFilePath;
-                NewFileSol(ws);
-                choice.renewed = true;
-            }
-        }
-        choice.shown = ws.BandIndex;
-        BandChDefault(ws);
-        // The new band with its new image is one step.
-        ws.history().commit(ws);
-    });
-    return choice;
+void ShowComDat(RadioInfoTexts& radioInfo, const MemoryImage& TempData,
+                const SoftFaceCatalogue& SoftFaceText, ErrorLog& log) {
+    guard(log, "modCommun->ShowComDat",
+          [&] { radioInfo.setLastWrite(comDateText(TempData, SoftFaceText)); });
 }
 
 }  // namespace rq810

@@ -1,7 +1,6 @@
 #pragma once
 // What the radio information window shows and decides: the radio's software version and the date
-// of its last write as read from the image, the band choice with its question, and the run-wide
-// debug switch.
+// of its last write as read from the image, and the run-wide debug switch.
 
 #include <functional>
 #include <optional>
@@ -10,10 +9,8 @@
 namespace rq810 {
 
 class MemoryImage;
-class MessageBoxes;
+class ErrorLog;
 class SoftFaceCatalogue;
-class Workspace;
-struct Services;
 
 namespace text {
 constexpr int RadioSoftware = 16;
@@ -46,20 +43,10 @@ class RadioInfoTexts {
     std::function<void()> listener_;
 };
 
-// After a complete read: the version and the date from ws.TempData into ws.comm.radioInfo. A
-// failure is reported and leaves the text shown before.
-void ShowSoftVer(Workspace& ws);
-void ShowComDat(Workspace& ws);
-
-// The user picked `selection` in the band box. When the box is armed and the band differs,
-// unsaved edits are asked about first (Cancel keeps the band), then the question is asked; Yes
-// makes it the band in force, stores key Model, points the file path at the default file and makes
-// a new image. Then the band defaults apply for the band in force. Returns the band the box must
-// show; renewed tells whether a new image was made.
-struct BandChoice {
-    int shown;
-    bool renewed;
-};
-BandChoice ChooseBand(Workspace& ws, const Services& services, int selection, bool armed);
+// After a complete read: the version and the date from the image into radioInfo. A failure is
+// reported and leaves the text shown before.
+void ShowSoftVer(RadioInfoTexts& radioInfo, const MemoryImage& TempData, ErrorLog& log);
+void ShowComDat(RadioInfoTexts& radioInfo, const MemoryImage& TempData,
+                const SoftFaceCatalogue& SoftFaceText, ErrorLog& log);
 
 }  // namespace rq810

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
+#include "base/errors.h"
 #include "comm/radio_info.h"
-#include "diag/errors.h"
 
 namespace rq810 {
 

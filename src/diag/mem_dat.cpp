@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/convert.h"
-#include "image/workspace.h"
+#include "base/convert.h"
+#include "base/error_log.h"
 
 namespace rq810 {
 
@@ -166,8 +166,8 @@ void MemDatGrid::showRange(const MemoryImage& image, int first, int last) {
     }
 }
 
-int TableFreDat(Workspace& ws, MemDatGrid& grid) {
-    return guardOr(ws.log, "modMemDat->TableFreDat", -1, [&] { return grid.refresh(ws.TempData); });
+int TableFreDat(const MemoryImage& TempData, ErrorLog& log, MemDatGrid& grid) {
+    return guardOr(log, "modMemDat->TableFreDat", -1, [&] { return grid.refresh(TempData); });
 }
 
 std::optional<PartFillRange> readPartFill(const PartFillFields& fields) {
@@ -184,17 +184,18 @@ std::optional<PartFillRange> readPartFill(const PartFillFields& fields) {
     return PartFillRange{static_cast<uint8_t>(*value), *start, *end};
 }
 
-bool PartFill(Workspace& ws, MemDatGrid& grid, const PartFillFields& fields) {
+bool PartFill(MemoryImage& TempData, ErrorLog& log, MemDatGrid& grid,
+              const PartFillFields& fields) {
     bool ran = false;
-    guard(ws.log, "frmPartFill->cmdFillData_Click", [&] {
+    guard(log, "frmPartFill->cmdFillData_Click", [&] {
         const std::optional<PartFillRange> fill = readPartFill(fields);
         if (!fill) {
             raiseError(err::TypeMismatch, "frmPartFill");
         }
         if (fill->start <= fill->end) {
             const auto count = static_cast<std::size_t>(fill->end - fill->start + 1);
-            ws.TempData.fill(static_cast<std::size_t>(fill->start), count, fill->value);
-            grid.showRange(ws.TempData, fill->start, fill->end);
+            TempData.fill(static_cast<std::size_t>(fill->start), count, fill->value);
+            grid.showRange(TempData, fill->start, fill->end);
         }
         ran = true;
     });

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "diag/error_log.h"
+#include "base/error_log.h"
 #include "image/memory_image.h"
 
 namespace rq810 {
 
-class Workspace;
+class ErrorLog;
 
 // Four binary digits for each hexadecimal digit of text, in order; other characters give none.
 std::string H_To_B(std::string_view text);
@@ -61,7 +61,7 @@ class MemDatGrid {
 };
 
 // Refreshes the grid, reporting a failure as "modMemDat->TableFreDat".
-int TableFreDat(Workspace& ws, MemDatGrid& grid);
+int TableFreDat(const MemoryImage& TempData, ErrorLog& log, MemDatGrid& grid);
 
 // The fields of the part-fill dialog as typed.
 struct PartFillFields {
@@ -84,6 +84,6 @@ std::optional<PartFillRange> readPartFill(const PartFillFields& fields);
 // Writes the value from start to end into the image and shows those bytes; nothing when start
 // is above end. Unreadable fields write nothing and are reported as a type mismatch. Returns
 // whether the fill ran.
-bool PartFill(Workspace& ws, MemDatGrid& grid, const PartFillFields& fields);
+bool PartFill(MemoryImage& TempData, ErrorLog& log, MemDatGrid& grid, const PartFillFields& fields);
 
 }  // namespace rq810

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/convert.h"
-#include "diag/errors.h"
+#include "base/convert.h"
+#include "base/errors.h"
 
 namespace rq810 {
 

@@ -30,6 +30,16 @@ constexpr uint8_t withBits(uint8_t byte, unsigned lsb, unsigned width, unsigned 
     return static_cast<uint8_t>((byte & ~mask) | ((value << lsb) & mask));
 }
 
+// The ranges of the image a run works on: the memory viewer's last address, and what a read and
+// a write move.
+struct AddressBounds {
+    uint16_t tableMax = 0x1FFF;
+    uint16_t readStart = 0x0000;
+    uint16_t readEnd = 0x1FFF;
+    uint16_t writeStart = 0x0000;
+    uint16_t writeEnd = 0x1FFF;
+};
+
 class MemoryImage {
   public:
     MemoryImage() { bytes_.fill(Erased); }

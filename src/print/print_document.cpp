@@ -13,7 +13,6 @@
 #include "channels/ctdcs.h"
 #include "channels/frequency.h"
 #include "comm/radio_info.h"
-#include "image/workspace.h"
 #include "signalling/dtmf_face.h"
 #include "signalling/face_text.h"
 #include "signalling/msk.h"
@@ -21,6 +20,7 @@
 #include "signalling/twotone_rules.h"
 #include "sysset/power_on_message.h"
 #include "sysset/sysset_face.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 
@@ -277,7 +277,7 @@ PrintTable settingsTable(Workspace& ws, const Texts& t) {
         table.rows.push_back(
             {t.sysSet(ssface::FirstScrFreLabel + i), std::to_string(shownScrFre(slots, i))});
     }
-    table.rows.push_back({t.sysSet(ssface::PowerOnMessage), PowerOnMessageText(ws)});
+    table.rows.push_back({t.sysSet(ssface::PowerOnMessage), PowerOnMessageText(ws.TempData)});
     return table;
 }
 
@@ -289,23 +289,23 @@ PrintTable dtmfTable(Workspace& ws, const Texts& t) {
     PrintTable table = itemTable(t, t.cat(printtext::Dtmf));
     auto& rows = table.rows;
     rows.push_back({f.lblPttId, listItem(f.pttIdEntries, d.pttId)});
-    rows.push_back({f.lblPttBot, AsciiToTxt(ws, d.pttBot)});
-    rows.push_back({f.lblPttEot, AsciiToTxt(ws, d.pttEot)});
+    rows.push_back({f.lblPttBot, AsciiToTxt(ws.log, d.pttBot)});
+    rows.push_back({f.lblPttEot, AsciiToTxt(ws.log, d.pttEot)});
     rows.push_back({f.chkDtmfMoni, t.onOff(d.sideTone)});
     rows.push_back({f.chkDtmfLock, t.onOff(d.lock)});
     rows.push_back({f.chkDtmfHold, t.onOff(d.hold)});
     rows.push_back({f.lblDtmfPause, listItem(f.pauseEntries, d.pause)});
     rows.push_back({f.fraDtmfSpeed, f.sendSpeedOptions[d.speedSlow != 0 ? 1 : 0]});
-    rows.push_back({f.lblDtmfIdCode, AsciiToTxt(ws, d.idCode)});
+    rows.push_back({f.lblDtmfIdCode, AsciiToTxt(ws.log, d.idCode)});
     rows.push_back({f.lblDtmfGrpCode, listItem(f.grpCodeEntries, d.grpCode)});
     rows.push_back({f.lblDtmfAutoRstTmr, d.autoRstTmr == 0     ? f.autoRstTmrOff
                                          : d.autoRstTmr <= 250 ? std::to_string(d.autoRstTmr)
                                                                : unknownValue(d.autoRstTmr)});
     rows.push_back({f.lblAni, listItem(f.aniEntries, d.ani)});
-    rows.push_back({f.lblDtmfCloseCode, AsciiToTxt(ws, d.killCode)});
+    rows.push_back({f.lblDtmfCloseCode, AsciiToTxt(ws.log, d.killCode)});
     rows.push_back({f.lblDtmfCloseSort, listItem(f.closeSortEntries, d.killType)});
     for (std::size_t i = 0; i < DtmfAutoMemCount; ++i) {
-        rows.push_back({f.tabs[2] + " " + std::to_string(i), AsciiToTxt(ws, d.autoMem[i])});
+        rows.push_back({f.tabs[2] + " " + std::to_string(i), AsciiToTxt(ws.log, d.autoMem[i])});
     }
     return table;
 }

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "image/workspace.h"
+#include "base/error_log.h"
+#include "image/memory_image.h"
 
 namespace rq810 {
 
@@ -206,15 +207,15 @@ DtmfRecord dtmfDefaults() {
     return d;
 }
 
-void GetDtmfDefSet(Workspace& ws) {
-    guard(ws.log, "modDtmf->GetDtmfDefSet", [&] { ws.dtmf.DtmfDefSet = dtmfDefaults(); });
+void GetDtmfDefSet(DtmfState& dtmf, ErrorLog& log) {
+    guard(log, "modDtmf->GetDtmfDefSet", [&] { dtmf.DtmfDefSet = dtmfDefaults(); });
 }
 
-void IicToDtmfSet(Workspace& ws) {
-    guard(ws.log, "modDtmf->IicToDtmfSet", [&] {
-        DtmfRecord& d = ws.dtmf.DtmfSet;
-        const DtmfRecord& def = ws.dtmf.DtmfDefSet;
-        const MemoryImage& image = ws.TempData;
+void IicToDtmfSet(DtmfState& dtmf, const MemoryImage& TempData, ErrorLog& log) {
+    guard(log, "modDtmf->IicToDtmfSet", [&] {
+        DtmfRecord& d = dtmf.DtmfSet;
+        const DtmfRecord& def = dtmf.DtmfDefSet;
+        const MemoryImage& image = TempData;
 
         const uint8_t sendSpeed = image.at(addr::DtmfSendSpeed);
         d.speedFast = sendSpeed == 0 ? 1 : sendSpeed == 1 ? 0 : def.speedFast;
@@ -243,10 +244,10 @@ void IicToDtmfSet(Workspace& ws) {
     });
 }
 
-void DtmfSetToIic(Workspace& ws) {
-    guard(ws.log, "modDtmf->DtmfSetToIic", [&] {
-        const DtmfRecord& d = ws.dtmf.DtmfSet;
-        MemoryImage& image = ws.TempData;
+void DtmfSetToIic(const DtmfState& dtmf, MemoryImage& TempData, ErrorLog& log) {
+    guard(log, "modDtmf->DtmfSetToIic", [&] {
+        const DtmfRecord& d = dtmf.DtmfSet;
+        MemoryImage& image = TempData;
         image.set(addr::DtmfSendSpeed, toByte(d.speedSlow));
         for (const DtmfByte& b : DtmfBytes) {
             image.set(b.address, toByte(d.*b.field));
@@ -261,10 +262,10 @@ void DtmfSetToIic(Workspace& ws) {
     });
 }
 
-DtmfLongCode TextToAscii(Workspace& ws, std::string_view text) {
+DtmfLongCode TextToAscii(ErrorLog& log, std::string_view text) {
     DtmfLongCode codes;
     codes.fill(EmptyCode);
-    guard(ws.log, "modDtmf->TextToAscii", [&] {
+    guard(log, "modDtmf->TextToAscii", [&] {
         std::size_t i = 0;
         for (std::string_view c : characters(text)) {
             if (i >= codes.size()) {
@@ -276,8 +277,8 @@ DtmfLongCode TextToAscii(Workspace& ws, std::string_view text) {
     return codes;
 }
 
-std::string AsciiToTxt(Workspace& ws, std::span<const uint8_t> codes) {
-    return guardOr(ws.log, "modDtmf->AsciiToTxt", std::string(), [&] {
+std::string AsciiToTxt(ErrorLog& log, std::span<const uint8_t> codes) {
+    return guardOr(log, "modDtmf->AsciiToTxt", std::string(), [&] {
         std::string text;
         for (uint8_t b : codes) {
             if ((b >= 0x30 && b <= 0x39) || (b >= 0x41 && b <= 0x46) || b == 0x20 || b == 0x23 ||
@@ -289,8 +290,8 @@ std::string AsciiToTxt(Workspace& ws, std::span<const uint8_t> codes) {
     });
 }
 
-std::string DelInvalidChar(Workspace& ws, std::string_view text, int mode) {
-    return guardOr(ws.log, "modDtmf->DelInvalidChar", std::string(), [&] {
+std::string DelInvalidChar(ErrorLog& log, std::string_view text, int mode) {
+    return guardOr(log, "modDtmf->DelInvalidChar", std::string(), [&] {
         std::string kept;
         for (std::string_view c : characters(text)) {
             if (const char k = filtered(asciiOf(c), mode); k != '\0') {
@@ -301,54 +302,54 @@ std::string DelInvalidChar(Workspace& ws, std::string_view text, int mode) {
     });
 }
 
-std::string SetDtmfCodeText(Workspace& ws, DtmfCodeBox box, std::string_view text,
+std::string SetDtmfCodeText(DtmfState& dtmf, ErrorLog& log, DtmfCodeBox box, std::string_view text,
                             std::size_t memory) {
     if (memory >= DtmfAutoMemCount) {
         return std::string(text);
     }
-    std::string kept = DelInvalidChar(ws, text, filterMode(box));
-    shownText(ws.dtmf.shown, box, memory) = kept;
-    DtmfRecord& d = ws.dtmf.DtmfSet;
+    std::string kept = DelInvalidChar(log, text, filterMode(box));
+    shownText(dtmf.shown, box, memory) = kept;
+    DtmfRecord& d = dtmf.DtmfSet;
     switch (box) {
         case DtmfCodeBox::PttBot:
-            storeCodes(d.pttBot, TextToAscii(ws, kept));
+            storeCodes(d.pttBot, TextToAscii(log, kept));
             break;
         case DtmfCodeBox::PttEot:
-            storeCodes(d.pttEot, TextToAscii(ws, kept));
+            storeCodes(d.pttEot, TextToAscii(log, kept));
             break;
         case DtmfCodeBox::IdCode:
-            storeCodes(d.idCode, TextToAscii(ws, kept));
+            storeCodes(d.idCode, TextToAscii(log, kept));
             break;
         case DtmfCodeBox::KillCode:
-            storeCodes(d.killCode, TextToAscii(ws, kept));
+            storeCodes(d.killCode, TextToAscii(log, kept));
             break;
         case DtmfCodeBox::AutoMem:
             for (std::size_t n = 0; n < DtmfAutoMemCount; ++n) {
-                storeCodes(d.autoMem[n], TextToAscii(ws, ws.dtmf.shown.autoMem[n]));
+                storeCodes(d.autoMem[n], TextToAscii(log, dtmf.shown.autoMem[n]));
             }
             break;
     }
     return kept;
 }
 
-void NormaliseDtmfSet(Workspace& ws) {
-    guard(ws.log, "frmDtmf->InitDtmfOpt:", [&] {
-        DtmfRecord& d = ws.dtmf.DtmfSet;
-        const DtmfRecord& def = ws.dtmf.DtmfDefSet;
+void NormaliseDtmfSet(DtmfState& dtmf, ErrorLog& log) {
+    guard(log, "frmDtmf->InitDtmfOpt:", [&] {
+        DtmfRecord& d = dtmf.DtmfSet;
+        const DtmfRecord& def = dtmf.DtmfDefSet;
         auto list = [&](int DtmfRecord::*field, int last, const char* noticeName) {
             int& value = d.*field;
             if (value >= 0 && value <= last) {
                 return;
             }
             if (noticeName != nullptr) {
-                ws.log.ShowOptErr(rangeNotice(noticeName));
+                log.ShowOptErr(rangeNotice(noticeName));
             }
             value = def.*field;
         };
         auto flag = [&](int DtmfRecord::*field) { d.*field = d.*field == 1 ? 1 : 0; };
         auto show = [&](DtmfCodeBox box, const std::string& text, std::size_t memory = 0) {
-            if (text != shownText(ws.dtmf.shown, box, memory)) {
-                SetDtmfCodeText(ws, box, text, memory);
+            if (text != shownText(dtmf.shown, box, memory)) {
+                SetDtmfCodeText(dtmf, log, box, text, memory);
             }
         };
 
@@ -357,17 +358,17 @@ void NormaliseDtmfSet(Workspace& ws) {
         list(&DtmfRecord::firDly, 18, "首位数码延迟[毫秒]");
         list(&DtmfRecord::xjTime, 3, "*和#音[毫秒]");
         list(&DtmfRecord::pttId, 3, "PTT ID");
-        show(DtmfCodeBox::PttBot, AsciiToTxt(ws, d.pttBot));
-        show(DtmfCodeBox::PttEot, AsciiToTxt(ws, d.pttEot));
+        show(DtmfCodeBox::PttBot, AsciiToTxt(log, d.pttBot));
+        show(DtmfCodeBox::PttEot, AsciiToTxt(log, d.pttEot));
         flag(&DtmfRecord::sideTone);
-        show(DtmfCodeBox::IdCode, AsciiToTxt(ws, d.idCode));
+        show(DtmfCodeBox::IdCode, AsciiToTxt(log, d.idCode));
         list(&DtmfRecord::grpCode, 6, "组呼码");
         list(&DtmfRecord::autoRstTmr, 250, nullptr);
         list(&DtmfRecord::ani, 1, nullptr);
         list(&DtmfRecord::callAlarm, 1, "呼叫告警");
         list(&DtmfRecord::autoResp, 2, "自动应答");
         flag(&DtmfRecord::clrAutoResp);
-        show(DtmfCodeBox::KillCode, AsciiToTxt(ws, d.killCode));
+        show(DtmfCodeBox::KillCode, AsciiToTxt(log, d.killCode));
         list(&DtmfRecord::killType, 1, "遥毙类型");
         flag(&DtmfRecord::lock);
         flag(&DtmfRecord::hold);
@@ -381,7 +382,7 @@ void NormaliseDtmfSet(Workspace& ws) {
         // from their boxes, and the later boxes must not give back an earlier image's memories.
         std::array<std::string, DtmfAutoMemCount> memories;
         for (std::size_t n = 0; n < DtmfAutoMemCount; ++n) {
-            memories[n] = AsciiToTxt(ws, d.autoMem[n]);
+            memories[n] = AsciiToTxt(log, d.autoMem[n]);
         }
         for (std::size_t n = 0; n < DtmfAutoMemCount; ++n) {
             show(DtmfCodeBox::AutoMem, memories[n], n);
@@ -389,8 +390,8 @@ void NormaliseDtmfSet(Workspace& ws) {
     });
 }
 
-void ClearDtmfAutoMemTexts(Workspace& ws) {
-    ws.dtmf.shown.autoMem.fill(std::string());
+void ClearDtmfAutoMemTexts(DtmfState& dtmf) {
+    dtmf.shown.autoMem.fill(std::string());
 }
 
 }  // namespace rq810

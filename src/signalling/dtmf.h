@@ -14,7 +14,8 @@
 
 namespace rq810 {
 
-class Workspace;
+class ErrorLog;
+class MemoryImage;
 
 constexpr std::size_t DtmfShortCodeLength = 10;  // ID code and kill code
 constexpr std::size_t DtmfLongCodeLength = 16;   // BOT, EOT and the autodial memories
@@ -102,33 +103,33 @@ struct DtmfState {
     DtmfFace DtmfFaceText;
 };
 
-void GetDtmfDefSet(Workspace& ws);
+void GetDtmfDefSet(DtmfState& dtmf, ErrorLog& log);
 // Out-of-range list and flag bytes take their defaults; the auto reset timer and the code fields
 // are copied as they are.
-void IicToDtmfSet(Workspace& ws);
+void IicToDtmfSet(DtmfState& dtmf, const MemoryImage& TempData, ErrorLog& log);
 // Every field to its address; 0x1D00, 0x1D05 and 0x1D20 .. 0x1D2F keep what the image holds.
-void DtmfSetToIic(Workspace& ws);
+void DtmfSetToIic(const DtmfState& dtmf, MemoryImage& TempData, ErrorLog& log);
 
 // Text to 16 code positions, unused ones 0xFF. A text of more than 16 characters is reported and
 // keeps its first 16 codes.
-DtmfLongCode TextToAscii(Workspace& ws, std::string_view text);
+DtmfLongCode TextToAscii(ErrorLog& log, std::string_view text);
 // Code positions to text; bytes outside the code table are skipped wherever they stand.
-std::string AsciiToTxt(Workspace& ws, std::span<const uint8_t> codes);
+std::string AsciiToTxt(ErrorLog& log, std::span<const uint8_t> codes);
 // Mode 0: BOT, EOT and memories; 1: kill code; 2: ID code.
-std::string DelInvalidChar(Workspace& ws, std::string_view text, int mode);
+std::string DelInvalidChar(ErrorLog& log, std::string_view text, int mode);
 
 // A code box's text changed (typed, pasted, or set by showing the settings): the text is
 // filtered for the box, kept as the box's text and encoded into its field; a memory change
 // re-encodes all ten memories from their boxes. Returns the text the box shows.
-std::string SetDtmfCodeText(Workspace& ws, DtmfCodeBox box, std::string_view text,
+std::string SetDtmfCodeText(DtmfState& dtmf, ErrorLog& log, DtmfCodeBox box, std::string_view text,
                             std::size_t memory = 0);
 
 // What showing the settings writes back: lists beyond their entries take their defaults (with a
 // range notice, except the auto reset timer and ANI), flags become 0 or 1, the two speed flags
 // agree, and every code box whose shown text changes re-encodes its field.
-void NormaliseDtmfSet(Workspace& ws);
+void NormaliseDtmfSet(DtmfState& dtmf, ErrorLog& log);
 
 // A new image empties the ten memory boxes before anything is shown.
-void ClearDtmfAutoMemTexts(Workspace& ws);
+void ClearDtmfAutoMemTexts(DtmfState& dtmf);
 
 }  // namespace rq810

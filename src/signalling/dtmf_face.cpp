@@ -1,6 +1,7 @@
 #include "signalling/dtmf_face.h"
 
-#include "image/workspace.h"
+#include "base/error_log.h"
+#include "signalling/dtmf.h"
 #include "signalling/face_text.h"
 
 namespace rq810 {
@@ -58,9 +59,9 @@ DtmfFace dtmfFaceTexts(int languageCode) {
     return f;
 }
 
-void InitDtmfFaceSeq(Workspace& ws) {
-    guard(ws.log, "modDtmf->InitDtmfFaceSeq",
-          [&] { ws.dtmf.DtmfFaceText = dtmfFaceTexts(ws.LanguageCode); });
+void InitDtmfFaceSeq(DtmfState& dtmf, int LanguageCode, ErrorLog& log) {
+    guard(log, "modDtmf->InitDtmfFaceSeq",
+          [&] { dtmf.DtmfFaceText = dtmfFaceTexts(LanguageCode); });
 }
 
 }  // namespace rq810

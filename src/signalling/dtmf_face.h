@@ -7,7 +7,8 @@
 
 namespace rq810 {
 
-class Workspace;
+class ErrorLog;
+struct DtmfState;
 
 struct DtmfFace {
     std::string caption;
@@ -47,7 +48,7 @@ struct DtmfFace {
 // The texts of one language: 1 Simplified Chinese, 3 (and any other code but 2) English, 2 none.
 DtmfFace dtmfFaceTexts(int languageCode);
 
-// Fills ws.dtmf.DtmfFaceText for the workspace's language.
-void InitDtmfFaceSeq(Workspace& ws);
+// Fills dtmf.DtmfFaceText for the language.
+void InitDtmfFaceSeq(DtmfState& dtmf, int LanguageCode, ErrorLog& log);
 
 }  // namespace rq810

@@ -1,7 +1,7 @@
 #include "signalling/msk.h"
 
-#include "app/ini_file.h"
-#include "diag/errors.h"
+#include "base/errors.h"
+#include "base/ini_file.h"
 #include "image/memory_image.h"
 
 namespace rq810 {

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "image/workspace.h"
+#include "base/error_log.h"
+#include "image/memory_image.h"
 
 namespace rq810 {
 
@@ -58,19 +59,18 @@ TwoToneDefaults twoToneDefaults() {
     return d;
 }
 
-void GetTwoToneDefSet(Workspace& ws) {
-    guard(ws.log, "modTwoTone->GetTwoToneDefSet",
-          [&] { ws.twoTone.TwoToneDefSet = twoToneDefaults(); });
+void GetTwoToneDefSet(TwoToneState& twoTone, ErrorLog& log) {
+    guard(log, "modTwoTone->GetTwoToneDefSet", [&] { twoTone.TwoToneDefSet = twoToneDefaults(); });
 }
 
-void InitTwoTonePara(Workspace& ws) {
-    guard(ws.log, "modTwoTone->InitTwoTonePara", [&] {
-        GetTwoToneDefSet(ws);
-        TwoToneState& tt = ws.twoTone;
+void InitTwoTonePara(TwoToneState& twoTone, MemoryImage& TempData, ErrorLog& log) {
+    guard(log, "modTwoTone->InitTwoTonePara", [&] {
+        GetTwoToneDefSet(twoTone, log);
+        TwoToneState& tt = twoTone;
         tt.TwoToneEncTbl = tt.TwoToneDefSet.enc;
         tt.TwoToneDecSet = tt.TwoToneDefSet.dec;
 
-        MemoryImage& image = ws.TempData;
+        MemoryImage& image = TempData;
         image.copyIn(addr::TwoToneEncTable, tt.TwoToneDefSet.enc.bytes);
         image.copyIn(addr::TwoToneDecSets, tt.TwoToneDefSet.dec.sets.bytes);
         image.fill(addr::TwoToneResetBlock, ResetZerosBefore, 0x00);
@@ -81,10 +81,10 @@ void InitTwoTonePara(Workspace& ws) {
     });
 }
 
-void IicToTwoToneSet(Workspace& ws) {
-    guard(ws.log, "modTwoTone->IicToTwoToneSet", [&] {
-        TwoToneState& tt = ws.twoTone;
-        const MemoryImage& image = ws.TempData;
+void IicToTwoToneSet(TwoToneState& twoTone, const MemoryImage& TempData, ErrorLog& log) {
+    guard(log, "modTwoTone->IicToTwoToneSet", [&] {
+        TwoToneState& tt = twoTone;
+        const MemoryImage& image = TempData;
         image.copyOut(addr::TwoToneEncTable, tt.TwoToneEncTbl.bytes);
         image.copyOut(addr::TwoToneDecSets, tt.TwoToneDecSet.sets.bytes);
         tt.TwoToneDecSet.txSideTone = image.at(addr::TwoToneTxSideTone);
@@ -94,10 +94,10 @@ void IicToTwoToneSet(Workspace& ws) {
     });
 }
 
-void TwoToneSetToIic(Workspace& ws) {
-    guard(ws.log, "modTwoTone->TwoToneSetToIic", [&] {
-        const TwoToneState& tt = ws.twoTone;
-        MemoryImage& image = ws.TempData;
+void TwoToneSetToIic(const TwoToneState& twoTone, MemoryImage& TempData, ErrorLog& log) {
+    guard(log, "modTwoTone->TwoToneSetToIic", [&] {
+        const TwoToneState& tt = twoTone;
+        MemoryImage& image = TempData;
         image.copyIn(addr::TwoToneEncTable, tt.TwoToneEncTbl.bytes);
         image.copyIn(addr::TwoToneDecSets, tt.TwoToneDecSet.sets.bytes);
         image.set(addr::TwoToneTxSideTone, tt.TwoToneDecSet.txSideTone);
@@ -107,17 +107,17 @@ void TwoToneSetToIic(Workspace& ws) {
     });
 }
 
-void TwoToneFillWriteBack(Workspace& ws) {
-    guard(ws.log, "frmTwoTone->InitTwoToneOpt", [&] {
-        TwoToneDecData& dec = ws.twoTone.TwoToneDecSet;
-        const TwoToneDecData& def = ws.twoTone.TwoToneDefSet.dec;
+void TwoToneFillWriteBack(TwoToneState& twoTone, ErrorLog& log) {
+    guard(log, "frmTwoTone->InitTwoToneOpt", [&] {
+        TwoToneDecData& dec = twoTone.TwoToneDecSet;
+        const TwoToneDecData& def = twoTone.TwoToneDefSet.dec;
         for (int s = 1; s <= TwoToneDecRows::rows; ++s) {
             for (int k = 0; k < ttdec::Decoders; ++k) {
                 for (int item = 0; item < static_cast<int>(ttdec::ListSizes.size()); ++item) {
                     const int offset = ttdec::decoderItem(k, item);
                     if (dec.sets.at(s, offset) >= ttdec::ListSizes[item]) {
                         dec.sets.set(s, offset, def.sets.at(s, offset));
-                        ws.log.ShowOptErr(rangeNotice(DecoderNoticeNames[item]));
+                        log.ShowOptErr(rangeNotice(DecoderNoticeNames[item]));
                     }
                 }
             }
@@ -126,7 +126,7 @@ void TwoToneFillWriteBack(Workspace& ws) {
         dec.txBeep = dec.txBeep != 0 ? 1 : 0;
         if (dec.txRiseDelay >= RiseDelayEntries) {
             dec.txRiseDelay = def.txRiseDelay;
-            ws.log.ShowOptErr(rangeNotice(RiseDelayNoticeName));
+            log.ShowOptErr(rangeNotice(RiseDelayNoticeName));
         }
         if (dec.autoReset > AutoResetMax) {
             dec.autoReset = def.autoReset;

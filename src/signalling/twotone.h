@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "diag/errors.h"
+#include "base/errors.h"
 #include "signalling/twotone_face.h"
 
 namespace rq810 {
 
-class Workspace;
+class ErrorLog;
+class MemoryImage;
 
 namespace addr {
 constexpr std::size_t TwoToneDecSets = 0x1B00;  // 8 sets of 24 bytes
@@ -141,18 +142,18 @@ constexpr int DataRowHeight = 320;
 constexpr std::array<int, 7> ColumnWidths{600, 1300, 1300, 1575, 1575, 1550, 1700};
 }  // namespace ttgrid
 
-void GetTwoToneDefSet(Workspace& ws);
+void GetTwoToneDefSet(TwoToneState& twoTone, ErrorLog& log);
 // Working copies and the image's 2-Tone blocks back to the defaults (new image).
-void InitTwoTonePara(Workspace& ws);
+void InitTwoTonePara(TwoToneState& twoTone, MemoryImage& TempData, ErrorLog& log);
 // Image into the working copies, unchanged; out-of-range values are the display's concern.
-void IicToTwoToneSet(Workspace& ws);
+void IicToTwoToneSet(TwoToneState& twoTone, const MemoryImage& TempData, ErrorLog& log);
 // Working copies into the image (last step of collect).
-void TwoToneSetToIic(Workspace& ws);
+void TwoToneSetToIic(const TwoToneState& twoTone, MemoryImage& TempData, ErrorLog& log);
 
 // What the window's fill writes back into the working copies: a decoder value beyond its list
 // becomes its default with a range notice, the side tone becomes 0 or 1, a non-zero beep 1, a
 // rise delay beyond its list 2 with a notice, an auto reset above 250 becomes 60. Running it
 // twice changes nothing more, so the window may run it again on its own fill.
-void TwoToneFillWriteBack(Workspace& ws);
+void TwoToneFillWriteBack(TwoToneState& twoTone, ErrorLog& log);
 
 }  // namespace rq810

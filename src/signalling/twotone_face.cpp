@@ -1,7 +1,8 @@
 #include "signalling/twotone_face.h"
 
-#include "image/workspace.h"
+#include "base/error_log.h"
 #include "signalling/face_text.h"
+#include "signalling/twotone.h"
 
 namespace rq810 {
 
@@ -72,9 +73,9 @@ TwoToneFace twoToneFaceTexts(int languageCode) {
     return f;
 }
 
-void InitTwoToneFaceSeq(Workspace& ws) {
-    guard(ws.log, "modTwoTone->InitTwoToneFaceSeq",
-          [&] { ws.twoTone.TwoToneFaceText = twoToneFaceTexts(ws.LanguageCode); });
+void InitTwoToneFaceSeq(TwoToneState& twoTone, int LanguageCode, ErrorLog& log) {
+    guard(log, "modTwoTone->InitTwoToneFaceSeq",
+          [&] { twoTone.TwoToneFaceText = twoToneFaceTexts(LanguageCode); });
 }
 
 }  // namespace rq810

@@ -7,7 +7,8 @@
 
 namespace rq810 {
 
-class Workspace;
+class ErrorLog;
+struct TwoToneState;
 
 struct TwoToneFace {
     std::string caption;
@@ -36,7 +37,7 @@ struct TwoToneFace {
 // The texts of one language: 1 Simplified Chinese, 3 (and any other code but 2) English, 2 none.
 TwoToneFace twoToneFaceTexts(int languageCode);
 
-// Fills ws.twoTone.TwoToneFaceText for the workspace's language.
-void InitTwoToneFaceSeq(Workspace& ws);
+// Fills twoTone.TwoToneFaceText for the language.
+void InitTwoToneFaceSeq(TwoToneState& twoTone, int LanguageCode, ErrorLog& log);
 
 }  // namespace rq810

@@ -5,8 +5,8 @@
 #include <limits>
 #include <optional>
 
-#include "app/decimal.h"
-#include "app/digit_reader.h"
+#include "base/decimal.h"
+#include "base/digit_reader.h"
 #include "image/memory_image.h"
 
 namespace rq810 {

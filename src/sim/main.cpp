@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/safe_file.h"
+#include "base/safe_file.h"
 #include "comm/band.h"
 #include "image/memory_image.h"
 #include "sim/radio.h"

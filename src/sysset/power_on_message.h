@@ -7,14 +7,14 @@
 
 namespace rq810 {
 
-class Workspace;
+class MemoryImage;
 
 // Stores text as the radio keeps it: letters made capitals, characters outside the set dropped,
 // the rest closing up from the first place, unused places 0xFF; characters beyond the sixth kept
 // one are not stored.
-void SetPowerOnMessage(Workspace& ws, std::string_view text);
+void SetPowerOnMessage(MemoryImage& TempData, std::string_view text);
 
 // The stored message as text; codes outside the set are skipped wherever they stand.
-std::string PowerOnMessageText(const Workspace& ws);
+std::string PowerOnMessageText(const MemoryImage& TempData);
 
 }  // namespace rq810

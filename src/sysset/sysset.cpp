@@ -4,9 +4,12 @@
 #include <span>
 #include <string>
 
-#include "app/convert.h"
+#include "base/convert.h"
+#include "base/error_log.h"
+#include "base/ini_file.h"
 #include "comm/band.h"
-#include "image/workspace.h"
+#include "image/memory_image.h"
+#include "text/soft_face.h"
 
 namespace rq810 {
 
@@ -80,17 +83,17 @@ int16_t& slotAt(OptSlots& slots, int i) {
     return slots.at(static_cast<std::size_t>(i));
 }
 
-int optionBase(const Workspace& ws) {
-    return 1000 * normalLanguage(ws.LanguageCode);
+int optionBase(int LanguageCode) {
+    return 1000 * normalLanguage(LanguageCode);
 }
 
-int16_t readOptionKey(const Workspace& ws, int key) {
-    return toInt16(ws.ini.read(OptionSection, std::to_string(key), "0", OptionKeyLength));
+int16_t readOptionKey(const IniFile& ini, int key) {
+    return toInt16(ini.read(OptionSection, std::to_string(key), "0", OptionKeyLength));
 }
 
 // N from key 0; false when the file does not give it.
-bool readSlotCount(const Workspace& ws, int& count) {
-    std::string text = ws.ini.read(OptionSection, "0", "", OptionKeyLength);
+bool readSlotCount(const IniFile& ini, int& count) {
+    std::string text = ini.read(OptionSection, "0", "", OptionKeyLength);
     if (text.empty()) {
         return false;
     }
@@ -169,20 +172,20 @@ const OptSlots& builtInOptDefaults() {
     return defaults;
 }
 
-void OptSelSaveSol(Workspace& ws, int direction) {
-    guard(ws.log, "modSysSet->OptSelSaveSol", [&] {
+void OptSelSaveSol(SysSetState& sysset, MemoryImage& TempData, ErrorLog& log, int direction) {
+    guard(log, "modSysSet->OptSelSaveSol", [&] {
         if (direction == 0) {
-            OptSelToSave(ws);
+            OptSelToSave(sysset, TempData, log);
         } else if (direction == 1) {
-            SaveToOptSel(ws);
+            SaveToOptSel(sysset, TempData, log);
         }
     });
 }
 
-void OptSelToSave(Workspace& ws) {
-    guard(ws.log, "modSysSet->OptSelToSave", [&] {
-        const SysSetState& s = ws.sysset;
-        MemoryImage& image = ws.TempData;
+void OptSelToSave(const SysSetState& sysset, MemoryImage& TempData, ErrorLog& log) {
+    guard(log, "modSysSet->OptSelToSave", [&] {
+        const SysSetState& s = sysset;
+        MemoryImage& image = TempData;
         writeOptBytes(s, image, TimingAndKeyBytes);
         image.set(addr::OptMarker, MarkerFirst);
         image.set(addr::OptMarker + 1, MarkerSecond);
@@ -201,10 +204,10 @@ void OptSelToSave(Workspace& ws) {
     });
 }
 
-void SaveToOptSel(Workspace& ws) {
-    guard(ws.log, "modSysSet->SaveToOptSel", [&] {
-        SysSetState& s = ws.sysset;
-        const MemoryImage& image = ws.TempData;
+void SaveToOptSel(SysSetState& sysset, const MemoryImage& TempData, ErrorLog& log) {
+    guard(log, "modSysSet->SaveToOptSel", [&] {
+        SysSetState& s = sysset;
+        const MemoryImage& image = TempData;
         for (std::span<const OptByte> group : OptByteGroups) {
             for (const OptByte& o : group) {
                 const uint8_t byte = image.at(o.address);
@@ -225,15 +228,16 @@ void SaveToOptSel(Workspace& ws) {
     });
 }
 
-void OptNowDefSol(Workspace& ws, int mode) {
-    guard(ws.log, "modSysSet->OptNowDefSol", [&] {
+void OptNowDefSol(SysSetState& sysset, const IniFile& ini, int LanguageCode, ErrorLog& log,
+                  int mode) {
+    guard(log, "modSysSet->OptNowDefSol", [&] {
         if (mode != 0 && mode != 2) {
             return;
         }
-        SysSetState& s = ws.sysset;
-        const int base = optionBase(ws);
+        SysSetState& s = sysset;
+        const int base = optionBase(LanguageCode);
         int count = 0;
-        const bool counted = readSlotCount(ws, count);
+        const bool counted = readSlotCount(ini, count);
         if (mode == 0) {
             if (!counted) {
                 s.OptDef = builtInOptDefaults();
@@ -241,10 +245,10 @@ void OptNowDefSol(Workspace& ws, int mode) {
                 return;
             }
             for (int i = 1; i <= count; ++i) {
-                slotAt(s.OptDef, i) = readOptionKey(ws, base + i);
+                slotAt(s.OptDef, i) = readOptionKey(ini, base + i);
             }
             for (int i = 1; i <= count; ++i) {
-                slotAt(s.OptSel, i) = readOptionKey(ws, base + CurrentValueKeyOffset + i);
+                slotAt(s.OptSel, i) = readOptionKey(ini, base + CurrentValueKeyOffset + i);
             }
         } else {
             if (!counted) {
@@ -255,41 +259,41 @@ void OptNowDefSol(Workspace& ws, int mode) {
                 slotAt(s.OptSel, i) = slotAt(s.OptDef, i);
             }
             for (int i = 1; i <= count; ++i) {
-                ws.ini.write(OptionSection, std::to_string(base + CurrentValueKeyOffset + i),
-                             std::to_string(s.OptSel[i]));
+                ini.write(OptionSection, std::to_string(base + CurrentValueKeyOffset + i),
+                          std::to_string(s.OptSel[i]));
             }
         }
     });
 }
 
-void OthersParaSol(Workspace& ws) {
-    guard(ws.log, "modSysSet->OthersParaSol", [&] {
+void OthersParaSol(MemoryImage& TempData, ErrorLog& log) {
+    guard(log, "modSysSet->OthersParaSol", [&] {
         for (std::size_t group : {addr::OptFixedGroupA, addr::OptFixedGroupB}) {
-            ws.TempData.set(group, 0);
-            ws.TempData.set(group + 1, 0);
-            ws.TempData.set(group + 2, 1);
-            ws.TempData.set(group + 3, 1);
+            TempData.set(group, 0);
+            TempData.set(group + 1, 0);
+            TempData.set(group + 2, 1);
+            TempData.set(group + 3, 1);
         }
     });
 }
 
-void ModelRangeSol(Workspace& ws) {
-    guard(ws.log, "modSysSet->ModelRangeSol", [&] {
-        if (ws.BandIndex < 0) {
+void ModelRangeSol(SysSetState& sysset, MemoryImage& TempData, int BandIndex, ErrorLog& log) {
+    guard(log, "modSysSet->ModelRangeSol", [&] {
+        if (BandIndex < 0) {
             raiseError(err::IndexOutOfRange);
         }
-        const BandInfo& band = Bands[static_cast<std::size_t>(normalBand(ws.BandIndex))];
-        ws.TempData.set(addr::BandMarker, band.marker);
-        ws.sysset.OptSel[slot::VfoLow] = static_cast<int16_t>(band.rangeLowMhz);
-        ws.sysset.OptSel[slot::VfoHigh] = static_cast<int16_t>(band.rangeHighMhz);
-        writeRangeDigits(ws.TempData, addr::OptVfoRange, band.rangeLowMhz);
-        writeRangeDigits(ws.TempData, addr::OptVfoRange + 4, band.rangeHighMhz);
+        const BandInfo& band = Bands[static_cast<std::size_t>(normalBand(BandIndex))];
+        TempData.set(addr::BandMarker, band.marker);
+        sysset.OptSel[slot::VfoLow] = static_cast<int16_t>(band.rangeLowMhz);
+        sysset.OptSel[slot::VfoHigh] = static_cast<int16_t>(band.rangeHighMhz);
+        writeRangeDigits(TempData, addr::OptVfoRange, band.rangeLowMhz);
+        writeRangeDigits(TempData, addr::OptVfoRange + 4, band.rangeHighMhz);
     });
 }
 
-void NormaliseOptSel(Workspace& ws) {
-    guard(ws.log, "frmSysSet->InitSysSetOpt", [&] {
-        SysSetState& s = ws.sysset;
+void NormaliseOptSel(SysSetState& sysset, ErrorLog& log) {
+    guard(log, "frmSysSet->InitSysSetOpt", [&] {
+        SysSetState& s = sysset;
         for (const ShownControl& c : ShownControls) {
             int16_t& value = s.OptSel[c.slot];
             if (c.noticeName == nullptr) {
@@ -299,7 +303,7 @@ void NormaliseOptSel(Workspace& ws) {
             if (value >= 0 && value <= c.lastIndex) {
                 continue;
             }
-            ws.log.ShowOptErr(rangeNotice(c.noticeName));
+            log.ShowOptErr(rangeNotice(c.noticeName));
             const int16_t def = s.OptDef[c.slot];
             // A default that the list cannot show either leaves the list at its first item.
             value = (def >= 0 && def <= c.lastIndex) ? def : 0;

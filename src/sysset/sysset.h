@@ -10,7 +10,9 @@
 
 namespace rq810 {
 
-class Workspace;
+class ErrorLog;
+class IniFile;
+class MemoryImage;
 
 constexpr int OptSlotCount = 72;
 // Slot 0 is never used, so slot numbers index the array directly.
@@ -58,25 +60,26 @@ struct SysSetState {
 const OptSlots& builtInOptDefaults();
 
 // 0 encodes the slots into the image, 1 decodes the image into the slots; other values do nothing.
-void OptSelSaveSol(Workspace& ws, int direction);
-void OptSelToSave(Workspace& ws);
+void OptSelSaveSol(SysSetState& sysset, MemoryImage& TempData, ErrorLog& log, int direction);
+void OptSelToSave(const SysSetState& sysset, MemoryImage& TempData, ErrorLog& log);
 // Image bytes above their option's range take the default slot; slot 60 and the slots that are
 // not stored keep their values.
-void SaveToOptSel(Workspace& ws);
+void SaveToOptSel(SysSetState& sysset, const MemoryImage& TempData, ErrorLog& log);
 
 // 0 loads OptDef and OptSel from section Option; 2 resets OptSel to OptDef and stores it there.
-void OptNowDefSol(Workspace& ws, int mode);
+void OptNowDefSol(SysSetState& sysset, const IniFile& ini, int LanguageCode, ErrorLog& log,
+                  int mode);
 
 // The bytes a new image carries at 0x1C24 and 0x1C76.
-void OthersParaSol(Workspace& ws);
+void OthersParaSol(MemoryImage& TempData, ErrorLog& log);
 
 // The band in force decides the band byte, the VFO range slots and their ASCII digits.
-void ModelRangeSol(Workspace& ws);
+void ModelRangeSol(SysSetState& sysset, MemoryImage& TempData, int BandIndex, ErrorLog& log);
 
 // What showing the settings writes back: every slot shown in a list holds an index of that list
 // (an out-of-range slot takes its default, with a range notice), every slot shown as a check box
 // holds 0 or 1. The passes run it after every decode and reset, so the window only mirrors slots.
-void NormaliseOptSel(Workspace& ws);
+void NormaliseOptSel(SysSetState& sysset, ErrorLog& log);
 
 // What the colour box i (0..15) and the frequency box i (0..6) show for the slots; the slots
 // themselves keep out-of-range values until the user edits them.

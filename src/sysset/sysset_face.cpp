@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "image/workspace.h"
+#include "base/error_log.h"
+#include "sysset/sysset.h"
+#include "text/soft_face.h"
 
 namespace rq810 {
 
@@ -130,13 +132,13 @@ std::span<const SysSetFaceRow> sysSetFaceRows() {
     return Rows;
 }
 
-void InitSysSetFaceSeq(Workspace& ws) {
-    guard(ws.log, "modSysSet->InitSysSetFaceSeq", [&] {
-        const int language = normalLanguage(ws.LanguageCode);
+void InitSysSetFaceSeq(SysSetState& sysset, int LanguageCode, ErrorLog& log) {
+    guard(log, "modSysSet->InitSysSetFaceSeq", [&] {
+        const int language = normalLanguage(LanguageCode);
         if (language == lang::TraditionalChinese) {
             return;
         }
-        SysSetFaceTable& table = ws.sysset.SysSetFaceText;
+        SysSetFaceTable& table = sysset.SysSetFaceText;
         table.fill({});
         for (const SysSetFaceRow& row : Rows) {
             table.at(static_cast<std::size_t>(row.entry)) =

@@ -7,7 +7,8 @@
 
 namespace rq810 {
 
-class Workspace;
+class ErrorLog;
+struct SysSetState;
 
 struct SysSetFaceRow {
     int entry;
@@ -18,8 +19,8 @@ struct SysSetFaceRow {
 // Every entry that carries a text, in entry order; entries not listed are empty.
 std::span<const SysSetFaceRow> sysSetFaceRows();
 
-// Fills ws.sysset.SysSetFaceText for the language in force: language 1 Chinese, 3 English,
+// Fills sysset.SysSetFaceText for the language in force: language 1 Chinese, 3 English,
 // language 2 writes nothing.
-void InitSysSetFaceSeq(Workspace& ws);
+void InitSysSetFaceSeq(SysSetState& sysset, int LanguageCode, ErrorLog& log);
 
 }  // namespace rq810

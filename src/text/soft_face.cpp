@@ -1,8 +1,7 @@
 #include "text/soft_face.h"
 
-#include "diag/errors.h"
-#include "image/data_file.h"
-#include "image/workspace.h"
+#include "base/error_log.h"
+#include "base/errors.h"
 
 namespace rq810 {
 
@@ -61,25 +60,26 @@ void SoftFaceCatalogue::set(int entry, std::string text) {
     texts_[static_cast<std::size_t>(entry)] = std::move(text);
 }
 
-void LoadSoftFaceText(Workspace& ws) {
-    ws.LanguageCode = normalLanguage(ws.LanguageCode);
-    if (ws.LanguageCode == lang::TraditionalChinese) {
+void LoadSoftFaceText(SoftFaceCatalogue& SoftFaceText, int& LanguageCode) {
+    LanguageCode = normalLanguage(LanguageCode);
+    if (LanguageCode == lang::TraditionalChinese) {
         return;
     }
-    const bool chinese = ws.LanguageCode == lang::SimplifiedChinese;
+    const bool chinese = LanguageCode == lang::SimplifiedChinese;
     for (int entry = 0; entry < SoftFaceTextCount; ++entry) {
         if (entry < UntouchedFirst || entry > UntouchedLast) {
-            ws.SoftFaceText.set(entry, {});
+            SoftFaceText.set(entry, {});
         }
     }
     for (const SoftFaceRow& row : softFaceRows()) {
-        ws.SoftFaceText.set(row.entry, std::string(chinese ? row.chinese : row.english));
+        SoftFaceText.set(row.entry, std::string(chinese ? row.chinese : row.english));
     }
 }
 
-MainWindowFace SetSoftFace(Workspace& ws) {
-    return guardOr(ws.log, "mdimoduMain->SetSoftFace", MainWindowFace{}, [&] {
-        const SoftFaceCatalogue& text = ws.SoftFaceText;
+MainWindowFace SetSoftFace(const SoftFaceCatalogue& SoftFaceText, int ComPortNo,
+                           const std::string& fileNamePanel, ErrorLog& log) {
+    return guardOr(log, "mdimoduMain->SetSoftFace", MainWindowFace{}, [&] {
+        const SoftFaceCatalogue& text = SoftFaceText;
         MainWindowFace face;
         face.title = text[TitleEntry];
         for (const NamedEntry& item : MenuEntries) {
@@ -92,8 +92,8 @@ MainWindowFace SetSoftFace(Workspace& ws) {
             face.toolButtons.emplace_back(button.name, text[button.entry]);
         }
         face.statusNotice = text[ReadyEntry];
-        face.statusCom = "COM" + std::to_string(ws.ComPortNo);
-        face.statusAddress = FileNamePanelText(ws);
+        face.statusCom = "COM" + std::to_string(ComPortNo);
+        face.statusAddress = fileNamePanel;
         return face;
     });
 }

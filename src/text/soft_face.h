@@ -11,13 +11,18 @@
 
 namespace rq810 {
 
-class Workspace;
+class ErrorLog;
 
 namespace lang {
 constexpr int SimplifiedChinese = 1;
 constexpr int TraditionalChinese = 2;  // known, but carries no texts
 constexpr int English = 3;
 }  // namespace lang
+
+// Language code normalised: anything other than 1, 2 or 3 counts as 3.
+constexpr int normalLanguage(int code) {
+    return (code >= 1 && code <= 3) ? code : 3;
+}
 
 // Entries 0 .. 445 are the classic catalogue; the entries from AdditionsFirst on carry the texts
 // of features added since, each feature in its own block of numbers.
@@ -44,9 +49,9 @@ class SoftFaceCatalogue {
     std::array<std::string, SoftFaceTextCount> texts_;
 };
 
-// Fills the catalogue for the workspace's language, normalising the code first. Languages 1 and
+// Fills the catalogue for the language, normalising the code first. Languages 1 and
 // 3 write every entry except 136 .. 139; language 2 writes nothing. Its failures go to the caller.
-void LoadSoftFaceText(Workspace& ws);
+void LoadSoftFaceText(SoftFaceCatalogue& SoftFaceText, int& LanguageCode);
 
 // The catalogue texts of the main window: title, menu items by name, toolbar buttons by key and
 // the three status bar panels.
@@ -59,7 +64,8 @@ struct MainWindowFace {
     std::string statusAddress;
 };
 
-// Empty result when it fails; the failure is reported.
-MainWindowFace SetSoftFace(Workspace& ws);
+// The third panel shows fileNamePanel. Empty result when it fails; the failure is reported.
+MainWindowFace SetSoftFace(const SoftFaceCatalogue& SoftFaceText, int ComPortNo,
+                           const std::string& fileNamePanel, ErrorLog& log);
 
 }  // namespace rq810

@@ -10,7 +10,7 @@ namespace {
 
 AboutTexts textsFor(test::TestBench& bench, int language) {
     bench.ws.LanguageCode = language;
-    LoadSoftFaceText(bench.ws);
+    LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
     auto texts = aboutTexts(bench.ws);
     return texts.value_or(AboutTexts{"<none>", "", "", "", "", ""});
 }

@@ -14,7 +14,7 @@ class ChannelLockTest : public ::testing::Test {
   protected:
     ChannelLockTest() {
         bench.ws.LanguageCode = lang::English;
-        LoadSoftFaceText(bench.ws);
+        LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
     }
     std::string key() { return bench.ws.setting(ChLockSettingKey, "-", 20); }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "image/workspace.h"
 #include "support/test_support.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 namespace {
@@ -27,7 +27,7 @@ TEST(ChMemFaceText, FillsTheLanguageInForce) {
     for (int language : {lang::English, lang::SimplifiedChinese, 0}) {
         test::TestBench bench;
         bench.ws.LanguageCode = language;
-        InitChMemFaceSeq(bench.ws);
+        InitChMemFaceSeq(bench.ws.chMem, bench.ws.LanguageCode, bench.ws.log);
         for (const FaceCase& c : Samples) {
             EXPECT_EQ(bench.ws.chMem.ChMemFaceText.at(c.entry),
                       language == lang::SimplifiedChinese ? c.chinese : c.english)
@@ -47,14 +47,14 @@ TEST(ChMemFaceText, FillsTheLanguageInForce) {
 TEST(ChMemFaceText, LanguageTwoWritesNothing) {
     test::TestBench bench;
     bench.ws.LanguageCode = lang::English;
-    InitChMemFaceSeq(bench.ws);
+    InitChMemFaceSeq(bench.ws.chMem, bench.ws.LanguageCode, bench.ws.log);
     bench.ws.LanguageCode = lang::TraditionalChinese;
-    InitChMemFaceSeq(bench.ws);
+    InitChMemFaceSeq(bench.ws.chMem, bench.ws.LanguageCode, bench.ws.log);
     EXPECT_EQ(bench.ws.chMem.ChMemFaceText.at(5), "Open/Close Channel");
 
     test::TestBench fresh;
     fresh.ws.LanguageCode = lang::TraditionalChinese;
-    InitChMemFaceSeq(fresh.ws);
+    InitChMemFaceSeq(fresh.ws.chMem, fresh.ws.LanguageCode, fresh.ws.log);
     for (const std::string& text : fresh.ws.chMem.ChMemFaceText) {
         EXPECT_TRUE(text.empty());
     }

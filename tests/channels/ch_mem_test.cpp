@@ -4,14 +4,15 @@
 
 #include <random>
 
-#include "app/builtin_settings.h"
-#include "app/startup.h"
+#include "base/builtin_settings.h"
 #include "channels/band_table.h"
 #include "channels/ch_name.h"
 #include "channels/ctdcs.h"
-#include "image/passes.h"
 #include "support/test_support.h"
 #include "sysset/sysset.h"
+#include "workspace/cross_subsystem.h"
+#include "workspace/passes.h"
+#include "workspace/startup.h"
 
 namespace rq810 {
 namespace {
@@ -78,7 +79,7 @@ TEST(ImageToTable, ClosedCallAndVfoTakeTheDefaultRecordOpenOnesStayAsLoaded) {
     putRecord(ws.TempData, chrec::LeftVfo, sample(0x56, false));
     putRecord(ws.TempData, chrec::RightCall, sample(0x78, false));
     putRecord(ws.TempData, chrec::RightVfo, sample(0x9A, true));
-    ChInfoSaveSol(ws, 1);
+    ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 1);
     EXPECT_EQ(table(ws, 7), sample(0x12, false));
     EXPECT_EQ(table(ws, 8), sample(0xFF, true));
     EXPECT_EQ(table(ws, chrec::LeftCall), TemplateDefault);
@@ -97,9 +98,9 @@ TEST(TableToImage, CollectingTwiceGivesTheSameImageWithTheFixedGroups) {
     ws.TempData.fill(addr::ChFixedGroupA, 4, 0x33);
     ws.TempData.fill(addr::ChFixedGroupB, 4, 0x00);
     ws.TempData.set(ChRegionSize, 0x5A);
-    ChInfoSaveSol(ws, 0);
+    ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 0);
     const MemoryImage once = ws.TempData;
-    ChInfoSaveSol(ws, 0);
+    ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 0);
     EXPECT_EQ(ws.TempData, once);
     for (int i = 0; i < ChRecordCount; ++i) {
         EXPECT_EQ(recordAt(ws.TempData, i), table(ws, i)) << i;
@@ -114,7 +115,7 @@ TEST(SaveSol, AnyOtherDirectionDoesNothing) {
     Workspace& ws = bench.ws;
     table(ws, 3).bytes.fill(0x21);
     for (int16_t direction : {int16_t{2}, int16_t{-1}}) {
-        ChInfoSaveSol(ws, direction);
+        ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, direction);
         EXPECT_EQ(ws.TempData, MemoryImage{});
         EXPECT_EQ(table(ws, 3), sample(0x21, false));
     }
@@ -130,8 +131,8 @@ TEST(ImageToTable, RoundTripKeepsEveryByteOutsideCallVfoAndTheFixedGroups) {
             b = static_cast<uint8_t>(gen());
         }
         const MemoryImage before = ws.TempData;
-        ChInfoSaveSol(ws, 1);
-        ChInfoSaveSol(ws, 0);
+        ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 1);
+        ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 0);
         const auto inCallOrVfo = [](std::size_t a) {
             for (int index : chrec::CallAndVfo) {
                 if (a >= recordAddress(index) && a < recordAddress(index) + ChRecordSize) {
@@ -161,7 +162,7 @@ TEST(ReadChInfo, ReadsTheDefaultRecordIntoCallVfoAndAppliesTheBand) {
     test::TestBench bench(std::string(BaseSettings) + chDefDatSection(TemplateDefault));
     Workspace& ws = bench.ws;
     ws.BandIndex = 1;
-    ReadChInfo(ws);
+    ReadChInfo(ws.chMem, ws.ini, ws.LanguageCode, ws.BandIndex, ws.log);
     ChRecord expected = TemplateDefault;
     expected[0] = 0x03;
     expected[1] = 0x70;
@@ -179,7 +180,7 @@ TEST(ReadChInfo, WithoutChDefDatTheDefaultHoldsOnlyTheBandBytes) {
     test::TestBench bench;
     Workspace& ws = bench.ws;
     ws.chMem.DefChInfo.bytes.fill(0x77);
-    ReadChInfo(ws);
+    ReadChInfo(ws.chMem, ws.ini, ws.LanguageCode, ws.BandIndex, ws.log);
     ChRecord expected;
     expected[0] = 0x01;
     expected[1] = 0x44;
@@ -205,7 +206,7 @@ TEST(ReadChInfo, StopsAtTheFirstBadValue) {
         Workspace& ws = bench.ws;
         ws.chMem.DefChInfo.bytes.fill(0xEE);
         ws.chMem.RxFreMin = ws.chMem.RxFreMax = 1;
-        ReadChInfo(ws);
+        ReadChInfo(ws.chMem, ws.ini, ws.LanguageCode, ws.BandIndex, ws.log);
         for (std::size_t k = 0; k < ChRecordSize; ++k) {
             EXPECT_EQ(ws.chMem.DefChInfo[k], k < c.badKey ? k + 1 : 0xEE) << k;
         }
@@ -232,7 +233,7 @@ TEST(ReadChInfo, ReadsTheGridKeysOfTheLanguage) {
         test::TestBench bench(std::string(BaseSettings) + grid);
         Workspace& ws = bench.ws;
         ws.LanguageCode = c.language;
-        ReadChInfo(ws);
+        ReadChInfo(ws.chMem, ws.ini, ws.LanguageCode, ws.BandIndex, ws.log);
         EXPECT_EQ(ws.chMem.ChGridLayout.rowCount, c.rows) << c.language;
         EXPECT_EQ(ws.chMem.ChGridLayout.headers, c.headers) << c.language;
         EXPECT_EQ(ws.chMem.ChGridLayout.columnWidths, c.widths) << c.language;
@@ -244,7 +245,7 @@ TEST(ReadChInfo, ABadGridValueStopsBeforeTheDefaultRecord) {
                           chDefDatSection(TemplateDefault));
     Workspace& ws = bench.ws;
     ws.LanguageCode = 3;
-    ReadChInfo(ws);
+    ReadChInfo(ws.chMem, ws.ini, ws.LanguageCode, ws.BandIndex, ws.log);
     EXPECT_EQ(ws.chMem.ChGridLayout.rowCount, 106);
     EXPECT_EQ(ws.chMem.ChGridLayout.rowHeight, 240);
     EXPECT_EQ(ws.chMem.DefChInfo, ChRecord{});
@@ -256,7 +257,7 @@ TEST(ReadChInfo, TheInstalledTemplateGivesAFullGridAndTheDefaultChannel) {
         test::TestBench bench{std::string(builtinSettingsTemplate())};
         Workspace& ws = bench.ws;
         ws.LanguageCode = language;
-        ReadChInfo(ws);
+        ReadChInfo(ws.chMem, ws.ini, ws.LanguageCode, ws.BandIndex, ws.log);
         const ChGridLayoutData& grid = ws.chMem.ChGridLayout;
         EXPECT_EQ(grid.rowCount, ChGroupSize);
         EXPECT_GT(grid.rowHeight, 0);
@@ -275,7 +276,7 @@ TEST(BandDefaults, EachBandSetsItsBytesAndLimitsOtherIndexesNothing) {
     for (int band : {0, 1, 2}) {
         ChMemState s;
         s.DefChInfo = TemplateDefault;
-        applyBandDefaults(s, band);
+        BandChDefault(s, band);
         const BandInfo& b = *findBand(band);
         EXPECT_EQ(s.DefChInfo[0], b.defByte0);
         EXPECT_EQ(s.DefChInfo[1], b.defByte1);
@@ -287,11 +288,11 @@ TEST(BandDefaults, EachBandSetsItsBytesAndLimitsOtherIndexesNothing) {
     ChMemState s;
     s.DefChInfo = TemplateDefault;
     s.RxFreMin = 5;
-    applyBandDefaults(s, 3);
-    applyBandDefaults(s, -1);
+    BandChDefault(s, 3);
+    BandChDefault(s, -1);
     EXPECT_EQ(s.DefChInfo, TemplateDefault);
     EXPECT_EQ(s.RxFreMin, 5);
-    applyBandDefaults(s, 2);
+    BandChDefault(s, 2);
     EXPECT_EQ(s.DefChInfo.rxFrequency(), 45000000u);
     EXPECT_EQ(s.DefChInfo.offset(), 500000u);
 }
@@ -299,7 +300,7 @@ TEST(BandDefaults, EachBandSetsItsBytesAndLimitsOtherIndexesNothing) {
 TEST(Passes, NewImageGivesClosedMemoriesAndDefaultCallVfo) {
     test::TestBench bench(std::string(BaseSettings) + chDefDatSection(TemplateDefault));
     Workspace& ws = bench.ws;
-    ReadChInfo(ws);
+    ReadChInfo(ws.chMem, ws.ini, ws.LanguageCode, ws.BandIndex, ws.log);
     ws.BandIndex = 2;
     NewFileSol(ws);
     EXPECT_EQ(ws.chMem.RxFreMin, 40000000);
@@ -322,7 +323,7 @@ TEST(Passes, NewImageGivesClosedMemoriesAndDefaultCallVfo) {
 TEST(Passes, DistributeLoadsTheTableShowsTheVfoThenAdoptsTheBand) {
     test::TestBench bench(std::string(BaseSettings) + chDefDatSection(TemplateDefault));
     Workspace& ws = bench.ws;
-    ReadChInfo(ws);  // band 0
+    ReadChInfo(ws.chMem, ws.ini, ws.LanguageCode, ws.BandIndex, ws.log);  // band 0
     const ChRecord band0Default = ws.chMem.DefChInfo;
     ws.TempData.fill(0, ImageSize, 0xFF);
     ws.TempData.set(addr::BandMarker, 0x79);

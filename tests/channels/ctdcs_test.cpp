@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
 #include "channels/ch_show.h"
-#include "diag/errors.h"
 
 namespace rq810 {
 namespace {

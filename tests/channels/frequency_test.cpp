@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "base/errors.h"
 #include "channels/band_table.h"
-#include "diag/errors.h"
 #include "image/memory_image.h"
 
 namespace rq810 {

@@ -5,7 +5,7 @@
 #include "channels/ch_name.h"
 #include "channels/channel_record.h"
 #include "cli/cli_support.h"
-#include "image/passes.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {

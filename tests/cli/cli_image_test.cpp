@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/builtin_settings.h"
-#include "app/startup.h"
+#include "base/builtin_settings.h"
 #include "cli/cli_support.h"
-#include "image/passes.h"
 #include "support/test_support.h"
+#include "workspace/passes.h"
+#include "workspace/startup.h"
 
 namespace rq810 {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/builtin_settings.h"
+#include "base/builtin_settings.h"
 #include "support/test_support.h"
 
 namespace rq810::test {

@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "app/safe_file.h"
+#include "base/safe_file.h"
 #include "support/test_support.h"
 
 namespace rq810 {

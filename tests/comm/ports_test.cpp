@@ -4,8 +4,9 @@
 
 #include <set>
 
-#include "app/startup.h"
 #include "support/test_support.h"
+#include "workspace/cross_subsystem.h"
+#include "workspace/startup.h"
 
 namespace rq810 {
 namespace {
@@ -41,8 +42,8 @@ TEST(Ports, ComNumbersMapThroughThePortsSectionThenTheSystemOrder) {
 TEST(Ports, VerdictComRecordsEachProbe) {
     test::TestBench bench;
     FakeProbe probe({2});
-    VerdictCom(bench.ws, probe, 2);
-    VerdictCom(bench.ws, probe, 5);
+    VerdictCom(bench.ws.comm, probe, 2);
+    VerdictCom(bench.ws.comm, probe, 5);
     EXPECT_EQ(bench.ws.comm.portAvailable[1], PortState::Opened);
     EXPECT_EQ(bench.ws.comm.portAvailable[4], PortState::Failed);
     EXPECT_EQ(bench.ws.comm.portAvailable[0], PortState::NotProbed);

@@ -119,7 +119,7 @@ TEST(ProtocolScript, InitProtocolFollowsTheBoundsAndTheBand) {
     bench.ws.bounds.readStart = 0x0010;
     bench.ws.bounds.writeEnd = 0x1EFF;
     bench.ws.BandIndex = 1;
-    InitProtocol(bench.ws);
+    InitProtocol(bench.ws.comm.ProtocolScript, bench.ws.bounds, bench.ws.BandIndex, bench.ws.log);
     const ProtocolScript& p = bench.ws.comm.ProtocolScript;
     EXPECT_EQ(p.read.step(129).blockLength, 48);
     EXPECT_EQ(p.write.stepCount(), 126);
@@ -128,10 +128,10 @@ TEST(ProtocolScript, InitProtocolFollowsTheBoundsAndTheBand) {
 
     // A band below the first is taken as the first, as one above the last is taken as the last.
     bench.ws.BandIndex = -1;
-    InitProtocol(bench.ws);
+    InitProtocol(bench.ws.comm.ProtocolScript, bench.ws.bounds, bench.ws.BandIndex, bench.ws.log);
     EXPECT_EQ(p.operation(ComOperation::Write).step(1).script, writeHandshakeScript(0));
     bench.ws.BandIndex = 7;
-    InitProtocol(bench.ws);
+    InitProtocol(bench.ws.comm.ProtocolScript, bench.ws.bounds, bench.ws.BandIndex, bench.ws.log);
     EXPECT_EQ(p.operation(ComOperation::Write).step(1).script, writeHandshakeScript(2));
     EXPECT_TRUE(bench.ws.log.lines().empty());
 }

@@ -5,9 +5,10 @@
 #include "channels/band_table.h"
 #include "comm/band.h"
 #include "comm/com_date.h"
-#include "image/data_file.h"
 #include "support/test_support.h"
 #include "text/soft_face.h"
+#include "workspace/cross_subsystem.h"
+#include "workspace/data_file.h"
 
 namespace rq810 {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 struct English : test::TestBench {
     English() {
         ws.LanguageCode = 3;
-        LoadSoftFaceText(ws);
+        LoadSoftFaceText(ws.SoftFaceText, ws.LanguageCode);
     }
 };
 
@@ -59,7 +60,7 @@ TEST(RadioInfo, LastWriteDateOrUnknownTime) {
         EXPECT_EQ(comDateText(e.ws.TempData, e.ws.SoftFaceText), c.shown) << int(c.y);
     }
     e.ws.LanguageCode = 1;
-    LoadSoftFaceText(e.ws);
+    LoadSoftFaceText(e.ws.SoftFaceText, e.ws.LanguageCode);
     EXPECT_EQ(comDateText(e.ws.TempData, e.ws.SoftFaceText), "未知时间");
 }
 
@@ -68,9 +69,9 @@ TEST(RadioInfo, ShowingAfterAReadReachesTheListener) {
     int heard = 0;
     e.ws.comm.radioInfo.setListener([&] { ++heard; });
     e.ws.TempData.copyIn(addr::SoftVersion, std::array<uint8_t, 5>{1, 6, 0x24, 5, 0x20});
-    WriteComDat(e.ws);  // 2024-03-05 from the bench clock
-    ShowSoftVer(e.ws);
-    ShowComDat(e.ws);
+    WriteComDat(e.ws.TempData, e.ws.clock, e.ws.log);  // 2024-03-05 from the bench clock
+    ShowSoftVer(e.ws.comm.radioInfo, e.ws.TempData, e.ws.log);
+    ShowComDat(e.ws.comm.radioInfo, e.ws.TempData, e.ws.SoftFaceText, e.ws.log);
     EXPECT_EQ(e.ws.comm.radioInfo.softVersion(), "V1.6 --- 2024.05.20");
     EXPECT_EQ(e.ws.comm.radioInfo.lastWrite(), "2024.3.5");
     EXPECT_EQ(heard, 2);

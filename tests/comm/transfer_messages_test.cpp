@@ -16,7 +16,7 @@ using Bytes = std::vector<uint8_t>;
 SoftFaceCatalogue catalogue(int language) {
     test::TestBench b;
     b.ws.LanguageCode = language;
-    LoadSoftFaceText(b.ws);
+    LoadSoftFaceText(b.ws.SoftFaceText, b.ws.LanguageCode);
     return b.ws.SoftFaceText;
 }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "image/workspace.h"
 #include "support/test_support.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 namespace {
@@ -140,7 +140,7 @@ TEST(PartFill, WritesTheValueOverTheRange) {
         MemDatGrid grid(0x1FFF);
         bench.ws.TempData.fill(0, ImageSize, 0x11);
         grid.refresh(bench.ws.TempData);
-        ASSERT_TRUE(PartFill(bench.ws, grid, c.fields)) << c.fields.value;
+        ASSERT_TRUE(PartFill(bench.ws.TempData, bench.ws.log, grid, c.fields)) << c.fields.value;
         for (int a = 0; a <= DatNum; ++a) {
             const uint8_t expected = (a >= c.start && a <= c.end) ? c.value : 0x11;
             ASSERT_EQ(bench.ws.TempData.at(static_cast<std::size_t>(a)), expected)
@@ -162,7 +162,8 @@ TEST(PartFill, UnreadableFieldsWriteNothingAndAreReported) {
         test::TestBench bench;
         MemDatGrid grid(0x1FFF);
         const MemoryImage before = bench.ws.TempData;
-        EXPECT_FALSE(PartFill(bench.ws, grid, fields)) << fields.value << "|" << fields.start;
+        EXPECT_FALSE(PartFill(bench.ws.TempData, bench.ws.log, grid, fields))
+            << fields.value << "|" << fields.start;
         EXPECT_EQ(bench.ws.TempData, before);
         EXPECT_EQ(reportsWith(bench.ws.log, "frmPartFill->cmdFillData_Click"), 1);
     }
@@ -174,7 +175,7 @@ TEST(PartFill, StartAboveEndOrBeyondTheImageWritesNothing) {
         test::TestBench bench;
         MemDatGrid grid(0x1FFF);
         const MemoryImage before = bench.ws.TempData;
-        EXPECT_TRUE(PartFill(bench.ws, grid, fields));
+        EXPECT_TRUE(PartFill(bench.ws.TempData, bench.ws.log, grid, fields));
         EXPECT_EQ(bench.ws.TempData, before);
         EXPECT_TRUE(bench.ws.log.lines().empty());
     }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "diag/errors.h"
-#include "image/passes.h"
+#include "base/errors.h"
 #include "support/test_support.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/builtin_settings.h"
-#include "app/startup.h"
+#include "base/builtin_settings.h"
 #include "channels/ch_mem.h"
 #include "channels/ctdcs.h"
 #include "print/print_document.h"
 #include "support/test_support.h"
+#include "workspace/startup.h"
 
 namespace rq810 {
 namespace {

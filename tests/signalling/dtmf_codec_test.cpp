@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "image/passes.h"
-#include "image/workspace.h"
 #include "support/test_support.h"
+#include "workspace/passes.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 namespace {
@@ -40,8 +40,8 @@ struct DtmfBench : test::TestBench {
 
 TEST(DtmfDecode, ErasedImageGivesTheFreshRadioSettings) {
     DtmfBench b;
-    GetDtmfDefSet(b.ws);
-    IicToDtmfSet(b.ws);
+    GetDtmfDefSet(b.ws.dtmf, b.ws.log);
+    IicToDtmfSet(b.ws.dtmf, b.ws.TempData, b.ws.log);
     const DtmfRecord& d = b.set();
     EXPECT_EQ(d.speed, 0);     // 6 digits/s
     EXPECT_EQ(d.firTime, 1);   // 100 ms
@@ -61,12 +61,12 @@ TEST(DtmfDecode, ErasedImageGivesTheFreshRadioSettings) {
     EXPECT_EQ(d.speedSlow, 0);
     EXPECT_EQ(d.ani, 0);
     EXPECT_EQ(d.pttId, 0);
-    EXPECT_EQ(AsciiToTxt(b.ws, d.idCode), "");
-    EXPECT_EQ(AsciiToTxt(b.ws, d.killCode), "");
-    EXPECT_EQ(AsciiToTxt(b.ws, d.pttBot), "");
-    EXPECT_EQ(AsciiToTxt(b.ws, d.pttEot), "");
+    EXPECT_EQ(AsciiToTxt(b.ws.log, d.idCode), "");
+    EXPECT_EQ(AsciiToTxt(b.ws.log, d.killCode), "");
+    EXPECT_EQ(AsciiToTxt(b.ws.log, d.pttBot), "");
+    EXPECT_EQ(AsciiToTxt(b.ws.log, d.pttEot), "");
     for (const DtmfLongCode& m : d.autoMem) {
-        EXPECT_EQ(AsciiToTxt(b.ws, m), "");
+        EXPECT_EQ(AsciiToTxt(b.ws.log, m), "");
     }
 }
 
@@ -74,7 +74,7 @@ TEST(DtmfDecode, DefaultsAreSetAgainAtStartUp) {
     DtmfBench b;
     b.ws.dtmf.DtmfDefSet.pause = 9;
     b.ws.dtmf.DtmfDefSet.autoRstTmr = 0;
-    GetDtmfDefSet(b.ws);
+    GetDtmfDefSet(b.ws.dtmf, b.ws.log);
     EXPECT_EQ(b.ws.dtmf.DtmfDefSet.pause, 2);
     EXPECT_EQ(b.ws.dtmf.DtmfDefSet.autoRstTmr, 30);
 }
@@ -95,7 +95,7 @@ TEST_P(DtmfByteDecode, TakesTheByteOrTheDefault) {
     const ByteCase c = GetParam();
     DtmfBench b;
     b.image().set(c.address, c.byte);
-    IicToDtmfSet(b.ws);
+    IicToDtmfSet(b.ws.dtmf, b.ws.TempData, b.ws.log);
     EXPECT_EQ(b.set().*c.field, c.expected);
 }
 
@@ -155,7 +155,7 @@ DtmfRecord sampleRecord() {
 TEST(DtmfEncode, EveryFieldGoesToItsAddress) {
     DtmfBench b;
     b.set() = sampleRecord();
-    DtmfSetToIic(b.ws);
+    DtmfSetToIic(b.ws.dtmf, b.ws.TempData, b.ws.log);
     const std::pair<std::size_t, int> expected[] = {
         {0x1CDB, 1},    {0x1CDC, 1},    {0x1CDD, 4},    {0x1CDE, 1},    {0x1CDF, 0},
         {0x1CF2, 1},    {0x1CF3, 3},    {0x1D01, 3},    {0x1D02, 2},    {0x1D03, 17},
@@ -173,12 +173,12 @@ TEST(DtmfEncode, LeavesTheBytesItDoesNotOwnAndDecodesBack) {
     DtmfBench b;
     b.image().fill(0x1CD0, 0x130, 0x5C);
     b.set() = sampleRecord();
-    DtmfSetToIic(b.ws);
+    DtmfSetToIic(b.ws.dtmf, b.ws.TempData, b.ws.log);
     for (std::size_t a : {0x1CDA, 0x1CE0, 0x1CF1, 0x1CF4, 0x1D00, 0x1D05, 0x1D20, 0x1D2F, 0x1DF0}) {
         EXPECT_EQ(b.image().at(a), 0x5C) << std::hex << a;
     }
     b.set() = DtmfRecord{};
-    IicToDtmfSet(b.ws);
+    IicToDtmfSet(b.ws.dtmf, b.ws.TempData, b.ws.log);
     const DtmfRecord expected = sampleRecord();
     EXPECT_EQ(b.set().pause, expected.pause);
     EXPECT_EQ(b.set().speedSlow, 1);
@@ -204,18 +204,18 @@ TEST(DtmfEncode, ItsLockByteWinsOverTheRadioWideSlot) {
 
 TEST(DtmfText, EncodesCharactersToCodes) {
     DtmfBench b;
-    EXPECT_EQ(TextToAscii(b.ws, "12*#"), longCode({0x31, 0x32, 0x45, 0x46}));
-    EXPECT_EQ(TextToAscii(b.ws, "aBcDeF 09"),
+    EXPECT_EQ(TextToAscii(b.ws.log, "12*#"), longCode({0x31, 0x32, 0x45, 0x46}));
+    EXPECT_EQ(TextToAscii(b.ws.log, "aBcDeF 09"),
               longCode({0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x20, 0x30, 0x39}));
-    EXPECT_EQ(TextToAscii(b.ws, "1x中2"), longCode({0x31, 0xFF, 0xFF, 0x32}));
-    EXPECT_EQ(TextToAscii(b.ws, ""), longCode({}));
-    EXPECT_EQ(AsciiToTxt(b.ws, TextToAscii(b.ws, "12*#")), "12EF");
+    EXPECT_EQ(TextToAscii(b.ws.log, "1x中2"), longCode({0x31, 0xFF, 0xFF, 0x32}));
+    EXPECT_EQ(TextToAscii(b.ws.log, ""), longCode({}));
+    EXPECT_EQ(AsciiToTxt(b.ws.log, TextToAscii(b.ws.log, "12*#")), "12EF");
     EXPECT_TRUE(b.ws.log.lines().empty());
 }
 
 TEST(DtmfText, TooLongATextIsReportedAndKeepsSixteenCodes) {
     DtmfBench b;
-    const DtmfLongCode codes = TextToAscii(b.ws, "01234567890123456");
+    const DtmfLongCode codes = TextToAscii(b.ws.log, "01234567890123456");
     EXPECT_EQ(codes[15], 0x35);
     const auto lines = bodies(b.ws.log);
     ASSERT_EQ(lines.size(), 1u);
@@ -231,10 +231,10 @@ TEST(DtmfText, DecodingSkipsBytesOutsideTheTable) {
         {longCode({}), ""},
     };
     for (const auto& [codes, text] : cases) {
-        EXPECT_EQ(AsciiToTxt(b.ws, codes), text);
+        EXPECT_EQ(AsciiToTxt(b.ws.log, codes), text);
     }
     const DtmfShortCode idCode = shortCode({0x39, 0xFF, 0x2A});
-    EXPECT_EQ(AsciiToTxt(b.ws, idCode), "9*");
+    EXPECT_EQ(AsciiToTxt(b.ws.log, idCode), "9*");
 }
 
 struct FilterCase {
@@ -251,7 +251,7 @@ class DtmfFilter : public ::testing::TestWithParam<FilterCase> {};
 TEST_P(DtmfFilter, KeepsWhatTheBoxAccepts) {
     const FilterCase c = GetParam();
     DtmfBench b;
-    EXPECT_EQ(DelInvalidChar(b.ws, c.text, c.mode), c.expected);
+    EXPECT_EQ(DelInvalidChar(b.ws.log, c.text, c.mode), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DtmfFilter,
@@ -264,27 +264,27 @@ INSTANTIATE_TEST_SUITE_P(Table, DtmfFilter,
 
 TEST(DtmfCodeBoxes, TypedTextIsFilteredShownAndEncoded) {
     DtmfBench b;
-    EXPECT_EQ(SetDtmfCodeText(b.ws, DtmfCodeBox::PttBot, "*"), "E");
+    EXPECT_EQ(SetDtmfCodeText(b.ws.dtmf, b.ws.log, DtmfCodeBox::PttBot, "*"), "E");
     EXPECT_EQ(b.set().pttBot, longCode({0x45}));
-    EXPECT_EQ(SetDtmfCodeText(b.ws, DtmfCodeBox::PttBot, "Ex"), "E");
-    EXPECT_EQ(SetDtmfCodeText(b.ws, DtmfCodeBox::PttEot, "12ab#"), "12ABF");
+    EXPECT_EQ(SetDtmfCodeText(b.ws.dtmf, b.ws.log, DtmfCodeBox::PttBot, "Ex"), "E");
+    EXPECT_EQ(SetDtmfCodeText(b.ws.dtmf, b.ws.log, DtmfCodeBox::PttEot, "12ab#"), "12ABF");
     EXPECT_EQ(b.ws.dtmf.shown.pttEot, "12ABF");
-    EXPECT_EQ(SetDtmfCodeText(b.ws, DtmfCodeBox::IdCode, "12A"), "12");
-    EXPECT_EQ(SetDtmfCodeText(b.ws, DtmfCodeBox::KillCode, "1D2"), "12");
+    EXPECT_EQ(SetDtmfCodeText(b.ws.dtmf, b.ws.log, DtmfCodeBox::IdCode, "12A"), "12");
+    EXPECT_EQ(SetDtmfCodeText(b.ws.dtmf, b.ws.log, DtmfCodeBox::KillCode, "1D2"), "12");
     EXPECT_EQ(b.set().killCode, shortCode({0x31, 0x32}));
 }
 
 TEST(DtmfCodeBoxes, TenDigitIdFillsItsWholeFieldAndAShorterOneLeavesErased) {
     DtmfBench b;
     b.set() = dtmfDefaults();
-    SetDtmfCodeText(b.ws, DtmfCodeBox::IdCode, "0123456789");
-    DtmfSetToIic(b.ws);
+    SetDtmfCodeText(b.ws.dtmf, b.ws.log, DtmfCodeBox::IdCode, "0123456789");
+    DtmfSetToIic(b.ws.dtmf, b.ws.TempData, b.ws.log);
     for (std::size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(b.image().at(7430 + i), 0x30 + i);
     }
     EXPECT_EQ(b.image().at(7440), 0);  // the group code that follows
-    SetDtmfCodeText(b.ws, DtmfCodeBox::IdCode, "12");
-    DtmfSetToIic(b.ws);
+    SetDtmfCodeText(b.ws.dtmf, b.ws.log, DtmfCodeBox::IdCode, "12");
+    DtmfSetToIic(b.ws.dtmf, b.ws.TempData, b.ws.log);
     EXPECT_EQ(b.image().at(7431), 0x32);
     for (std::size_t i = 2; i < 10; ++i) {
         EXPECT_EQ(b.image().at(7430 + i), 0xFF);
@@ -296,7 +296,7 @@ TEST(DtmfCodeBoxes, AMemoryChangeReencodesAllTenFromTheirBoxes) {
     b.ws.dtmf.shown.autoMem[3] = "77";
     b.set().autoMem[3] = longCode({0x37, 0xFF, 0x37});
     b.set().autoMem[9] = longCode({0x31});
-    SetDtmfCodeText(b.ws, DtmfCodeBox::AutoMem, "#1", 0);
+    SetDtmfCodeText(b.ws.dtmf, b.ws.log, DtmfCodeBox::AutoMem, "#1", 0);
     EXPECT_EQ(b.set().autoMem[0], longCode({0x46, 0x31}));
     EXPECT_EQ(b.set().autoMem[3], longCode({0x37, 0x37}));
     EXPECT_EQ(b.set().autoMem[9], longCode({}));

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "image/passes.h"
-#include "image/workspace.h"
 #include "signalling/dtmf.h"
 #include "support/test_support.h"
+#include "workspace/passes.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 namespace {
@@ -50,7 +50,7 @@ TEST_P(DtmfShownList, BeyondItsEntriesTakesTheDefault) {
     test::TestBench bench;
     bench.ws.dtmf.DtmfSet = dtmfDefaults();
     bench.ws.dtmf.DtmfSet.*c.field = c.value;
-    NormaliseDtmfSet(bench.ws);
+    NormaliseDtmfSet(bench.ws.dtmf, bench.ws.log);
     EXPECT_EQ(bench.ws.dtmf.DtmfSet.*c.field, c.expected);
     const std::vector<std::string> expected =
         *c.notice ? std::vector<std::string>{noticeLine(c.notice)} : std::vector<std::string>{};
@@ -85,7 +85,7 @@ TEST(DtmfFill, SpeedFlagsFollowTheOptionButtonSet) {
         bench.ws.dtmf.DtmfSet = dtmfDefaults();
         bench.ws.dtmf.DtmfSet.speedFast = c.fast;
         bench.ws.dtmf.DtmfSet.speedSlow = c.slow;
-        NormaliseDtmfSet(bench.ws);
+        NormaliseDtmfSet(bench.ws.dtmf, bench.ws.log);
         EXPECT_EQ(bench.ws.dtmf.DtmfSet.speedFast, c.fastAfter);
         EXPECT_EQ(bench.ws.dtmf.DtmfSet.speedSlow, c.slowAfter);
     }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "image/memory_image.h"
-#include "image/passes.h"
 #include "support/test_support.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "image/passes.h"
 #include "signalling/twotone.h"
 #include "support/test_support.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {
@@ -28,7 +28,7 @@ TEST(TwoToneCodec, ResetWritesItsBlocksAndNothingElse) {
     bench.ws.twoTone.TwoToneEncTbl.set(4, 0, 0x77);
     bench.ws.twoTone.TwoToneDecSet.txBeep = 9;
 
-    InitTwoTonePara(bench.ws);
+    InitTwoTonePara(bench.ws.twoTone, bench.ws.TempData, bench.ws.log);
 
     for (int r = 0; r < 32; ++r) {
         EXPECT_EQ(imageBytes(image, 0x1E00 + 8 * r, 8), DefaultEncRow) << "row " << r + 1;
@@ -86,7 +86,7 @@ TEST(TwoToneCodec, DecodeCopiesUncheckedAndEncodeWritesBackToTheSameAddresses) {
     image.set(0x1BF2, 40);
     image.set(0x1CE2, 251);
 
-    IicToTwoToneSet(source.ws);
+    IicToTwoToneSet(source.ws.twoTone, source.ws.TempData, source.ws.log);
     const TwoToneState& tt = source.ws.twoTone;
     EXPECT_EQ(tt.TwoToneDecSet.sets.at(1, 0), 0x63);
     EXPECT_EQ(tt.TwoToneEncTbl.word(32, 2), image.word(0x1EFA));
@@ -98,7 +98,7 @@ TEST(TwoToneCodec, DecodeCopiesUncheckedAndEncodeWritesBackToTheSameAddresses) {
 
     test::TestBench target;
     target.ws.twoTone = source.ws.twoTone;
-    TwoToneSetToIic(target.ws);
+    TwoToneSetToIic(target.ws.twoTone, target.ws.TempData, target.ws.log);
     const MemoryImage& out = target.ws.TempData;
     EXPECT_EQ(imageBytes(out, 0x1E00, 256), imageBytes(image, 0x1E00, 256));
     EXPECT_EQ(imageBytes(out, 0x1B00, 192), imageBytes(image, 0x1B00, 192));
@@ -142,7 +142,7 @@ TEST(TwoToneFill, ValuesBeyondTheirListsTakeDefaultsWithNotices) {
     tt.TwoToneDecSet.txRiseDelay = 19;
     tt.TwoToneDecSet.autoReset = 251;
 
-    TwoToneFillWriteBack(bench.ws);
+    TwoToneFillWriteBack(bench.ws.twoTone, bench.ws.log);
 
     EXPECT_EQ(sets.at(3, 0), 5);
     EXPECT_EQ(sets.at(3, 4), 1);
@@ -160,7 +160,7 @@ TEST(TwoToneFill, ValuesBeyondTheirListsTakeDefaultsWithNotices) {
 
     const auto before = bench.ws.log.lines().size();
     const TwoToneDecData repaired = tt.TwoToneDecSet;
-    TwoToneFillWriteBack(bench.ws);
+    TwoToneFillWriteBack(bench.ws.twoTone, bench.ws.log);
     EXPECT_EQ(tt.TwoToneDecSet, repaired);
     EXPECT_EQ(bench.ws.log.lines().size(), before);
 }
@@ -172,7 +172,7 @@ TEST(TwoToneFill, LastListEntriesAndOnValuesStay) {
     dec.txBeep = 0;
     dec.txRiseDelay = 18;
     dec.autoReset = 250;
-    TwoToneFillWriteBack(bench.ws);
+    TwoToneFillWriteBack(bench.ws.twoTone, bench.ws.log);
     EXPECT_EQ(dec.txSideTone, 1);
     EXPECT_EQ(dec.txBeep, 0);
     EXPECT_EQ(dec.txRiseDelay, 18);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/platform.h"
-#include "image/workspace.h"
+#include "base/platform.h"
+#include "workspace/workspace.h"
 
 namespace rq810::test {
 

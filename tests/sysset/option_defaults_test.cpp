@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/ini_file.h"
-#include "app/startup.h"
-#include "image/passes.h"
-#include "image/workspace.h"
+#include "base/ini_file.h"
 #include "support/test_support.h"
 #include "sysset/sysset.h"
+#include "workspace/passes.h"
+#include "workspace/startup.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 namespace {
@@ -47,7 +47,7 @@ TEST_P(OptionKeys, LoadUnderTheBaseOfTheLanguage) {
     test::TestBench bench(ThreeSlots);
     bench.ws.LanguageCode = c.language;
     bench.ws.sysset.OptDef[4] = 77;
-    OptNowDefSol(bench.ws, 0);
+    OptNowDefSol(bench.ws.sysset, bench.ws.ini, bench.ws.LanguageCode, bench.ws.log, 0);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(bench.ws.sysset.OptDef[i + 1], c.defaults[i]) << "slot " << i + 1;
         EXPECT_EQ(bench.ws.sysset.OptSel[i + 1], c.current[i]) << "slot " << i + 1;
@@ -65,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OptionDefaults, ResetCopiesDefaultsAndStoresThemUnderTheLanguage) {
     test::TestBench bench(ThreeSlots);
     bench.ws.LanguageCode = 1;
-    OptNowDefSol(bench.ws, 0);
+    OptNowDefSol(bench.ws.sysset, bench.ws.ini, bench.ws.LanguageCode, bench.ws.log, 0);
     bench.ws.sysset.OptSel[4] = 9;
-    OptNowDefSol(bench.ws, 2);
+    OptNowDefSol(bench.ws.sysset, bench.ws.ini, bench.ws.LanguageCode, bench.ws.log, 2);
     EXPECT_EQ(bench.ws.sysset.OptSel[1], 2);
     EXPECT_EQ(bench.ws.sysset.OptSel[2], 3);
     EXPECT_EQ(bench.ws.sysset.OptSel[3], 1);
@@ -84,8 +84,8 @@ TEST(OptionDefaults, NZeroLoadsAndResetsNothing) {
     bench.ws.LanguageCode = 3;
     bench.ws.sysset.OptDef[1] = 7;
     bench.ws.sysset.OptSel[1] = 8;
-    OptNowDefSol(bench.ws, 0);
-    OptNowDefSol(bench.ws, 2);
+    OptNowDefSol(bench.ws.sysset, bench.ws.ini, bench.ws.LanguageCode, bench.ws.log, 0);
+    OptNowDefSol(bench.ws.sysset, bench.ws.ini, bench.ws.LanguageCode, bench.ws.log, 2);
     EXPECT_EQ(bench.ws.sysset.OptDef[1], 7);
     EXPECT_EQ(bench.ws.sysset.OptSel[1], 8);
     EXPECT_EQ(test::readFile(bench.dir / "Uninstall.exe"), text);
@@ -94,7 +94,7 @@ TEST(OptionDefaults, NZeroLoadsAndResetsNothing) {
 TEST(OptionDefaults, ABadValueStopsTheLoadWithItsLabel) {
     test::TestBench bench("[Option]\n0=3\n3001=1\n3002=x\n3003=2\n");
     bench.ws.LanguageCode = 3;
-    OptNowDefSol(bench.ws, 0);
+    OptNowDefSol(bench.ws.sysset, bench.ws.ini, bench.ws.LanguageCode, bench.ws.log, 0);
     EXPECT_EQ(bench.ws.sysset.OptDef[1], 1);
     EXPECT_EQ(bench.ws.sysset.OptDef[3], 0);
     const auto lines = bodies(bench.ws.log);
@@ -105,7 +105,7 @@ TEST(OptionDefaults, ABadValueStopsTheLoadWithItsLabel) {
 TEST(OptionDefaults, MoreSlotsThanTheTableIsAnIndexError) {
     test::TestBench bench("[Option]\n0=73\n3072=5\n");
     bench.ws.LanguageCode = 3;
-    OptNowDefSol(bench.ws, 0);
+    OptNowDefSol(bench.ws.sysset, bench.ws.ini, bench.ws.LanguageCode, bench.ws.log, 0);
     EXPECT_EQ(bench.ws.sysset.OptDef[72], 5);
     const auto lines = bodies(bench.ws.log);
     ASSERT_EQ(lines.size(), 1u);
@@ -136,20 +136,20 @@ TEST(OptionDefaults, BuiltInValuesAreValidForTheirOptions) {
     test::TestBench bench("");
     bench.ws.sysset.OptDef = builtInOptDefaults();
     bench.ws.sysset.OptSel = builtInOptDefaults();
-    NormaliseOptSel(bench.ws);
+    NormaliseOptSel(bench.ws.sysset, bench.ws.log);
     EXPECT_EQ(bench.ws.sysset.OptSel, builtInOptDefaults());
-    OptSelToSave(bench.ws);
-    SaveToOptSel(bench.ws);
+    OptSelToSave(bench.ws.sysset, bench.ws.TempData, bench.ws.log);
+    SaveToOptSel(bench.ws.sysset, bench.ws.TempData, bench.ws.log);
     EXPECT_EQ(bench.ws.sysset.OptSel, builtInOptDefaults());
     EXPECT_TRUE(bench.ws.log.lines().empty());
 }
 
 TEST(OptionDefaults, WithoutAnOptionSectionTheBuiltInValuesApplyAndNothingIsWritten) {
     test::TestBench bench("[Setting]\nFirRun=0\n");
-    OptNowDefSol(bench.ws, 0);
+    OptNowDefSol(bench.ws.sysset, bench.ws.ini, bench.ws.LanguageCode, bench.ws.log, 0);
     EXPECT_EQ(bench.ws.sysset.OptDef, builtInOptDefaults());
     bench.ws.sysset.OptSel[1] = 2;
-    OptNowDefSol(bench.ws, 2);
+    OptNowDefSol(bench.ws.sysset, bench.ws.ini, bench.ws.LanguageCode, bench.ws.log, 2);
     EXPECT_EQ(bench.ws.sysset.OptSel, builtInOptDefaults());
     EXPECT_EQ(test::readFile(bench.dir / "Uninstall.exe"), "[Setting]\nFirRun=0\n");
 }
@@ -160,7 +160,7 @@ TEST(ShowingOptions, AnOutOfRangeListSlotTakesItsDefaultWithOneNotice) {
     bench.ws.sysset.OptDef = builtInOptDefaults();
     bench.ws.sysset.OptSel[1] = 5;
     bench.ws.sysset.OptDef[1] = 1;
-    NormaliseOptSel(bench.ws);
+    NormaliseOptSel(bench.ws.sysset, bench.ws.log);
     EXPECT_EQ(bench.ws.sysset.OptSel[1], 1);
     EXPECT_EQ(bodies(bench.ws.log), std::vector<std::string>{noticeLine("超时定时器(TOT)[分钟]")});
 }
@@ -185,7 +185,7 @@ TEST_P(ShownList, WritesBackWhatTheWindowShows) {
     bench.ws.sysset.OptDef = builtInOptDefaults();
     bench.ws.sysset.OptSel[c.slot] = c.value;
     bench.ws.sysset.OptDef[c.slot] = c.def;
-    NormaliseOptSel(bench.ws);
+    NormaliseOptSel(bench.ws.sysset, bench.ws.log);
     EXPECT_EQ(bench.ws.sysset.OptSel[c.slot], c.expected);
     const std::vector<std::string> expected =
         *c.notice ? std::vector<std::string>{noticeLine(c.notice)} : std::vector<std::string>{};
@@ -214,7 +214,7 @@ TEST(ShowingOptions, ColourLevelAboveTheShownRangeIsKept) {
     test::TestBench bench;
     bench.ws.sysset.OptSel = builtInOptDefaults();
     bench.ws.sysset.OptSel[20] = 150;
-    NormaliseOptSel(bench.ws);
+    NormaliseOptSel(bench.ws.sysset, bench.ws.log);
     EXPECT_EQ(bench.ws.sysset.OptSel[20], 150);
     EXPECT_EQ(shownColourLevel(bench.ws.sysset.OptSel, 0), 0);
     EXPECT_TRUE(bench.ws.log.lines().empty());
@@ -224,7 +224,7 @@ TEST(SysSetPasses, NewImageResetsToDefaultsWithTheBandRangeAndFixedBytes) {
     test::TestBench bench;
     bench.ws.LanguageCode = 3;
     bench.ws.BandIndex = 1;
-    OptNowDefSol(bench.ws, 0);
+    OptNowDefSol(bench.ws.sysset, bench.ws.ini, bench.ws.LanguageCode, bench.ws.log, 0);
     bench.ws.sysset.OptSel[2] = 4;
     NewFileSol(bench.ws);
     OptSlots expected = builtInOptDefaults();
@@ -240,7 +240,7 @@ TEST(SysSetPasses, NewImageResetsToDefaultsWithTheBandRangeAndFixedBytes) {
 
 TEST(SysSetPasses, CollectThenDistributeGivesTheSameSlots) {
     test::TestBench bench;
-    OptNowDefSol(bench.ws, 0);
+    OptNowDefSol(bench.ws.sysset, bench.ws.ini, bench.ws.LanguageCode, bench.ws.log, 0);
     NewFileSol(bench.ws);
     bench.ws.sysset.OptSel[2] = 5;
     bench.ws.sysset.OptSel[40] = 17;
@@ -262,7 +262,7 @@ TEST(SysSetPasses, CollectThenDistributeGivesTheSameSlots) {
 
 TEST(SysSetPasses, DistributeShowsOutOfRangeBytesAsTheirDefaults) {
     test::TestBench bench;
-    OptNowDefSol(bench.ws, 0);
+    OptNowDefSol(bench.ws.sysset, bench.ws.ini, bench.ws.LanguageCode, bench.ws.log, 0);
     NewFileSol(bench.ws);
     bench.ws.sysset.OptDef[6] = 3;
     bench.ws.TempData.set(7385, 0x80);

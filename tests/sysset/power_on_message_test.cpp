@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "image/workspace.h"
 #include "support/test_support.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 namespace {
@@ -38,9 +38,9 @@ TEST(PowerOnMessage, StoresTheTextAsTheRadioKeepsIt) {
         test::TestBench bench;
         bench.ws.TempData.fill(addr::OptPwrOnMsg, 6, 0x00);
         bench.ws.TempData.set(addr::OptPwrOnMsg + 6, 0x77);
-        SetPowerOnMessage(bench.ws, c.text);
+        SetPowerOnMessage(bench.ws.TempData, c.text);
         EXPECT_EQ(stored(bench.ws), c.codes) << c.text;
-        EXPECT_EQ(PowerOnMessageText(bench.ws), c.shown) << c.text;
+        EXPECT_EQ(PowerOnMessageText(bench.ws.TempData), c.shown) << c.text;
         EXPECT_EQ(bench.ws.TempData.at(addr::OptPwrOnMsg + 6), 0x77) << "byte after the message";
     }
 }
@@ -54,7 +54,7 @@ TEST(PowerOnMessage, ShowsOnlyCodesOfTheSetWhereverTheyStand) {
     for (const auto& [codes, shown] : cases) {
         test::TestBench bench;
         bench.ws.TempData.copyIn(addr::OptPwrOnMsg, codes);
-        EXPECT_EQ(PowerOnMessageText(bench.ws), shown);
+        EXPECT_EQ(PowerOnMessageText(bench.ws.TempData), shown);
     }
 }
 

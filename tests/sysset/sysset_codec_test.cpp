@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "image/workspace.h"
 #include "support/test_support.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 namespace {
@@ -55,15 +55,15 @@ TEST_P(OneByteOption, EncodesToItsByteAndChecksItsRangeOnDecode) {
     CodecBench b;
     b.s().OptSel = builtInOptDefaults();
     b.s().OptSel[c.slot] = static_cast<int16_t>(c.range);
-    OptSelSaveSol(b.ws, 0);
+    OptSelSaveSol(b.ws.sysset, b.ws.TempData, b.ws.log, 0);
     EXPECT_EQ(b.image().at(c.address), c.range);
 
     b.image().set(c.address, static_cast<uint8_t>(c.range));
-    OptSelSaveSol(b.ws, 1);
+    OptSelSaveSol(b.ws.sysset, b.ws.TempData, b.ws.log, 1);
     EXPECT_EQ(b.s().OptSel[c.slot], c.range);
 
     b.image().set(c.address, static_cast<uint8_t>(c.range + 1));
-    OptSelSaveSol(b.ws, 1);
+    OptSelSaveSol(b.ws.sysset, b.ws.TempData, b.ws.log, 1);
     EXPECT_EQ(b.s().OptSel[c.slot], 100 + c.slot);
     EXPECT_TRUE(b.ws.log.lines().empty());
 }
@@ -74,10 +74,10 @@ TEST(SysSetCodec, TotByteThreeTakesTheDefaultAndTwoIsKept) {
     CodecBench b;
     b.s().OptDef[1] = 1;
     b.image().set(7379, 3);
-    SaveToOptSel(b.ws);
+    SaveToOptSel(b.ws.sysset, b.ws.TempData, b.ws.log);
     EXPECT_EQ(b.s().OptSel[1], 1);
     b.image().set(7379, 2);
-    SaveToOptSel(b.ws);
+    SaveToOptSel(b.ws.sysset, b.ws.TempData, b.ws.log);
     EXPECT_EQ(b.s().OptSel[1], 2);
 }
 
@@ -99,7 +99,7 @@ TEST_P(ScramblerDecode, OutsideTheRangeTakesTheDefaultOfItsPosition) {
     const std::size_t pair = 7234 + 2 * static_cast<std::size_t>(c.slot - 45);
     b.image().set(pair, c.high);
     b.image().set(pair + 1, c.low);
-    SaveToOptSel(b.ws);
+    SaveToOptSel(b.ws.sysset, b.ws.TempData, b.ws.log);
     EXPECT_EQ(b.s().OptSel[c.slot], c.expected);
 }
 
@@ -115,7 +115,7 @@ TEST(SysSetCodec, ScramblerFrequenciesAreStoredHighByteFirst) {
     b.s().OptSel = builtInOptDefaults();
     b.s().OptSel[50] = 3450;
     b.s().OptSel[45] = 2710;
-    OptSelToSave(b.ws);
+    OptSelToSave(b.ws.sysset, b.ws.TempData, b.ws.log);
     EXPECT_EQ(b.image().at(7244), 0x0D);
     EXPECT_EQ(b.image().at(7245), 0x7A);
     EXPECT_EQ(b.image().at(7234), 0x0A);
@@ -127,7 +127,7 @@ TEST(SysSetCodec, VfoRangeIsFourAsciiDigitsAndItsLeadingByteIsIgnored) {
     b.s().OptSel = builtInOptDefaults();
     b.s().OptSel[70] = 134;
     b.s().OptSel[71] = 479;
-    OptSelToSave(b.ws);
+    OptSelToSave(b.ws.sysset, b.ws.TempData, b.ws.log);
     std::array<uint8_t, 8> digits{};
     b.image().copyOut(7184, digits);
     EXPECT_EQ(digits, (std::array<uint8_t, 8>{0x30, 0x31, 0x33, 0x34, 0x30, 0x34, 0x37, 0x39}));
@@ -136,7 +136,7 @@ TEST(SysSetCodec, VfoRangeIsFourAsciiDigitsAndItsLeadingByteIsIgnored) {
     b.image().set(7188, 0xFF);
     b.s().OptSel[70] = 0;
     b.s().OptSel[71] = 0;
-    SaveToOptSel(b.ws);
+    SaveToOptSel(b.ws.sysset, b.ws.TempData, b.ws.log);
     EXPECT_EQ(b.s().OptSel[70], 134);
     EXPECT_EQ(b.s().OptSel[71], 479);
 }
@@ -146,13 +146,13 @@ TEST(SysSetCodec, ColourLevelsAreTakenUncheckedAndEncodedAsTheyAre) {
     for (int i = 0; i < 16; ++i) {
         b.image().set(7264 + i, static_cast<uint8_t>(240 + i));
     }
-    SaveToOptSel(b.ws);
+    SaveToOptSel(b.ws.sysset, b.ws.TempData, b.ws.log);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(b.s().OptSel[20 + i], 240 + i) << "slot " << 20 + i;
     }
     b.s().OptSel[20] = 150;
     b.image().fill(7264, 16, 0);
-    OptSelToSave(b.ws);
+    OptSelToSave(b.ws.sysset, b.ws.TempData, b.ws.log);
     EXPECT_EQ(b.image().at(7264), 150);
     EXPECT_EQ(b.image().at(7279), 255);
 }
@@ -162,7 +162,7 @@ TEST(SysSetCodec, MarkerIsWrittenOnEveryEncoding) {
     b.s().OptSel = builtInOptDefaults();
     b.image().set(7232, 0x00);
     b.image().set(7233, 0x12);
-    OptSelToSave(b.ws);
+    OptSelToSave(b.ws.sysset, b.ws.TempData, b.ws.log);
     EXPECT_EQ(b.image().at(7232), 0x5A);
     EXPECT_EQ(b.image().at(7233), 0xA5);
 }
@@ -171,7 +171,7 @@ TEST(SysSetCodec, EncodingLeavesTheBytesItDoesNotOwn) {
     CodecBench b;
     b.image().fill(0x1C00, 0x100, 0x77);
     b.s().OptSel = builtInOptDefaults();
-    OptSelToSave(b.ws);
+    OptSelToSave(b.ws.sysset, b.ws.TempData, b.ws.log);
     for (std::size_t a :
          {0x1C18, 0x1C1D, 0x1C24, 0x1C30, 0x1C58, 0x1C76, 0x1CAC, 0x1CDB, 0x1CDF, 0x1CF2, 0x1CF3}) {
         EXPECT_EQ(b.image().at(a), 0x77) << std::hex << a;
@@ -183,7 +183,7 @@ TEST(SysSetCodec, DecodingKeepsSlotSixtyAndTheSlotsNotStored) {
     for (int i = 1; i <= OptSlotCount; ++i) {
         b.s().OptSel[i] = static_cast<int16_t>(-i);
     }
-    SaveToOptSel(b.ws);
+    SaveToOptSel(b.ws.sysset, b.ws.TempData, b.ws.log);
     for (int i : {5, 9, 10, 11, 12, 13, 14, 19, 36, 37, 38, 52, 53, 54, 55, 56, 57, 58, 60, 61}) {
         EXPECT_EQ(b.s().OptSel[i], -i) << "slot " << i;
     }
@@ -195,8 +195,8 @@ TEST(SysSetCodec, OtherDirectionsDoNothing) {
     b.s().OptSel = builtInOptDefaults();
     const MemoryImage before = b.image();
     const OptSlots slots = b.s().OptSel;
-    OptSelSaveSol(b.ws, 2);
-    OptSelSaveSol(b.ws, -1);
+    OptSelSaveSol(b.ws.sysset, b.ws.TempData, b.ws.log, 2);
+    OptSelSaveSol(b.ws.sysset, b.ws.TempData, b.ws.log, -1);
     EXPECT_EQ(b.image(), before);
     EXPECT_EQ(b.s().OptSel, slots);
 }
@@ -206,7 +206,7 @@ TEST(SysSetCodec, ASlotBeyondAByteStopsTheEncodingWithItsLabel) {
     b.s().OptSel = builtInOptDefaults();
     b.s().OptSel[44] = 300;
     b.s().OptSel[1] = 2;
-    OptSelToSave(b.ws);
+    OptSelToSave(b.ws.sysset, b.ws.TempData, b.ws.log);
     EXPECT_EQ(b.image().at(7379), 2);     // written before the failing slot
     EXPECT_EQ(b.image().at(7232), 0xFF);  // the marker comes after it
     const auto lines = bodies(b.ws.log);
@@ -227,7 +227,7 @@ TEST(SysSetCodec, ModelRangeSetsBandByteVfoSlotsAndDigits) {
           Case{2, 0xA5, 400, 479, "04000479"}, Case{7, 0xA5, 400, 479, "04000479"}}) {
         CodecBench b;
         b.ws.BandIndex = c.band;
-        ModelRangeSol(b.ws);
+        ModelRangeSol(b.ws.sysset, b.ws.TempData, b.ws.BandIndex, b.ws.log);
         EXPECT_EQ(b.image().at(0x1F05), c.bandByte);
         EXPECT_EQ(b.s().OptSel[70], c.low);
         EXPECT_EQ(b.s().OptSel[71], c.high);

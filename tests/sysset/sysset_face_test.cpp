@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "image/workspace.h"
 #include "support/test_support.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 namespace {
@@ -27,7 +27,7 @@ TEST(SysSetFaceText, FillsTheLanguageInForce) {
     for (int language : {lang::English, lang::SimplifiedChinese, 7}) {
         test::TestBench bench;
         bench.ws.LanguageCode = language;
-        InitSysSetFaceSeq(bench.ws);
+        InitSysSetFaceSeq(bench.ws.sysset, bench.ws.LanguageCode, bench.ws.log);
         for (const FaceCase& c : Samples) {
             EXPECT_EQ(bench.ws.sysset.SysSetFaceText.at(c.entry),
                       language == lang::SimplifiedChinese ? c.chinese : c.english)
@@ -39,7 +39,7 @@ TEST(SysSetFaceText, FillsTheLanguageInForce) {
 TEST(SysSetFaceText, EntriesWithoutTextStayEmptyAndLanguageTwoWritesNothing) {
     test::TestBench bench;
     bench.ws.LanguageCode = lang::English;
-    InitSysSetFaceSeq(bench.ws);
+    InitSysSetFaceSeq(bench.ws.sysset, bench.ws.LanguageCode, bench.ws.log);
     int withText = 0;
     for (const std::string& text : bench.ws.sysset.SysSetFaceText) {
         withText += text.empty() ? 0 : 1;
@@ -50,12 +50,12 @@ TEST(SysSetFaceText, EntriesWithoutTextStayEmptyAndLanguageTwoWritesNothing) {
     }
 
     bench.ws.LanguageCode = lang::TraditionalChinese;
-    InitSysSetFaceSeq(bench.ws);
+    InitSysSetFaceSeq(bench.ws.sysset, bench.ws.LanguageCode, bench.ws.log);
     EXPECT_EQ(bench.ws.sysset.SysSetFaceText.at(2), "TOT[min]");  // left as it was
 
     test::TestBench fresh;
     fresh.ws.LanguageCode = lang::TraditionalChinese;
-    InitSysSetFaceSeq(fresh.ws);
+    InitSysSetFaceSeq(fresh.ws.sysset, fresh.ws.LanguageCode, fresh.ws.log);
     for (const std::string& text : fresh.ws.sysset.SysSetFaceText) {
         EXPECT_TRUE(text.empty());
     }

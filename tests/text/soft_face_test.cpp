@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "diag/errors.h"
-#include "image/data_file.h"
+#include "base/errors.h"
 #include "support/test_support.h"
+#include "workspace/data_file.h"
 
 namespace rq810 {
 namespace {
@@ -24,7 +24,7 @@ TEST_P(CatalogueEntry, HoldsItsTextInBothLanguages) {
     for (auto [code, expected] : {std::pair{3, c.english}, std::pair{1, c.chinese}}) {
         test::TestBench bench;
         bench.ws.LanguageCode = code;
-        LoadSoftFaceText(bench.ws);
+        LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
         EXPECT_EQ(bench.ws.SoftFaceText[c.entry], expected) << "language " << code;
     }
 }
@@ -75,7 +75,7 @@ TEST(SoftFaceText, EveryEntryIsFilledOrEmptyAsListed) {
     for (int code : {1, 3}) {
         test::TestBench bench;
         bench.ws.LanguageCode = code;
-        LoadSoftFaceText(bench.ws);
+        LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
         for (int e = 0; e < AdditionsFirst; ++e) {
             if (e >= 130 && e <= 133) {
                 continue;  // reserved, open
@@ -105,7 +105,7 @@ TEST(SoftFaceText, FillClearsStaleEntriesButNeverTouches136To139) {
         bench.ws.SoftFaceText.set(e, "stale");
     }
     bench.ws.LanguageCode = 3;
-    LoadSoftFaceText(bench.ws);
+    LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
     EXPECT_EQ(bench.ws.SoftFaceText[9], "");
     EXPECT_EQ(bench.ws.SoftFaceText[445], "");
     EXPECT_EQ(bench.ws.SoftFaceText[135], "Please write test frequency to radio first!");
@@ -119,7 +119,7 @@ TEST(SoftFaceText, TraditionalChineseWritesNothing) {
     test::TestBench bench;
     bench.ws.SoftFaceText.set(70, "kept");
     bench.ws.LanguageCode = 2;
-    LoadSoftFaceText(bench.ws);
+    LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
     EXPECT_EQ(bench.ws.SoftFaceText[70], "kept");
     EXPECT_EQ(bench.ws.SoftFaceText[0], "");
     EXPECT_EQ(bench.ws.SoftFaceText[16], "");
@@ -129,7 +129,7 @@ TEST(SoftFaceText, UnknownLanguageCodeCountsAsEnglish) {
     for (int code : {0, 4, 7, -1}) {
         test::TestBench bench;
         bench.ws.LanguageCode = code;
-        LoadSoftFaceText(bench.ws);
+        LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
         EXPECT_EQ(bench.ws.LanguageCode, 3);
         EXPECT_EQ(bench.ws.SoftFaceText[70], "Notice") << code;
     }
@@ -152,9 +152,10 @@ TEST(SetSoftFace, NamesTheMainWindowTexts) {
     test::TestBench bench;
     bench.ws.LanguageCode = 1;
     bench.ws.ComPortNo = 7;
-    LoadSoftFaceText(bench.ws);
+    LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
     GenerateDatFolder(bench.ws);
-    const MainWindowFace face = SetSoftFace(bench.ws);
+    const MainWindowFace face = SetSoftFace(bench.ws.SoftFaceText, bench.ws.ComPortNo,
+                                            FileNamePanelText(bench.ws), bench.ws.log);
     EXPECT_EQ(face.title, "车载台写频软件");
     EXPECT_EQ(face.statusNotice, "就绪");
     EXPECT_EQ(face.statusCom, "COM7");

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "app/ui/mdifrmMain.h"
 #include "app/ui/qt_platform.h"
 #include "app/ui/toolbar_icons.h"
 #include "app/ui/window_set.h"
 #include "channels/ui/frmChMem.h"
 #include "comm/ui/frmCommun.h"
-#include "image/workspace.h"
+#include "workspace/startup.h"
+#include "workspace/workspace.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "image/workspace.h"
+#include "workspace/workspace.h"
 
 namespace Ui {
 class frmAboutSoft;

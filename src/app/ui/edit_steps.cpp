@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "image/edit_history.h"
-#include "image/workspace.h"
+#include "workspace/edit_history.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "image/workspace.h"
+#include "workspace/workspace.h"
 
 #include <span>
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "image/workspace.h"
+#include "workspace/workspace.h"
 
 class QTreeWidgetItem;
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <iostream>
 
-#include "app/startup.h"
 #include "app/ui/mdifrmMain.h"
 #include "app/ui/qt_platform.h"
 #include "app/ui/toolbar_icons.h"
 #include "app/ui/window_set.h"
-#include "image/workspace.h"
-#include "text/language.h"
+#include "workspace/language.h"
+#include "workspace/startup.h"
+#include "workspace/workspace.h"
 
 namespace {
 

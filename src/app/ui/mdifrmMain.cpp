@@ -35,12 +35,12 @@
 #include "comm/io/com_port.h"
 #include "comm/ui/frmToolCom.h"
 #include "diag/ui/frmShowErr.h"
-#include "image/data_file.h"
-#include "image/edit_history.h"
-#include "image/unsaved_edits.h"
-#include "text/language.h"
 #include "text/soft_face.h"
 #include "ui_mdifrmMain.h"
+#include "workspace/data_file.h"
+#include "workspace/edit_history.h"
+#include "workspace/language.h"
+#include "workspace/unsaved_edits.h"
 
 namespace rq810 {
 
@@ -502,7 +502,8 @@ void mdifrmMain::dockNavigation() {
 }
 
 void mdifrmMain::applyMainWindowTexts() {
-    const MainWindowFace face = SetSoftFace(ws_);
+    const MainWindowFace face =
+        SetSoftFace(ws_.SoftFaceText, ws_.ComPortNo, FileNamePanelText(ws_), ws_.log);
     // The modified mark stands where Qt puts it.
     setWindowTitle(qs(face.title) + QStringLiteral("[*]"));
     mnuEdit_->setTitle(qs(ws_.SoftFaceText[EditMenuEntry]));

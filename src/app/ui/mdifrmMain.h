@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "app/channel_lock.h"
-#include "app/platform.h"
-#include "app/startup.h"
-#include "image/workspace.h"
+#include "base/platform.h"
+#include "workspace/startup.h"
+#include "workspace/workspace.h"
 
 class QAction;
 class QActionGroup;

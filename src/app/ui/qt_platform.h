@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 namespace rq810 {
 

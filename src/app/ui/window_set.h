@@ -2,8 +2,8 @@
 // Puts every editing window and command of the tool into the main window. The desktop tool and
 // the window tests build the same set through this one function.
 
-#include "app/platform.h"
-#include "image/workspace.h"
+#include "base/platform.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 

@@ -3,12 +3,12 @@
 #include <QFileDialog>
 #include <QRegularExpression>
 
-#include "app/safe_file.h"
 #include "app/ui/qt_platform.h"
-#include "diag/errors.h"
-#include "image/edit_history.h"
-#include "image/workspace.h"
+#include "base/errors.h"
+#include "base/safe_file.h"
 #include "ui_frmChList.h"
+#include "workspace/edit_history.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "channels/channel_csv.h"
 
 namespace Ui {

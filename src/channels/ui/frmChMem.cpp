@@ -13,8 +13,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/convert.h"
-#include "app/platform.h"
+#include "base/convert.h"
+#include "base/errors.h"
+#include "base/platform.h"
 #include "channels/ch_mem.h"
 #include "channels/ch_mem_face.h"
 #include "channels/ch_show.h"
@@ -22,11 +23,10 @@
 #include "channels/channel_table_ops.h"
 #include "channels/ctdcs.h"
 #include "channels/frequency.h"
-#include "diag/errors.h"
-#include "image/edit_history.h"
-#include "image/workspace.h"
 #include "sysset/sysset_face.h"
 #include "ui_frmChMem.h"
+#include "workspace/edit_history.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 
@@ -329,9 +329,9 @@ const std::string& frmChMem::sysSetFace(int entry) const {
 }
 
 void frmChMem::InitChMem() {
-    InitChMemFaceSeq(ws_);
+    InitChMemFaceSeq(ws_.chMem, ws_.LanguageCode, ws_.log);
     // The scrambler captions belong to the settings window's table, which may not be filled yet.
-    InitSysSetFaceSeq(ws_);
+    InitSysSetFaceSeq(ws_.sysset, ws_.LanguageCode, ws_.log);
     ChInfoInitFace();
     InitChMemList();
     GenCtdcsList();

@@ -5,8 +5,8 @@
 #include <QSerialPortInfo>
 #include <filesystem>
 
-#include "app/platform.h"
-#include "image/workspace.h"
+#include "base/platform.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 

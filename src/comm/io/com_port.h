@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "comm/ports.h"
 #include "comm/transfer_messages.h"
-#include "diag/errors.h"
 
 namespace rq810 {
 

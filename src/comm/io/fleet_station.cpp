@@ -4,7 +4,7 @@
 
 #include "comm/radio_info.h"
 #include "comm/wire.h"
-#include "image/workspace.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 

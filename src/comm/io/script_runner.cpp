@@ -4,7 +4,7 @@
 
 #include "comm/comm_texts.h"
 #include "comm/io/com_port.h"
-#include "image/workspace.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 
@@ -32,7 +32,7 @@ void ScriptRunner::start(const std::string& script, int retryCount) {
                 [&] { return ConvComCode(script); });
     run_ = std::make_unique<ProtocolCom>(
         std::move(tokens), ComRunSetup{ws_.log, ws_.comm.trace, ws_.comm.transfer, retryCount,
-                                       pollDelay_, commText(ws_, text::RxFailed)});
+                                       pollDelay_, commText(ws_.LanguageCode, text::RxFailed)});
     connect(&port_, &QSerialPort::readyRead, this, &ScriptRunner::onReadyRead,
             Qt::UniqueConnection);
     connect(&port_, &QSerialPort::errorOccurred, this, &ScriptRunner::onPortError,

@@ -3,15 +3,15 @@
 #include <QEventLoop>
 #include <utility>
 
-#include "comm/backups.h"
 #include "comm/com_date.h"
 #include "comm/io/com_port.h"
 #include "comm/radio_info.h"
 #include "comm/transfer_messages.h"
 #include "comm/wire.h"
-#include "image/edit_history.h"
-#include "image/passes.h"
-#include "image/workspace.h"
+#include "workspace/backups.h"
+#include "workspace/edit_history.h"
+#include "workspace/passes.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 
@@ -76,7 +76,7 @@ bool TransferController::startRun(ComOperation operation, bool verify) {
         return true;
     }
     if (!guard(ws_.log, label(), [&] {
-            InitProtocol(ws_);
+            InitProtocol(ws_.comm.ProtocolScript, ws_.bounds, ws_.BandIndex, ws_.log);
             if (verifying_) {
                 ws_.comm.ProtocolScript.read = buildReadOperation(peekStart_, peekEnd_);
             }
@@ -111,7 +111,7 @@ void TransferController::prepare() {
         // The collect and the date stamp are no user edit: no step takes them back.
         ws_.history().commit(ws_);
         SetConvIicDat(ws_);
-        WriteComDat(ws_);
+        WriteComDat(ws_.TempData, ws_.clock, ws_.log);
         ws_.history().adopt(ws_);
         KeepBackup(ws_, BackupKind::Write, ws_.TempData);
         emit imageCollected();
@@ -305,8 +305,8 @@ void TransferController::commitRead() {
     ws_.TempData = staging_;
     KeepBackup(ws_, BackupKind::Read, ws_.TempData);
     SoftDisplay(ws_);
-    ShowSoftVer(ws_);
-    ShowComDat(ws_);
+    ShowSoftVer(ws_.comm.radioInfo, ws_.TempData, ws_.log);
+    ShowComDat(ws_.comm.radioInfo, ws_.TempData, ws_.SoftFaceText, ws_.log);
     ws_.history().restart(ws_);
 }
 

@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <array>
 
-#include "app/convert.h"
+#include "base/convert.h"
 #include "comm/comm_texts.h"
 #include "comm/radio_info.h"
-#include "comm/verify.h"
-#include "image/unsaved_edits.h"
 #include "comm/transfer_messages.h"
-#include "image/workspace.h"
+#include "comm/verify.h"
 #include "ui_frmCommun.h"
+#include "workspace/unsaved_edits.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 

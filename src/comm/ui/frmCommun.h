@@ -10,7 +10,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "comm/io/transfer_controller.h"
 
 class QLineEdit;

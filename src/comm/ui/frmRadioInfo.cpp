@@ -6,6 +6,7 @@
 #include "comm/band.h"
 #include "comm/radio_info.h"
 #include "ui_frmRadioInfo.h"
+#include "workspace/cross_subsystem.h"
 
 namespace rq810 {
 

@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <memory>
 
-#include "app/platform.h"
 #include "app/ui/editor_window.h"
-#include "image/workspace.h"
+#include "base/platform.h"
+#include "workspace/workspace.h"
 
 class QMdiSubWindow;
 

@@ -5,8 +5,8 @@
 #include "comm/comm_state.h"
 #include "comm/comm_texts.h"
 #include "comm/ports.h"
-#include "image/workspace.h"
 #include "ui_frmToolCom.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 
@@ -33,11 +33,12 @@ QRadioButton* frmToolCom::option(int comNo) const {
 }
 
 void frmToolCom::applyTexts() {
-    setWindowTitle(QString::fromStdString(commText(ws_, text::PortDialogCaption)));
-    ui_->fraCom->setTitle(QString::fromStdString(commText(ws_, text::PortFrameCaption)));
-    ui_->lblCom->setText(QString::fromStdString(commText(ws_, text::PortLabel)));
-    ui_->cmdOK->setText(QString::fromStdString(commText(ws_, text::OkButton)));
-    ui_->cmdCancel->setText(QString::fromStdString(commText(ws_, text::CancelButton)));
+    setWindowTitle(QString::fromStdString(commText(ws_.LanguageCode, text::PortDialogCaption)));
+    ui_->fraCom->setTitle(
+        QString::fromStdString(commText(ws_.LanguageCode, text::PortFrameCaption)));
+    ui_->lblCom->setText(QString::fromStdString(commText(ws_.LanguageCode, text::PortLabel)));
+    ui_->cmdOK->setText(QString::fromStdString(commText(ws_.LanguageCode, text::OkButton)));
+    ui_->cmdCancel->setText(QString::fromStdString(commText(ws_.LanguageCode, text::CancelButton)));
     if (!ws_.FaceFontName.empty()) {
         QFont face = font();
         face.setFamily(QString::fromStdString(ws_.FaceFontName));

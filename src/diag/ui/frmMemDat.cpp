@@ -10,9 +10,9 @@
 #include "comm/com_date.h"
 #include "diag/ui/frmPartFill.h"
 #include "diag/ui/mem_dat_model.h"
-#include "image/edit_history.h"
-#include "image/passes.h"
 #include "ui_frmMemDat.h"
+#include "workspace/edit_history.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 
@@ -109,7 +109,7 @@ void frmMemDat::workingCopiesRestored() {
 }
 
 void frmMemDat::TableFreDat() {
-    const int lastChanged = rq810::TableFreDat(ws_, grid_);
+    const int lastChanged = rq810::TableFreDat(ws_.TempData, ws_.log, grid_);
     model_->cellsChanged();
     if (lastChanged >= 0) {
         const QModelIndex cell = model_->indexOf(lastChanged);
@@ -127,7 +127,7 @@ void frmMemDat::cmdFillGrid_Click() {
         // The collect and the date stamp are no user edit: no step takes them back.
         ws_.history().commit(ws_);
         SetConvIicDat(ws_);
-        WriteComDat(ws_);
+        WriteComDat(ws_.TempData, ws_.clock, ws_.log);
         ws_.history().adopt(ws_);
         TableFreDat();
     });

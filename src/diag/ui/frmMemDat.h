@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "diag/mem_dat.h"
-#include "image/workspace.h"
+#include "workspace/workspace.h"
 
 namespace Ui {
 class frmMemDat;

@@ -1,7 +1,7 @@
 #include "diag/ui/frmPartFill.h"
 
-#include "image/workspace.h"
 #include "ui_frmPartFill.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 
@@ -27,7 +27,7 @@ void frmPartFill::cmdFillData_Click() {
     const PartFillFields fields{
         ui_->txtFillData->text().toStdString(), ui_->cboFillData->currentText().toStdString(),
         ui_->txtStartAddr->text().toStdString(), ui_->txtEndAddr->text().toStdString()};
-    if (PartFill(ws_, grid_, fields)) {
+    if (PartFill(ws_.TempData, ws_.log, grid_, fields)) {
         emit filled();
     }
 }

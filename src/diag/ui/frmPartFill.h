@@ -13,6 +13,8 @@ class frmPartFill;
 
 namespace rq810 {
 
+class Workspace;
+
 class frmPartFill : public QDialog {
     Q_OBJECT
   public:

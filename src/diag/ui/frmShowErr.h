@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "diag/error_log.h"
+#include "base/error_log.h"
 
 namespace Ui {
 class frmShowErr;

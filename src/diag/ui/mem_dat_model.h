@@ -5,7 +5,7 @@
 #include <QAbstractTableModel>
 
 #include "diag/mem_dat.h"
-#include "image/workspace.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 

@@ -13,7 +13,7 @@
 #include <numeric>
 #include <vector>
 
-#include "app/safe_file.h"
+#include "base/safe_file.h"
 #include "text/cjk_families.h"
 
 namespace rq810 {

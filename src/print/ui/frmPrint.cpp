@@ -1,7 +1,7 @@
 #include "print/ui/frmPrint.h"
 
-#include "image/workspace.h"
 #include "ui_frmPrint.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 

@@ -5,9 +5,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include "image/workspace.h"
 #include "print/render/print_render.h"
 #include "print/ui/frmPrint.h"
+#include "workspace/workspace.h"
 
 namespace rq810 {
 

@@ -150,7 +150,8 @@ void frmDtmf::connectCheck(QCheckBox* check, int DtmfRecord::*field) {
 
 void frmDtmf::connectCodeBox(QLineEdit* box, DtmfCodeBox kind, std::size_t memory) {
     connect(box, &QLineEdit::textChanged, this, [this, box, kind, memory](const QString& text) {
-        const QString kept = qs(SetDtmfCodeText(ws_, kind, text.toStdString(), memory));
+        const QString kept =
+            qs(SetDtmfCodeText(ws_.dtmf, ws_.log, kind, text.toStdString(), memory));
         if (kept != text) {
             const QSignalBlocker quiet(box);
             box->setText(kept);

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/ui/editor_window.h"
-#include "image/workspace.h"
 #include "signalling/dtmf.h"
+#include "workspace/workspace.h"
 
 class QCheckBox;
 class QComboBox;

@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "image/workspace.h"
 #include "signalling/msk.h"
+#include "workspace/workspace.h"
 
 class QComboBox;
 class QLineEdit;

@@ -153,7 +153,7 @@ frmTwoTone::frmTwoTone(Workspace& ws, QWidget* parent)
         ui_->vsfgTwoToneEnc->setSelectionMode(QAbstractItemView::SingleSelection);
         ui_->vsfgTwoToneEnc->verticalHeader()->hide();
         connectHandlers();
-        InitTwoToneFaceSeq(ws_);
+        InitTwoToneFaceSeq(ws_.twoTone, ws_.LanguageCode, ws_.log);
         InitTwoToneFace();
         InitTwoToneOpt();
     });

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/ui/editor_window.h"
-#include "image/workspace.h"
 #include "signalling/twotone_rules.h"
+#include "workspace/workspace.h"
 
 class QComboBox;
 class QLineEdit;

@@ -150,7 +150,7 @@ const std::string& frmSysSet::face(int entry) const {
 }
 
 void frmSysSet::InitSysSetFace() {
-    InitSysSetFaceSeq(ws_);
+    InitSysSetFaceSeq(ws_.sysset, ws_.LanguageCode, ws_.log);
     guard(ws_.log, "frmSysSet->InitSysSetFace", [&] {
         Ui::frmSysSet& u = *ui_;
         setWindowTitle(qs(face(TitleEntry)));
@@ -220,7 +220,7 @@ void frmSysSet::fillList(const ListBinding& b) {
 
 void frmSysSet::InitSysSetOpt() {
     // The write-back of showing: list slots within their lists, check-box slots 0 or 1.
-    NormaliseOptSel(ws_);
+    NormaliseOptSel(ws_.sysset, ws_.log);
     guard(ws_.log, "frmSysSet->InitSysSetOpt", [&] {
         const OptSlots& optSel = ws_.sysset.OptSel;
         auto showLists = [&](std::size_t first, std::size_t last) {
@@ -254,7 +254,7 @@ void frmSysSet::InitSysSetOpt() {
 
 void frmSysSet::ShowPwrMsg() {
     guard(ws_.log, "modSysSet->ShowPwrMsg",
-          [&] { ui_->txtPwrOnMsg->setText(qs(PowerOnMessageText(ws_))); });
+          [&] { ui_->txtPwrOnMsg->setText(qs(PowerOnMessageText(ws_.TempData))); });
 }
 
 void frmSysSet::imageDistributed() {
@@ -368,7 +368,7 @@ void frmSysSet::defaultLcdColour() {
 
 void frmSysSet::pwrOnMsgLostFocus() {
     guard(ws_.log, "frmSysSet->txtPwrOnMsg_LostFocus", [&] {
-        SetPowerOnMessage(ws_, ui_->txtPwrOnMsg->text().toStdString());
+        SetPowerOnMessage(ws_.TempData, ui_->txtPwrOnMsg->text().toStdString());
         ShowPwrMsg();
     });
 }

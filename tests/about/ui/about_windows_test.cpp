@@ -38,7 +38,7 @@ TEST(AboutBox, TextsFollowTheLanguage) {
         SCOPED_TRACE(c.language);
         test::TestBench bench;
         bench.ws.LanguageCode = c.language;
-        LoadSoftFaceText(bench.ws);
+        LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
         frmAboutSoft about(bench.ws);
         EXPECT_EQ(about.windowTitle(), QString::fromUtf8(c.windowTitle));
         EXPECT_EQ(label(about, "lblTitle"), QString::fromUtf8(c.title));

@@ -14,14 +14,14 @@
 #include <functional>
 #include <memory>
 
-#include "app/builtin_settings.h"
 #include "app/ui/mdifrmMain.h"
 #include "app/ui/window_set.h"
+#include "base/builtin_settings.h"
 #include "channels/ui/frmChMem.h"
 #include "comm/io/com_port.h"
 #include "comm/ui/frmCommun.h"
-#include "image/edit_history.h"
 #include "support/test_support.h"
+#include "workspace/edit_history.h"
 
 namespace rq810 {
 namespace {

@@ -18,16 +18,16 @@
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
 
-#include "app/builtin_settings.h"
 #include "app/ui/frmTreeView.h"
 #include "app/ui/mdifrmMain.h"
+#include "base/builtin_settings.h"
 #include "channels/channel_record.h"
 #include "comm/ui/frmRadioInfo.h"
-#include "image/data_file.h"
-#include "image/passes.h"
 #include "signalling/dtmf.h"
 #include "signalling/msk.h"
 #include "support/test_support.h"
+#include "workspace/data_file.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {
@@ -170,7 +170,7 @@ std::string imageFile(const std::filesystem::path& path) {
     test::TestBench maker("[Setting]\nFirRun=0\nDatNum=8191\nLanguage=3\nModel=1\n");
     Workspace& ws = maker.ws;
     ws.LanguageCode = 3;
-    LoadSoftFaceText(ws);
+    LoadSoftFaceText(ws.SoftFaceText, ws.LanguageCode);
     ws.BandIndex = 1;
     NewFileSol(ws);
     SetConvIicDat(ws);
@@ -178,7 +178,7 @@ std::string imageFile(const std::filesystem::path& path) {
     image.copyIn(0x1C18, std::vector<uint8_t>{'H', 'E', 'L', 'L', 'O', 0xFF});  // power-on message
     image.copyIn(mskCodeAddress(0), std::vector<uint8_t>{'1', '2', 'A', 'B'});
     image.set(0x1CF6, 0xAA);  // MSK beep, out of range
-    const DtmfLongCode bot = TextToAscii(ws, "12A");
+    const DtmfLongCode bot = TextToAscii(ws.log, "12A");
     image.copyIn(addr::DtmfBotCode, bot);
     image.setWord(0x1E00, 12000);  // 2-Tone row 1, A tone
     // The left VFO: 345.125 MHz, step 12.5 kHz, simplex with offset 0.6 MHz, open.

@@ -6,11 +6,11 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/builtin_settings.h"
+#include "base/builtin_settings.h"
 #include "channels/ch_mem.h"
-#include "image/edit_history.h"
-#include "image/passes.h"
 #include "support/test_support.h"
+#include "workspace/edit_history.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {
@@ -38,8 +38,8 @@ struct ListBench : test::TestBench {
     explicit ListBench(int language = lang::English)
         : TestBench(std::string(builtinSettingsTemplate())) {
         ws.LanguageCode = language;
-        LoadSoftFaceText(ws);
-        ReadChInfo(ws);
+        LoadSoftFaceText(ws.SoftFaceText, ws.LanguageCode);
+        ReadChInfo(ws.chMem, ws.ini, ws.LanguageCode, ws.BandIndex, ws.log);
         NewFileSol(ws);
     }
     // Imports text through the menu command; look sees the preview before press is clicked.

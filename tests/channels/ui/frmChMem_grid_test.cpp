@@ -10,14 +10,14 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-#include "app/builtin_settings.h"
+#include "base/builtin_settings.h"
 #include "channels/ch_mem.h"
 #include "channels/ch_name.h"
 #include "channels/channel_table_ops.h"
 #include "channels/ui/frmChMem.h"
-#include "image/edit_history.h"
-#include "image/passes.h"
 #include "support/test_support.h"
+#include "workspace/edit_history.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {
@@ -39,8 +39,8 @@ ChRecord channel(uint32_t rx, const std::string& name) {
 struct GridBench : test::TestBench {
     GridBench() : TestBench(std::string(builtinSettingsTemplate())) {
         ws.LanguageCode = lang::English;
-        LoadSoftFaceText(ws);
-        ReadChInfo(ws);
+        LoadSoftFaceText(ws.SoftFaceText, ws.LanguageCode);
+        ReadChInfo(ws.chMem, ws.ini, ws.LanguageCode, ws.BandIndex, ws.log);
         NewFileSol(ws);
         rec(5) = channel(14512500, "FIVE");
         rec(6) = channel(14400000, "SIX");

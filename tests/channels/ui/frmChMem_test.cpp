@@ -16,11 +16,11 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-#include "app/builtin_settings.h"
+#include "base/builtin_settings.h"
 #include "channels/ch_mem.h"
 #include "channels/ch_name.h"
-#include "image/passes.h"
 #include "support/test_support.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {
@@ -58,8 +58,8 @@ struct ChMemBench : test::TestBench {
     explicit ChMemBench(int language = lang::English)
         : TestBench(std::string(builtinSettingsTemplate())) {
         ws.LanguageCode = language;
-        LoadSoftFaceText(ws);
-        ReadChInfo(ws);
+        LoadSoftFaceText(ws.SoftFaceText, ws.LanguageCode);
+        ReadChInfo(ws.chMem, ws.ini, ws.LanguageCode, ws.BandIndex, ws.log);
         NewFileSol(ws);
     }
     ChRecord& rec(int index) { return ws.chMem.ChInfo.at(static_cast<std::size_t>(index)); }

@@ -6,7 +6,6 @@
 
 #include <QThread>
 
-#include "comm/backups.h"
 #include "comm/band.h"
 #include "comm/comm_texts.h"
 #include "comm/io/com_port.h"
@@ -14,6 +13,7 @@
 #include "support/sim_radio.h"
 #include "support/test_support.h"
 #include "text/soft_face.h"
+#include "workspace/backups.h"
 
 namespace rq810 {
 namespace {
@@ -26,7 +26,7 @@ struct Headless {
           port(bench.ws),
           controller(bench.ws, port) {
         bench.ws.LanguageCode = 3;
-        LoadSoftFaceText(bench.ws);
+        LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
         bench.ws.ComPortNo = 1;
     }
     test::TestBench bench;
@@ -181,9 +181,10 @@ TEST(TransferController, AWriteThatFailsMidwayStillSendsTheEndCommand) {
     EXPECT_FALSE(h.port.serial().isOpen());
     const std::vector<std::string>& lines = h.bench.ws.comm.trace.lines();
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
-              (std::vector<std::string>{"Rx: F9 ", commText(h.bench.ws, text::RxFailed),
-                                        "Tx: 45 4E 44 50 ", "    52 4F 47 "}));
+    EXPECT_EQ(
+        std::vector<std::string>(lines.end() - 4, lines.end()),
+        (std::vector<std::string>{"Rx: F9 ", commText(h.bench.ws.LanguageCode, text::RxFailed),
+                                  "Tx: 45 4E 44 50 ", "    52 4F 47 "}));
     for (int wait = 0; wait < 50 && !std::filesystem::exists(saved); ++wait) {
         QThread::msleep(10);
     }

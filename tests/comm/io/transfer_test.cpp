@@ -41,7 +41,8 @@ struct Station {
           scripts(bench.ws, port.serial()),
           operation(bench.ws, scripts) {
         bench.ws.ComPortNo = 1;
-        InitProtocol(bench.ws);
+        InitProtocol(bench.ws.comm.ProtocolScript, bench.ws.bounds, bench.ws.BandIndex,
+                     bench.ws.log);
     }
     test::TestBench bench;
     ComPort port;
@@ -99,7 +100,7 @@ TEST(Transfer, RadioOfAnotherBandRefusesTheWrite) {
     const std::vector<std::string>& lines = s.bench.ws.comm.trace.lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "    79 ");
-    EXPECT_EQ(lines.back(), commText(s.bench.ws, text::RxFailed));
+    EXPECT_EQ(lines.back(), commText(s.bench.ws.LanguageCode, text::RxFailed));
     s.port.CloseCom();
     radio.stop();
     const Bytes saved = fileBytes(dir / "out.dat");
@@ -124,14 +125,15 @@ TEST(Transfer, SilentRadioTimesOutAndAGarbledBlockFailsItsStep) {
     EXPECT_FALSE(*ok);
     EXPECT_EQ(s.bench.ws.comm.trace.lines(),
               (std::vector<std::string>{"Tx: 50 52 4F 47 ", "    52 41 4D ",
-                                        commText(s.bench.ws, text::RxFailed)}));
+                                        commText(s.bench.ws.LanguageCode, text::RxFailed)}));
     s.port.CloseCom();
 
     SimRadio garbling({"--fail-first", "1"});
     Station g(garbling.device());
     ASSERT_TRUE(g.port.OpenCom());
     g.bench.ws.bounds.readEnd = 0x00FF;
-    InitProtocol(g.bench.ws);
+    InitProtocol(g.bench.ws.comm.ProtocolScript, g.bench.ws.bounds, g.bench.ws.BandIndex,
+                 g.bench.ws.log);
     int failedStep = -1;
     QObject::connect(&g.operation, &OperationRunner::finished,
                      [&](PassEnd, int step) { failedStep = step; });

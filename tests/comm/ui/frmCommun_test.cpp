@@ -18,16 +18,16 @@
 #include <QSerialPort>
 #include <QTimer>
 
-#include "comm/backups.h"
 #include "comm/band.h"
 #include "comm/com_date.h"
 #include "comm/io/com_port.h"
 #include "comm/protocol_script.h"
 #include "comm/ui/frmRadioInfo.h"
-#include "image/passes.h"
 #include "support/sim_radio.h"
 #include "support/test_support.h"
 #include "text/soft_face.h"
+#include "workspace/backups.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {
@@ -69,7 +69,7 @@ QString simArg(const fs::path& path) {
 
 void prepare(test::TestBench& b) {
     b.ws.LanguageCode = 3;
-    LoadSoftFaceText(b.ws);
+    LoadSoftFaceText(b.ws.SoftFaceText, b.ws.LanguageCode);
 }
 
 // The image the tool holds after opening these bytes as a data file.
@@ -88,7 +88,7 @@ Bytes collected(const Bytes& bytes) {
     b.ws.TempData.copyIn(0, bytes);
     SoftDisplay(b.ws);
     SetConvIicDat(b.ws);
-    WriteComDat(b.ws);
+    WriteComDat(b.ws.TempData, b.ws.clock, b.ws.log);
     return imageOf(b.ws.TempData);
 }
 
@@ -328,7 +328,7 @@ TEST(frmCommunTransfer, RadioOfAnotherBandSpeaksTheInterfaceLanguage) {
     SimRadio radio({"--band", "1"});
     Tool t(radio.device());
     t.bench.ws.LanguageCode = 1;
-    LoadSoftFaceText(t.bench.ws);
+    LoadSoftFaceText(t.bench.ws.SoftFaceText, t.bench.ws.LanguageCode);
     t.open(radioMemory(5));
     t.window.setWriteMode();
     EXPECT_EQ(t.run("cmdWrite"), TransferOutcome::BandMismatch);

@@ -15,10 +15,10 @@
 #include "comm/band.h"
 #include "comm/protocol_script.h"
 #include "comm/radio_info.h"
-#include "image/data_file.h"
-#include "image/passes.h"
 #include "support/test_support.h"
 #include "text/soft_face.h"
+#include "workspace/data_file.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {
@@ -26,7 +26,7 @@ namespace {
 struct InfoBench {
     explicit InfoBench(int band = 0) {
         bench.ws.LanguageCode = 3;
-        LoadSoftFaceText(bench.ws);
+        LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
         GenerateDatFolder(bench.ws);
         bench.ws.BandIndex = band;
         NewFileSol(bench.ws);
@@ -121,7 +121,8 @@ TEST(frmRadioInfo, YesStoresTheBandAndMakesANewImage) {
     EXPECT_EQ(b.bench.ws.DatFilePath, b.bench.ws.DefaultDatFilePath);
     EXPECT_EQ(b.pathChanges, 1);
     EXPECT_EQ(b.child<QLineEdit>("txtRangeL")->text(), "400");
-    InitProtocol(b.bench.ws);
+    InitProtocol(b.bench.ws.comm.ProtocolScript, b.bench.ws.bounds, b.bench.ws.BandIndex,
+                 b.bench.ws.log);
     EXPECT_EQ(b.bench.ws.comm.ProtocolScript.write.step(1).script,
               "TX50524F4752414DRX06TX521F0501RX571F0501A5TX06RX06EN");
 }
@@ -146,8 +147,9 @@ TEST(frmRadioInfo, VersionAndDateFollowTheLastRead) {
     InfoBench b;
     EXPECT_TRUE(b.child<QLineEdit>("txtSoftVer")->text().isEmpty());
     b.bench.ws.TempData.copyIn(addr::SoftVersion, std::array<uint8_t, 5>{1, 5, 9, 3, 0x15});
-    ShowSoftVer(b.bench.ws);
-    ShowComDat(b.bench.ws);
+    ShowSoftVer(b.bench.ws.comm.radioInfo, b.bench.ws.TempData, b.bench.ws.log);
+    ShowComDat(b.bench.ws.comm.radioInfo, b.bench.ws.TempData, b.bench.ws.SoftFaceText,
+               b.bench.ws.log);
     EXPECT_EQ(b.child<QLineEdit>("txtSoftVer")->text(), "V1.5 --- 2009.03.15");
     EXPECT_EQ(b.child<QLineEdit>("txtLastPc")->text(), "Unknown Time") << "a fresh image";
 }

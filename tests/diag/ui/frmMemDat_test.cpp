@@ -10,8 +10,8 @@
 #include "app/ui/edit_steps.h"
 #include "diag/ui/frmPartFill.h"
 #include "diag/ui/mem_dat_model.h"
-#include "image/edit_history.h"
 #include "support/test_support.h"
+#include "workspace/edit_history.h"
 
 namespace rq810 {
 namespace {

@@ -12,11 +12,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/builtin_settings.h"
-#include "app/startup.h"
+#include "base/builtin_settings.h"
 #include "print/render/print_render.h"
 #include "print/ui/print_command.h"
 #include "support/test_support.h"
+#include "workspace/startup.h"
 
 namespace rq810 {
 namespace {

@@ -9,10 +9,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "image/passes.h"
 #include "signalling/dtmf_face.h"
 #include "signalling/ui/input.h"
 #include "support/test_support.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {
@@ -29,8 +29,8 @@ class DtmfWindow : public ::testing::Test {
   protected:
     explicit DtmfWindow(int language = lang::English) {
         bench.ws.LanguageCode = language;
-        LoadSoftFaceText(bench.ws);
-        InitDtmfFaceSeq(bench.ws);
+        LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
+        InitDtmfFaceSeq(bench.ws.dtmf, bench.ws.LanguageCode, bench.ws.log);
         NewFileSol(bench.ws);
         window = std::make_unique<frmDtmf>(bench.ws);
     }

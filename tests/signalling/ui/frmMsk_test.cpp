@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "image/passes.h"
 #include "signalling/ui/input.h"
 #include "support/test_support.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {
@@ -18,7 +18,7 @@ class MskWindow : public ::testing::Test {
   protected:
     MskWindow() {
         bench.ws.LanguageCode = lang::English;
-        LoadSoftFaceText(bench.ws);
+        LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
         NewFileSol(bench.ws);
     }
     static QString text(frmMsk* window, const QString& name) {
@@ -140,7 +140,7 @@ class MskWindowChinese : public MskWindow {
   protected:
     MskWindowChinese() {
         bench.ws.LanguageCode = lang::SimplifiedChinese;
-        LoadSoftFaceText(bench.ws);
+        LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
     }
 };
 

@@ -10,9 +10,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "image/passes.h"
 #include "signalling/ui/input.h"
 #include "support/test_support.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {
@@ -26,7 +26,7 @@ class TwoToneWindow : public ::testing::Test {
   protected:
     explicit TwoToneWindow(int language = lang::English) {
         bench.ws.LanguageCode = language;
-        LoadSoftFaceText(bench.ws);
+        LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
         NewFileSol(bench.ws);
         window = std::make_unique<frmTwoTone>(bench.ws);
         window->resize(900, 600);

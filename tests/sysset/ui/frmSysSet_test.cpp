@@ -15,8 +15,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
-#include "image/passes.h"
 #include "support/test_support.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {

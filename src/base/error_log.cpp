@@ -1,0 +1,54 @@
+#include "base/error_log.h"
+
+#include <cstdio>
+
+namespace rq810 {
+
+std::string formatNoticeTime(const LocalDateTime& t) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    return buf;
+}
+
+void ErrorLog::append(std::string line) {
+    if (!loaded_) {
+        lines_.clear();
+        loaded_ = true;
+    }
+    lines_.push_back(std::move(line));
+    if (listener_) {
+        listener_();
+    }
+}
+
+void ErrorLog::appendHeader() {
+    append("---------" + formatNoticeTime(clock_->now()) + "--------");
+}
+
+void ErrorLog::ShowProcErr(std::string_view label, const ErrorInfo& error) {
+    lastError_ = error;
+    appendHeader();
+    std::string line = "    ";
+    line += "     错误:  ";
+    line += label;
+    line += "     出错号:  ";
+    line += std::to_string(error.number);
+    line += "     出错点:  ";
+    line += error.source;
+    line += "     出错描述:  ";
+    line += ErrNumDes(error.number);
+    append(std::move(line));
+}
+
+void ErrorLog::ShowOptErr(std::string_view text) {
+    appendHeader();
+    append("        可选功能项:   " + std::string(text));
+}
+
+void ErrorLog::ShowChErr(std::string_view text) {
+    appendHeader();
+    append("        信道信息:   " + std::string(text));
+}
+
+}  // namespace rq810

@@ -1,0 +1,37 @@
+#pragma once
+// Copies of the image kept around every transfer: after each complete read and before each
+// write, so a radio's configuration can be recovered after a mistake. They lie in Data/Backups
+// beside the settings file (or in ws.comm.backupFolder when set) and are pruned after a year.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "base/platform.h"
+
+namespace rq810 {
+
+class MemoryImage;
+class Workspace;
+
+enum class BackupKind { Read, Write };
+
+constexpr int BackupKeepDays = 365;
+
+// Data/Backups inside the folder of a settings file.
+std::filesystem::path backupFolderIn(const std::filesystem::path& settingsFolder);
+// ws.comm.backupFolder when set, else the one beside the workspace's settings file.
+std::filesystem::path backupFolder(const Workspace& ws);
+// "read-YYYYMMDD-HHMMSS-mmm.dat" or "write-...", with "-N" before ".dat" for the N-th namesake.
+std::string backupFileName(BackupKind kind, const LocalDateTime& at, int counter = 0);
+// The time in a backup file name (also of the older names without milliseconds); none for any
+// other name.
+std::optional<LocalDateTime> backupTime(const std::string& fileName);
+
+// Writes the copy stamped with ws.clock under a name no other copy has, then removes copies older
+// than BackupKeepDays. A copy that cannot be written or removed is reported to the notice list and
+// nothing else happens. Returns the path written, empty on failure.
+std::filesystem::path KeepBackup(Workspace& ws, BackupKind kind, const MemoryImage& image);
+void PruneBackups(Workspace& ws);
+
+}  // namespace rq810

@@ -1,0 +1,66 @@
+#include "workspace/language.h"
+
+#include <string>
+
+#include "base/convert.h"
+#include "base/platform.h"
+#include "text/soft_face.h"
+#include "workspace/unsaved_edits.h"
+#include "workspace/workspace.h"
+
+namespace rq810 {
+
+namespace {
+constexpr int RestartNoticeEntry = 68;
+constexpr int FirstStartDone = 0;
+}  // namespace
+
+int languageForLocale(int localeId) {
+    return localeId == locale_id::ChinesePrc ? lang::SimplifiedChinese : lang::English;
+}
+
+void GetSysLang(Workspace& ws, const LocaleSource& locale,
+                const std::function<void()>& choosePort) {
+    guard(ws.log, "mdifrmMain->GetSysLang", [&] {
+        if (toInt16(ws.setting("FirRun", "1", 3)) == FirstStartDone) {
+            return;
+        }
+        ws.writeSetting("FirRun", std::to_string(FirstStartDone));
+        ws.writeSetting("Language", std::to_string(languageForLocale(locale.localeId())));
+        if (choosePort) {
+            choosePort();
+        }
+    });
+}
+
+void SwiLangFace(Workspace& ws, MessageBoxes& messages, int code,
+                 const std::function<void()>& closeMainWindow) {
+    guard(ws.log, "mdifrmMain->SwiLangFace", [&] {
+        ws.writeSetting("Language", std::to_string(code));
+        messages.show("Message", ws.SoftFaceText[RestartNoticeEntry], MsgIcon::Question,
+                      MsgButtons::Ok);
+        if (closeMainWindow) {
+            closeMainWindow();
+        }
+    });
+}
+
+bool SelectLanguage(Workspace& ws, MessageBoxes& messages, int code,
+                    const std::function<void()>& closeMainWindow) {
+    if (ws.LanguageCode == code) {
+        return false;
+    }
+    ws.LanguageCode = code;
+    SwiLangFace(ws, messages, code, closeMainWindow);
+    return true;
+}
+
+bool SelectLanguage(Workspace& ws, const Services& services, int code,
+                    const std::function<void()>& closeMainWindow) {
+    if (ws.LanguageCode == code || !MayDiscardEdits(ws, services, DiscardKind::Exit)) {
+        return false;
+    }
+    return SelectLanguage(ws, services.messages, code, closeMainWindow);
+}
+
+}  // namespace rq810

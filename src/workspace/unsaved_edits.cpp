@@ -1,0 +1,61 @@
+#include "workspace/unsaved_edits.h"
+
+#include "base/platform.h"
+#include "workspace/data_file.h"
+#include "workspace/edit_history.h"
+#include "workspace/workspace.h"
+
+namespace rq810 {
+
+namespace {
+
+constexpr int NoticeTitleEntry = 70;
+constexpr int SaveFailedEntry = 84;
+
+int questionEntry(DiscardKind kind) {
+    switch (kind) {
+        case DiscardKind::Replace:
+            return text::UnsavedReplaceQuestion;
+        case DiscardKind::Clear:
+            return text::UnsavedClearQuestion;
+        case DiscardKind::Exit:
+            return text::UnsavedExitQuestion;
+    }
+    return text::UnsavedReplaceQuestion;
+}
+
+}  // namespace
+
+bool SaveEdits(Workspace& ws, const Services& services) {
+    if (ws.DatFilePath.empty() || ws.DatFilePath == ws.DefaultDatFilePath) {
+        return SaveAsFile(ws, services);
+    }
+    if (SaveDatFile(ws)) {
+        return true;
+    }
+    services.messages.show(ws.SoftFaceText[NoticeTitleEntry], ws.SoftFaceText[SaveFailedEntry],
+                           MsgIcon::Critical, MsgButtons::Ok);
+    return false;
+}
+
+bool MayDiscardEdits(Workspace& ws, const Services& services, DiscardKind kind) {
+    ws.history().commit(ws);
+    if (!ws.history().modified(ws)) {
+        return true;
+    }
+    const MsgAnswer answer = services.messages.ask(
+        ws.SoftFaceText[NoticeTitleEntry], ws.SoftFaceText[questionEntry(kind)], MsgIcon::Question,
+        MsgButtons::SaveDiscardCancel,
+        {ws.SoftFaceText[text::UnsavedSaveButton], ws.SoftFaceText[text::UnsavedDiscardButton],
+         ws.SoftFaceText[text::UnsavedCancelButton]});
+    switch (answer) {
+        case MsgAnswer::Discard:
+            return true;
+        case MsgAnswer::Save:
+            return SaveEdits(ws, services);
+        default:
+            return false;
+    }
+}
+
+}  // namespace rq810

@@ -1,0 +1,87 @@
+#include "base/error_log.h"
+
+#include <gtest/gtest.h>
+#include <filesystem>
+
+namespace rq810 {
+namespace {
+
+const LocalDateTime When{2026, 12, 13, 9, 5, 7};
+const std::string Header = "---------2026-12-13 09:05:07--------";
+
+TEST(ErrorLog, ProcErrWritesHeaderAndDetailLines) {
+    FixedClock clock(When);
+    ErrorLog log(clock);
+    log.ShowProcErr("mdifrmMain->Help", {13, "rq810"});
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], Header);
+    EXPECT_EQ(log.lines()[1],
+              "         错误:  mdifrmMain->Help     出错号:  13     出错点:  rq810     出错描述:  "
+              "类型不符合");
+    EXPECT_EQ(log.selectedLine(), 1);
+}
+
+TEST(ErrorLog, UnknownCodeHasAnEmptyDescription) {
+    FixedClock clock(When);
+    ErrorLog log(clock);
+    log.ShowProcErr("x->y", {1000, "s"});
+    const std::string& line = log.lines()[1];
+    const std::string tail = "     出错描述:  ";
+    EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
+    EXPECT_EQ(ErrNumDes(1000), "");
+    EXPECT_EQ(errNumDesCount(), 118);
+}
+
+TEST(ErrorLog, OptAndChNoticesAndReloadAfterClose) {
+    FixedClock clock(When);
+    ErrorLog log(clock);
+    int notified = 0;
+    log.setListener([&] { ++notified; });
+    log.ShowOptErr("a");
+    log.ShowChErr("b");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{Header, "        可选功能项:   a", Header,
+                                                     "        信道信息:   b"}));
+    EXPECT_EQ(log.selectedLine(), 3);
+    EXPECT_EQ(notified, 4);
+    log.windowClosed();
+    log.ShowOptErr("c");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{Header, "        可选功能项:   c"}));
+}
+
+TEST(Guard, ReportsTheLabelAndTheRunGoesOn) {
+    FixedClock clock(When);
+    ErrorLog log(clock);
+    int after = 0;
+    EXPECT_FALSE(guard(log, "modChMem->ChInfoToIicDat", [] { raiseError(err::Overflow); }));
+    ++after;
+    EXPECT_TRUE(guard(log, "ok", [&] { ++after; }));
+    EXPECT_EQ(after, 2);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[1].find("modChMem->ChInfoToIicDat     出错号:  6"), std::string::npos);
+    EXPECT_EQ(guardOr(log, "f", -1, []() -> int { throw std::runtime_error("x"); }), -1);
+}
+
+TEST(Guard, MapsStandardFailuresToClassicNumbers) {
+    auto numberOf = [](auto thrower) {
+        try {
+            thrower();
+        } catch (...) {
+            return classifyError(std::current_exception()).number;
+        }
+        return 0;
+    };
+    EXPECT_EQ(numberOf([] { (void)std::vector<int>{}.at(3); }), 9);
+    EXPECT_EQ(numberOf([] { throw std::overflow_error("o"); }), 6);
+    EXPECT_EQ(numberOf([] { throw std::invalid_argument("i"); }), 13);
+    EXPECT_EQ(numberOf([] { throw std::bad_alloc(); }), 7);
+    EXPECT_EQ(numberOf([] { throw 42; }), 5);
+    EXPECT_EQ(numberOf([] { (void)std::filesystem::file_size("/nonexistent/rq810"); }), 53);
+    EXPECT_EQ(numberOf([] {
+                  throw std::filesystem::filesystem_error(
+                      "p", std::make_error_code(std::errc::permission_denied));
+              }),
+              70);
+}
+
+}  // namespace
+}  // namespace rq810

@@ -1,0 +1,151 @@
+#include "base/ini_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/test_support.h"
+
+namespace rq810 {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+struct ReadCase {
+    const char* name;
+    const char* file;
+    const char* section;
+    const char* key;
+    const char* def;
+    int length;
+    const char* expected;
+};
+
+class IniRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniRead, FollowsTheReadingRule) {
+    const ReadCase& c = GetParam();
+    TempDir dir;
+    IniFile ini(dir / "Uninstall.exe");
+    if (c.file) {
+        writeFile(ini.path(), c.file);
+    }
+    EXPECT_EQ(ini.read(c.section, c.key, c.def, c.length), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniRead,
+    ::testing::Values(
+        ReadCase{"MissingFile", nullptr, "Setting", "COM", "1", 9, "1"},
+        ReadCase{"MissingSection", "[Other]\nCOM=4\n", "Setting", "COM", "1", 9, "1"},
+        ReadCase{"MissingKey", "[Setting]\nLanguage=3\n", "Setting", "COM", "1", 9, "1"},
+        ReadCase{"Plain", "[Setting]\nCOM=4\n", "Setting", "COM", "1", 9, "4"},
+        ReadCase{"CaseInsensitive", "[SETTING]\ncom=7\n", "Setting", "Com", "1", 9, "7"},
+        ReadCase{"BlanksAroundTrimmed", "[Setting]\n  COM =  12  \n", "Setting", "COM", "", 9,
+                 "12"},
+        ReadCase{"CrLf", "[Setting]\r\nCOM=5\r\n", "Setting", "COM", "1", 9, "5"},
+        ReadCase{"CutToLMinusOne", "[Setting]\nFirRun=1234\n", "Setting", "FirRun", "2", 3, "12"},
+        ReadCase{"CutThenTrimmed", "[Setting]\nEngFont=Arial      Narrow\n", "Setting", "EngFont",
+                 "", 8, "Arial"},
+        ReadCase{"FortyCharsGiveTwentyNine",
+                 "[Setting]\nEngFont=ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn\n", "Setting",
+                 "EngFont", "", 30, "ABCDEFGHIJKLMNOPQRSTUVWXYZabc"},
+        ReadCase{"Utf8Value", "[Setting]\nChsFont=宋体\n", "Setting", "ChsFont", "", 30, "宋体"},
+        ReadCase{"CommentIgnored", "[Setting]\n;COM=9\nCOM=3\n", "Setting", "COM", "1", 9, "3"},
+        ReadCase{"KeyOfOtherSectionIgnored", "[A]\nCOM=9\n[Setting]\n", "Setting", "COM", "1", 9,
+                 "1"},
+        ReadCase{"EmptyValue", "[Setting]\nCOM=\n", "Setting", "COM", "1", 9, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniWrite, ReplacesOnlyTheValueAndKeepsEveryOtherByte) {
+    TempDir dir;
+    IniFile ini(dir / "Uninstall.exe");
+    const std::string before =
+        "; comment line\r\n[Setting]\r\nzeta = "
+        "1\r\nCOM=1\r\npath=C:\\dir\\x\r\n\r\n[Option]\r\n0=72\r\n";
+    writeFile(ini.path(), before);
+    ASSERT_TRUE(ini.write("setting", "com", "4"));
+    std::string expected = before;
+    expected.replace(expected.find("COM=1"), 5, "COM=4");
+    EXPECT_EQ(readFile(ini.path()), expected);
+    EXPECT_EQ(ini.read("Setting", "path", "", 255), "C:\\dir\\x");
+}
+
+TEST(IniWrite, AddsKeyAtTheEndOfItsSectionKeepingLineEndings) {
+    TempDir dir;
+    IniFile ini(dir / "Uninstall.exe");
+    writeFile(ini.path(), "[Setting]\r\nCOM=1\r\n\r\n[Option]\r\n0=72\r\n");
+    ASSERT_TRUE(ini.write("Setting", "Model", "2"));
+    EXPECT_EQ(readFile(ini.path()), "[Setting]\r\nCOM=1\r\nModel=2\r\n\r\n[Option]\r\n0=72\r\n");
+}
+
+TEST(IniWrite, CreatesFileAndSection) {
+    TempDir dir;
+    IniFile ini(dir / "Uninstall.exe");
+    ASSERT_TRUE(ini.write("Setting", "FirRun", "1"));
+    EXPECT_EQ(readFile(ini.path()), "[Setting]\nFirRun=1\n");
+    ASSERT_TRUE(ini.write("Ports", "COM1", "/dev/pts/3"));
+    EXPECT_EQ(readFile(ini.path()), "[Setting]\nFirRun=1\n[Ports]\nCOM1=/dev/pts/3\n");
+}
+
+TEST(IniWrite, AppendsAfterALastLineWithoutEnding) {
+    TempDir dir;
+    IniFile ini(dir / "Uninstall.exe");
+    writeFile(ini.path(), "[Setting]\nCOM=1");
+    ASSERT_TRUE(ini.write("Setting", "Language", "3"));
+    EXPECT_EQ(readFile(ini.path()), "[Setting]\nCOM=1\nLanguage=3\n");
+}
+
+TEST(IniWrite, FailureIsReportedNotThrownAndLeavesTheFile) {
+    TempDir dir;
+    IniFile ini(dir / "missing-folder" / "Uninstall.exe");
+    EXPECT_FALSE(ini.write("Setting", "COM", "2"));
+}
+
+TEST(IniWrite, AnUnreadableFileIsNeverWrittenAndStaysByteForByte) {
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    IniFile ini(dir / "Uninstall.exe");
+    const std::string before = "[Setting]\nFirRun=0\nCOM=3\n[Option]\n0=72\n";
+    writeFile(ini.path(), before);
+    ::chmod(ini.path().c_str(), 0200);
+    EXPECT_TRUE(test::asUnprivileged([&] {
+        return ini.readable() == std::errc::permission_denied &&
+               ini.read("Setting", "FirRun", "2", 3) == "2" && !ini.write("Setting", "FirRun", "1");
+    }));
+    ::chmod(ini.path().c_str(), 0600);
+    EXPECT_EQ(readFile(ini.path()), before);
+}
+
+TEST(IniWrite, ALinkedOrGroupSharedFileKeepsWhatItIs) {
+    TempDir dir;
+    const auto real = dir / "shared.ini";
+    writeFile(real, "[Setting]\nCOM=1\n");
+    ::chmod(real.c_str(), 0640);
+    std::filesystem::create_symlink(real, dir / "Uninstall.exe");
+    IniFile ini(dir / "Uninstall.exe");
+    ASSERT_TRUE(ini.write("Setting", "COM", "2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "Uninstall.exe"));
+    EXPECT_EQ(readFile(real), "[Setting]\nCOM=2\n");
+    struct stat st {};
+    ::stat(real.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(IniWrite, InMemorySettingsNeverTouchTheDisk) {
+    TempDir dir;
+    const auto path = dir / "Uninstall.exe";
+    writeFile(path, "[Setting]\nCOM=1\n");
+    IniFile ini = IniFile::inMemory(path, "[Setting]\nCOM=1\n");
+    const IniFile copy = ini;
+    ASSERT_TRUE(ini.write("Setting", "COM", "5"));
+    EXPECT_EQ(copy.read("Setting", "COM", "1", 9), "5");
+    EXPECT_EQ(readFile(path), "[Setting]\nCOM=1\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+}  // namespace
+}  // namespace rq810

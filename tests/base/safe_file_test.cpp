@@ -1,0 +1,223 @@
+#include "base/safe_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+
+#include "base/errors.h"
+#include "support/test_support.h"
+
+namespace rq810 {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+const std::string Image(8192, '\x5A');
+
+mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return st.st_mode;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A process number that belonged to a process which has ended.
+pid_t deadPid() {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST(SafeSave, RefusesDevicesAndFifosAndLeavesThemAlone) {
+    TempDir dir;
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path device = test::makeDeviceNode(dir.path(), "null.dat");
+    // A link to a device: a save follows it to the device, which must stay a device.
+    const fs::path toDevice = dir / "link.dat";
+    fs::create_symlink("null.dat", toDevice);
+
+    EXPECT_EQ(saveFileSafely(fifo, Image), FileRefusal::NotRegularFile);
+    EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
+    EXPECT_EQ(saveFileSafely(device, Image), FileRefusal::NotRegularFile);
+    EXPECT_EQ(saveFileSafely(toDevice, Image), FileRefusal::NotRegularFile);
+    EXPECT_TRUE(test::isCharDevice(device));
+    EXPECT_TRUE(S_ISLNK(modeOf(toDevice)));
+    EXPECT_EQ(saveFileSafely(dir.path(), Image), std::errc::is_a_directory);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"link.dat", "null.dat", "pipe"}));
+}
+
+TEST(SafeSave, PlantedTemporaryNamesNeverLeadToAnotherFile) {
+    TempDir dir;
+    const fs::path victim = dir / "victim.txt";
+    writeFile(victim, "keep me");
+    const fs::path target = dir / "out.dat";
+    // Links under every name an attacker could guess: the old ".tmpN" scheme and this one's
+    // prefix with our own process number.
+    for (int i = 0; i < 50; ++i) {
+        fs::create_symlink(victim, dir / ("out.dat.tmp" + std::to_string(i)));
+        fs::create_symlink(victim, dir / (tempNamePrefix(target) + std::to_string(::getpid()) +
+                                          "-" + std::to_string(100000 + i)));
+    }
+    for (int run = 0; run < 10; ++run) {
+        ASSERT_FALSE(saveFileSafely(target, Image));
+    }
+    EXPECT_EQ(readFile(victim), "keep me");
+    EXPECT_EQ(readFile(target), Image);
+}
+
+TEST(SafeSave, ThroughALinkReplacesWhatItPointsToAndKeepsModeAndLink) {
+    TempDir dir;
+    const fs::path real = dir / "real.dat";
+    writeFile(real, std::string(9000, 'x'));  // longer than the image: no stale tail may stay
+    ::chmod(real.c_str(), 0640);
+    const fs::path link = dir / "link.dat";
+    fs::create_symlink("real.dat", link);
+
+    ASSERT_FALSE(saveFileSafely(link, Image));
+    EXPECT_TRUE(S_ISLNK(modeOf(link)));
+    EXPECT_EQ(readFile(real), Image);
+    EXPECT_EQ(modeOf(real) & 07777, 0640u);
+    // A dangling link gets its file created where it points.
+    fs::create_symlink("made.dat", dir / "dangling.dat");
+    ASSERT_FALSE(saveFileSafely(dir / "dangling.dat", Image));
+    EXPECT_EQ(readFile(dir / "made.dat"), Image);
+    EXPECT_TRUE(S_ISLNK(modeOf(dir / "dangling.dat")));
+
+    fs::create_symlink("loop2", dir / "loop1");
+    fs::create_symlink("loop1", dir / "loop2");
+    const std::error_code loop = saveFileSafely(dir / "loop1", Image);
+    EXPECT_EQ(loop, std::errc::too_many_symbolic_link_levels);
+    EXPECT_NE(fileErrorText(dir / "loop1", loop).find("Too many levels of symbolic links"),
+              std::string::npos);
+}
+
+TEST(SafeSave, WriteProtectionHoldsForAnUnprivilegedUser) {
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    const fs::path locked = dir / "locked.dat";
+    writeFile(locked, "old");
+    ::chmod(locked.c_str(), 0444);
+    EXPECT_TRUE(test::asUnprivileged([&] {
+        const std::error_code ec = saveFileSafely(locked, Image);
+        return ec == std::errc::permission_denied && errorNumberOf(ec) == err::PermissionDenied;
+    }));
+    EXPECT_EQ(readFile(locked), "old");
+    EXPECT_EQ(modeOf(locked) & 07777, 0444u);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"locked.dat"});
+}
+
+TEST(SafeSave, AFailedWriteKeepsTheTargetRemovesItsTemporaryAndCountsAsDiskFull) {
+    TempDir dir;
+    const fs::path target = dir / "t.dat";
+    writeFile(target, "old");
+    // A file size limit fails the write part-way, as a full disk does.
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::error_code ec = saveFileSafely(target, Image);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ec, std::errc::file_too_large);
+    EXPECT_EQ(errorNumberOf(ec), err::DiskFull);
+    EXPECT_EQ(errorNumberOf(std::make_error_code(std::errc::no_space_on_device)), err::DiskFull);
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"t.dat"});
+}
+
+TEST(SafeSave, RemovesOnlyTheTemporariesOfEndedSaves) {
+    TempDir dir;
+    const fs::path target = dir / "t.dat";
+    const std::string prefix = tempNamePrefix(target);
+    const std::string stale = prefix + std::to_string(deadPid()) + "-AAAAAA";
+    const std::string running = prefix + "1-BBBBBB";  // process 1 is alive
+    const std::string other =
+        ".other.dat" + std::string(".rq810-") + std::to_string(deadPid()) + "-CCCCCC";
+    for (const std::string& name : {stale, running, other}) {
+        writeFile(dir / name, "half");
+    }
+    ASSERT_FALSE(saveFileSafely(target, Image));
+    EXPECT_FALSE(fs::exists(dir / stale));
+    EXPECT_TRUE(fs::exists(dir / running));
+    EXPECT_TRUE(fs::exists(dir / other));  // another target's
+    EXPECT_EQ(readFile(target), Image);
+}
+
+TEST(SafeSave, ExclusiveModeNeverReplaces) {
+    TempDir dir;
+    writeFile(dir / "b.dat", "first");
+    EXPECT_EQ(saveFileSafely(dir / "b.dat", Image, SaveMode::Exclusive), std::errc::file_exists);
+    EXPECT_EQ(readFile(dir / "b.dat"), "first");
+    EXPECT_FALSE(saveFileSafely(dir / "c.dat", Image, SaveMode::Exclusive));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"b.dat", "c.dat"}));
+}
+
+TEST(SafeLoad, RefusesWhatCannotBeAFileAtOnce) {
+    TempDir dir;
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path sparse = dir / "huge.dat";
+    { std::ofstream(sparse).put('x'); }
+    fs::resize_file(sparse, 3ull << 30);
+
+    std::string out;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(loadFileCapped(fifo, 8192, out), FileRefusal::NotRegularFile);
+    EXPECT_EQ(loadFileCapped("/dev/zero", 8192, out), FileRefusal::NotRegularFile);
+    EXPECT_EQ(loadFileCapped(sparse, 8192, out), FileRefusal::TooLarge);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_TRUE(out.empty());
+
+    const std::error_code folder = loadFileCapped(dir.path(), 8192, out);
+    EXPECT_NE(fileErrorText(dir.path(), folder).find("Is a directory"), std::string::npos);
+    EXPECT_NE(fileErrorText(sparse, FileRefusal::TooLarge, 8192).find("limit 8192 bytes"),
+              std::string::npos);
+}
+
+TEST(SafeLoad, ReadsUpToTheCapAndNamesTheCause) {
+    TempDir dir;
+    writeFile(dir / "exact.dat", Image);
+    writeFile(dir / "one-more.dat", Image + "!");
+    std::string out;
+    EXPECT_FALSE(loadFileCapped(dir / "exact.dat", 8192, out));
+    EXPECT_EQ(out, Image);
+    EXPECT_EQ(loadFileCapped(dir / "one-more.dat", 8192, out), FileRefusal::TooLarge);
+    const std::error_code missing = loadFileCapped(dir / "none.dat", 8192, out);
+    EXPECT_EQ(errorNumberOf(missing), err::FileNotFound);
+    EXPECT_NE(fileErrorText(dir / "none.dat", missing).find("No such file or directory"),
+              std::string::npos);
+
+    fs::permissions(dir.path(), fs::perms::all);
+    ::chmod((dir / "exact.dat").c_str(), 0200);
+    EXPECT_TRUE(test::asUnprivileged([&] {
+        std::string text;
+        return loadFileCapped(dir / "exact.dat", 8192, text) == std::errc::permission_denied;
+    }));
+}
+
+}  // namespace
+}  // namespace rq810

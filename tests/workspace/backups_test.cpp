@@ -1,0 +1,125 @@
+#include "workspace/backups.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support/test_support.h"
+
+namespace rq810 {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> filesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST(Backups, NamesCarryKindDateTimeMillisecondsAndANamesakeNumber) {
+    EXPECT_EQ(backupFileName(BackupKind::Read, {2024, 3, 5, 9, 7, 2, 45}),
+              "read-20240305-090702-045.dat");
+    EXPECT_EQ(backupFileName(BackupKind::Write, {2031, 12, 31, 23, 59, 59, 999}, 2),
+              "write-20311231-235959-999-2.dat");
+    for (const char* name : {"write-20240229-120000.dat", "write-20240229-120000-123.dat",
+                             "write-20240229-120000-123-17.dat"}) {
+        const auto t = backupTime(name);
+        ASSERT_TRUE(t.has_value()) << name;
+        EXPECT_EQ(t->year, 2024);
+        EXPECT_EQ(t->day, 29);
+    }
+    for (const char* other :
+         {"read-20230229-120000.dat", "read-20240305-250000.dat", "read-20240305-0907.dat",
+          "read-2024030x-090702.dat", "mine-20240305-090702.dat", "read-20240305-090702.dat.tmp",
+          "read-20240305-090702-12.dat", "read-20240305-090702-123-.dat",
+          "read-20240305-090702-123-x.dat", "Untitled.dat"}) {
+        EXPECT_FALSE(backupTime(other).has_value()) << other;
+    }
+}
+
+TEST(Backups, WritesTheImageBesideTheSettingsAndPrunesWhatIsOlderThanAYear) {
+    test::TestBench bench;
+    const fs::path folder = bench.dir / "Data" / "Backups";
+    EXPECT_EQ(backupFolder(bench.ws), folder);
+    fs::create_directories(folder);
+    const std::set<std::string> kept = {
+        "read-20230306-102030.dat",  // exactly 365 days before (2024 has 29 February)
+        "write-20231231-000000.dat",
+        "notes.txt",          // not a backup
+        "read-20230305.dat",  // not a backup name
+    };
+    for (const std::string& name : kept) {
+        test::writeFile(folder / name, "x");
+    }
+    test::writeFile(folder / "write-20230306-102029.dat", "old");  // one second more
+    test::writeFile(folder / "read-20200101-000000.dat", "old");
+
+    MemoryImage image;
+    image.set(0x1234, 0x5A);
+    bench.clock.set({2024, 3, 5, 10, 20, 30});
+    const fs::path written = KeepBackup(bench.ws, BackupKind::Read, image);
+    EXPECT_EQ(written, folder / "read-20240305-102030-000.dat");
+    const std::string bytes = test::readFile(written);
+    ASSERT_EQ(bytes.size(), MemoryImage::size());
+    EXPECT_EQ(static_cast<uint8_t>(bytes[0x1234]), 0x5A);
+
+    std::set<std::string> expected = kept;
+    expected.insert("read-20240305-102030-000.dat");
+    EXPECT_EQ(filesIn(folder), expected);
+    EXPECT_TRUE(bench.ws.log.lines().empty());
+}
+
+// The command line works on a private copy of the settings and names the real folder.
+TEST(Backups, AGivenFolderTakesTheCopiesAndIsPrunedByTheClock) {
+    test::TestBench bench;
+    const fs::path elsewhere = bench.dir / "elsewhere";
+    bench.ws.comm.backupFolder = elsewhere;
+    EXPECT_EQ(backupFolder(bench.ws), elsewhere);
+    EXPECT_EQ(backupFolderIn(bench.dir.path()), bench.dir / "Data" / "Backups");
+    fs::create_directories(elsewhere);
+    test::writeFile(elsewhere / "write-20231231-235959.dat", "old");
+    test::writeFile(elsewhere / "read-20240101-000000.dat", "kept");
+    bench.clock.set({2024, 12, 31, 0, 0, 0});
+    EXPECT_EQ(KeepBackup(bench.ws, BackupKind::Write, MemoryImage{}),
+              elsewhere / "write-20241231-000000-000.dat");
+    EXPECT_EQ(filesIn(elsewhere),
+              (std::set<std::string>{"read-20240101-000000.dat", "write-20241231-000000-000.dat"}));
+    EXPECT_FALSE(fs::exists(bench.dir / "Data" / "Backups"));
+}
+
+// Transfers of several radios at the same moment: each keeps its own copy.
+TEST(Backups, CopiesMadeInTheSameMillisecondAllStay) {
+    test::TestBench bench;
+    bench.clock.set({2024, 3, 5, 10, 20, 30, 7});
+    std::set<fs::path> written;
+    for (uint8_t radio = 1; radio <= 3; ++radio) {
+        MemoryImage image;
+        image.set(0, radio);
+        written.insert(KeepBackup(bench.ws, BackupKind::Read, image));
+    }
+    const fs::path folder = backupFolder(bench.ws);
+    EXPECT_EQ(filesIn(folder), (std::set<std::string>{"read-20240305-102030-007.dat",
+                                                      "read-20240305-102030-007-1.dat",
+                                                      "read-20240305-102030-007-2.dat"}));
+    std::set<char> first;
+    for (const fs::path& p : written) {
+        first.insert(test::readFile(p).at(0));
+    }
+    EXPECT_EQ(first, (std::set<char>{1, 2, 3}));
+    EXPECT_TRUE(bench.ws.log.lines().empty());
+}
+
+TEST(Backups, AFolderThatCannotBeMadeIsReportedAndNothingElseHappens) {
+    test::TestBench bench;
+    fs::create_directories(bench.dir / "Data");
+    test::writeFile(bench.dir / "Data" / "Backups", "a file, not a folder");
+    EXPECT_TRUE(KeepBackup(bench.ws, BackupKind::Read, MemoryImage{}).empty());
+    ASSERT_FALSE(bench.ws.log.lines().empty());
+    EXPECT_NE(bench.ws.log.lines().back().find("modCommun->KeepBackup"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rq810
