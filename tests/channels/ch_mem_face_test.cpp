@@ -8,11 +8,7 @@
 namespace rq810 {
 namespace {
 
-struct FaceCase {
-    int entry;
-    const char* english;
-    const char* chinese;
-};
+using test::FaceCase;
 
 constexpr FaceCase Samples[] = {
     {4, "CH", "信道号"},
@@ -33,11 +29,7 @@ TEST(ChMemFaceText, FillsTheLanguageInForce) {
                       language == lang::SimplifiedChinese ? c.chinese : c.english)
                 << "language " << language << " entry " << c.entry;
         }
-        int withText = 0;
-        for (const std::string& text : bench.ws.chMem.ChMemFaceText) {
-            withText += text.empty() ? 0 : 1;
-        }
-        EXPECT_EQ(withText, 47);
+        EXPECT_EQ(test::entriesWithText(bench.ws.chMem.ChMemFaceText), 47);
         for (int entry : {0, 8, 10, 21, 25, 99}) {
             EXPECT_TRUE(bench.ws.chMem.ChMemFaceText.at(entry).empty()) << entry;
         }

@@ -9,16 +9,6 @@
 namespace rq810 {
 namespace {
 
-std::vector<std::string> bodies(const ErrorLog& log) {
-    std::vector<std::string> out;
-    for (const std::string& line : log.lines()) {
-        if (line.rfind("---------", 0) != 0) {
-            out.push_back(line);
-        }
-    }
-    return out;
-}
-
 DtmfLongCode longCode(std::initializer_list<uint8_t> bytes) {
     DtmfLongCode c;
     c.fill(0xFF);
@@ -217,7 +207,7 @@ TEST(DtmfText, TooLongATextIsReportedAndKeepsSixteenCodes) {
     DtmfBench b;
     const DtmfLongCode codes = TextToAscii(b.ws.log, "01234567890123456");
     EXPECT_EQ(codes[15], 0x35);
-    const auto lines = bodies(b.ws.log);
+    const auto lines = test::noticeBodies(b.ws.log);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("modDtmf->TextToAscii     出错号:  9"), std::string::npos);
 }

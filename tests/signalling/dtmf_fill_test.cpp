@@ -8,19 +8,8 @@
 namespace rq810 {
 namespace {
 
-std::vector<std::string> bodies(const ErrorLog& log) {
-    std::vector<std::string> out;
-    for (const std::string& line : log.lines()) {
-        if (line.rfind("---------", 0) != 0) {
-            out.push_back(line);
-        }
-    }
-    return out;
-}
-
 std::string noticeLine(const std::string& name) {
-    return "        可选功能项:   出错位置: frmDtmf->InitDtmfOpt->" + name +
-           "     错误类型: 不在范围内";
+    return test::rangeNoticeLine("frmDtmf->InitDtmfOpt", name);
 }
 
 TEST(DtmfFill, NewImageStoresAutoResetThirtyAtTheNextCollect) {
@@ -54,7 +43,7 @@ TEST_P(DtmfShownList, BeyondItsEntriesTakesTheDefault) {
     EXPECT_EQ(bench.ws.dtmf.DtmfSet.*c.field, c.expected);
     const std::vector<std::string> expected =
         *c.notice ? std::vector<std::string>{noticeLine(c.notice)} : std::vector<std::string>{};
-    EXPECT_EQ(bodies(bench.ws.log), expected);
+    EXPECT_EQ(test::noticeBodies(bench.ws.log), expected);
 }
 
 using R = DtmfRecord;

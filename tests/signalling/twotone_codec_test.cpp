@@ -115,8 +115,7 @@ TEST(TwoToneCodec, DecodeCopiesUncheckedAndEncodeWritesBackToTheSameAddresses) {
 }
 
 std::string notice(const char* item) {
-    return std::string("        可选功能项:   出错位置: frmTwoTone->InitTwoToneOpt->") + item +
-           "     错误类型: 不在范围内";
+    return test::rangeNoticeLine("frmTwoTone->InitTwoToneOpt", item);
 }
 
 std::vector<std::string> detailLines(const ErrorLog& log) {

@@ -26,6 +26,20 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+std::vector<std::string> noticeBodies(const ErrorLog& log) {
+    std::vector<std::string> out;
+    for (const std::string& line : log.lines()) {
+        if (line.rfind("---------", 0) != 0) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+std::string rangeNoticeLine(const std::string& where, const std::string& name) {
+    return "        可选功能项:   出错位置: " + where + "->" + name + "     错误类型: 不在范围内";
+}
+
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -10,19 +10,8 @@
 namespace rq810 {
 namespace {
 
-std::vector<std::string> bodies(const ErrorLog& log) {
-    std::vector<std::string> out;
-    for (const std::string& line : log.lines()) {
-        if (line.rfind("---------", 0) != 0) {
-            out.push_back(line);
-        }
-    }
-    return out;
-}
-
 std::string noticeLine(const std::string& name) {
-    return "        可选功能项:   出错位置: frmSysSet->InitSysSetOp->" + name +
-           "     错误类型: 不在范围内";
+    return test::rangeNoticeLine("frmSysSet->InitSysSetOp", name);
 }
 
 // Section Option with N = 3 and different values under each language base.
@@ -97,7 +86,7 @@ TEST(OptionDefaults, ABadValueStopsTheLoadWithItsLabel) {
     OptNowDefSol(bench.ws.sysset, bench.ws.ini, bench.ws.LanguageCode, bench.ws.log, 0);
     EXPECT_EQ(bench.ws.sysset.OptDef[1], 1);
     EXPECT_EQ(bench.ws.sysset.OptDef[3], 0);
-    const auto lines = bodies(bench.ws.log);
+    const auto lines = test::noticeBodies(bench.ws.log);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("modSysSet->OptNowDefSol     出错号:  13"), std::string::npos);
 }
@@ -107,7 +96,7 @@ TEST(OptionDefaults, MoreSlotsThanTheTableIsAnIndexError) {
     bench.ws.LanguageCode = 3;
     OptNowDefSol(bench.ws.sysset, bench.ws.ini, bench.ws.LanguageCode, bench.ws.log, 0);
     EXPECT_EQ(bench.ws.sysset.OptDef[72], 5);
-    const auto lines = bodies(bench.ws.log);
+    const auto lines = test::noticeBodies(bench.ws.log);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("出错号:  9"), std::string::npos);
 }
@@ -162,7 +151,8 @@ TEST(ShowingOptions, AnOutOfRangeListSlotTakesItsDefaultWithOneNotice) {
     bench.ws.sysset.OptDef[1] = 1;
     NormaliseOptSel(bench.ws.sysset, bench.ws.log);
     EXPECT_EQ(bench.ws.sysset.OptSel[1], 1);
-    EXPECT_EQ(bodies(bench.ws.log), std::vector<std::string>{noticeLine("超时定时器(TOT)[分钟]")});
+    EXPECT_EQ(test::noticeBodies(bench.ws.log),
+              std::vector<std::string>{noticeLine("超时定时器(TOT)[分钟]")});
 }
 
 struct ListCase {
@@ -189,7 +179,7 @@ TEST_P(ShownList, WritesBackWhatTheWindowShows) {
     EXPECT_EQ(bench.ws.sysset.OptSel[c.slot], c.expected);
     const std::vector<std::string> expected =
         *c.notice ? std::vector<std::string>{noticeLine(c.notice)} : std::vector<std::string>{};
-    EXPECT_EQ(bodies(bench.ws.log), expected);
+    EXPECT_EQ(test::noticeBodies(bench.ws.log), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,17 +8,6 @@
 namespace rq810 {
 namespace {
 
-// The notice lines without their time headers.
-std::vector<std::string> bodies(const ErrorLog& log) {
-    std::vector<std::string> out;
-    for (const std::string& line : log.lines()) {
-        if (line.rfind("---------", 0) != 0) {
-            out.push_back(line);
-        }
-    }
-    return out;
-}
-
 // A bench whose defaults are easy to tell from image bytes: OptDef(i) = 100 + i.
 struct CodecBench : test::TestBench {
     CodecBench() {
@@ -209,7 +198,7 @@ TEST(SysSetCodec, ASlotBeyondAByteStopsTheEncodingWithItsLabel) {
     OptSelToSave(b.ws.sysset, b.ws.TempData, b.ws.log);
     EXPECT_EQ(b.image().at(7379), 2);     // written before the failing slot
     EXPECT_EQ(b.image().at(7232), 0xFF);  // the marker comes after it
-    const auto lines = bodies(b.ws.log);
+    const auto lines = test::noticeBodies(b.ws.log);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("modSysSet->OptSelToSave     出错号:  6"), std::string::npos);
 }

@@ -8,11 +8,7 @@
 namespace rq810 {
 namespace {
 
-struct FaceCase {
-    int entry;
-    const char* english;
-    const char* chinese;
-};
+using test::FaceCase;
 
 constexpr FaceCase Samples[] = {
     {0, "Optional Feature", "可选功能"},
@@ -40,11 +36,7 @@ TEST(SysSetFaceText, EntriesWithoutTextStayEmptyAndLanguageTwoWritesNothing) {
     test::TestBench bench;
     bench.ws.LanguageCode = lang::English;
     InitSysSetFaceSeq(bench.ws.sysset, bench.ws.LanguageCode, bench.ws.log);
-    int withText = 0;
-    for (const std::string& text : bench.ws.sysset.SysSetFaceText) {
-        withText += text.empty() ? 0 : 1;
-    }
-    EXPECT_EQ(withText, 113);
+    EXPECT_EQ(test::entriesWithText(bench.ws.sysset.SysSetFaceText), 113);
     for (int entry : {6, 9, 17, 19, 25, 29, 43, 54, 59, 83, 99, 110, 113, 153}) {
         EXPECT_TRUE(bench.ws.sysset.SysSetFaceText.at(entry).empty()) << entry;
     }
