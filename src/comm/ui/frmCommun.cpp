@@ -469,9 +469,14 @@ void frmCommun::showRepeatStatus(int stateEntry) {
     if (stateEntry == text::WaitingForRadio || stateEntry == text::WritingRadio) {
         state = state.arg(repeatDevice_);
     }
-    ui_->lblRepeatStatus->setText(
-        qs(ws_.SoftFaceText[text::RepeatCounts]).arg(written).arg(notWritten) +
-        QStringLiteral("  ") + state);
+    const QString status = qs(ws_.SoftFaceText[text::RepeatCounts]).arg(written).arg(notWritten) +
+                           QStringLiteral("  ") + state;
+    // A long device path is shortened in the middle to the line's width; the whole status is in
+    // the tip.
+    QLabel* line = ui_->lblRepeatStatus;
+    line->setToolTip(status);
+    line->setText(
+        line->fontMetrics().elidedText(status, Qt::ElideMiddle, ui_->listRadios->width()));
 }
 
 // One line of the list per radio: when it ended, what came of it and how long it took.
@@ -560,9 +565,10 @@ void frmCommun::placeFrames(bool debugShown) {
     ui_->listRadios->setVisible(repeat);
     int extra = 0;
     if (repeat) {
-        const auto* grid = static_cast<QGridLayout*>(ui_->fraOne->layout());
-        extra = ui_->lblRepeatStatus->sizeHint().height() + ui_->listRadios->maximumHeight() +
-                2 * std::max(0, grid->verticalSpacing());
+        // An empty status line keeps its row, so the frame does not change when it fills.
+        ui_->lblRepeatStatus->setMinimumHeight(ui_->lblRepeatStatus->fontMetrics().height());
+        ui_->fraOne->layout()->activate();
+        extra = std::max(0, ui_->fraOne->sizeHint().height() - fraOneHeight_);
     }
     ui_->fraOne->resize(ui_->fraOne->width(), fraOneHeight_ + extra);
     ui_->fraRdWrDat->move(ui_->fraRdWrDat->x(), fraRdWrDatTop_ + extra);

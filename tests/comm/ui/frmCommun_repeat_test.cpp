@@ -117,7 +117,8 @@ struct Tool {
         return window.findChild<T*>(name);
     }
     QPushButton* write() { return child<QPushButton>("cmdWrite"); }
-    std::string status() { return child<QLabel>("lblRepeatStatus")->text().toStdString(); }
+    // The whole status line; the label shortens a long one to its width.
+    std::string status() { return child<QLabel>("lblRepeatStatus")->toolTip().toStdString(); }
     int radiosListed() { return child<QListWidget>("listRadios")->count(); }
     std::string listed(int row) {
         return child<QListWidget>("listRadios")->item(row)->text().toStdString();
