@@ -18,6 +18,7 @@
 
 #include "comm/backups.h"
 #include "comm/band.h"
+#include "comm/comm_texts.h"
 #include "comm/io/com_port.h"
 #include "comm/io/fleet_station.h"
 #include "comm/job_log.h"
@@ -230,30 +231,51 @@ TEST(frmCommunRepeat, WritesEveryRadioConnectedInTurnWithoutAMessageBox) {
     EXPECT_EQ(t.portDialogs, 0);
 }
 
-// Closing the window in the middle of a radio's write (the same path as the tool closing) lets
-// that radio finish, so it is not left in programming mode, and only then hides the window.
+// Closing the window in the middle of a radio's write lets that radio finish, so it is not left in
+// programming mode, and only then hides the window. When the whole tool is closing, the close
+// itself waits for it.
 TEST(frmCommunRepeat, ClosingTheWindowFinishesTheRadioBeingWrittenFirst) {
+    for (const bool toolClosing : {false, true}) {
+        SCOPED_TRACE(toolClosing ? "the tool closing" : "the window closed");
+        Tool t;
+        t.child<QCheckBox>("chkVerify")->setChecked(false);
+        t.window.show();
+        t.write()->click();
+        SimRadio paced({"--link", QString::fromStdString(t.link()), "--pace"});
+        ASSERT_TRUE(waitUntil([&] { return contains(t.status(), "writing the radio on"); }));
+        pause(1000ms);
+        t.bench.ws.AppClosing = toolClosing;
+        t.window.close();
+        if (toolClosing) {
+            EXPECT_EQ(t.finishedRuns, 1) << "the close returns once the run has ended";
+        } else {
+            EXPECT_TRUE(t.window.isVisible()) << "the radio being written is finished first";
+            EXPECT_TRUE(contains(t.status(), "stopping after this radio")) << t.status();
+            EXPECT_FALSE(t.write()->isEnabled());
+            ASSERT_TRUE(waitUntil([&] { return t.finishedRuns == 1; }));
+        }
+        EXPECT_FALSE(t.window.isVisible());
+        ASSERT_EQ(t.radiosListed(), 1);
+        EXPECT_TRUE(contains(t.listed(0), "written (")) << t.listed(0);
+        const auto log = t.jobLines();
+        ASSERT_EQ(log.size(), 1u);
+        ASSERT_EQ(log[0].size(), 8u);
+        EXPECT_EQ(log[0][4], "written");
+        EXPECT_EQ(log[0][5], "off");
+        EXPECT_TRUE(t.bench.messages.shown.empty());
+    }
+}
+
+// A write range beyond the radio's memory would fail on every radio: the run does not start.
+TEST(frmCommunRepeat, AWriteRangeBeyondTheMemoryStartsNoRun) {
     Tool t;
-    t.child<QCheckBox>("chkVerify")->setChecked(false);
-    t.window.show();
+    t.bench.ws.bounds.writeEnd = 0x2000;
     t.write()->click();
-    SimRadio paced({"--link", QString::fromStdString(t.link()), "--pace"});
-    ASSERT_TRUE(waitUntil([&] { return contains(t.status(), "writing the radio on"); }));
-    pause(1000ms);
-    t.window.close();
-    EXPECT_TRUE(t.window.isVisible()) << "the radio being written is finished first";
-    EXPECT_TRUE(contains(t.status(), "stopping after this radio")) << t.status();
-    EXPECT_FALSE(t.write()->isEnabled());
-    ASSERT_TRUE(waitUntil([&] { return t.finishedRuns == 1; }));
-    EXPECT_FALSE(t.window.isVisible());
-    ASSERT_EQ(t.radiosListed(), 1);
-    EXPECT_TRUE(contains(t.listed(0), "written (")) << t.listed(0);
-    const auto log = t.jobLines();
-    ASSERT_EQ(log.size(), 1u);
-    ASSERT_EQ(log[0].size(), 8u);
-    EXPECT_EQ(log[0][4], "written");
-    EXPECT_EQ(log[0][5], "off");
-    EXPECT_TRUE(t.bench.messages.shown.empty());
+    EXPECT_FALSE(t.window.running());
+    EXPECT_EQ(t.write()->text(), "&Write");
+    ASSERT_EQ(t.bench.messages.shown.size(), 1u);
+    EXPECT_EQ(t.bench.messages.shown[0].text, t.bench.ws.SoftFaceText[text::EndBeyondMemory]);
+    EXPECT_FALSE(fs::exists(t.jobLog()));
 }
 
 }  // namespace
