@@ -10,7 +10,6 @@
 
 #include "app/convert.h"
 #include "comm/backups.h"
-#include "comm/com_date.h"
 #include "comm/comm_texts.h"
 #include "comm/io/com_port.h"
 #include "comm/io/fleet_station.h"

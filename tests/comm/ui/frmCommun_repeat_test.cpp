@@ -266,6 +266,22 @@ TEST(frmCommunRepeat, ClosingTheWindowFinishesTheRadioBeingWrittenFirst) {
     }
 }
 
+// A job log that cannot be appended to does not stop the run; the list says so under the radio.
+TEST(frmCommunRepeat, AJobLogThatCannotBeWrittenIsToldInTheList) {
+    Tool t;
+    fs::create_directories(t.jobLog());
+    t.write()->click();
+    SimRadio radio({"--link", QString::fromStdString(t.link())});
+    ASSERT_TRUE(t.waitForRadios(2));
+    EXPECT_TRUE(contains(t.listed(0), "written, verified (")) << t.listed(0);
+    EXPECT_TRUE(contains(t.listed(1), "The job log could not be written: " + t.jobLog().string()))
+        << t.listed(1);
+    EXPECT_TRUE(t.window.repeatRunning());
+    t.write()->click();
+    ASSERT_TRUE(waitUntil([&] { return t.finishedRuns == 1; }));
+    EXPECT_TRUE(t.bench.messages.shown.empty());
+}
+
 // A write range beyond the radio's memory would fail on every radio: the run does not start.
 TEST(frmCommunRepeat, AWriteRangeBeyondTheMemoryStartsNoRun) {
     Tool t;
