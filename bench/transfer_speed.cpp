@@ -11,10 +11,14 @@
 //      delivers them; the simulator runs at a higher priority (a real radio is not slowed by the
 //      PC). A stop-and-wait protocol waits for each answer's last burst, so these runs are set
 //      against the floor plus the burst wait the simulator reports at exit.
-// Then the read/write window inside the main window (notice window shown), clean.
+// Then the read/write window inside the main window (notice window shown), clean. Then the
+// fleet cases: f, one rq810-cli write to 4 paced simulators at once, set against one radio's
+// write (goal: 1.05 x, below 5 % of one core per port); p, rq810-cli write --repeat --verify on
+// one device path while 5 simulators are connected behind it one after another (each written
+// once, 5 job log lines).
 //
-// Options: --runs N (3), --conditions abcd, --ops rw, --no-window, --end HEX (last address of
-// the range, 1FFF; a shorter range checks the benchmark quickly).
+// Options: --runs N (3), --conditions abcd, --ops rw, --no-window, --fleet fp, --no-fleet,
+// --end HEX (last address of the range, 1FFF; a shorter range checks the benchmark quickly).
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -31,10 +35,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ui/mdifrmMain.h"
@@ -45,18 +51,21 @@
 #include "comm/band.h"
 #include "comm/interpreter.h"
 #include "comm/io/com_port.h"
+#include "comm/job_log.h"
 #include "comm/ports.h"
 #include "comm/protocol_script.h"
 #include "comm/transfer_sequence.h"
 #include "comm/ui/frmCommun.h"
 #include "comm/wire.h"
 #include "diag/ui/frmShowErr.h"
+#include "support/sim_process.h"
 #include "workspace/passes.h"
 #include "workspace/workspace.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Sim = rq810::test::SimProcess;
 using Clock = std::chrono::steady_clock;
 
 constexpr double BitsPerByte = 10.0;
@@ -67,6 +76,8 @@ constexpr int BusyProcesses = 2;
 constexpr int SimNice = -10;
 constexpr double FloorGoal = 1.05;
 constexpr double WindowGoal = 1.02;
+constexpr int FleetPorts = 4;
+constexpr int RepeatRadios = 5;
 const std::string RxFailedMark = "No receive Data";
 
 // What the protocol puts on the line for one operation, and the least time that takes.
@@ -142,52 +153,6 @@ pid_t spawn(const std::string& program, std::vector<std::string> args, int out, 
     }
     return pid;
 }
-
-// rq810-sim with its device read from its first line of output; its standard error goes to a
-// file, from which the burst wait is read once it has ended.
-class Sim {
-  public:
-    Sim(std::vector<std::string> args, const fs::path& errorFile, int nice)
-        : errorFile_(errorFile) {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_ = spawn((programFolder() / "rq810-sim").string(), std::move(args), out[1], err);
-        close(out[1]);
-        close(err);
-        if (nice != 0) {
-            setpriority(PRIO_PROCESS, static_cast<id_t>(pid_), nice);
-        }
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n') {
-            device_ += c;
-        }
-        close(out[0]);
-    }
-    ~Sim() { stop(); }
-    void stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-    const std::string& device() const { return device_; }
-    // The total wait of the answers' last bytes for their bursts, after stop().
-    double burstWaitMs() const {
-        std::ifstream in(errorFile_);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        const std::size_t at = text.find("waited ");
-        return at == std::string::npos ? 0.0 : std::stod(text.substr(at + 7));
-    }
-
-  private:
-    fs::path errorFile_;
-    pid_t pid_ = -1;
-    std::string device_;
-};
 
 // Processes that keep a core busy until they are ended.
 class BusyLoad {
@@ -273,24 +238,29 @@ Summary report(const std::string& title, const std::vector<Sample>& samples) {
     double cpuSum = 0;
     int run = 0;
     for (const Sample& s : samples) {
+        // A run without a trace cannot count its retries.
+        const std::string retries = s.retries < 0 ? "-" : std::to_string(s.retries);
         std::printf(
-            "  run %d  wall %8.1f ms  floor %8.1f ms  ratio %.3f  cpu %5.2f %%  retries %d%s\n",
-            ++run, s.wallMs, s.floorMs, s.ratio(), 100.0 * s.cpuMs / s.wallMs, s.retries,
+            "  run %d  wall %8.1f ms  floor %8.1f ms  ratio %.3f  cpu %5.2f %%  retries %s%s\n",
+            ++run, s.wallMs, s.floorMs, s.ratio(), 100.0 * s.cpuMs / s.wallMs, retries.c_str(),
             s.ok ? "" : "  FAILED");
         walls.push_back(s.wallMs);
         wallSum += s.wallMs;
         ratioSum += s.ratio();
         cpuSum += s.cpuMs;
         sum.maxRatio = std::max(sum.maxRatio, s.ratio());
-        sum.retries += s.retries;
+        sum.retries += std::max(s.retries, 0);
         sum.ok = sum.ok && s.ok;
     }
     const auto n = static_cast<double>(samples.size());
     double maxWall = *std::max_element(walls.begin(), walls.end());
+    const bool counted =
+        std::all_of(samples.begin(), samples.end(), [](const Sample& s) { return s.retries >= 0; });
     std::printf(
         "  mean wall %.1f ms, max %.1f ms; mean ratio %.3f, max %.3f; cpu %.2f %% of wall; "
-        "retries %d\n",
-        wallSum / n, maxWall, ratioSum / n, sum.maxRatio, 100.0 * cpuSum / wallSum, sum.retries);
+        "retries %s\n",
+        wallSum / n, maxWall, ratioSum / n, sum.maxRatio, 100.0 * cpuSum / wallSum,
+        counted ? std::to_string(sum.retries).c_str() : "-");
     sum.medianWall = median(walls);
     return sum;
 }
@@ -375,6 +345,7 @@ struct Options {
     std::string conditions = "abcd";
     std::string ops = "rw";
     bool window = true;
+    std::string fleet = "fp";
     uint16_t end = 0x1FFF;
 };
 
@@ -385,6 +356,11 @@ Options parse(int argc, char** argv) {
         const std::string value = i + 1 < argc ? argv[i + 1] : "";
         if (arg == "--no-window") {
             o.window = false;
+        } else if (arg == "--no-fleet") {
+            o.fleet.clear();
+        } else if (arg == "--fleet") {
+            o.fleet = value;
+            ++i;
         } else if (arg == "--runs") {
             o.runs = std::max(1, std::stoi(value));
             ++i;
@@ -416,6 +392,113 @@ const char* conditionTitle(char c) {
         default:
             return "d 16 ms adapter latency, simulator at nice -10";
     }
+}
+
+// The job log's lines after its header.
+std::vector<std::string> jobLogLines(const fs::path& log) {
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    if (!lines.empty()) {
+        lines.erase(lines.begin());
+    }
+    return lines;
+}
+
+// The fleet case: one rq810-cli write to several paced simulators at once, set against one
+// radio's write; the processor time is shared out per port.
+bool fleetCase(const std::vector<std::string>& base, const std::string& image, int ports,
+               double oneWriteMs, const fs::path& simErrors, int runs) {
+    std::vector<Sample> samples;
+    for (int run = 0; run < runs; ++run) {
+        std::vector<std::unique_ptr<Sim>> sims;
+        std::vector<std::string> args{"write"};
+        args.insert(args.end(), base.begin(), base.end());
+        for (int i = 0; i < ports; ++i) {
+            sims.push_back(std::make_unique<Sim>(std::vector<std::string>{"--pace", "--band", "0"},
+                                                 simErrors.string() + "." + std::to_string(i)));
+            args.insert(args.end(), {"--port", sims.back()->device()});
+        }
+        args.push_back(image);
+        Sample s = runCli(args);
+        s.floorMs = oneWriteMs;
+        s.retries = -1;
+        samples.push_back(s);
+    }
+    char title[160];
+    std::snprintf(title, sizeof title,
+                  "rq810-cli write to %d paced simulators at once (ratio: to one radio's write, "
+                  "%.1f ms)",
+                  ports, oneWriteMs);
+    const Summary sum = report(title, samples);
+    double cpu = 0;
+    double wall = 0;
+    for (const Sample& s : samples) {
+        cpu += s.cpuMs;
+        wall += s.wallMs;
+    }
+    const double perPort = 100.0 * cpu / wall / ports;
+    std::printf("  cpu %.2f %% of one core per port (goal: below 5 %%); wall goal: ratio <= %.2f\n",
+                perPort, FloorGoal);
+    return sum.ok && sum.maxRatio <= FloorGoal && perPort < 5.0;
+}
+
+// The repeat case: one rq810-cli write --repeat on a stable device path while radios (paced
+// simulators behind that path) are connected one after another, each left connected until its
+// job log line appears and then away long enough to count as gone before the next.
+bool repeatCase(const std::vector<std::string>& base, const std::string& image, const fs::path& dir,
+                int radios) {
+    constexpr auto Away = std::chrono::milliseconds(4500);
+    constexpr auto Patience = std::chrono::seconds(60);
+    const fs::path link = dir / "radio-link";
+    const fs::path log = dir / "Data" / "Backups" / rq810::JobLogName;
+    const std::size_t before = jobLogLines(log).size();
+    std::vector<std::string> args{"write"};
+    args.insert(args.end(), base.begin(), base.end());
+    args.insert(args.end(), {"--port", link.string(), "--repeat", "--verify", image});
+    const int out = open((dir / "repeat-out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const auto start = Clock::now();
+    const pid_t cli = spawn((programFolder() / "rq810-cli").string(), args, out, -1);
+    close(out);
+    std::printf("rq810-cli write --repeat --verify, %d paced simulators connected in turn\n",
+                radios);
+    bool ok = true;
+    double wokenMs = 0;
+    for (int radio = 1; radio <= radios && ok; ++radio) {
+        const fs::path saved = dir / ("radio-" + std::to_string(radio) + ".dat");
+        Sim sim({"--pace", "--band", "0", "--link", link.string(), "--save", saved.string()});
+        const auto connected = Clock::now();
+        while (jobLogLines(log).size() < before + static_cast<std::size_t>(radio) &&
+               Clock::now() - connected < Patience) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        const double tookMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - connected).count();
+        sim.stop();
+        const std::vector<std::string> lines = jobLogLines(log);
+        ok = lines.size() == before + static_cast<std::size_t>(radio) &&
+             lines.back().find(",written,matched,") != std::string::npos && fs::exists(saved);
+        std::printf("  radio %d  connected to logged %8.1f ms%s\n", radio, tookMs,
+                    ok ? "" : "  FAILED");
+        wokenMs += tookMs;
+        std::this_thread::sleep_for(Away);
+    }
+    kill(cli, SIGTERM);
+    int status = 0;
+    rusage usage{};
+    wait4(cli, &status, 0, &usage);
+    const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const std::size_t logged = jobLogLines(log).size() - before;
+    ok = ok && logged == static_cast<std::size_t>(radios) && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+    std::printf(
+        "  %zu log lines for %d radios; mean connected to logged %.1f ms; rq810-cli cpu "
+        "%.2f %% of its %.1f s%s\n",
+        logged, radios, wokenMs / radios, 100.0 * (ms(usage.ru_utime) + ms(usage.ru_stime)) / wall,
+        wall / 1000.0, ok ? "" : "  FAILED");
+    return ok;
 }
 
 std::string hex4(uint16_t v) {
@@ -497,7 +580,7 @@ int main(int argc, char** argv) {
                     busy.emplace(BusyProcesses);
                 }
                 for (int run = 0; run < o.runs; ++run) {
-                    Sim sim(simArgs, simErrors, condition == 'd' ? SimNice : 0);
+                    Sim sim(simArgs, simErrors.string(), condition == 'd' ? SimNice : 0);
                     std::vector<std::string> args{read ? "read" : "write",
                                                   "--settings",
                                                   settings,
@@ -541,7 +624,7 @@ int main(int argc, char** argv) {
             for (int run = 0; run < o.runs; ++run) {
                 Sim sim(read ? std::vector<std::string>{"--pace", "--image", radioFile}
                              : std::vector<std::string>{"--pace", "--band", "0"},
-                        simErrors, 0);
+                        simErrors.string(), 0);
                 Sample s = tool.run(sim.device(), read);
                 s.floorMs = load.floorMs();
                 samples.push_back(s);
@@ -560,11 +643,35 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!o.fleet.empty()) {
+        const std::vector<std::string> base{"--settings", settings, "--start",
+                                            "0000",       "--end",  end};
+        if (o.fleet.find('f') != std::string::npos) {
+            if (cliWriteMedian == 0) {
+                Sim sim({"--pace", "--band", "0"}, simErrors.string());
+                std::vector<std::string> args{"write"};
+                args.insert(args.end(), base.begin(), base.end());
+                args.insert(args.end(), {"--port", sim.device(), newFile});
+                cliWriteMedian = runCli(args).wallMs;
+            }
+            std::printf("\n");
+            goalsMet =
+                fleetCase(base, newFile, FleetPorts, cliWriteMedian, simErrors, o.runs) && goalsMet;
+        }
+        if (o.fleet.find('p') != std::string::npos) {
+            std::printf("\n");
+            goalsMet = repeatCase(base, newFile, dir, RepeatRadios) && goalsMet;
+        }
+    }
+
     std::error_code ec;
     fs::remove_all(dir, ec);
     const double cpu = cliWall > 0 ? 100.0 * cliCpu / cliWall : 0.0;
-    std::printf(
-        "\nrq810-cli cpu %.2f %% of wall over all runs; load average %s at the end; goals %s\n",
-        cpu, loadAverage().c_str(), goalsMet && cpu < 5.0 ? "met" : "NOT met");
+    if (cliWall > 0) {
+        std::printf("\nrq810-cli cpu %.2f %% of wall over the runs of conditions %s\n", cpu,
+                    o.conditions.c_str());
+    }
+    std::printf("\nload average %s at the end; goals %s\n", loadAverage().c_str(),
+                goalsMet && cpu < 5.0 ? "met" : "NOT met");
     return 0;
 }

@@ -251,34 +251,6 @@ void verifyRange(const MemoryImage& written, const MemoryImage& readBack, Range 
 
 }  // namespace
 
-int runRead(std::vector<std::string> args) {
-    const auto dev = takeOption(args, "--port");
-    const auto out = takeOption(args, "-o");
-    const auto band = takeOption(args, "--band");
-    const auto settings = takeOption(args, "--settings");
-    const auto range = takeRange(args);
-    const bool trace = takeFlag(args, "--trace");
-    expectPositionals(args, 0);
-    if (!dev || !out) {
-        throw UsageError(!dev ? "--port DEV is required" : "-o FILE is required");
-    }
-    if (trace && *out == StdoutName) {
-        throw UsageError("--trace and -o - would both write to standard output");
-    }
-    Session session(band ? std::optional<int>(parseBand(band)) : std::nullopt, settings);
-    Workspace& ws = session.ws();
-    if (range) {
-        ws.bounds.readStart = range->start;
-        ws.bounds.readEnd = range->end;
-    }
-    EventLoop loop;
-    Station station(ws, *dev, trace);
-    run(station, ComOperation::Read, "read");
-    saveImage(*out, station.controller.imageRead());
-    warnAboutBackups(ws, "read");
-    return 0;
-}
-
 namespace {
 
 // Every "--port X" given, in order.
@@ -289,6 +261,131 @@ std::vector<std::string> takePorts(std::vector<std::string>& args) {
     }
     return ports;
 }
+
+// radio.dat read from the n-th of several ports is kept as radio-n.dat beside it.
+std::filesystem::path numberedFile(const std::filesystem::path& out, std::size_t n) {
+    std::filesystem::path name = out.stem();
+    name += "-" + std::to_string(n);
+    name += out.extension();
+    return out.parent_path() / name;
+}
+
+// One port of a read from several: its own session, port, retries and backups.
+struct ReadPort {
+    std::unique_ptr<Session> session;
+    std::unique_ptr<ComPort> port;
+    std::unique_ptr<TransferController> controller;
+    std::string device;
+    std::filesystem::path file;
+    std::optional<TransferOutcome> outcome;
+};
+
+// Every port read in parallel in one event loop; a failure on one never stops another, and
+// each image read completely is saved. Exit status 0 only when every port succeeded.
+int readSeveral(const std::vector<std::string>& devs, const std::filesystem::path& out,
+                std::optional<int> band, const std::optional<std::string>& settings,
+                std::optional<Range> range) {
+    EventLoop loop;
+    std::vector<ReadPort> ports;
+    std::vector<std::string> devices;
+    for (std::size_t i = 0; i < devs.size(); ++i) {
+        ReadPort p;
+        p.session = std::make_unique<Session>(band, settings);
+        Workspace& ws = p.session->ws();
+        if (range) {
+            ws.bounds.readStart = range->start;
+            ws.bounds.readEnd = range->end;
+        }
+        p.port = std::make_unique<ComPort>(ws);
+        p.device = selectPort(ws, *p.port, devs[i]);
+        if (std::find(devices.begin(), devices.end(), p.device) != devices.end()) {
+            throw UsageError("--port " + devs[i] + " names the device " + p.device + " twice");
+        }
+        devices.push_back(p.device);
+        p.controller = std::make_unique<TransferController>(ws, *p.port);
+        p.file = numberedFile(out, i + 1);
+        ports.push_back(std::move(p));
+    }
+    QEventLoop wait;
+    std::size_t running = ports.size();
+    for (ReadPort& p : ports) {
+        QObject::connect(p.controller.get(), &TransferController::finished,
+                         [&p, &running, &wait](TransferOutcome outcome) {
+                             p.outcome = outcome;
+                             if (--running == 0) {
+                                 wait.quit();
+                             }
+                         });
+    }
+    for (ReadPort& p : ports) {
+        if (!p.controller->start(ComOperation::Read)) {
+            p.outcome = TransferOutcome::Failed;
+            --running;
+        }
+    }
+    if (running > 0) {
+        wait.exec();
+    }
+    int failed = 0;
+    for (ReadPort& p : ports) {
+        std::string line = p.device + ": ";
+        if (p.outcome == TransferOutcome::Succeeded) {
+            try {
+                saveImage(p.file, p.controller->imageRead());
+                line += "read into " + p.file.string();
+            } catch (const Failure& e) {
+                line += e.what();
+                ++failed;
+            }
+        } else {
+            line += outcomeMessage(p.outcome.value_or(TransferOutcome::Failed), *p.controller,
+                                   *p.port, p.session->ws(), "read");
+            ++failed;
+        }
+        std::cout << line << std::endl;
+        warnAboutBackups(p.session->ws(), "read");
+    }
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int runRead(std::vector<std::string> args) {
+    const std::vector<std::string> devs = takePorts(args);
+    const auto out = takeOption(args, "-o");
+    const auto band = takeOption(args, "--band");
+    const auto settings = takeOption(args, "--settings");
+    const auto range = takeRange(args);
+    const bool trace = takeFlag(args, "--trace");
+    expectPositionals(args, 0);
+    if (devs.empty() || !out) {
+        throw UsageError(devs.empty() ? "--port DEV is required" : "-o FILE is required");
+    }
+    if (trace && *out == StdoutName) {
+        throw UsageError("--trace and -o - would both write to standard output");
+    }
+    const std::optional<int> chosen = band ? std::optional<int>(parseBand(band)) : std::nullopt;
+    if (devs.size() > 1) {
+        if (trace || *out == StdoutName) {
+            throw UsageError(trace ? "--trace takes one port" : "-o - takes one port");
+        }
+        return readSeveral(devs, *out, chosen, settings, range);
+    }
+    Session session(chosen, settings);
+    Workspace& ws = session.ws();
+    if (range) {
+        ws.bounds.readStart = range->start;
+        ws.bounds.readEnd = range->end;
+    }
+    EventLoop loop;
+    Station station(ws, devs.front(), trace);
+    run(station, ComOperation::Read, "read");
+    saveImage(*out, station.controller.imageRead());
+    warnAboutBackups(ws, "read");
+    return 0;
+}
+
+namespace {
 
 // SIGINT and SIGTERM reach the event loop through a pipe: a station finishes the radio it is
 // writing and then stops, so no radio is left half written or in programming mode.

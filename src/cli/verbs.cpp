@@ -39,8 +39,8 @@ const std::vector<Verb>& verbs() {
          "memory channels (00-99 and L0 to U1) of the left and right group.\n",
          runInfo},
         {"read", "read a radio's memory into a data file",
-         "Usage: rq810-cli read --port DEV -o FILE [--band N] [--start HEX --end HEX] [--trace]\n"
-         "                      [--settings INI]\n"
+         "Usage: rq810-cli read --port DEV [--port DEV ...] -o FILE [--band N]\n"
+         "                      [--start HEX --end HEX] [--trace] [--settings INI]\n"
          "\n"
          "Reads the radio on DEV (a device path such as /dev/ttyUSB0, or COM1 to COM16 through\n"
          "the [Ports] section of the settings file) with the read/write window's rules: wake-up,\n"
@@ -48,7 +48,13 @@ const std::vector<Verb>& verbs() {
          "only after a complete read and holds the bytes exactly as read; with --start and --end\n"
          "(hexadecimal) only that range is read and the rest is the new image of the band in\n"
          "force (--band, else the settings'). --trace prints the hexadecimal trace on stdout.\n"
-         "A copy of the image read is kept in Data/Backups beside the settings file.\n",
+         "A copy of the image read is kept in Data/Backups beside the settings file.\n"
+         "\n"
+         "Several --port options read every port at once, each with its own retries and\n"
+         "backups; the n-th port's image goes to FILE with -n before its extension (radio.dat:\n"
+         "radio-1.dat, radio-2.dat, ...), one line per port says which, and a failure on one\n"
+         "port does not stop the others. Exit status: 0 when every port was read, 1 otherwise,\n"
+         "2 bad usage.\n",
          runRead},
         {"write", "write a data file into a radio",
          "Usage: rq810-cli write --port DEV [--port DEV ...] FILE [--band N]\n"

@@ -301,6 +301,16 @@ constexpr SoftFaceRow Rows[] = {
      "信道99不为空（关闭的信道仍保留其设置）：未插入。"},
     // 600-629: writing a fleet (repeat write, several ports, job log)
     {600, "done: connect the next radio", "完成：请连接下一台电台"},
+    {601, "Write every radio connected", "逐台写入接上的每台电台"},
+    {602, "&Stop", "停止(&S)"},
+    {603, "Written: %1, not written: %2", "已写入：%1，未写入：%2"},
+    {604, "waiting for a radio on %1", "正在等待 %1 上的电台"},
+    {605, "writing the radio on %1", "正在写入 %1 上的电台"},
+    {606, "stopping after this radio", "本台完成后停止"},
+    {607, "stopped", "已停止"},
+    {608, "written", "已写入"},
+    {609, "written, verified", "已写入，校验一致"},
+    {610, "The job log could not be written: %1", "作业记录无法写入：%1"},
 };
 
 }  // namespace

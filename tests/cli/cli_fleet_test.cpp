@@ -144,6 +144,33 @@ TEST(CliFleet, RefusesTheSameDeviceTwice) {
     EXPECT_FALSE(fs::exists(cli.dir / "Data" / "Backups" / JobLogName));
 }
 
+// Each port's image in its own numbered file; a radio that goes silent leaves no file and
+// fails the run without stopping the others.
+TEST(CliFleet, ReadsSeveralPortsIntoNumberedFiles) {
+    test::Cli cli;
+    std::string first(ImageSize, '\x11');
+    std::string third(ImageSize, '\x33');
+    first[addr::BandMarker] = third[addr::BandMarker] = static_cast<char>(bandByte(0));
+    test::writeFile(cli.path("first.dat"), first);
+    test::writeFile(cli.path("third.dat"), third);
+    SimProcess a({"--image", cli.path("first.dat")});
+    SimProcess silent({"--silent-after", "20"});
+    SimProcess c({"--image", cli.path("third.dat")});
+    const auto r = cli.run("read", {"--port", a.device(), "--port", silent.device(), "--port",
+                                    c.device(), "-o", cli.path("radio.dat")});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_TRUE(test::readFile(cli.path("radio-1.dat")) == first);
+    EXPECT_FALSE(fs::exists(cli.path("radio-2.dat")));
+    EXPECT_TRUE(test::readFile(cli.path("radio-3.dat")) == third);
+    const std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 3u) << r.out;
+    EXPECT_EQ(out[0], a.device() + ": read into " + cli.path("radio-1.dat"));
+    EXPECT_TRUE(out[1].starts_with(silent.device() + ": Communication failed")) << out[1];
+    EXPECT_EQ(out[2], c.device() + ": read into " + cli.path("radio-3.dat"));
+
+    EXPECT_EQ(cli.run("read", {"--port", a.device(), "--port", c.device(), "-o", "-"}).exitCode, 2);
+}
+
 // Radios connected one after another on one stable device path (the simulator's link): each
 // written once, a wrong-band one refused, one pulled out mid-write, and the run stopped by
 // SIGTERM.

@@ -1,34 +1,38 @@
 #pragma once
-// rq810-sim started for the length of a test without Qt: device() is the pseudo-terminal to
-// open, stop() ends it (with --save it writes its memory first). Its standard error goes to
-// errorFile when one is given.
+// rq810-sim started for the length of a test or a benchmark run, without Qt: device() is the
+// pseudo-terminal to open, stop() ends it (with --save it writes its memory first). Its standard
+// error goes to errorFile when one is given; a nice value other than 0 sets its priority.
+// RQ810_BIN_DIR names the folder the programs are built into.
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
-
-#include "support/test_support.h"
 
 namespace rq810::test {
 
 class SimProcess {
   public:
-    explicit SimProcess(std::vector<std::string> args, const std::string& errorFile = {}) {
+    explicit SimProcess(std::vector<std::string> args, std::string errorFile = {}, int nice = 0)
+        : errorFile_(std::move(errorFile)) {
         int out[2];
         if (pipe(out) != 0) {
             return;
         }
-        const std::string program = programPath("rq810-sim").string();
+        const std::string program = (std::filesystem::path(RQ810_BIN_DIR) / "rq810-sim").string();
         pid_ = fork();
         if (pid_ == 0) {
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
-            if (!errorFile.empty()) {
-                const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (!errorFile_.empty()) {
+                const int err = open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 dup2(err, STDERR_FILENO);
             }
             std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -40,6 +44,9 @@ class SimProcess {
             _exit(127);
         }
         close(out[1]);
+        if (nice != 0 && pid_ > 0) {
+            setpriority(PRIO_PROCESS, static_cast<id_t>(pid_), nice);
+        }
         char c;
         while (read(out[0], &c, 1) == 1 && c != '\n') {
             device_ += c;
@@ -63,7 +70,17 @@ class SimProcess {
     }
     const std::string& device() const { return device_; }
 
+    // With --latency-ms: the total wait of the answers' last bytes for their bursts, as the
+    // simulator reports it on standard error at exit (after stop(); 0 without an error file).
+    double burstWaitMs() const {
+        std::ifstream in(errorFile_);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t at = text.find("waited ");
+        return at == std::string::npos ? 0.0 : std::stod(text.substr(at + 7));
+    }
+
   private:
+    std::string errorFile_;
     pid_t pid_ = -1;
     int status_ = -1;
     std::string device_;

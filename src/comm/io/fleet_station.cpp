@@ -88,6 +88,7 @@ void FleetStation::beginJob() {
     record_.imageSha256 = options_.imageSha256;
     lastVerify_ = VerifyResult{};
     phase_ = Phase::Version;
+    emit jobStarted();
     controller_.startPeek(VersionReadStart, VersionReadEnd);
 }
 

@@ -58,6 +58,8 @@ class FleetStation : public QObject {
     ComPort& port() { return port_; }
 
   signals:
+    // A radio answered and its job (version read, write, verify) begins.
+    void jobStarted();
     // One radio dealt with; the record has been appended to the job log (logError when not).
     void jobDone(const rq810::JobRecord& record, const QString& logError);
     // Repeat mode after a radio was written: the next one may be connected.

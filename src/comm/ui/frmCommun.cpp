@@ -1,6 +1,7 @@
 #include "comm/ui/frmCommun.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QScreen>
@@ -9,14 +10,33 @@
 
 #include "base/convert.h"
 #include "comm/comm_texts.h"
+#include "comm/io/com_port.h"
+#include "comm/io/fleet_station.h"
 #include "comm/radio_info.h"
 #include "comm/transfer_messages.h"
+#include "comm/transfer_sequence.h"
 #include "comm/verify.h"
 #include "ui_frmCommun.h"
+#include "workspace/backups.h"
+#include "workspace/edit_history.h"
+#include "workspace/passes.h"
 #include "workspace/unsaved_edits.h"
 #include "workspace/workspace.h"
 
 namespace rq810 {
+
+namespace text {
+constexpr int WriteEveryRadio = 601;
+constexpr int StopButton = 602;
+constexpr int RepeatCounts = 603;  // %1 written, %2 not written
+constexpr int WaitingForRadio = 604;
+constexpr int WritingRadio = 605;
+constexpr int StoppingAfterRadio = 606;
+constexpr int RepeatStopped = 607;
+constexpr int JobWritten = 608;
+constexpr int JobVerified = 609;
+constexpr int JobLogNotWritten = 610;
+}  // namespace text
 
 namespace {
 
@@ -70,6 +90,7 @@ frmCommun::frmCommun(Workspace& ws, const Services& services, ComPort& port, QWi
       ui_(std::make_unique<Ui::frmCommun>()),
       ws_(ws),
       services_(services),
+      port_(port),
       controller_(ws, port) {
     ui_->setupUi(this);
     tmrLigGrint_.setParent(this);
@@ -93,25 +114,36 @@ frmCommun::frmCommun(Workspace& ws, const Services& services, ComPort& port, QWi
     }
     connect(ui_->chkVerify, &QCheckBox::toggled, this,
             [this](bool on) { ws_.writeSetting(VerifyAfterWriteKey, on ? "1" : "0"); });
+    connect(ui_->chkRepeat, &QCheckBox::toggled, this, [this](bool on) {
+        ws_.writeSetting(WriteEveryRadioKey, on ? "1" : "0");
+        placeFrames(height() > shrunkHeight_);
+    });
     ui_->fraOne->installEventFilter(this);
     Form_Load();
 }
 
 frmCommun::~frmCommun() = default;
 
+bool frmCommun::running() const {
+    return controller_.running() || repeatRunning();
+}
+
+bool frmCommun::repeatRunning() const {
+    return station_ && !station_->idle();
+}
+
 void frmCommun::Form_Load() {
     guard(ws_.log, "frmCommun->Form_Load", [&] {
         ui_->imgGreen->setPixmap(lampPicture());
         ui_->imgGreen->hide();
         ui_->listRtData->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        shrunkHeight_ = ui_->fraOne->geometry().bottom() + 1 + BottomMargin;
         fraTwoHeight_ = ui_->fraTwo->height();
-        grownHeight_ =
-            std::max(ui_->fraTwo->geometry().bottom(), ui_->fraRdWrDat->geometry().bottom()) + 1 +
-            BottomMargin;
-        setFixedSize(width(), shrunkHeight_);
+        fraOneHeight_ = ui_->fraOne->height();
+        fraRdWrDatTop_ = ui_->fraRdWrDat->y();
+        fraTwoTop_ = ui_->fraTwo->y();
         applyTexts();
         loadAddressTexts();
+        placeFrames(false);
     });
 }
 
@@ -121,6 +153,10 @@ void frmCommun::applyTexts() {
     ui_->cmdRead->setText(qs(ws_.SoftFaceText[text::ReadButton]));
     ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::WriteButton]));
     ui_->chkVerify->setText(qs(ws_.SoftFaceText[text::VerifyAfterWrite]));
+    ui_->chkRepeat->setText(qs(ws_.SoftFaceText[text::WriteEveryRadio]));
+    if (repeatRunning()) {
+        ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::StopButton]));
+    }
     if (!ws_.FaceFontName.empty()) {
         for (QWidget* w :
              std::initializer_list<QWidget*>{ui_->fraOne, ui_->cmdRead, ui_->cmdWrite}) {
@@ -142,6 +178,11 @@ void frmCommun::loadAddressTexts() {
     }
     const QSignalBlocker quiet(ui_->chkVerify);
     ui_->chkVerify->setChecked(ws_.setting(VerifyAfterWriteKey, "0", 3) == "1");
+    const QSignalBlocker quietRepeat(ui_->chkRepeat);
+    ui_->chkRepeat->setChecked(ws_.setting(WriteEveryRadioKey, "0", 3) == "1");
+    if (shrunkHeight_ > 0) {
+        placeFrames(height() > shrunkHeight_);
+    }
 }
 
 // The text goes to the settings file as typed; only a hexadecimal one changes the bound.
@@ -186,7 +227,13 @@ void frmCommun::cmdRead_Click() {
 }
 
 void frmCommun::cmdWrite_Click() {
-    begin(ComOperation::Write);
+    if (repeatRunning()) {
+        stopRepeat();
+    } else if (ui_->chkRepeat->isChecked()) {
+        beginRepeat();
+    } else {
+        begin(ComOperation::Write);
+    }
 }
 
 void frmCommun::begin(ComOperation operation) {
@@ -219,6 +266,7 @@ void frmCommun::lockControls(bool running) {
     ui_->cmdWrite->setEnabled(!running && buttonsEnabled_.second);
     ui_->fraRdWrDat->setEnabled(!running);
     ui_->chkVerify->setEnabled(!running);
+    ui_->chkRepeat->setEnabled(!running);
 }
 
 void frmCommun::onImageCollected() {
@@ -308,6 +356,172 @@ void frmCommun::onVerified(TransferOutcome outcome) {
     emit transferFinished(ComOperation::Write, result);
 }
 
+// The image is collected once for the run, so the job log names what the radios get; each write
+// collects again (the editors cannot change meanwhile) and stamps the date as a normal write.
+void frmCommun::beginRepeat() {
+    if (running()) {
+        return;
+    }
+    if (endBeyondMemory(ComOperation::Write, ws_.bounds.readEnd, ws_.bounds.writeEnd)) {
+        services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
+                                ws_.SoftFaceText[text::EndBeyondMemory], MsgIcon::Warning,
+                                MsgButtons::Ok);
+        return;
+    }
+    const std::string device = port_.deviceName(ws_.ComPortNo);
+    if (device.empty()) {
+        // Nothing to watch: the user is told and offered the port dialog as for a normal write.
+        port_.OpenCom();
+        return;
+    }
+    FleetOptions options;
+    if (!guard(ws_.log, "frmCommun->cmdWrite_Click", [&] {
+            ws_.history().commit(ws_);
+            SetConvIicDat(ws_);
+            ws_.history().adopt(ws_);
+            options.imageSha256 = imageSha256(ws_.TempData);
+            options.jobLog = jobLogPath(backupFolder(ws_));
+        })) {
+        return;
+    }
+    options.verify = ui_->chkVerify->isChecked();
+    options.repeat = true;
+    station_ = std::make_unique<FleetStation>(ws_, device, options);
+    TransferController& c = station_->controller();
+    connect(&c, &TransferController::progress, this, &frmCommun::ShowComPercent);
+    connect(&c, &TransferController::tryCount, this, &frmCommun::onTryCount);
+    connect(&c, &TransferController::imageCollected, this, &frmCommun::onImageCollected);
+    connect(&c, &TransferController::traceCleared, ui_->listRtData, &QListWidget::clear);
+    connect(&c, &TransferController::traceLine, this, [this](const QString& line) {
+        ui_->listRtData->addItem(line);
+        ui_->listRtData->setCurrentRow(ui_->listRtData->count() - 1);
+    });
+    connect(station_.get(), &FleetStation::jobStarted, this, &frmCommun::onJobStarted);
+    connect(station_.get(), &FleetStation::jobDone, this, &frmCommun::onJobDone);
+    connect(station_.get(), &FleetStation::readyForNext, this,
+            [this] { showRepeatStatus(text::ConnectNextRadio); });
+    connect(station_.get(), &FleetStation::finished, this, &frmCommun::onRepeatFinished);
+
+    repeatDevice_ = qs(device);
+    closeAfterStop_ = false;
+    ui_->listRadios->clear();
+    lockControls(true);
+    ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::StopButton]));
+    ui_->cmdWrite->setEnabled(true);
+    ui_->prgCommunicate->setValue(0);
+    ui_->lblComStatus->clear();
+    showRepeatStatus(text::WaitingForRadio);
+    station_->start();
+}
+
+// The run ends after the radio being written; a run waiting for a radio ends at once.
+void frmCommun::stopRepeat() {
+    if (!repeatRunning()) {
+        return;
+    }
+    ui_->cmdWrite->setEnabled(false);
+    showRepeatStatus(text::StoppingAfterRadio);
+    station_->stop();
+}
+
+void frmCommun::onJobStarted() {
+    tmrLigGrint_.start();
+    ui_->prgCommunicate->setValue(0);
+    ui_->lblComStatus->clear();
+    showRepeatStatus(text::WritingRadio);
+}
+
+void frmCommun::onJobDone(const JobRecord& record, const QString& logError) {
+    stopLamp();
+    ui_->lblTryCnt->clear();
+    ui_->listRadios->addItem(jobText(record));
+    if (!logError.isEmpty()) {
+        ui_->listRadios->addItem(qs(ws_.SoftFaceText[text::JobLogNotWritten]).arg(logError));
+    }
+    ui_->listRadios->scrollToBottom();
+    // A radio that was not written leaves the line on the watch; a written one says so through
+    // readyForNext right after.
+    showRepeatStatus(repeatState_ == text::StoppingAfterRadio ? repeatState_
+                                                              : text::WaitingForRadio);
+}
+
+void frmCommun::onRepeatFinished() {
+    stopLamp();
+    lockControls(false);
+    ui_->lblTryCnt->clear();
+    ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::WriteButton]));
+    showRepeatStatus(text::RepeatStopped);
+    // The station may not be deleted from within its own signal.
+    station_.release()->deleteLater();
+    emit repeatFinished();
+    if (closeAfterStop_) {
+        closeAfterStop_ = false;
+        QDialog::reject();
+    }
+}
+
+void frmCommun::showRepeatStatus(int stateEntry) {
+    repeatState_ = stateEntry;
+    const int written = station_ ? station_->written() : 0;
+    const int notWritten = station_ ? station_->unsuccessful() : 0;
+    QString state = qs(ws_.SoftFaceText[stateEntry]);
+    if (stateEntry == text::WaitingForRadio || stateEntry == text::WritingRadio) {
+        state = state.arg(repeatDevice_);
+    }
+    const QString status = qs(ws_.SoftFaceText[text::RepeatCounts]).arg(written).arg(notWritten) +
+                           QStringLiteral("  ") + state;
+    // A long device path is shortened in the middle to the line's width; the whole status is in
+    // the tip.
+    QLabel* line = ui_->lblRepeatStatus;
+    line->setToolTip(status);
+    line->setText(
+        line->fontMetrics().elidedText(status, Qt::ElideMiddle, ui_->listRadios->width()));
+}
+
+// One line of the list per radio: when it ended, what came of it and how long it took.
+QString frmCommun::jobText(const JobRecord& record) const {
+    const SoftFaceCatalogue& texts = ws_.SoftFaceText;
+    std::string what;
+    switch (record.result) {
+        case JobResult::Written:
+            switch (record.verify) {
+                case JobVerify::Off:
+                    what = texts[text::JobWritten];
+                    break;
+                case JobVerify::Matched:
+                    what = texts[text::JobVerified];
+                    break;
+                case JobVerify::Differs:
+                    what = verifyDiffersText(texts[text::VerifyDiffers], station_->lastVerify());
+                    break;
+                case JobVerify::NotRead:
+                    what = texts[text::VerifyNotRead];
+                    break;
+            }
+            break;
+        case JobResult::BandRefused:
+            what = texts[text::BandMismatch] + " " +
+                   bandMismatchDetail(texts, station_->controller().radioBand(), ws_.BandIndex);
+            break;
+        case JobResult::PortNotOpened:
+            what = texts[text::PortOpenFailed] + " " +
+                   portOpenDetail(texts, station_->port().lastOpenFailure());
+            break;
+        case JobResult::Failed:
+            what = texts[text::CommFailed];
+            if (station_->controller().blocksStored()) {
+                what += " " + texts[text::WriteLeftMix];
+            }
+            break;
+    }
+    return QStringLiteral("%1:%2:%3  %4 (%5 s)")
+        .arg(record.at.hour, 2, 10, QChar('0'))
+        .arg(record.at.minute, 2, 10, QChar('0'))
+        .arg(record.at.second, 2, 10, QChar('0'))
+        .arg(qs(what))
+        .arg(record.seconds, 0, 'f', 1);
+}
+
 void frmCommun::tmrLigGrint_Timer() {
     guard(ws_.log, "frmCommun->tmrLigGrint_Timer",
           [&] { ui_->imgGreen->setVisible(!ui_->imgGreen->isVisible()); });
@@ -317,8 +531,11 @@ void frmCommun::fraOne_DblClick() {
     if (!ws_.comm.debugMode) {
         return;
     }
-    const bool shown = height() > ui_->fraOne->height() + ui_->fraTwo->height();
-    if (shown) {
+    showDebugPanel(height() <= ui_->fraOne->height() + ui_->fraTwo->height());
+}
+
+void frmCommun::showDebugPanel(bool shown) {
+    if (!shown) {
         setFixedSize(width(), shrunkHeight_);
         return;
     }
@@ -334,6 +551,32 @@ void frmCommun::fraOne_DblClick() {
     if (bottom > available.bottom() + 1) {
         move(x(), std::max(available.top(), y() - (bottom - available.bottom() - 1)));
     }
+}
+
+// The status line and list of radios sit in the progress frame under the check boxes while
+// "Write every radio connected" is ticked; the frames below move down by as much.
+void frmCommun::placeFrames(bool debugShown) {
+    if (fraOneHeight_ == 0) {
+        return;
+    }
+    const bool repeat = ui_->chkRepeat->isChecked();
+    ui_->lblRepeatStatus->setVisible(repeat);
+    ui_->listRadios->setVisible(repeat);
+    int extra = 0;
+    if (repeat) {
+        // An empty status line keeps its row, so the frame does not change when it fills.
+        ui_->lblRepeatStatus->setMinimumHeight(ui_->lblRepeatStatus->fontMetrics().height());
+        ui_->fraOne->layout()->activate();
+        extra = std::max(0, ui_->fraOne->sizeHint().height() - fraOneHeight_);
+    }
+    ui_->fraOne->resize(ui_->fraOne->width(), fraOneHeight_ + extra);
+    ui_->fraRdWrDat->move(ui_->fraRdWrDat->x(), fraRdWrDatTop_ + extra);
+    ui_->fraTwo->move(ui_->fraTwo->x(), fraTwoTop_ + extra);
+    shrunkHeight_ = fraOneHeight_ + extra + ui_->fraOne->y() + BottomMargin;
+    grownHeight_ =
+        std::max(fraTwoTop_ + fraTwoHeight_, fraRdWrDatTop_ + ui_->fraRdWrDat->height()) + extra +
+        BottomMargin;
+    showDebugPanel(debugShown);
 }
 
 bool frmCommun::eventFilter(QObject* watched, QEvent* event) {
@@ -352,9 +595,24 @@ void frmCommun::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+// A close of the window comes here too, through QDialog's close handling.
 void frmCommun::reject() {
-    if (!controller_.running()) {
+    if (repeatRunning()) {
+        closeWhenStopped();
+    } else if (!controller_.running()) {
         QDialog::reject();
+    }
+}
+
+// No radio is left in programming mode: the run stops after the radio being written, and only
+// then the window closes. When the tool is closing the wait happens here, before it goes.
+void frmCommun::closeWhenStopped() {
+    closeAfterStop_ = true;
+    stopRepeat();
+    if (ws_.AppClosing && repeatRunning()) {
+        QEventLoop wait;
+        connect(this, &frmCommun::repeatFinished, &wait, &QEventLoop::quit);
+        wait.exec();
     }
 }
 

@@ -3,6 +3,11 @@
 // lamp while it runs and reports a failed transfer. A hidden debug panel holds the address
 // bounds and the hexadecimal trace. The window is modal; while a transfer runs its buttons and
 // address fields are disabled and it cannot be closed.
+//
+// "Write every radio connected" turns Write into an unattended run over the port in force: each
+// radio that answers is written (and verified when asked), listed in the window and logged in the
+// job log beside the backups, without any message box; Write becomes Stop. Closing the window
+// stops the run first, after the radio being written.
 
 #include <QDialog>
 #include <QTimer>
@@ -12,6 +17,7 @@
 
 #include "base/platform.h"
 #include "comm/io/transfer_controller.h"
+#include "comm/job_log.h"
 
 class QLineEdit;
 
@@ -22,7 +28,11 @@ class frmCommun;
 namespace rq810 {
 
 class ComPort;
+class FleetStation;
 class Workspace;
+
+// Settings key of "Write every radio connected", "1" ticked.
+constexpr const char* WriteEveryRadioKey = "WriteEveryRadio";
 
 class frmCommun : public QDialog {
     Q_OBJECT
@@ -42,7 +52,10 @@ class frmCommun : public QDialog {
     void loadAddressTexts();
 
     void ShowComPercent(int percent);
-    bool running() const { return controller_.running(); }
+    // A transfer, or a run writing every radio connected, is under way.
+    bool running() const;
+    // The run writing every radio connected is under way (it may be waiting for a radio).
+    bool repeatRunning() const;
     TransferController& controller() { return controller_; }
 
   signals:
@@ -51,6 +64,8 @@ class frmCommun : public QDialog {
     void refreshMemoryData();
     // A transfer has ended and the window is idle again.
     void transferFinished(rq810::ComOperation operation, rq810::TransferOutcome outcome);
+    // The run writing every radio connected has stopped and the window is idle again.
+    void repeatFinished();
 
   public slots:
     void reject() override;
@@ -73,12 +88,28 @@ class frmCommun : public QDialog {
     void stopLamp();
     void lockControls(bool running);
     void fraOne_DblClick();
+    void showDebugPanel(bool shown);
+    void placeFrames(bool debugShown);
     void addressChanged(std::size_t index);
+    void beginRepeat();
+    void stopRepeat();
+    void closeWhenStopped();
+    void onJobStarted();
+    void onJobDone(const JobRecord& record, const QString& logError);
+    void onRepeatFinished();
+    void showRepeatStatus(int stateEntry);
+    QString jobText(const JobRecord& record) const;
 
     std::unique_ptr<Ui::frmCommun> ui_;
     Workspace& ws_;
     Services services_;
+    ComPort& port_;
     TransferController controller_;
+    std::unique_ptr<FleetStation> station_;
+    // The device the run watches, and the state its status line shows (a catalogue entry).
+    QString repeatDevice_;
+    int repeatState_ = 0;
+    bool closeAfterStop_ = false;
     QTimer tmrLigGrint_;
     // The image as written, kept for the comparison of "Verify after write".
     MemoryImage written_;
@@ -87,6 +118,11 @@ class frmCommun : public QDialog {
     int shrunkHeight_ = 0;
     int grownHeight_ = 0;
     int fraTwoHeight_ = 0;
+    // The designed height of fraOne and places of the frames below it, which move down while
+    // the list of radios is shown.
+    int fraOneHeight_ = 0;
+    int fraRdWrDatTop_ = 0;
+    int fraTwoTop_ = 0;
 };
 
 }  // namespace rq810

@@ -1,0 +1,298 @@
+// "Write every radio connected" in the read/write window, against simulated radios that come and
+// go on one stable device path (the simulator's link), as radios on one programming cable do.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "comm/band.h"
+#include "comm/comm_texts.h"
+#include "comm/io/com_port.h"
+#include "comm/io/fleet_station.h"
+#include "comm/job_log.h"
+#include "comm/ui/frmCommun.h"
+#include "support/sim_radio.h"
+#include "support/test_support.h"
+#include "text/soft_face.h"
+#include "workspace/backups.h"
+#include "workspace/passes.h"
+
+namespace rq810 {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::SimRadio;
+
+const std::string SimVersion = "V1.6 --- 2024.05.20";
+// Unanswered probes for 3 s make the next radio a new one; the probe that finds it comes up to a
+// second later.
+constexpr auto Away = 5000ms;
+
+std::string dataOfBand0() {
+    std::string b(0x2000, '\0');
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        b[i] = static_cast<char>((i * 5 + 1) & 0xFF);
+    }
+    b[addr::BandMarker] = static_cast<char>(bandByte(0));
+    return b;
+}
+
+void load(Workspace& ws, const std::string& bytes) {
+    ws.TempData.copyIn(0, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    SoftDisplay(ws);
+}
+
+// The hash the log names: the opened data as the editors give it back, before the date stamp.
+std::string collectedSha(const std::string& bytes) {
+    test::TestBench b;
+    b.ws.LanguageCode = 3;
+    LoadSoftFaceText(b.ws.SoftFaceText, b.ws.LanguageCode);
+    load(b.ws, bytes);
+    SetConvIicDat(b.ws);
+    return imageSha256(b.ws.TempData);
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, separator);) {
+        out.push_back(part);
+    }
+    return out;
+}
+
+// Runs the event loop until done() holds or the limit passes.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 40s) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limit.count()) {
+            return false;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+void pause(std::chrono::milliseconds length) {
+    waitUntil([] { return false; }, length);
+}
+
+// A tool whose COM1 is the link the simulated radios appear at, with "Write every radio
+// connected" and "Verify after write" ticked.
+struct Tool {
+    Tool()
+        : bench("[Setting]\nFirRun=0\nLanguage=3\n[Ports]\nCOM1=" + link() + "\n"),
+          port((prepare(), bench.ws)),
+          window(bench.ws, bench.services(), port) {
+        bench.ws.ComPortNo = 1;
+        port.setPortDialog([this] { ++portDialogs; });
+        QObject::connect(&window, &frmCommun::repeatFinished, [this] { ++finishedRuns; });
+        load(bench.ws, dataOfBand0());
+        window.setWriteMode();
+        child<QCheckBox>("chkVerify")->setChecked(true);
+        child<QCheckBox>("chkRepeat")->setChecked(true);
+    }
+    void prepare() {
+        bench.ws.LanguageCode = 3;
+        LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
+    }
+    std::string link() const { return (linkDir.path() / "radio-link").string(); }
+
+    template <class T>
+    T* child(const char* name) {
+        return window.findChild<T*>(name);
+    }
+    QPushButton* write() { return child<QPushButton>("cmdWrite"); }
+    // The whole status line; the label shortens a long one to its width.
+    std::string status() { return child<QLabel>("lblRepeatStatus")->toolTip().toStdString(); }
+    int radiosListed() { return child<QListWidget>("listRadios")->count(); }
+    std::string listed(int row) {
+        return child<QListWidget>("listRadios")->item(row)->text().toStdString();
+    }
+    bool waitForRadios(int count) {
+        return waitUntil([&] { return radiosListed() >= count; });
+    }
+    fs::path jobLog() const { return jobLogPath(backupFolder(bench.ws)); }
+    std::vector<std::vector<std::string>> jobLines() const {
+        if (!fs::exists(jobLog())) {
+            return {};
+        }
+        std::vector<std::string> lines = split(test::readFile(jobLog()), '\n');
+        EXPECT_EQ(lines.front() + "\n", jobLogHeader());
+        std::vector<std::vector<std::string>> out;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            out.push_back(split(lines[i], ','));
+        }
+        return out;
+    }
+    std::string writeBackup() const {
+        return test::readFile(backupFolder(bench.ws) /
+                              backupFileName(BackupKind::Write, bench.clock.now()));
+    }
+
+    test::TempDir linkDir;
+    test::TestBench bench;
+    ComPort port;
+    frmCommun window;
+    int portDialogs = 0;
+    int finishedRuns = 0;
+};
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(frmCommunRepeat, WritesEveryRadioConnectedInTurnWithoutAMessageBox) {
+    Tool t;
+    EXPECT_EQ(t.bench.ws.setting(WriteEveryRadioKey, "", 3), "1") << "the mode is remembered";
+    t.write()->click();
+    ASSERT_TRUE(t.window.repeatRunning());
+    EXPECT_EQ(t.write()->text(), "&Stop");
+    EXPECT_TRUE(t.write()->isEnabled());
+    for (const char* name : {"cmdRead", "chkVerify", "chkRepeat", "fraRdWrDat"}) {
+        EXPECT_FALSE(t.window.findChild<QWidget*>(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(contains(t.status(), "waiting for a radio on " + t.link())) << t.status();
+
+    // Nobody on the line yet: probes only, nothing listed or logged.
+    pause(2500ms);
+    EXPECT_EQ(t.radiosListed(), 0);
+    EXPECT_FALSE(fs::exists(t.jobLog()));
+
+    const fs::path dir = t.bench.dir.path();
+    {
+        SimRadio first({"--link", QString::fromStdString(t.link()), "--save",
+                        QString::fromStdString((dir / "first.dat").string())});
+        ASSERT_TRUE(t.waitForRadios(1));
+        EXPECT_TRUE(contains(t.listed(0), "written, verified (")) << t.listed(0);
+        EXPECT_EQ(t.status(), "Written: 1, not written: 0  done: connect the next radio");
+        // Left on the cable: not written again.
+        pause(2500ms);
+    }
+    pause(Away);
+    {
+        SimRadio otherBand({"--link", QString::fromStdString(t.link()), "--band", "2"});
+        ASSERT_TRUE(t.waitForRadios(2));
+        EXPECT_TRUE(contains(t.listed(1), "Frequency range is not right! radio: 400-479.995 MHz"))
+            << t.listed(1);
+        EXPECT_TRUE(contains(t.status(), "Written: 1, not written: 1  waiting for a radio"))
+            << t.status();
+        EXPECT_TRUE(t.window.repeatRunning()) << "a refused radio does not end the run";
+    }
+    pause(Away);
+    SimRadio last({"--link", QString::fromStdString(t.link()), "--save",
+                   QString::fromStdString((dir / "last.dat").string())});
+    ASSERT_TRUE(t.waitForRadios(3));
+    pause(2500ms);
+    EXPECT_EQ(t.radiosListed(), 3);
+
+    // Stopped while the last radio stays on the cable and the line is only probed.
+    t.write()->click();
+    ASSERT_TRUE(waitUntil([&] { return t.finishedRuns == 1; }));
+    EXPECT_FALSE(t.window.running());
+    EXPECT_EQ(t.write()->text(), "&Write");
+    EXPECT_TRUE(t.write()->isEnabled());
+    EXPECT_TRUE(t.child<QCheckBox>("chkRepeat")->isEnabled());
+    EXPECT_EQ(t.status(), "Written: 2, not written: 1  stopped");
+    last.stop();
+
+    const auto log = t.jobLines();
+    ASSERT_EQ(log.size(), 3u);
+    const std::vector<std::vector<std::string>> expected = {
+        {"5A", "written", "matched"}, {"A5", "band refused", "off"}, {"5A", "written", "matched"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(log[i].size(), 8u) << i;
+        EXPECT_EQ(log[i][1], t.link()) << i;
+        EXPECT_EQ(log[i][2], expected[i][0]) << i;
+        EXPECT_EQ(log[i][3], SimVersion) << i;
+        EXPECT_EQ(log[i][4], expected[i][1]) << i;
+        EXPECT_EQ(log[i][5], expected[i][2]) << i;
+        EXPECT_EQ(log[i][7], collectedSha(dataOfBand0())) << i;
+    }
+    const std::string sent = t.writeBackup();
+    EXPECT_EQ(test::readFile(dir / "first.dat"), sent);
+    EXPECT_EQ(test::readFile(dir / "last.dat"), sent);
+    EXPECT_TRUE(t.bench.messages.shown.empty()) << t.bench.messages.shown.front().text;
+    EXPECT_EQ(t.portDialogs, 0);
+}
+
+// Closing the window in the middle of a radio's write lets that radio finish, so it is not left in
+// programming mode, and only then hides the window. When the whole tool is closing, the close
+// itself waits for it.
+TEST(frmCommunRepeat, ClosingTheWindowFinishesTheRadioBeingWrittenFirst) {
+    for (const bool toolClosing : {false, true}) {
+        SCOPED_TRACE(toolClosing ? "the tool closing" : "the window closed");
+        Tool t;
+        t.child<QCheckBox>("chkVerify")->setChecked(false);
+        t.window.show();
+        t.write()->click();
+        SimRadio paced({"--link", QString::fromStdString(t.link()), "--pace"});
+        ASSERT_TRUE(waitUntil([&] { return contains(t.status(), "writing the radio on"); }));
+        pause(1000ms);
+        t.bench.ws.AppClosing = toolClosing;
+        t.window.close();
+        if (toolClosing) {
+            EXPECT_EQ(t.finishedRuns, 1) << "the close returns once the run has ended";
+        } else {
+            EXPECT_TRUE(t.window.isVisible()) << "the radio being written is finished first";
+            EXPECT_TRUE(contains(t.status(), "stopping after this radio")) << t.status();
+            EXPECT_FALSE(t.write()->isEnabled());
+            ASSERT_TRUE(waitUntil([&] { return t.finishedRuns == 1; }));
+        }
+        EXPECT_FALSE(t.window.isVisible());
+        ASSERT_EQ(t.radiosListed(), 1);
+        EXPECT_TRUE(contains(t.listed(0), "written (")) << t.listed(0);
+        const auto log = t.jobLines();
+        ASSERT_EQ(log.size(), 1u);
+        ASSERT_EQ(log[0].size(), 8u);
+        EXPECT_EQ(log[0][4], "written");
+        EXPECT_EQ(log[0][5], "off");
+        EXPECT_TRUE(t.bench.messages.shown.empty());
+    }
+}
+
+// A job log that cannot be appended to does not stop the run; the list says so under the radio.
+TEST(frmCommunRepeat, AJobLogThatCannotBeWrittenIsToldInTheList) {
+    Tool t;
+    fs::create_directories(t.jobLog());
+    t.write()->click();
+    SimRadio radio({"--link", QString::fromStdString(t.link())});
+    ASSERT_TRUE(t.waitForRadios(2));
+    EXPECT_TRUE(contains(t.listed(0), "written, verified (")) << t.listed(0);
+    EXPECT_TRUE(contains(t.listed(1), "The job log could not be written: " + t.jobLog().string()))
+        << t.listed(1);
+    EXPECT_TRUE(t.window.repeatRunning());
+    t.write()->click();
+    ASSERT_TRUE(waitUntil([&] { return t.finishedRuns == 1; }));
+    EXPECT_TRUE(t.bench.messages.shown.empty());
+}
+
+// A write range beyond the radio's memory would fail on every radio: the run does not start.
+TEST(frmCommunRepeat, AWriteRangeBeyondTheMemoryStartsNoRun) {
+    Tool t;
+    t.bench.ws.bounds.writeEnd = 0x2000;
+    t.write()->click();
+    EXPECT_FALSE(t.window.running());
+    EXPECT_EQ(t.write()->text(), "&Write");
+    ASSERT_EQ(t.bench.messages.shown.size(), 1u);
+    EXPECT_EQ(t.bench.messages.shown[0].text, t.bench.ws.SoftFaceText[text::EndBeyondMemory]);
+    EXPECT_FALSE(fs::exists(t.jobLog()));
+}
+
+}  // namespace
+}  // namespace rq810
