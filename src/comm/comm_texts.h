@@ -16,7 +16,7 @@ constexpr int CancelButton = 64;
 constexpr int RxFailed = 175;
 }  // namespace text
 
-// Entries the catalogue serves (ws.SoftFaceText).
+// Entries the catalogue serves (SoftFaceText).
 namespace text {
 constexpr int CommFailed = 79;
 constexpr int ReadButton = 100;
