@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/face_cases.h"
 #include "support/test_support.h"
 #include "workspace/workspace.h"
 
@@ -24,11 +25,8 @@ TEST(ChMemFaceText, FillsTheLanguageInForce) {
         test::TestBench bench;
         bench.ws.LanguageCode = language;
         InitChMemFaceSeq(bench.ws.chMem, bench.ws.LanguageCode, bench.ws.log);
-        for (const FaceCase& c : Samples) {
-            EXPECT_EQ(bench.ws.chMem.ChMemFaceText.at(c.entry),
-                      language == lang::SimplifiedChinese ? c.chinese : c.english)
-                << "language " << language << " entry " << c.entry;
-        }
+        EXPECT_EQ(test::faceSampleMismatches(bench.ws.chMem.ChMemFaceText, language, Samples), "")
+            << "language " << language;
         EXPECT_EQ(test::entriesWithText(bench.ws.chMem.ChMemFaceText), 47);
         for (int entry : {0, 8, 10, 21, 25, 99}) {
             EXPECT_TRUE(bench.ws.chMem.ChMemFaceText.at(entry).empty()) << entry;

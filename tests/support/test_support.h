@@ -61,22 +61,6 @@ std::vector<std::string> noticeBodies(const ErrorLog& log);
 // window and procedure ("frmDtmf->InitDtmfOpt").
 std::string rangeNoticeLine(const std::string& where, const std::string& name);
 
-// A sample of a per-window text table: the entry and its two texts.
-struct FaceCase {
-    int entry;
-    const char* english;
-    const char* chinese;
-};
-
-template <class Table>
-int entriesWithText(const Table& table) {
-    int count = 0;
-    for (const std::string& text : table) {
-        count += text.empty() ? 0 : 1;
-    }
-    return count;
-}
-
 // A workspace whose settings file lives in its own temporary folder.
 struct TestBench {
     TestBench();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/face_cases.h"
 #include "support/test_support.h"
 #include "workspace/workspace.h"
 
@@ -24,11 +25,8 @@ TEST(SysSetFaceText, FillsTheLanguageInForce) {
         test::TestBench bench;
         bench.ws.LanguageCode = language;
         InitSysSetFaceSeq(bench.ws.sysset, bench.ws.LanguageCode, bench.ws.log);
-        for (const FaceCase& c : Samples) {
-            EXPECT_EQ(bench.ws.sysset.SysSetFaceText.at(c.entry),
-                      language == lang::SimplifiedChinese ? c.chinese : c.english)
-                << "language " << language << " entry " << c.entry;
-        }
+        EXPECT_EQ(test::faceSampleMismatches(bench.ws.sysset.SysSetFaceText, language, Samples), "")
+            << "language " << language;
     }
 }
 
