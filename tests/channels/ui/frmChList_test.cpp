@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "app/builtin_settings.h"
 #include "channels/ch_mem.h"
@@ -133,6 +134,37 @@ TEST(ChListPreview, SpeaksTheInterfaceLanguage) {
         EXPECT_EQ(preview.findChild<QPushButton*>("cmdCancel")->text(), "取消");
         EXPECT_EQ(items(preview).value(0),
                   "第 2 行: rx_mhz: “145.1234”存为“145.11250”（步进 12.5 kHz）");
+    });
+}
+
+// A community file carries one group: it goes into the group the preview's choice names, and
+// our own layout (which names its groups) offers no choice.
+TEST(ChListPreview, ACommunityFileGoesIntoTheChosenGroup) {
+    const std::string community =
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+        "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n"
+        "3,RIGHT,146.525000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,\n";
+    for (const int group : {0, 1}) {
+        ListBench b;
+        const ChTable before = b.ws.chMem.ChInfo;
+        ASSERT_TRUE(b.import(community, "cmdApply", [group](frmChList& preview) {
+            auto* right = preview.findChild<QRadioButton*>("optImportGrp_1");
+            EXPECT_TRUE(right->isVisible());
+            EXPECT_EQ(right->text(), "Right Channel");
+            if (group == 1) {
+                right->click();
+            }
+            EXPECT_EQ(preview.findChild<QLabel*>("lblSummary")->text(),
+                      "Channels that will change: 1");
+        }));
+        const auto index = [](int g) { return static_cast<std::size_t>(recordIndexOf(g, 2)); };
+        EXPECT_EQ(b.ws.chMem.ChInfo[index(group)].rxFrequency(), 14652500u) << group;
+        EXPECT_EQ(b.ws.chMem.ChInfo[index(1 - group)], before[index(1 - group)]) << group;
+    }
+    ListBench b;
+    b.import(Header + ChangedRow, "cmdCancel", [](frmChList& preview) {
+        EXPECT_FALSE(preview.findChild<QRadioButton*>("optImportGrp_0")->isVisible());
+        EXPECT_FALSE(preview.findChild<QRadioButton*>("optImportGrp_1")->isVisible());
     });
 }
 
