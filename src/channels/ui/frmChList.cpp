@@ -6,8 +6,8 @@
 #include <array>
 
 #include "app/safe_file.h"
-#include "channels/ch_mem_face.h"
 #include "app/ui/qt_platform.h"
+#include "channels/ch_mem_face.h"
 #include "diag/errors.h"
 #include "image/edit_history.h"
 #include "image/workspace.h"
@@ -28,6 +28,9 @@ std::string filterText(const Workspace& ws) {
     return ws.SoftFaceText[csvtext::NativeFilter] + "|*.csv|" +
            ws.SoftFaceText[csvtext::CommunityFilter] + "|*.csv";
 }
+
+// The export's filters: our layout, the community layout of the left group, of the right group.
+enum ExportFilter { NativeExport, CommunityLeftExport, CommunityRightExport };
 
 // A menu text without its accelerator and dots, as a window title.
 QString titleOf(const std::string& menuText) {
@@ -139,14 +142,17 @@ std::pair<std::string, int> QtChListSaveDialog::saveFileNameAndFilter(
 
 void exportChannelList(Workspace& ws, ChListSaveDialog& dialog) {
     FileDialogRequest request;
-    request.filter = filterText(ws);
+    request.filter =
+        filterText(ws) + "|" + ws.SoftFaceText[csvtext::CommunityRightFilter] + "|*.csv";
     request.defaultSuffix = "csv";
     const auto [path, filter] = dialog.saveFileNameAndFilter(request);
     if (path.empty()) {
         return;
     }
-    const ChCsvFormat format = filter == 1 ? ChCsvFormat::Community : ChCsvFormat::Native;
-    const std::string text = exportChannels(ws.chMem.ChInfo, format);
+    const ChCsvFormat format =
+        filter == NativeExport ? ChCsvFormat::Native : ChCsvFormat::Community;
+    const std::string text =
+        exportChannels(ws.chMem.ChInfo, format, false, filter == CommunityRightExport ? 1 : 0);
     if (const std::error_code ec = saveFileSafely(path, text)) {
         raiseFileError(path, ec);
     }

@@ -171,13 +171,22 @@ TEST(ChListPreview, ACommunityFileGoesIntoTheChosenGroup) {
 TEST(ChListPreview, ExportWritesTheLayoutOfTheChosenFilter) {
     ListBench b;
     ScriptedSave save;
-    for (int filter : {0, 1}) {
+    auto& left = b.ws.chMem.ChInfo[static_cast<std::size_t>(recordIndexOf(0, 4))];
+    auto& right = b.ws.chMem.ChInfo[static_cast<std::size_t>(recordIndexOf(1, 4))];
+    left.setClosed(true);
+    right.setRxFrequency(14652500);
+    right.setClosed(false);
+    for (int filter : {0, 1, 2}) {
         save.filter = filter;
         save.path = (b.dir / ("out" + std::to_string(filter) + ".csv")).string();
         exportChannelList(b.ws, save);
         const std::string text = test::readFile(save.path);
         EXPECT_EQ(text.substr(0, 9), filter == 0 ? "group,pos" : "Location,");
-        EXPECT_EQ(save.requests.back().filter, "Channel list|*.csv|Community CSV (CHIRP)|*.csv");
+        // Only the right group's export has its channel 04 (Location 5).
+        EXPECT_EQ(text.find("\n5,") != std::string::npos, filter == 2) << text;
+        EXPECT_EQ(save.requests.back().filter,
+                  "Channel list|*.csv|Community CSV (CHIRP)|*.csv|Community CSV (CHIRP), right "
+                  "channels|*.csv");
     }
 }
 
