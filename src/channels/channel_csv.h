@@ -55,6 +55,7 @@ constexpr int NativeFilter = 566;
 constexpr int CommunityFilter = 567;
 constexpr int HasErrors = 568;
 constexpr int WillChange = 569;
+constexpr int CommunityRightFilter = 630;
 }  // namespace csvtext
 
 struct CsvIssue {

@@ -218,9 +218,16 @@ std::string outcomeMessage(TransferOutcome outcome, TransferController& controll
     return {};
 }
 
-void run(Station& s, ComOperation operation, const char* what) {
+// A read, a write, or the read-back of what was written (no backup, the image untouched).
+enum class Pass { Read, Write, Verify };
+
+void run(Station& s, Pass pass) {
+    const char* what = pass == Pass::Read ? "read" : pass == Pass::Write ? "write" : "verify";
     s.console.begin(what);
-    const TransferOutcome outcome = runTransfer(s.controller, operation);
+    const TransferOutcome outcome =
+        pass == Pass::Verify ? runVerify(s.controller)
+                             : runTransfer(s.controller, pass == Pass::Read ? ComOperation::Read
+                                                                            : ComOperation::Write);
     s.console.endBar();
     if (outcome != TransferOutcome::Succeeded) {
         throw Failure(outcomeMessage(outcome, s.controller, s.port, s.ws, what));
@@ -379,7 +386,7 @@ int runRead(std::vector<std::string> args) {
     }
     EventLoop loop;
     Station station(ws, devs.front(), trace);
-    run(station, ComOperation::Read, "read");
+    run(station, Pass::Read);
     saveImage(*out, station.controller.imageRead());
     warnAboutBackups(ws, "read");
     return 0;
@@ -589,14 +596,11 @@ int runWrite(std::vector<std::string> args) {
     }
     EventLoop loop;
     Station station(ws, devs.front(), trace);
-    run(station, ComOperation::Write, "write");
+    run(station, Pass::Write);
     if (verify) {
-        const MemoryImage written = ws.TempData;
-        const Range checked{ws.bounds.writeStart, ws.bounds.writeEnd};
-        ws.bounds.readStart = checked.start;
-        ws.bounds.readEnd = checked.end;
-        run(station, ComOperation::Read, "verify");
-        verifyRange(written, station.controller.imageRead(), checked);
+        run(station, Pass::Verify);
+        verifyRange(ws.TempData, station.controller.imageRead(),
+                    {ws.bounds.writeStart, ws.bounds.writeEnd});
     }
     warnAboutBackups(ws, "write");
     return 0;

@@ -311,6 +311,8 @@ constexpr SoftFaceRow Rows[] = {
     {608, "written", "已写入"},
     {609, "written, verified", "已写入，校验一致"},
     {610, "The job log could not be written: %1", "作业记录无法写入：%1"},
+    // 630-639: channel lists, continued
+    {630, "Community CSV (CHIRP), right channels", "通用 CSV (CHIRP)，右信道"},
 };
 
 }  // namespace

@@ -151,6 +151,8 @@ TEST(CliWrite, WritesStampsVerifiesAndCatchesACorruptedMemory) {
         EXPECT_NE(sent.substr(addr::LastWriteYear, 3), file.substr(addr::LastWriteYear, 3));
         EXPECT_TRUE(test::readFile(cli.path("new.dat")) == file)
             << "the file itself is not stamped";
+        EXPECT_TRUE(backupsStarting(backups, "read-").empty())
+            << "the verify's read-back is no read of the radio";
     }
     {
         SimProcess sim({"--image", cli.path("radio.dat"), "--save", cli.path("saved.dat")});

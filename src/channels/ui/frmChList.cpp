@@ -1,11 +1,14 @@
 #include "channels/ui/frmChList.h"
 
 #include <QFileDialog>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <array>
 
 #include "app/ui/qt_platform.h"
 #include "base/errors.h"
 #include "base/safe_file.h"
+#include "channels/ch_mem_face.h"
 #include "ui_frmChList.h"
 #include "workspace/edit_history.h"
 #include "workspace/workspace.h"
@@ -18,10 +21,16 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// The channel editor's captions of the left and right group.
+constexpr int GroupFace = 70;
+
 std::string filterText(const Workspace& ws) {
     return ws.SoftFaceText[csvtext::NativeFilter] + "|*.csv|" +
            ws.SoftFaceText[csvtext::CommunityFilter] + "|*.csv";
 }
+
+// The export's filters: our layout, the community layout of the left group, of the right group.
+enum ExportFilter { NativeExport, CommunityLeftExport, CommunityRightExport };
 
 // A menu text without its accelerator and dots, as a window title.
 QString titleOf(const std::string& menuText) {
@@ -32,27 +41,47 @@ QString titleOf(const std::string& menuText) {
 
 }  // namespace
 
-frmChList::frmChList(const Workspace& ws, const ChImportResult& result, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::frmChList>()) {
+frmChList::frmChList(const Workspace& ws, ImportRun run, QWidget* parent)
+    : QDialog(parent), ws_(ws), run_(std::move(run)), ui_(std::make_unique<Ui::frmChList>()) {
     ui_->setupUi(this);
     const SoftFaceCatalogue& texts = ws.SoftFaceText;
     setWindowTitle(titleOf(texts[csvtext::ImportMenu]));
-    QString summary = result.ok() ? qs(texts[csvtext::WillChange])
-                                        .replace(QStringLiteral("%1"),
-                                                 QString::number(result.changedRecords.size()))
-                                  : qs(texts[csvtext::HasErrors]);
-    ui_->lblSummary->setText(summary);
-    for (const CsvIssue& issue : result.issues) {
+    ui_->cmdApply->setText(qs(texts[csvtext::Apply]));
+    ui_->cmdCancel->setText(qs(texts[64]));
+    connect(ui_->cmdApply, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    const std::array<QRadioButton*, 2> groups{ui_->optImportGrp_0, ui_->optImportGrp_1};
+    for (int k = 0; k < static_cast<int>(groups.size()); ++k) {
+        groups[k]->setText(qs(ws.chMem.ChMemFaceText.at(static_cast<std::size_t>(GroupFace + k))));
+        connect(groups[k], &QRadioButton::toggled, this, [this, k](bool on) {
+            if (on) {
+                showImport(run_(k));
+            }
+        });
+    }
+    showImport(run_(0));
+    const bool oneGroup = result_.format == ChCsvFormat::Community;
+    for (QRadioButton* group : groups) {
+        group->setVisible(oneGroup);
+    }
+}
+
+void frmChList::showImport(ChImportResult result) {
+    result_ = std::move(result);
+    const SoftFaceCatalogue& texts = ws_.SoftFaceText;
+    ui_->lblSummary->setText(
+        result_.ok()
+            ? qs(texts[csvtext::WillChange])
+                  .replace(QStringLiteral("%1"), QString::number(result_.changedRecords.size()))
+            : qs(texts[csvtext::HasErrors]));
+    ui_->listIssues->clear();
+    for (const CsvIssue& issue : result_.issues) {
         auto* item = new QListWidgetItem(qs(describeIssue(issue, texts)), ui_->listIssues);
         if (issue.error) {
             item->setForeground(Qt::red);
         }
     }
-    ui_->cmdApply->setText(qs(texts[csvtext::Apply]));
-    ui_->cmdApply->setEnabled(result.ok() && !result.changedRecords.empty());
-    ui_->cmdCancel->setText(qs(texts[64]));
-    connect(ui_->cmdApply, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ui_->cmdApply->setEnabled(result_.ok() && !result_.changedRecords.empty());
 }
 
 frmChList::~frmChList() = default;
@@ -72,13 +101,21 @@ bool importChannelList(Workspace& ws, Services& services, QWidget* parent,
     const ChMemState& ch = ws.chMem;
     const ChImportInput input{ch.ChInfo,   ch.ChInfo,   ch.DefChInfo,
                               ch.RxFreMin, ch.RxFreMax, ws.BandIndex};
-    const ChImportResult result = importChannels(text, input, {});
-    frmChList preview(ws, result, parent);
+    // The group captions come from the channel window's texts, which may not be loaded yet.
+    InitChMemFaceSeq(ws.chMem, ws.LanguageCode, ws.log);
+    frmChList preview(
+        ws,
+        [&](int group) {
+            ChImportOptions options;
+            options.group = group;
+            return importChannels(text, input, options);
+        },
+        parent);
     const bool apply = decide ? decide(preview) : preview.exec() == QDialog::Accepted;
-    if (!apply || !result.ok()) {
+    if (!apply || !preview.importResult().ok()) {
         return false;
     }
-    applyChannelImport(ws, result.table);
+    applyChannelImport(ws, preview.importResult().table);
     return true;
 }
 
@@ -105,14 +142,17 @@ std::pair<std::string, int> QtChListSaveDialog::saveFileNameAndFilter(
 
 void exportChannelList(Workspace& ws, ChListSaveDialog& dialog) {
     FileDialogRequest request;
-    request.filter = filterText(ws);
+    request.filter =
+        filterText(ws) + "|" + ws.SoftFaceText[csvtext::CommunityRightFilter] + "|*.csv";
     request.defaultSuffix = "csv";
     const auto [path, filter] = dialog.saveFileNameAndFilter(request);
     if (path.empty()) {
         return;
     }
-    const ChCsvFormat format = filter == 1 ? ChCsvFormat::Community : ChCsvFormat::Native;
-    const std::string text = exportChannels(ws.chMem.ChInfo, format);
+    const ChCsvFormat format =
+        filter == NativeExport ? ChCsvFormat::Native : ChCsvFormat::Community;
+    const std::string text =
+        exportChannels(ws.chMem.ChInfo, format, false, filter == CommunityRightExport ? 1 : 0);
     if (const std::error_code ec = saveFileSafely(path, text)) {
         raiseFileError(path, ec);
     }

@@ -22,11 +22,23 @@ class Workspace;
 class frmChList : public QDialog {
     Q_OBJECT
   public:
-    // Lists the result's issues in the interface language; Apply only when nothing was refused.
-    frmChList(const Workspace& ws, const ChImportResult& result, QWidget* parent = nullptr);
+    // The import of the file into a group (0 left, 1 right).
+    using ImportRun = std::function<ChImportResult(int group)>;
+    // Lists the issues of the import in the interface language; Apply only when nothing was
+    // refused. A file in the community layout carries one group: the user picks which one it
+    // goes to, and the import runs again.
+    frmChList(const Workspace& ws, ImportRun run, QWidget* parent = nullptr);
     ~frmChList() override;
 
+    // The import as last shown.
+    const ChImportResult& importResult() const { return result_; }
+
   private:
+    void showImport(ChImportResult result);
+
+    const Workspace& ws_;
+    ImportRun run_;
+    ChImportResult result_;
     std::unique_ptr<Ui::frmChList> ui_;
 };
 

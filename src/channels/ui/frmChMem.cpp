@@ -257,6 +257,7 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
         if (row >= 0 && std::find(selected.begin(), selected.end(), row) == selected.end()) {
             vsfgGridCh_Click(row);
         }
+        enableGridMenu();
         gridMenu_->popup(ui_->vsfgGridCh->viewport()->mapToGlobal(at));
     });
     for (int k = 0; k < static_cast<int>(optChMemGrp_.size()); ++k) {
@@ -888,6 +889,20 @@ void frmChMem::buildGridMenu() {
     QAction* byName = sort->addAction(qs(face(face::MemoryName)));
     byName->setObjectName("mnuGridSortName");
     connect(byName, &QAction::triggered, this, [this] { sortRows(true); });
+}
+
+// A move or an insert the table would refuse here is shown disabled; an insert refused for an
+// occupied channel 99 stays enabled, so the user hears why.
+void frmChMem::enableGridMenu() {
+    const std::vector<int> positions = selectedPositions();
+    for (const auto& [name, step] : {std::pair{"mnuGridMoveUp", -1}, {"mnuGridMoveDown", 1}}) {
+        ChTable probe = ws_.chMem.ChInfo;
+        gridMenu_->findChild<QAction*>(name)->setEnabled(
+            moveChannels(probe, group(), positions, step));
+    }
+    ChTable probe = ws_.chMem.ChInfo;
+    gridMenu_->findChild<QAction*>("mnuGridInsert")
+        ->setEnabled(insertChannel(probe, group(), position()) != ChInsertResult::NotMemory);
 }
 
 bool frmChMem::gridKey(QKeyEvent* event, bool perform) {

@@ -117,6 +117,7 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     void txtMemName_LostFocus();
 
     void buildGridMenu();
+    void enableGridMenu();
     bool gridKey(QKeyEvent* event, bool perform);
     // Runs one grid operation as one undo step and refills the windows.
     void gridOperation(const char* label, const std::function<void()>& operation);

@@ -362,7 +362,9 @@ void TransferController::endLater(TransferOutcome outcome) {
     QTimer::singleShot(0, this, [this, outcome] { end(outcome); });
 }
 
-TransferOutcome runTransfer(TransferController& controller, ComOperation operation) {
+namespace {
+
+TransferOutcome runToEnd(TransferController& controller, const std::function<bool()>& start) {
     QEventLoop loop;
     TransferOutcome outcome = TransferOutcome::Failed;
     const QMetaObject::Connection done =
@@ -370,11 +372,21 @@ TransferOutcome runTransfer(TransferController& controller, ComOperation operati
             outcome = o;
             loop.quit();
         });
-    if (controller.start(operation)) {
+    if (start()) {
         loop.exec();
     }
     QObject::disconnect(done);
     return outcome;
+}
+
+}  // namespace
+
+TransferOutcome runTransfer(TransferController& controller, ComOperation operation) {
+    return runToEnd(controller, [&] { return controller.start(operation); });
+}
+
+TransferOutcome runVerify(TransferController& controller) {
+    return runToEnd(controller, [&] { return controller.startVerify(); });
 }
 
 }  // namespace rq810

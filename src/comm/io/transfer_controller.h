@@ -129,5 +129,7 @@ class TransferController : public QObject {
 // Runs a read or write to its end in a local event loop, for callers without one of their own
 // such as the command line.
 TransferOutcome runTransfer(TransferController& controller, ComOperation operation);
+// The same for startVerify(): the write range read back into imageRead() only.
+TransferOutcome runVerify(TransferController& controller);
 
 }  // namespace rq810

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "base/builtin_settings.h"
 #include "channels/ch_mem.h"
@@ -136,16 +137,56 @@ TEST(ChListPreview, SpeaksTheInterfaceLanguage) {
     });
 }
 
+// A community file carries one group: it goes into the group the preview's choice names, and
+// our own layout (which names its groups) offers no choice.
+TEST(ChListPreview, ACommunityFileGoesIntoTheChosenGroup) {
+    const std::string community =
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+        "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n"
+        "3,RIGHT,146.525000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,\n";
+    for (const int group : {0, 1}) {
+        ListBench b;
+        const ChTable before = b.ws.chMem.ChInfo;
+        ASSERT_TRUE(b.import(community, "cmdApply", [group](frmChList& preview) {
+            auto* right = preview.findChild<QRadioButton*>("optImportGrp_1");
+            EXPECT_TRUE(right->isVisible());
+            EXPECT_EQ(right->text(), "Right Channel");
+            if (group == 1) {
+                right->click();
+            }
+            EXPECT_EQ(preview.findChild<QLabel*>("lblSummary")->text(),
+                      "Channels that will change: 1");
+        }));
+        const auto index = [](int g) { return static_cast<std::size_t>(recordIndexOf(g, 2)); };
+        EXPECT_EQ(b.ws.chMem.ChInfo[index(group)].rxFrequency(), 14652500u) << group;
+        EXPECT_EQ(b.ws.chMem.ChInfo[index(1 - group)], before[index(1 - group)]) << group;
+    }
+    ListBench b;
+    b.import(Header + ChangedRow, "cmdCancel", [](frmChList& preview) {
+        EXPECT_FALSE(preview.findChild<QRadioButton*>("optImportGrp_0")->isVisible());
+        EXPECT_FALSE(preview.findChild<QRadioButton*>("optImportGrp_1")->isVisible());
+    });
+}
+
 TEST(ChListPreview, ExportWritesTheLayoutOfTheChosenFilter) {
     ListBench b;
     ScriptedSave save;
-    for (int filter : {0, 1}) {
+    auto& left = b.ws.chMem.ChInfo[static_cast<std::size_t>(recordIndexOf(0, 4))];
+    auto& right = b.ws.chMem.ChInfo[static_cast<std::size_t>(recordIndexOf(1, 4))];
+    left.setClosed(true);
+    right.setRxFrequency(14652500);
+    right.setClosed(false);
+    for (int filter : {0, 1, 2}) {
         save.filter = filter;
         save.path = (b.dir / ("out" + std::to_string(filter) + ".csv")).string();
         exportChannelList(b.ws, save);
         const std::string text = test::readFile(save.path);
         EXPECT_EQ(text.substr(0, 9), filter == 0 ? "group,pos" : "Location,");
-        EXPECT_EQ(save.requests.back().filter, "Channel list|*.csv|Community CSV (CHIRP)|*.csv");
+        // Only the right group's export has its channel 04 (Location 5).
+        EXPECT_EQ(text.find("\n5,") != std::string::npos, filter == 2) << text;
+        EXPECT_EQ(save.requests.back().filter,
+                  "Channel list|*.csv|Community CSV (CHIRP)|*.csv|Community CSV (CHIRP), right "
+                  "channels|*.csv");
     }
 }
 

@@ -254,6 +254,25 @@ TEST(frmChMemGrid, TheContextMenuSortsAndSpeaksTheLanguage) {
     EXPECT_TRUE(rightClick(9));
     EXPECT_EQ(b.window->ChNumNow(), 9);
     EXPECT_EQ(b.window->selectedPositions(), std::vector<int>{9});
+    // What the table would refuse is disabled: a move out of its block, an insert outside 00-99.
+    const auto enabled = [&](const char* name) {
+        return menu->findChild<QAction*>(name)->isEnabled();
+    };
+    const struct {
+        int row;
+        bool up, down, insert;
+    } edges[] = {{0, false, true, true},
+                 {9, true, true, true},
+                 {99, true, false, true},
+                 {ChMemoryCount, false, true, false},
+                 {chpos::Call - 1, true, false, false}};
+    for (const auto& e : edges) {
+        EXPECT_TRUE(rightClick(e.row));
+        EXPECT_EQ(enabled("mnuGridMoveUp"), e.up) << e.row;
+        EXPECT_EQ(enabled("mnuGridMoveDown"), e.down) << e.row;
+        EXPECT_EQ(enabled("mnuGridInsert"), e.insert) << e.row;
+    }
+    rightClick(9);
     b.ws.ChLockState = "ShowLock";
     b.window->applyChannelLock();
     EXPECT_FALSE(rightClick(7));
