@@ -11,9 +11,7 @@ namespace {
 
 using test::runProgram;
 
-std::string imageText(const MemoryImage& image) {
-    return {image.bytes().begin(), image.bytes().end()};
-}
+using test::imageText;
 
 // The bytes the core gives for start-up in a band followed by a save, from the template.
 std::string newImageFromTemplate(int band) {

@@ -19,10 +19,6 @@ using test::SimProcess;
 
 const std::string CommFailed = "Communication failed,please check commuication port!";
 
-std::string text(const MemoryImage& image) {
-    return {image.bytes().begin(), image.bytes().end()};
-}
-
 // Every byte differs from its neighbours and from an erased image; the band byte is band's.
 MemoryImage radioPattern(int band) {
     MemoryImage image;
@@ -85,7 +81,7 @@ TEST(CliInfo, FourLinesFromTheImage) {
     };
     test::Cli cli;
     for (const Case& c : cases) {
-        test::writeFile(cli.path("i.dat"), text(c.image));
+        test::writeFile(cli.path("i.dat"), test::imageText(c.image));
         const auto r = cli.run("info", {cli.path("i.dat")});
         EXPECT_EQ(r.exitCode, 0) << c.name << r.err;
         EXPECT_EQ(r.out, c.expected) << c.name;
@@ -95,7 +91,7 @@ TEST(CliInfo, FourLinesFromTheImage) {
 TEST(CliRead, WritesTheRadioImageKeepsABackupAndPrunesOldOnes) {
     test::Cli cli;
     const MemoryImage radio = radioPattern(2);
-    test::writeFile(cli.path("radio.dat"), text(radio));
+    test::writeFile(cli.path("radio.dat"), test::imageText(radio));
     SimProcess sim({"--image", cli.path("radio.dat")});
     ASSERT_FALSE(sim.device().empty());
     // COM3 through the settings' port table; the settings file itself is never written.
@@ -110,11 +106,11 @@ TEST(CliRead, WritesTheRadioImageKeepsABackupAndPrunesOldOnes) {
     auto r = cli.run("read", {"--port", "COM3", "-o", cli.path("out.dat")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(test::readFile(cli.path("out.dat")) == text(radio));
+    EXPECT_TRUE(test::readFile(cli.path("out.dat")) == test::imageText(radio));
     const auto reads = backupsStarting(backups, "read-");
     ASSERT_EQ(reads.size(), 1u) << "the year-old copy is pruned, the new one kept";
     EXPECT_NE(reads[0].filename(), "read-20000101-000000.dat");
-    EXPECT_TRUE(test::readFile(reads[0]) == text(radio));
+    EXPECT_TRUE(test::readFile(reads[0]) == test::imageText(radio));
     EXPECT_TRUE(fs::exists(backups / "write-29991231-000000.dat"));
     EXPECT_TRUE(test::readFile(cli.settings) == settingsBefore);
 
@@ -124,9 +120,9 @@ TEST(CliRead, WritesTheRadioImageKeepsABackupAndPrunesOldOnes) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string part = test::readFile(cli.path("part.dat"));
     ASSERT_EQ(part.size(), ImageSize);
-    EXPECT_TRUE(part.substr(0x40, 0x40) == text(radio).substr(0x40, 0x40));
-    EXPECT_NE(part[0x3F], text(radio)[0x3F]);
-    EXPECT_NE(part[0x80], text(radio)[0x80]);
+    EXPECT_TRUE(part.substr(0x40, 0x40) == test::imageText(radio).substr(0x40, 0x40));
+    EXPECT_NE(part[0x3F], test::imageText(radio)[0x3F]);
+    EXPECT_NE(part[0x80], test::imageText(radio)[0x80]);
     EXPECT_NE(r.out.find("Tx: 52 00 40 40 \nRx: 57 00 40 40 \n"), std::string::npos) << r.out;
 }
 
@@ -134,7 +130,7 @@ TEST(CliWrite, WritesStampsVerifiesAndCatchesACorruptedMemory) {
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "1", "-o", cli.path("new.dat")}).exitCode, 0);
     const std::string file = test::readFile(cli.path("new.dat"));
-    const std::string radio = text(radioPattern(1));
+    const std::string radio = test::imageText(radioPattern(1));
     test::writeFile(cli.path("radio.dat"), radio);
     const fs::path backups = cli.dir / "Data" / "Backups";
     {

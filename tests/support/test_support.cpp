@@ -82,6 +82,11 @@ TestBench::TestBench(const std::string& settingsText) : ws(clock, dir / "Uninsta
     writeFile(dir / "Uninstall.exe", settingsText);
 }
 
+std::string imageText(const MemoryImage& image) {
+    const auto bytes = image.bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
 std::filesystem::path programPath(const std::string& name) {
     return std::filesystem::path(RQ810_BIN_DIR) / name;
 }

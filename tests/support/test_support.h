@@ -28,6 +28,8 @@ class TempDir {
 };
 
 std::string readFile(const std::filesystem::path& path);
+// The image's bytes as a string, as a data file holds them.
+std::string imageText(const MemoryImage& image);
 void writeFile(const std::filesystem::path& path, const std::string& data);
 
 // Answers questions from a queue and records every box shown.

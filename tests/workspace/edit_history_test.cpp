@@ -21,10 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string imageText(const MemoryImage& image) {
-    const auto bytes = image.bytes();
-    return {bytes.begin(), bytes.end()};
-}
+using test::imageText;
 
 // A workspace as start-up leaves it: texts, data folder, a new image, nothing to undo.
 class History : public ::testing::Test {

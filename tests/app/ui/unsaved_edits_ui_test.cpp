@@ -28,10 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string imageText(const MemoryImage& image) {
-    const auto bytes = image.bytes();
-    return {bytes.begin(), bytes.end()};
-}
+using test::imageText;
 
 // The tool as a user has it: every window registered, started in English, a port that cannot
 // open (a read ends at once).
