@@ -130,30 +130,6 @@ double ms(const timeval& t) {
     return t.tv_sec * 1000.0 + t.tv_usec / 1000.0;
 }
 
-fs::path programFolder() {
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-pid_t spawn(const std::string& program, std::vector<std::string> args, int out, int err) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (out >= 0) {
-            dup2(out, STDOUT_FILENO);
-        }
-        if (err >= 0) {
-            dup2(err, STDERR_FILENO);
-        }
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (std::string& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
 // Processes that keep a core busy until they are ended.
 class BusyLoad {
   public:
@@ -188,7 +164,7 @@ Sample runCli(std::vector<std::string> args) {
         return {};
     }
     const auto start = Clock::now();
-    const pid_t pid = spawn((programFolder() / "rq810-cli").string(), std::move(args), out[1], -1);
+    const pid_t pid = rq810::test::spawnProgram("rq810-cli", std::move(args), out[1]);
     close(out[1]);
     std::string trace;
     char buffer[4096];
@@ -460,7 +436,7 @@ bool repeatCase(const std::vector<std::string>& base, const std::string& image, 
     args.insert(args.end(), {"--port", link.string(), "--repeat", "--verify", image});
     const int out = open((dir / "repeat-out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const auto start = Clock::now();
-    const pid_t cli = spawn((programFolder() / "rq810-cli").string(), args, out, -1);
+    const pid_t cli = rq810::test::spawnProgram("rq810-cli", args, out);
     close(out);
     std::printf("rq810-cli write --repeat --verify, %d paced simulators connected in turn\n",
                 radios);

@@ -1,8 +1,9 @@
 #pragma once
-// rq810-sim started for the length of a test or a benchmark run, without Qt: device() is the
-// pseudo-terminal to open, stop() ends it (with --save it writes its memory first). Its standard
-// error goes to errorFile when one is given; a nice value other than 0 sets its priority.
-// RQ810_BIN_DIR names the folder the programs are built into.
+// Programs of the build started from tests and benchmarks without Qt (RQ810_BIN_DIR names the
+// folder they are built into), and rq810-sim for the length of a test or a benchmark run:
+// device() is the pseudo-terminal to open, stop() ends it (with --save it writes its memory
+// first). Its standard error goes to errorFile when one is given; a nice value other than 0 sets
+// its priority.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,32 +19,46 @@
 
 namespace rq810::test {
 
+// Starts the program name of the build's folder with args; out and err, when not -1, become its
+// standard output and error. Returns its process id.
+inline pid_t spawnProgram(const std::string& name, std::vector<std::string> args, int out = -1,
+                          int err = -1) {
+    const std::string program = (std::filesystem::path(RQ810_BIN_DIR) / name).string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (out >= 0) {
+            dup2(out, STDOUT_FILENO);
+        }
+        if (err >= 0) {
+            dup2(err, STDERR_FILENO);
+        }
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 class SimProcess {
   public:
     explicit SimProcess(std::vector<std::string> args, std::string errorFile = {}, int nice = 0)
         : errorFile_(std::move(errorFile)) {
         int out[2];
-        if (pipe(out) != 0) {
+        if (pipe2(out, O_CLOEXEC) != 0) {
             return;
         }
-        const std::string program = (std::filesystem::path(RQ810_BIN_DIR) / "rq810-sim").string();
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            if (!errorFile_.empty()) {
-                const int err = open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                dup2(err, STDERR_FILENO);
-            }
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (std::string& a : args) {
-                argv.push_back(a.data());
-            }
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
+        const int err = errorFile_.empty() ? -1
+                                           : open(errorFile_.c_str(),
+                                                  O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        pid_ = spawnProgram("rq810-sim", std::move(args), out[1], err);
         close(out[1]);
+        if (err >= 0) {
+            close(err);
+        }
         if (nice != 0 && pid_ > 0) {
             setpriority(PRIO_PROCESS, static_cast<id_t>(pid_), nice);
         }
