@@ -1,7 +1,9 @@
 #include "base/convert.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/errors.h"
@@ -61,6 +63,17 @@ double toDouble(std::string_view text) {
     double value = 0;
     std::from_chars(first, t.data() + t.size(), value);
     return value;
+}
+
+std::string fixedText(double value, int places) {
+    // to_chars, like from_chars above, never looks at the locale; printf's %f would write the
+    // environment's decimal comma into files this tool reads back.
+    constexpr int LongestWhole = std::numeric_limits<double>::max_exponent10 + 2;  // sign, digits
+    std::string text(static_cast<std::size_t>(LongestWhole + 1 + std::max(places, 0)), '\0');
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
+                                      std::chars_format::fixed, std::max(places, 0));
+    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+    return text;
 }
 
 int16_t toInt16(std::string_view text) {

@@ -3,6 +3,7 @@
 // is a type mismatch (13), a number beyond 16 bits an overflow (6).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace rq810 {
@@ -23,5 +24,7 @@ uint16_t hexToWord(std::string_view text);
 bool isNumeric(std::string_view text);
 // The decimal number of a numeric text; raises a type mismatch otherwise.
 double toDouble(std::string_view text);
+// value with places decimals and a point, whatever locale the process runs in ("12.50").
+std::string fixedText(double value, int places);
 
 }  // namespace rq810

@@ -1079,9 +1079,7 @@ std::string exportChannels(const ChTable& table, ChCsvFormat format, bool includ
         f[11] = cross;
         f[12] = r.narrow() ? "NFM" : "FM";
         const unsigned step = r.rxStep() < StepCount ? r.rxStep() : 0;
-        char khz[16];
-        std::snprintf(khz, sizeof khz, "%.2f", StepUnits[step] / 100.0);
-        f[13] = khz;
+        f[13] = fixedText(StepUnits[step] / 100.0, 2);
         f[14] = r.lockout() ? "S" : "";
         f[15] = listText(PowerTexts, r.power() < PowerTexts.size() ? r.power() : 0);
         out += csvLine(f);

@@ -441,8 +441,7 @@ class StopSignals {
 // One line per radio on standard output: port, result, verify, seconds.
 std::string jobLine(FleetStation& station, const Workspace& ws, const JobRecord& r) {
     std::string line = r.port + ": ";
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, " (%.1f s)", r.seconds);
+    const std::string seconds = " (" + fixedText(r.seconds, 1) + " s)";
     switch (r.result) {
         case JobResult::Written:
             line += "written";

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/convert.h"
 #include "base/safe_file.h"
 #include "image/memory_image.h"
 
@@ -66,8 +67,7 @@ std::string jobLogLine(const JobRecord& r) {
     char time[32];
     std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:%02d", r.at.year, r.at.month,
                   r.at.day, r.at.hour, r.at.minute, r.at.second);
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.1f", r.seconds);
+    const std::string seconds = fixedText(r.seconds, 1);
     const std::string band = r.bandByte ? FormatByteDat(*r.bandByte) : std::string();
     return std::string(time) + "," + csvField(r.port) + "," + band + "," + csvField(r.softVersion) +
            "," + jobResultText(r.result) + "," + jobVerifyText(r.verify) + "," + seconds + "," +

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/convert.h"
 #include "base/safe_file.h"
 #include "comm/band.h"
 #include "image/memory_image.h"
@@ -245,10 +245,9 @@ class Line {
             return;
         }
         const double ms = std::chrono::duration<double, std::milli>(burstWait_).count();
-        std::fprintf(stderr,
-                     "rq810-sim: latency %d ms: %ld answers, their last bytes waited %.1f ms in "
-                     "all for their bursts\n",
-                     o_.latencyMs, answers_, ms);
+        std::cerr << "rq810-sim: latency " << o_.latencyMs << " ms: " << answers_
+                  << " answers, their last bytes waited " << rq810::fixedText(ms, 1)
+                  << " ms in all for their bursts\n";
     }
 
   private:

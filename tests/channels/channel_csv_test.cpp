@@ -6,6 +6,7 @@
 
 #include "channels/ch_name.h"
 #include "channels/ctdcs.h"
+#include "support/locale_guard.h"
 #include "text/soft_face.h"
 
 namespace rq810 {
@@ -371,6 +372,40 @@ TEST(ChannelCsv, OurCommunityExportImportsToTheSameChannels) {
         const auto at = static_cast<std::size_t>(recordIndexOf(1, 50 + i));
         EXPECT_EQ(r.table[at].decodeCode(), fx.table[at].decodeCode()) << i;
         EXPECT_EQ(r.table[at].encodeCode(), fx.table[at].encodeCode()) << i;
+    }
+}
+
+// The desktop tool runs in the user's locale (Qt sets the C locale from the environment): both
+// layouts must come out as they do in C and go back in without a word.
+TEST(ChannelCsv, ExportsAndImportsTheSameUnderDecimalCommaLocales) {
+    const Fixture fx;
+    const std::string community = exportChannels(fx.table, ChCsvFormat::Community, false, 0);
+    const std::string native = exportChannels(fx.table, ChCsvFormat::Native, true);
+    ASSERT_NE(community.find(",NFM,12.50,"), std::string::npos) << community;
+    // Read into closed positions, so every row is parsed rather than matched to the export.
+    Fixture closed;
+    for (int pos = 0; pos < ChMemoryCount; ++pos) {
+        closed.table[static_cast<std::size_t>(recordIndexOf(0, pos))].bytes.fill(0xFF);
+    }
+    for (const std::string& name : test::CommaLocales) {
+        test::ScopedLocale locale(name);
+        ASSERT_TRUE(locale.writesDecimalComma()) << name << " is missing: install locales-all";
+        struct Case {
+            const char* layout;
+            std::string exported;
+            std::string expected;
+        };
+        const std::vector<Case> cases = {
+            {"community", exportChannels(fx.table, ChCsvFormat::Community, false, 0), community},
+            {"native", exportChannels(fx.table, ChCsvFormat::Native, true), native},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(c.exported, c.expected) << name << " " << c.layout;
+            const ChImportResult r = closed.import(c.exported);
+            ASSERT_TRUE(r.ok()) << name << " " << c.layout << ": " << rendered(r)[0];
+            EXPECT_TRUE(r.issues.empty()) << name << " " << c.layout << ": " << rendered(r)[0];
+            EXPECT_TRUE(r.table == fx.table) << name << " " << c.layout;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "base/safe_file.h"
+#include "support/locale_guard.h"
 #include "support/test_support.h"
 
 namespace rq810 {
@@ -54,6 +55,21 @@ TEST(JobLog, LinesCarryEveryFieldAndQuoteWhatCsvNeeds) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(jobLogLine(c.record), c.line);
+    }
+}
+
+// The command line's transfers run an event loop, and Qt sets the C locale from the environment.
+TEST(JobLog, LinesAreTheSameUnderDecimalCommaLocales) {
+    JobRecord r = sample();
+    r.seconds = 10.74;
+    const std::string expected =
+        "2026-12-13 06:05:09,/dev/serial/by-id/usb-FTDI_A1,A5,"
+        "V1.6 --- 2024.05.20,written,matched,10.7," +
+        std::string(64, 'a') + "\n";
+    for (const std::string& name : test::CommaLocales) {
+        test::ScopedLocale locale(name);
+        ASSERT_TRUE(locale.writesDecimalComma()) << name << " is missing: install locales-all";
+        EXPECT_EQ(jobLogLine(r), expected) << name;
     }
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+// The locales a user may run the programs under, in force for the length of a test: the process's
+// C locale is switched as Qt switches it from the environment at start-up, and LC_ALL is set for
+// the programs the test starts. A locale the system lacks fails the test rather than skipping it:
+// scripts/setup.sh installs them all (locales-all).
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rq810::test {
+
+// Both write numbers with a decimal comma; French also groups thousands with a blank.
+inline const std::vector<std::string> CommaLocales = {"de_DE.UTF-8", "fr_FR.UTF-8"};
+
+class ScopedLocale {
+  public:
+    explicit ScopedLocale(const std::string& name) : old_(std::setlocale(LC_ALL, nullptr)) {
+        if (const char* env = std::getenv("LC_ALL")) {
+            oldEnv_ = env;
+        }
+        active_ = std::setlocale(LC_ALL, name.c_str()) != nullptr;
+        ::setenv("LC_ALL", name.c_str(), 1);
+    }
+    ~ScopedLocale() {
+        std::setlocale(LC_ALL, old_.c_str());
+        if (oldEnv_) {
+            ::setenv("LC_ALL", oldEnv_->c_str(), 1);
+        } else {
+            ::unsetenv("LC_ALL");
+        }
+    }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+    // The locale is in force and printf would write "10,7": without that the test shows nothing.
+    bool writesDecimalComma() const {
+        return active_ && std::string(std::localeconv()->decimal_point) == ",";
+    }
+
+  private:
+    std::string old_;
+    std::optional<std::string> oldEnv_;
+    bool active_ = false;
+};
+
+}  // namespace rq810::test
