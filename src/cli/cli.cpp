@@ -154,11 +154,8 @@ void saveImage(const std::filesystem::path& path, const MemoryImage& image) {
     const auto bytes = image.bytes();
     const std::string data(bytes.begin(), bytes.end());
     if (path == StdoutName) {
+        // Checked with all other output when the program ends, cause and all.
         std::cout.write(data.data(), static_cast<std::streamsize>(data.size()));
-        std::cout.flush();
-        if (!std::cout) {
-            throw Failure("cannot write the image to standard output");
-        }
         return;
     }
     if (const std::error_code ec = saveFileSafely(path, data)) {

@@ -64,7 +64,8 @@ const SoftFaceCatalogue& englishTexts();
 MemoryImage loadImage(const std::filesystem::path& path);
 // "-o -": the image goes to standard output.
 constexpr const char* StdoutName = "-";
-// Writes through the safe save (or to standard output for "-"); a Failure names the cause.
+// Writes through the safe save, where a Failure names the cause, or to standard output for "-",
+// whose failure the program's exit reports.
 void saveImage(const std::filesystem::path& path, const MemoryImage& image);
 
 }  // namespace rq810::cli

@@ -69,7 +69,11 @@ std::optional<Range> takeRange(std::vector<std::string>& args) {
 // The serial layer needs an event loop, and the event loop an application object.
 class EventLoop {
   public:
-    EventLoop() : app_(argc_, argv_) {}
+    EventLoop() : app_(argc_, argv_) {
+        // A reader of stdout or stderr that goes away must not end the process with a radio in
+        // programming mode: the write fails instead, and the exit status tells of it.
+        std::signal(SIGPIPE, SIG_IGN);
+    }
 
   private:
     static inline int argc_ = 1;

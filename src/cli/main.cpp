@@ -1,8 +1,10 @@
 // rq810-cli: the image, codecs and transfers of the desktop tool, without a window.
 
+#include <algorithm>
 #include <iostream>
 #include <string_view>
 
+#include "base/std_streams.h"
 #include "cli/cli.h"
 
 namespace {
@@ -24,12 +26,12 @@ void printUsage(std::ostream& out) {
            "a FIFO) or that may not be written is refused.\n"
            "\n"
            "Exit status: 0 success, 1 a failure (one line on stderr naming the cause), 2 bad\n"
-           "usage. diff: 0 the files are equal, 1 they differ, 2 trouble.\n";
+           "usage. diff: 0 the files are equal, 1 they differ, 2 trouble. Output that cannot be\n"
+           "written (a full disk, a closed pipe) is a failure; during read and write it never\n"
+           "stops the radio being handled, and the exit status tells of it afterwards.\n";
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int runCommand(int argc, char* argv[]) {
     using namespace rq810::cli;
     if (argc < 2) {
         printUsage(std::cerr);
@@ -66,4 +68,21 @@ int main(int argc, char* argv[]) {
     }
     std::cerr << "rq810-cli: unknown command '" << name << "' (see rq810-cli --help)\n";
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    rq810::StandardStreams streams;
+    const int status = runCommand(argc, argv);
+    const auto& verbs = rq810::cli::verbs();
+    const auto verb = std::find_if(verbs.begin(), verbs.end(), [&](const auto& v) {
+        return argc >= 2 && std::string_view(argv[1]) == v.name;
+    });
+    if (verb == verbs.end()) {
+        return streams.finish(status, 1, "rq810-cli");
+    }
+    // diff's 1 means "the files differ": output that could not be written is trouble.
+    const int failure = std::string_view(verb->name) == "diff" ? 2 : 1;
+    return streams.finish(status, failure, std::string("rq810-cli ") + verb->name);
 }

@@ -21,6 +21,7 @@
 
 #include "base/convert.h"
 #include "base/safe_file.h"
+#include "base/std_streams.h"
 #include "comm/band.h"
 #include "image/memory_image.h"
 #include "sim/radio.h"
@@ -323,9 +324,7 @@ int serve(const Options& o, rq810::sim::Radio& radio, const Pty& pty) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int simulate(int argc, char* argv[]) {
     Options o;
     if (std::optional<int> code = parse(argc, argv, o)) {
         return *code;
@@ -384,4 +383,11 @@ int main(int argc, char* argv[]) {
     close(pty->master);
     close(pty->slave);
     return code;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    rq810::StandardStreams streams;
+    return streams.finish(simulate(argc, argv), 1, "rq810-sim");
 }

@@ -7,6 +7,7 @@
 #include "app/ui/qt_platform.h"
 #include "app/ui/toolbar_icons.h"
 #include "app/ui/window_set.h"
+#include "base/std_streams.h"
 #include "workspace/language.h"
 #include "workspace/startup.h"
 #include "workspace/workspace.h"
@@ -32,9 +33,7 @@ constexpr const char* Usage =
     "  -h, --help     show this help\n"
     "  --version      show the version\n";
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int runApplication(int argc, char* argv[]) {
     // Answered before any window system is needed.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
@@ -82,4 +81,11 @@ int main(int argc, char* argv[]) {
         main.openAtStart(QFileInfo(arguments.first()).absoluteFilePath().toStdString());
     }
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    rq810::StandardStreams streams;
+    return streams.finish(runApplication(argc, argv), 1, "rq810");
 }
