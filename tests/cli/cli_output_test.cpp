@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -77,6 +78,18 @@ std::vector<std::string> verb(const test::Cli& cli, const std::string& name,
     return args;
 }
 
+std::string pdfText(const std::string& pdf) {
+    std::string text;
+    if (FILE* pipe = ::popen(("pdftotext -layout '" + pdf + "' - 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, pipe)) {
+            text += buffer;
+        }
+        ::pclose(pipe);
+    }
+    return text;
+}
+
 bool waitForFile(const fs::path& path) {
     for (int i = 0; i < 50 && !fs::exists(path); ++i) {
         std::this_thread::sleep_for(100ms);
@@ -84,7 +97,7 @@ bool waitForFile(const fs::path& path) {
     return fs::exists(path);
 }
 
-TEST(CliLocale, ExportsImportsAndJobLogAreTheSameUnderDecimalCommaLocales) {
+TEST(CliLocale, ExportsImportsPrintsAndJobLogAreTheSameUnderDecimalCommaLocales) {
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"-o", cli.path("new.dat")}).exitCode, 0);
     // 146.52 MHz is no multiple of 12.5 kHz: the import moves it, the round trip must not.
@@ -100,6 +113,16 @@ TEST(CliLocale, ExportsImportsAndJobLogAreTheSameUnderDecimalCommaLocales) {
     const auto inC = cli.run("channels", {"--format", "chirp", cli.path("ch.dat")});
     ASSERT_EQ(inC.exitCode, 0) << inC.err;
     ASSERT_NE(inC.out.find(",FM,12.50,"), std::string::npos) << inC.out;
+    const std::vector<std::string> printArgs = {"--what", "info,channels,settings,dtmf,2tone,msk",
+                                                "--all", cli.path("ch.dat"), "-o"};
+    auto print = [&](const std::string& pdf) {
+        std::vector<std::string> args = printArgs;
+        args.push_back(cli.path(pdf));
+        EXPECT_EQ(cli.run("print", args).exitCode, 0) << pdf;
+        return pdfText(cli.path(pdf));
+    };
+    const std::string printedInC = print("c.pdf");
+    ASSERT_NE(printedInC.find("146.51250"), std::string::npos) << printedInC;
     const std::regex seconds("[0-9]+\\.[0-9]");
 
     for (const std::string& name : test::CommaLocales) {
@@ -115,6 +138,8 @@ TEST(CliLocale, ExportsImportsAndJobLogAreTheSameUnderDecimalCommaLocales) {
         EXPECT_EQ(imported.err, "") << name;
         EXPECT_TRUE(test::readFile(cli.path("r.dat")) == test::readFile(cli.path("ch.dat")))
             << name;
+
+        EXPECT_EQ(print("locale.pdf"), printedInC) << name;
 
         // Two ports: the unattended write, which keeps the job log.
         const fs::path log = cli.dir / "Data" / "Backups" / JobLogName;
