@@ -259,7 +259,7 @@ TEST(Sim, LatencyDeliversInBurstsAndReportsTheWaitAtExit) {
     EXPECT_NE(report.find("latency 40 ms: 3 answers"), std::string::npos) << report;
     const std::size_t at = report.find("waited ");
     ASSERT_NE(at, std::string::npos) << report;
-    const double reported = std::stod(report.substr(at + 7));
+    const double reported = test::SimProcess::leadingNumber(report.substr(at + 7));
     const double measured = std::chrono::duration<double, std::milli>(waited).count();
     EXPECT_GT(reported, 0.0);
     EXPECT_LE(reported, 3 * 40.0);

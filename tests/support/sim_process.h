@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <charconv>
 
 #include <filesystem>
 #include <fstream>
@@ -91,7 +92,15 @@ class SimProcess {
         std::ifstream in(errorFile_);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         const std::size_t at = text.find("waited ");
-        return at == std::string::npos ? 0.0 : std::stod(text.substr(at + 7));
+        return at == std::string::npos ? 0.0 : leadingNumber(text.substr(at + 7));
+    }
+
+    // The number at the start of text; from_chars, because a Qt test process runs under the
+    // environment's numeric locale and the simulator writes a point.
+    static double leadingNumber(const std::string& text) {
+        double value = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
     }
 
   private:
