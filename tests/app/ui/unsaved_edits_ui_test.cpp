@@ -287,6 +287,26 @@ TEST(DocumentFile, AWriteKeepsTheModifiedMarkAndTheExitQuestion) {
     }
 }
 
+TEST(DocumentFile, UndoOfABandChangeShowsTheFileAgain) {
+    Tool t;
+    const fs::path base = t.bench.dir / "base.dat";
+    test::writeFile(base, t.collected());
+    t.main.openAtStart(base);
+    const QString shown = fileNamePanel(t);
+    ASSERT_TRUE(shown.endsWith(QString::fromStdString(base.string())));
+
+    t.bench.messages.answers = {MsgAnswer::Yes};
+    t.main.openNode("RadioInfo");
+    t.child<QComboBox>("frmRadioInfo", "cboModel")->setCurrentIndex(2);
+    ASSERT_EQ(t.ws().BandIndex, 2);
+    EXPECT_TRUE(fileNamePanel(t).endsWith("Untitled.dat"));
+
+    t.main.findChild<QAction*>("mnuEditUndo")->trigger();
+    EXPECT_EQ(t.ws().BandIndex, 0);
+    EXPECT_EQ(fileNamePanel(t), shown);
+    EXPECT_FALSE(t.main.isWindowModified());
+}
+
 TEST(UnsavedEdits, OpeningTheWindowsChangesNothing) {
     Tool t;
     for (const char* node : {"ChInfo", "SysSet", "DTMF", "2-Tone", "MSK", "RadioInfo"}) {
