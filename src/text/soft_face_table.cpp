@@ -189,7 +189,7 @@ constexpr SoftFaceRow Rows[] = {
     {405, "Read", "读取"},
     {406, "Write", "写入"},
     // Additions. Each block keeps to its own numbers, in entry order.
-    // 450-469: unsaved edits, undo and redo
+    // 450-469: unsaved edits, undo and redo, the file the image belongs to
     {450, "The data has been changed. Save the changes first?", "数据已被修改，是否先保存修改?"},
     {451, "The data has been changed, and all data will be cleared. Save the changes first?",
      "数据已被修改，当前所有数据将被清除。是否先保存修改?"},
@@ -203,6 +203,11 @@ constexpr SoftFaceRow Rows[] = {
     {458, "&Redo", "重做(&R)"},
     {459, "Undo", "撤销"},
     {460, "Redo", "重做"},
+    {461, "Save writes the changes to %1.", "“保存”将把修改写入 %1。"},
+    {462, "%1 was not found: %2", "找不到 %1：%2"},
+    {463, "%1 cannot be read: %2", "无法读取 %1：%2"},
+    {464, "%1 holds %2 bytes; a data file holds exactly %3.",
+     "%1 有 %2 个字节，数据文件应恰好为 %3 个字节。"},
     // 470-489: safe files, verify after write
     {470, "The settings file cannot be read; it is left as it is and the tool ends:",
      "无法读取设置文件，设置文件保持原样，程序将退出："},

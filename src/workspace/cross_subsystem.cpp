@@ -7,6 +7,7 @@
 #include "comm/ports.h"
 #include "comm/radio_info.h"
 #include "sysset/sysset.h"
+#include "workspace/data_file.h"
 #include "workspace/edit_history.h"
 #include "workspace/passes.h"
 #include "workspace/unsaved_edits.h"
@@ -62,7 +63,7 @@ BandChoice ChooseBand(Workspace& ws, const Services& services, int selection, bo
             if (answer == MsgAnswer::Yes) {
                 ws.BandIndex = normalBand(selection);
                 ws.writeSetting("Model", std::to_string(ws.BandIndex));
-                ws.DatFilePath = ws.DefaultDatFilePath;
+                ResetDatFile(ws);
                 NewFileSol(ws);
                 choice.renewed = true;
             }

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/platform.h"
 #include "base/safe_file.h"
+#include "comm/transfer_messages.h"
 #include "workspace/edit_history.h"
 #include "workspace/passes.h"
 #include "workspace/unsaved_edits.h"
@@ -24,9 +25,13 @@ constexpr int SaveFailedEntry = 84;
 constexpr int WriteFailedEntry = 86;
 constexpr int FileNameEntry = 85;
 
+void showError(Workspace& ws, const Services& services, const std::string& text) {
+    services.messages.show(ws.SoftFaceText[NoticeTitleEntry], text, MsgIcon::Critical,
+                           MsgButtons::Ok);
+}
+
 void showError(Workspace& ws, const Services& services, int entry) {
-    services.messages.show(ws.SoftFaceText[NoticeTitleEntry], ws.SoftFaceText[entry],
-                           MsgIcon::Critical, MsgButtons::Ok);
+    showError(ws, services, ws.SoftFaceText[entry]);
 }
 
 FileDialogRequest datFileRequest(const Workspace& ws, std::string_view suffix) {
@@ -37,11 +42,35 @@ FileDialogRequest datFileRequest(const Workspace& ws, std::string_view suffix) {
     return request;
 }
 
-// The whole file, read without asking for write access; raises with the cause when it cannot
-// be read. Never more than one byte past an image is read.
-std::string readImageFile(const std::filesystem::path& path) {
+// What a refused file is told with: the file's own size where the system gives it, else the
+// bytes read (one past an image at most).
+std::string wrongSizeText(const Workspace& ws, const std::filesystem::path& path,
+                          std::size_t read) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ws.SoftFaceText[WrongFileTypeEntry] + "\n" +
+           fillIn(ws.SoftFaceText[text::OpenFileWrongSize],
+                  {path.string(), std::to_string(ec ? read : size), std::to_string(ImageSize)});
+}
+
+// The whole file, read without asking for write access, and exactly one image long. Anything
+// else raises, with what the user is told in refusal. Never more than one byte past an image is
+// read.
+std::string readImageFile(const Workspace& ws, const std::filesystem::path& path,
+                          std::string& refusal) {
     std::string data;
-    if (const std::error_code ec = loadFileCapped(path, ImageSize, data)) {
+    const std::error_code ec = loadFileCapped(path, ImageSize, data);
+    if (ec == FileRefusal::TooLarge) {
+        refusal = wrongSizeText(ws, path, data.size());
+    } else if (ec) {
+        const int entry = ec == std::errc::no_such_file_or_directory ? text::OpenFileMissing
+                                                                     : text::OpenFileUnreadable;
+        refusal = fillIn(ws.SoftFaceText[entry], {path.string(), ec.message()});
+    } else if (data.size() != ImageSize) {
+        refusal = wrongSizeText(ws, path, data.size());
+        raiseError(err::InputPastEnd);
+    }
+    if (ec) {
         raiseFileError(path, ec);
     }
     return data;
@@ -60,12 +89,28 @@ void GenerateDatFolder(Workspace& ws) {
             std::filesystem::create_directory(folder);
         }
         ws.DefaultDatFilePath = folder / DefaultDatFileName;
-        ws.DatFilePath = ws.DefaultDatFilePath;
+        ResetDatFile(ws);
     });
 }
 
 std::string FileNamePanelText(const Workspace& ws) {
     return ws.SoftFaceText[FileNameEntry] + ws.DatFilePath.string();
+}
+
+std::optional<std::filesystem::path> imageFile(const Workspace& ws) {
+    if (!ws.DatFileHoldsImage) {
+        return std::nullopt;
+    }
+    return ws.DatFilePath;
+}
+
+void ResetDatFile(Workspace& ws) {
+    ws.DatFilePath = ws.DefaultDatFilePath;
+    ws.DatFileHoldsImage = false;
+}
+
+void DetachDatFile(Workspace& ws) {
+    ws.DatFileHoldsImage = false;
 }
 
 void NewFile(Workspace& ws, const Services& services) {
@@ -82,7 +127,7 @@ void NewFile(Workspace& ws, const Services& services) {
                                           MsgButtons::YesNo) != MsgAnswer::Yes) {
             return;
         }
-        ws.DatFilePath = ws.DefaultDatFilePath;
+        ResetDatFile(ws);
         NewFileSol(ws);
         ws.history().restart(ws);
     });
@@ -101,18 +146,17 @@ void OpenFile(Workspace& ws, const Services& services) {
 }
 
 bool OpenFileNamed(Workspace& ws, const Services& services, const std::string& name) {
+    std::string refusal;
     const bool ok = guard(ws.log, "mdifrmMain->OpenFile", [&] {
-        const std::string data = readImageFile(name);
-        if (data.size() != ImageSize) {
-            raiseError(data.size() < ImageSize ? err::InputPastEnd : err::BadFileMode);
-        }
+        const std::string data = readImageFile(ws, name, refusal);
         ws.TempData.copyIn(0, std::vector<uint8_t>(data.begin(), data.end()));
         SoftDisplay(ws);
         ws.DatFilePath = name;
+        ws.DatFileHoldsImage = true;
         ws.history().restart(ws);
     });
     if (!ok) {
-        showError(ws, services, WrongFileTypeEntry);
+        showError(ws, services, refusal.empty() ? ws.SoftFaceText[WrongFileTypeEntry] : refusal);
     }
     return ok;
 }
@@ -142,7 +186,11 @@ bool SaveAsFile(Workspace& ws, const Services& services) {
             return;
         }
         chosen = true;
-        ws.DatFilePath = name;
+        // The new name is no edit of its own; the image belongs to it once it is written there.
+        ws.history().adopt(ws, [&] {
+            ws.DatFilePath = name;
+            ws.DatFileHoldsImage = false;
+        });
         written = SaveDatFile(ws);
     });
     if (!ok || (chosen && !written)) {
@@ -161,7 +209,8 @@ bool SaveDatFile(Workspace& ws) {
         if (const std::error_code ec = saveFileSafely(ws.DatFilePath, data)) {
             raiseFileError(ws.DatFilePath, ec);
         }
-        ws.history().written(ws);
+        ws.DatFileHoldsImage = true;
+        ws.history().saved(ws);
     });
 }
 

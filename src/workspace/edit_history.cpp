@@ -50,6 +50,10 @@ void applyStep(Workspace& ws, const EditStep& step, bool before) {
         // The band in force is the one the next start and the write handshake use.
         ws.writeSetting("Model", std::to_string(band.band));
     }
+    if (step.file) {
+        ws.DatFilePath = side(*step.file, before).path;
+        ws.DatFileHoldsImage = side(*step.file, before).holdsImage;
+    }
 }
 
 }  // namespace
@@ -74,11 +78,12 @@ EditState captureEditState(const Workspace& ws) {
     s.dtmf = {ws.dtmf.DtmfSet, ws.dtmf.shown};
     s.twoTone = {ws.twoTone.TwoToneEncTbl, ws.twoTone.TwoToneDecSet};
     s.band = {ws.BandIndex, ws.chMem.RxFreMin, ws.chMem.RxFreMax, ws.chMem.DefChInfo};
+    s.file = {ws.DatFilePath, ws.DatFileHoldsImage};
     return s;
 }
 
 bool EditStep::empty() const {
-    return image.empty() && channels.empty() && !options && !dtmf && !twoTone && !band;
+    return image.empty() && channels.empty() && !options && !dtmf && !twoTone && !band && !file;
 }
 
 EditStep diffEditStates(const EditState& before, const EditState& after) {
@@ -100,6 +105,7 @@ EditStep diffEditStates(const EditState& before, const EditState& after) {
     noteChange(step.dtmf, before.dtmf, after.dtmf);
     noteChange(step.twoTone, before.twoTone, after.twoTone);
     noteChange(step.band, before.band, after.band);
+    noteChange(step.file, before.file, after.file);
     return step;
 }
 
@@ -111,7 +117,7 @@ void EditHistory::restart(Workspace& ws) {
     ws.notifyEditHistoryChanged();
 }
 
-void EditHistory::written(Workspace& ws) {
+void EditHistory::saved(Workspace& ws) {
     mark_ = captureEditState(ws);
     baseline_ = collectedImage(ws);
     ws.notifyEditHistoryChanged();
@@ -140,8 +146,28 @@ bool EditHistory::commit(Workspace& ws) {
     return true;
 }
 
-void EditHistory::adopt(Workspace& ws) {
+void EditHistory::adopt(Workspace& ws, const std::function<void()>& pass) {
+    commit(ws);
+    const MemoryImage before = collectedImage(ws);
+    try {
+        pass();
+    } catch (...) {
+        // Whatever the pass changed before it failed is no user edit either.
+        mark_ = captureEditState(ws);
+        throw;
+    }
     mark_ = captureEditState(ws);
+    if (!baseline_) {
+        return;
+    }
+    const MemoryImage after = collectedImage(ws);
+    const auto was = before.bytes();
+    const auto now = after.bytes();
+    for (std::size_t a = 0; a < now.size(); ++a) {
+        if (was[a] != now[a]) {
+            baseline_->set(a, now[a]);
+        }
+    }
 }
 
 bool EditHistory::modified(Workspace& ws) const {

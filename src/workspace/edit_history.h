@@ -1,15 +1,18 @@
 #pragma once
-// What the user has changed since the image was last opened, read, written, saved or made new,
-// and the steps to go back and forth over those edits.
+// What the user has changed since the image was last opened, read, saved or made new, and the
+// steps to go back and forth over those edits.
 //
 // Modified is decided by bytes: the image as a collect would make it now, against the same
-// collect taken right after the last open, save, read, write or New. A step records what one
-// user action changed in the image and in every working copy, and nothing else, so undoing it
-// never touches bytes another pass wrote meanwhile (a write's date stamp).
+// collect taken right after the last open, save, read or New. A write to the radio saves no
+// file, so it leaves that comparison alone. A step records what one user action changed in the
+// image, in every working copy and in the file the image belongs to, and nothing else, so
+// undoing it never touches bytes another pass wrote meanwhile (a write's date stamp).
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,6 +51,13 @@ struct TwoToneEdits {
     bool operator==(const TwoToneEdits&) const = default;
 };
 
+// The file the image belongs to, and the path panel 3 names.
+struct FileState {
+    std::filesystem::path path;
+    bool holdsImage = false;
+    bool operator==(const FileState&) const = default;
+};
+
 // Everything a user action can change.
 struct EditState {
     MemoryImage image;
@@ -56,6 +66,7 @@ struct EditState {
     DtmfEdits dtmf;
     TwoToneEdits twoTone;
     BandState band;
+    FileState file;
 };
 
 EditState captureEditState(const Workspace& ws);
@@ -84,6 +95,7 @@ struct EditStep {
     std::optional<Change<DtmfEdits>> dtmf;
     std::optional<Change<TwoToneEdits>> twoTone;
     std::optional<Change<BandState>> band;
+    std::optional<Change<FileState>> file;
 
     bool empty() const;
 };
@@ -98,14 +110,16 @@ class EditHistory {
     // Open, New, Read: the image now stands for what is on disk or in the radio. Nothing is left
     // to undo or redo.
     void restart(Workspace& ws);
-    // Save, Write: the edits so far are kept as they are; the image now counts as unmodified.
-    void written(Workspace& ws);
+    // Save: the edits so far are kept as they are; the image now counts as unmodified.
+    void saved(Workspace& ws);
     // The end of one user action: whatever changed since the last mark becomes one step, and
     // the steps that could be redone are gone. Returns whether a step was recorded.
     bool commit(Workspace& ws);
-    // A pass that is no user edit changed the image (a collect, a date stamp): its bytes become
-    // part of the state every step returns to. Commit the user's edits before such a pass.
-    void adopt(Workspace& ws);
+    // Runs a pass that is no user edit (a collect, a date stamp): the user's edits so far are
+    // committed first, and the pass's bytes become part of the state every step returns to. What
+    // the pass changes in the collected image is taken into the comparison of modified as well,
+    // so the pass alone never makes the image modified, nor hides an edit.
+    void adopt(Workspace& ws, const std::function<void()>& pass);
 
     bool modified(Workspace& ws) const;
     bool canUndo() const { return !undo_.empty(); }

@@ -1,6 +1,9 @@
 #include "workspace/unsaved_edits.h"
 
+#include <string>
+
 #include "base/platform.h"
+#include "comm/transfer_messages.h"
 #include "workspace/data_file.h"
 #include "workspace/edit_history.h"
 #include "workspace/workspace.h"
@@ -24,10 +27,20 @@ int questionEntry(DiscardKind kind) {
     return text::UnsavedReplaceQuestion;
 }
 
+// The question, with the file that Save would write without asking.
+std::string questionText(const Workspace& ws, DiscardKind kind) {
+    std::string question = ws.SoftFaceText[questionEntry(kind)];
+    const std::string& writes = ws.SoftFaceText[text::UnsavedSaveWritesFile];
+    if (const auto file = imageFile(ws); file && !writes.empty()) {
+        question += "\n\n" + fillIn(writes, {file->string()});
+    }
+    return question;
+}
+
 }  // namespace
 
 bool SaveEdits(Workspace& ws, const Services& services) {
-    if (ws.DatFilePath.empty() || ws.DatFilePath == ws.DefaultDatFilePath) {
+    if (!imageFile(ws)) {
         return SaveAsFile(ws, services);
     }
     if (SaveDatFile(ws)) {
@@ -44,7 +57,7 @@ bool MayDiscardEdits(Workspace& ws, const Services& services, DiscardKind kind) 
         return true;
     }
     const MsgAnswer answer = services.messages.ask(
-        ws.SoftFaceText[NoticeTitleEntry], ws.SoftFaceText[questionEntry(kind)], MsgIcon::Question,
+        ws.SoftFaceText[NoticeTitleEntry], questionText(ws, kind), MsgIcon::Question,
         MsgButtons::SaveDiscardCancel,
         {ws.SoftFaceText[text::UnsavedSaveButton], ws.SoftFaceText[text::UnsavedDiscardButton],
          ws.SoftFaceText[text::UnsavedCancelButton]});

@@ -36,8 +36,8 @@ class WorkspaceObserver {
     // After an undo or a redo put earlier values back: show them again, keeping the channel
     // and the tab in view.
     virtual void workingCopiesRestored() {}
-    // A step was recorded, undone or redone, or the image was opened, saved, read or written:
-    // the modified mark and the Undo and Redo commands follow.
+    // A step was recorded, undone or redone, or the image was opened, saved, read or made new:
+    // the modified mark, the file name and the Undo and Redo commands follow.
     virtual void editHistoryChanged() {}
 };
 
@@ -76,6 +76,10 @@ class Workspace {
 
     std::filesystem::path DatFilePath;
     std::filesystem::path DefaultDatFilePath;
+    // Whether the image belongs to DatFilePath: it was opened from that file or saved to it.
+    // New, a read and a change of band leave the image without a file, even while panel 3 still
+    // names the one before.
+    bool DatFileHoldsImage = false;
 
     // The interface texts of the language in force, filled once at start-up.
     SoftFaceCatalogue SoftFaceText;
@@ -90,7 +94,7 @@ class Workspace {
     void notifyRestored();
     void notifyEditHistoryChanged();
 
-    // The edits since the last open, save, read, write or New, and the steps over them.
+    // The edits since the last open, save, read or New, and the steps over them.
     EditHistory& history() { return *history_; }
 
     std::string setting(std::string_view key, std::string_view def, int bufferLength) const {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 
+#include "comm/transfer_messages.h"
 #include "support/test_support.h"
 #include "text/soft_face.h"
 #include "workspace/edit_history.h"
@@ -177,11 +178,13 @@ TEST_F(DataFiles, OpenCancelledChangesNothing) {
 struct BadFileCase {
     const char* name;
     int size;  // -1: the file does not exist, -2: a folder of that name
+    // The box names the cause; %1 stands for the path.
+    const char* told;
 };
 
 class OpenRefuses : public DataFiles, public ::testing::WithParamInterface<BadFileCase> {};
 
-TEST_P(OpenRefuses, ShowsWrongFileTypeAndKeepsImageFileAndPath) {
+TEST_P(OpenRefuses, NamesTheCauseAndKeepsImageFileAndPath) {
     const BadFileCase& c = GetParam();
     const fs::path file = dataDir() / c.name;
     if (c.size >= 0) {
@@ -194,7 +197,7 @@ TEST_P(OpenRefuses, ShowsWrongFileTypeAndKeepsImageFileAndPath) {
     const fs::path path = bench.ws.DatFilePath;
     bench.files.answers = {file.string()};
     OpenFile(bench.ws, bench.services());
-    expectOnlyBox("Wrong file type!");
+    expectOnlyBox(fillIn(c.told, {file.string()}).c_str());
     EXPECT_TRUE(logHas(bench.ws, "mdifrmMain->OpenFile"));
     EXPECT_TRUE(imageBytes(bench.ws) == image);
     EXPECT_EQ(bench.ws.DatFilePath, path);
@@ -206,16 +209,21 @@ TEST_P(OpenRefuses, ShowsWrongFileTypeAndKeepsImageFileAndPath) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpenRefuses,
-                         ::testing::Values(BadFileCase{"missing.dat", -1},
-                                           BadFileCase{"empty.dat", 0},
-                                           BadFileCase{"short.dat", 8191},
-                                           BadFileCase{"long.dat", 8193},
-                                           BadFileCase{"folder.dat", -2}),
-                         [](const auto& info) {
-                             const std::string name = info.param.name;
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenRefuses,
+    ::testing::Values(
+        BadFileCase{"missing.dat", -1, "%1 was not found: No such file or directory"},
+        BadFileCase{"empty.dat", 0,
+                    "Wrong file type!\n%1 holds 0 bytes; a data file holds exactly 8192."},
+        BadFileCase{"short.dat", 8191,
+                    "Wrong file type!\n%1 holds 8191 bytes; a data file holds exactly 8192."},
+        BadFileCase{"long.dat", 8193,
+                    "Wrong file type!\n%1 holds 8193 bytes; a data file holds exactly 8192."},
+        BadFileCase{"folder.dat", -2, "%1 cannot be read: Is a directory"}),
+    [](const auto& info) {
+        const std::string name = info.param.name;
+        return name.substr(0, name.find('.'));
+    });
 
 TEST_F(DataFiles, OpenNeedsNoWriteAccess) {
     const fs::path file = dataDir() / "readonly.dat";
@@ -245,7 +253,7 @@ TEST_F(DataFiles, OpenOfAnUnreadableFileKeepsTheImage) {
         }
         OpenFile(bench.ws, bench.services());
     }
-    expectOnlyBox("Wrong file type!");
+    expectOnlyBox((file.string() + " cannot be read: Permission denied").c_str());
     EXPECT_TRUE(imageBytes(bench.ws) == image);
 }
 
@@ -400,8 +408,10 @@ TEST_F(DataFiles, OpenOfAFifoOrAHugeFileReturnsAtOnce) {
         bench.messages.shown.clear();
         bench.files.answers = {file.string()};
         OpenFile(bench.ws, bench.services());
-        expectOnlyBox("Wrong file type!");
+        ASSERT_EQ(bench.messages.shown.size(), 1u);
+        EXPECT_NE(bench.messages.shown[0].text.find(file.string()), std::string::npos);
     }
+    EXPECT_NE(bench.messages.shown[0].text.find("holds 3221225472 bytes"), std::string::npos);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "channels/band_table.h"
 #include "comm/band.h"
@@ -168,16 +169,15 @@ TEST_F(History, AWriteBetweenTwoEditsKeepsItsDateStampThroughTheUndos) {
     flip(ws().TempData, addr::MskBeep);
     history().commit(ws());
 
-    // What a write does to the tool's image: collect, stamp, then the image counts as written.
+    // What a write does to the tool's image: collect and stamp. It saves no file.
     bench.clock.set({2031, 7, 9, 12, 0, 0});
-    history().commit(ws());
-    SetConvIicDat(ws());
-    WriteComDat(ws().TempData, ws().clock, ws().log);
-    history().adopt(ws());
-    history().written(ws());
+    history().adopt(ws(), [&] {
+        SetConvIicDat(ws());
+        WriteComDat(ws().TempData, ws().clock, ws().log);
+    });
     const uint8_t year = ws().TempData.at(addr::LastWriteYear);
     ASSERT_EQ(year, 31);
-    EXPECT_FALSE(history().modified(ws()));
+    EXPECT_TRUE(history().modified(ws()));
 
     ws().chMem.ChInfo[1].setPower(1);
     history().commit(ws());
@@ -188,7 +188,151 @@ TEST_F(History, AWriteBetweenTwoEditsKeepsItsDateStampThroughTheUndos) {
     EXPECT_EQ(ws().TempData.at(addr::LastWriteMonth), 7);
     EXPECT_EQ(ws().TempData.at(addr::LastWriteDay), 9);
     EXPECT_EQ(ws().TempData.at(addr::MskBeep), beep) << "the edit before the write is undone";
-    EXPECT_TRUE(history().modified(ws())) << "the image differs from what was written";
+    EXPECT_FALSE(history().modified(ws())) << "the date stamp alone is no edit";
+}
+
+// What the open image is (the file it belongs to) and whether it is modified, along every
+// sequence of the actions that change either, starting from base.dat opened.
+enum class Act { Edit, Read, Write, SaveAs, New, Band, Undo, Redo };
+
+struct OpenedDocument {
+    OpenedDocument() {
+        ws().LanguageCode = 3;
+        LoadSoftFaceText(ws().SoftFaceText, ws().LanguageCode);
+        GenerateDatFolder(ws());
+        NewFileSol(ws());
+        history().restart(ws());
+        test::writeFile(base, imageText(collectedImage(ws())));
+        EXPECT_TRUE(OpenFileNamed(ws(), bench.services(), base.string()));
+    }
+    Workspace& ws() { return bench.ws; }
+    EditHistory& history() { return bench.ws.history(); }
+
+    // A complete read: the image comes from the radio, as the transfer hands it over.
+    void read() {
+        ws().TempData.fill(0x100, 0x40, 0x33);
+        SoftDisplay(ws());
+        DetachDatFile(ws());
+        history().restart(ws());
+    }
+    // Unsaved edits are let go before New and a band change; their own question gets Yes.
+    void answerDiscardThenYes() {
+        bench.messages.answers.clear();
+        if (history().modified(ws())) {
+            bench.messages.answers.push_back(MsgAnswer::Discard);
+        }
+        bench.messages.answers.push_back(MsgAnswer::Yes);
+    }
+    void run(Act act) {
+        switch (act) {
+            case Act::Edit:
+                ws().chMem.ChInfo[5].setPower(1);
+                history().commit(ws());
+                break;
+            case Act::Read:
+                read();
+                break;
+            case Act::Write:
+                history().adopt(ws(), [&] {
+                    SetConvIicDat(ws());
+                    WriteComDat(ws().TempData, ws().clock, ws().log);
+                });
+                break;
+            case Act::SaveAs:
+                bench.files.answers = {copy.string()};
+                EXPECT_TRUE(SaveAsFile(ws(), bench.services()));
+                break;
+            case Act::New:
+                answerDiscardThenYes();
+                NewFile(ws(), bench.services());
+                break;
+            case Act::Band:
+                answerDiscardThenYes();
+                EXPECT_TRUE(ChooseBand(ws(), bench.services(), 1, true).renewed);
+                break;
+            case Act::Undo:
+                EXPECT_TRUE(history().undo(ws()));
+                break;
+            case Act::Redo:
+                EXPECT_TRUE(history().redo(ws()));
+                break;
+        }
+    }
+
+    test::TestBench bench;
+    fs::path base = bench.dir / "base.dat";
+    fs::path copy = bench.dir / "copy.dat";
+};
+
+TEST(Document, TheFileAndTheModifiedMarkFollowEveryAction) {
+    enum class File { Base, Copy, Default };
+    struct Case {
+        const char* name;
+        std::vector<Act> acts;
+        bool modified;
+        std::optional<File> file;  // the file the image belongs to
+        File panel;                // the path panel 3 and the dialogs name
+    };
+    using enum Act;
+    const Case cases[] = {
+        {"opened", {}, false, File::Base, File::Base},
+        {"edit", {Edit}, true, File::Base, File::Base},
+        {"edit, undo", {Edit, Undo}, false, File::Base, File::Base},
+        {"edit, save as", {Edit, SaveAs}, false, File::Copy, File::Copy},
+        {"edit, save as, undo", {Edit, SaveAs, Undo}, true, File::Copy, File::Copy},
+        {"read", {Read}, false, std::nullopt, File::Base},
+        {"read, edit", {Read, Edit}, true, std::nullopt, File::Base},
+        {"read, edit, save as", {Read, Edit, SaveAs}, false, File::Copy, File::Copy},
+        {"write", {Write}, false, File::Base, File::Base},
+        {"edit, write", {Edit, Write}, true, File::Base, File::Base},
+        {"edit, write, undo", {Edit, Write, Undo}, false, File::Base, File::Base},
+        {"edit, write, save as", {Edit, Write, SaveAs}, false, File::Copy, File::Copy},
+        {"new", {New}, false, std::nullopt, File::Default},
+        {"edit, new", {Edit, New}, false, std::nullopt, File::Default},
+        {"band change", {Band}, true, std::nullopt, File::Default},
+        {"band change, undo", {Band, Undo}, false, File::Base, File::Base},
+        {"band change, undo, redo", {Band, Undo, Redo}, true, std::nullopt, File::Default},
+        {"save as, band change, undo", {SaveAs, Band, Undo}, false, File::Copy, File::Copy},
+        {"read, band change, undo", {Read, Band, Undo}, false, std::nullopt, File::Base},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedDocument doc;
+        for (Act act : c.acts) {
+            doc.run(act);
+        }
+        const auto path = [&](File f) {
+            return f == File::Base   ? doc.base
+                   : f == File::Copy ? doc.copy
+                                     : doc.ws().DefaultDatFilePath;
+        };
+        EXPECT_EQ(doc.history().modified(doc.ws()), c.modified);
+        EXPECT_EQ(imageFile(doc.ws()), c.file ? std::optional(path(*c.file)) : std::nullopt);
+        EXPECT_EQ(doc.ws().DatFilePath, path(c.panel));
+    }
+}
+
+TEST(Document, AfterAReadSaveAsksForANameAndNeverWritesTheOpenedFile) {
+    OpenedDocument doc;
+    Workspace& ws = doc.ws();
+    test::TestBench& bench = doc.bench;
+    const std::string opened = test::readFile(doc.base);
+    doc.read();
+    doc.run(Act::Edit);
+
+    // The question names no file; its Save opens the Save As dialog, here cancelled.
+    bench.messages.answers = {MsgAnswer::Save};
+    bench.files.answers = {""};
+    EXPECT_FALSE(MayDiscardEdits(ws, bench.services(), DiscardKind::Replace));
+    EXPECT_EQ(bench.messages.shown.back().text,
+              "The data has been changed. Save the changes first?");
+    ASSERT_EQ(bench.files.requests.size(), 1u);
+    EXPECT_EQ(bench.files.requests[0].defaultSuffix, "dat") << "the Save As dialog";
+    EXPECT_EQ(bench.files.requests[0].initialPath, doc.base.string()) << "in the old file's folder";
+    EXPECT_FALSE(SaveEdits(ws, bench.services()));
+    EXPECT_EQ(bench.files.requests.size(), 2u);
+    EXPECT_EQ(test::readFile(doc.base), opened);
+    EXPECT_TRUE(doc.history().modified(ws));
 }
 
 TEST_F(History, KeepsTheLatestHundredSteps) {
@@ -218,7 +362,7 @@ TEST_F(History, AStepHoldsOnlyWhatTheActionChanged) {
     ASSERT_EQ(step.channels.size(), 1u);
     EXPECT_EQ(step.channels[0].index, 7);
     EXPECT_TRUE(step.image.empty());
-    EXPECT_FALSE(step.options || step.dtmf || step.twoTone || step.band);
+    EXPECT_FALSE(step.options || step.dtmf || step.twoTone || step.band || step.file);
 }
 
 // The question before anything discards unsaved edits, in the core.
@@ -263,14 +407,18 @@ TEST_F(Question, SaveWritesTheCurrentFileOrAsksForOne) {
     EXPECT_EQ(test::readFile(file), edited);
     EXPECT_FALSE(history().modified(ws()));
 
-    // With a current file, Save writes it without a dialog or the save question.
+    // With a file of its own, Save writes it without a dialog or the save question, and the
+    // question says so.
     ws().chMem.ChInfo[3].setPower(1);
     const std::string again = collected();
     bench.messages.shown.clear();
     bench.messages.answers = {MsgAnswer::Save};
     EXPECT_TRUE(MayDiscardEdits(ws(), bench.services(), DiscardKind::Replace));
     EXPECT_EQ(bench.files.requests.size(), 2u);
-    EXPECT_EQ(bench.messages.shown.size(), 1u);
+    ASSERT_EQ(bench.messages.shown.size(), 1u);
+    EXPECT_EQ(bench.messages.shown[0].text,
+              "The data has been changed. Save the changes first?\n\nSave writes the changes to " +
+                  file.string() + ".");
     EXPECT_EQ(test::readFile(file), again);
 
     // A write that fails is shown and counts as Cancel.
@@ -284,7 +432,7 @@ TEST_F(Question, SaveWritesTheCurrentFileOrAsksForOne) {
 }
 
 TEST_F(Question, UnmodifiedAsksNothingNew) {
-    history().written(ws());
+    history().saved(ws());
     EXPECT_TRUE(MayDiscardEdits(ws(), bench.services(), DiscardKind::Replace));
     EXPECT_TRUE(bench.messages.shown.empty());
 }
@@ -328,11 +476,16 @@ TEST_F(Question, ChineseTextsAndLanguageTwoKeepsItsEmptyTexts) {
     MayDiscardEdits(ws(), bench.services(), DiscardKind::Replace);
     EXPECT_EQ(bench.messages.shown.back().text, "数据已被修改，是否先保存修改?");
     EXPECT_EQ(ws().SoftFaceText[text::UnsavedDiscardButton], "不保存(&D)");
+    ws().DatFileHoldsImage = true;
+    MayDiscardEdits(ws(), bench.services(), DiscardKind::Replace);
+    EXPECT_EQ(
+        bench.messages.shown.back().text,
+        "数据已被修改，是否先保存修改?\n\n“保存”将把修改写入 " + ws().DatFilePath.string() + "。");
 
     test::TestBench two("[Setting]\nFirRun=0\nLanguage=2\nDatNum=8191\n");
     two.ws.LanguageCode = 2;
     LoadSoftFaceText(two.ws.SoftFaceText, two.ws.LanguageCode);
-    for (int entry = text::UnsavedReplaceQuestion; entry <= text::UnsavedCancelButton; ++entry) {
+    for (int entry = text::UnsavedReplaceQuestion; entry <= text::OpenFileWrongSize; ++entry) {
         EXPECT_EQ(two.ws.SoftFaceText[entry], "");
     }
 }

@@ -581,6 +581,8 @@ void mdifrmMain::languageChosen(int code) {
 
 void mdifrmMain::editHistoryChanged() {
     EditHistory& history = ws_.history();
+    // An undone change of band brings the file back with the bytes.
+    showFileName();
     showModified();
     for (QAction* item : {mnuEditUndo_, editUndo_}) {
         item->setEnabled(history.canUndo());

@@ -9,6 +9,7 @@
 #include "comm/transfer_messages.h"
 #include "comm/wire.h"
 #include "workspace/backups.h"
+#include "workspace/data_file.h"
 #include "workspace/edit_history.h"
 #include "workspace/passes.h"
 #include "workspace/workspace.h"
@@ -108,11 +109,12 @@ bool TransferController::startRun(ComOperation operation, bool verify) {
 // addresses outside the read range keep the tool's bytes.
 void TransferController::prepare() {
     if (operation_ == ComOperation::Write) {
-        // The collect and the date stamp are no user edit: no step takes them back.
-        ws_.history().commit(ws_);
-        SetConvIicDat(ws_);
-        WriteComDat(ws_.TempData, ws_.clock, ws_.log);
-        ws_.history().adopt(ws_);
+        // The collect and the date stamp are no user edit: no step takes them back, and they
+        // alone do not make the image modified.
+        ws_.history().adopt(ws_, [this] {
+            SetConvIicDat(ws_);
+            WriteComDat(ws_.TempData, ws_.clock, ws_.log);
+        });
         KeepBackup(ws_, BackupKind::Write, ws_.TempData);
         emit imageCollected();
     } else {
@@ -307,6 +309,7 @@ void TransferController::commitRead() {
     SoftDisplay(ws_);
     ShowSoftVer(ws_.comm.radioInfo, ws_.TempData, ws_.log);
     ShowComDat(ws_.comm.radioInfo, ws_.TempData, ws_.SoftFaceText, ws_.log);
+    DetachDatFile(ws_);
     ws_.history().restart(ws_);
 }
 
@@ -350,9 +353,6 @@ void TransferController::close(TransferOutcome outcome) {
     }
     if (outcome == TransferOutcome::Succeeded && operation_ == ComOperation::Read && !verifying_) {
         commitRead();
-    }
-    if (outcome == TransferOutcome::Succeeded && operation_ == ComOperation::Write) {
-        ws_.history().written(ws_);
     }
     running_ = false;
     emit finished(outcome);

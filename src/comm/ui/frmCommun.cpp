@@ -376,9 +376,7 @@ void frmCommun::beginRepeat() {
     }
     FleetOptions options;
     if (!guard(ws_.log, "frmCommun->cmdWrite_Click", [&] {
-            ws_.history().commit(ws_);
-            SetConvIicDat(ws_);
-            ws_.history().adopt(ws_);
+            ws_.history().adopt(ws_, [this] { SetConvIicDat(ws_); });
             options.imageSha256 = imageSha256(ws_.TempData);
             options.jobLog = jobLogPath(backupFolder(ws_));
         })) {

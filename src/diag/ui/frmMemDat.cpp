@@ -124,11 +124,12 @@ void frmMemDat::cmdPartFill_Click() {
 
 void frmMemDat::cmdFillGrid_Click() {
     guard(ws_.log, "frmMemDat->cmdFillGrid_Click", [&] {
-        // The collect and the date stamp are no user edit: no step takes them back.
-        ws_.history().commit(ws_);
-        SetConvIicDat(ws_);
-        WriteComDat(ws_.TempData, ws_.clock, ws_.log);
-        ws_.history().adopt(ws_);
+        // The collect and the date stamp are no user edit: no step takes them back, and they
+        // alone do not make the image modified.
+        ws_.history().adopt(ws_, [this] {
+            SetConvIicDat(ws_);
+            WriteComDat(ws_.TempData, ws_.clock, ws_.log);
+        });
         TableFreDat();
     });
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -10,16 +12,20 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/ui/mdifrmMain.h"
 #include "app/ui/window_set.h"
 #include "base/builtin_settings.h"
 #include "channels/ui/frmChMem.h"
+#include "comm/com_date.h"
 #include "comm/io/com_port.h"
 #include "comm/ui/frmCommun.h"
+#include "support/sim_radio.h"
 #include "support/test_support.h"
 #include "workspace/edit_history.h"
 
@@ -152,7 +158,8 @@ TEST(UnsavedEdits, EveryDiscardingActionAsksAndHonoursTheAnswer) {
             SCOPED_TRACE("Save");
             Tool t;
             const fs::path file = t.bench.dir / "mine.dat";
-            t.ws().DatFilePath = file;
+            test::writeFile(file, t.collected());
+            t.main.openAtStart(file);
             t.editChannel();
             const std::string edited = t.collected();
             t.bench.messages.answers = {MsgAnswer::Save};
@@ -161,6 +168,10 @@ TEST(UnsavedEdits, EveryDiscardingActionAsksAndHonoursTheAnswer) {
             action.run(t);
             EXPECT_EQ(test::readFile(file), edited);
             EXPECT_TRUE(action.wentOn(t));
+            ASSERT_TRUE(t.unsavedAsked());
+            EXPECT_NE(
+                t.bench.messages.shown[0].text.find("Save writes the changes to " + file.string()),
+                std::string::npos);
         }
         {
             SCOPED_TRACE("unmodified");
@@ -175,6 +186,125 @@ TEST(UnsavedEdits, EveryDiscardingActionAsksAndHonoursTheAnswer) {
             EXPECT_FALSE(t.unsavedAsked());
         }
     }
+}
+
+// Runs a read or a write through the read/write window on the radio at device, to its end.
+bool transfer(Tool& t, const std::string& device, ComOperation operation) {
+    t.ws().ini.write("Ports", "COM4", device);
+    t.ws().ComPortNo = 4;
+    frmCommun commun(t.ws(), t.bench.services(), t.main.comCommun(), &t.main);
+    QEventLoop loop;
+    std::optional<TransferOutcome> outcome;
+    QObject::connect(&commun, &frmCommun::transferFinished, [&](ComOperation, TransferOutcome o) {
+        outcome = o;
+        loop.quit();
+    });
+    const bool read = operation == ComOperation::Read;
+    read ? commun.setReadMode() : commun.setWriteMode();
+    commun.findChild<QPushButton*>(read ? "cmdRead" : "cmdWrite")->click();
+    if (!outcome) {
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (outcome != TransferOutcome::Succeeded) {
+        for (const auto& box : t.bench.messages.shown) {
+            ADD_FAILURE() << box.text;
+        }
+    }
+    return outcome == TransferOutcome::Succeeded;
+}
+
+QString fileNamePanel(Tool& t) {
+    return t.main.findChild<QLabel*>("statusAddress")->text();
+}
+
+TEST(DocumentFile, SaveAfterAReadAsksForANameAndLeavesTheOpenedFileAlone) {
+    Tool t;
+    const fs::path base = t.bench.dir / "base.dat";
+    const std::string opened = t.collected();
+    test::writeFile(base, opened);
+    t.main.openAtStart(base);
+    std::string other = opened;
+    other[addr::LastWriteDay] = 9;
+    test::writeFile(t.bench.dir / "radio.dat", other);
+    test::SimRadio radio({"--image", QString::fromStdString((t.bench.dir / "radio.dat").string())});
+    ASSERT_TRUE(transfer(t, radio.device(), ComOperation::Read));
+    EXPECT_TRUE(fileNamePanel(t).endsWith(QString::fromStdString(base.string())))
+        << "panel 3 keeps the name";
+    EXPECT_FALSE(t.main.isWindowModified());
+
+    // Open with unsaved edits, then Save: the Save As dialog, here cancelled, and no Open.
+    t.editChannel();
+    t.bench.messages.answers = {MsgAnswer::Save};
+    t.bench.files.answers = {""};
+    t.main.findChild<QAction*>("mnuFileOpen")->trigger();
+    EXPECT_EQ(t.bench.messages.shown.back().text,
+              "The data has been changed. Save the changes first?");
+    ASSERT_EQ(t.bench.files.requests.size(), 1u);
+    EXPECT_EQ(t.bench.files.requests[0].defaultSuffix, "dat") << "the Save As dialog";
+    EXPECT_EQ(test::readFile(base), opened);
+    EXPECT_TRUE(t.main.isWindowModified());
+
+    // Ctrl+S asks its question and goes through Save As as well.
+    const fs::path copy = t.bench.dir / "copy.dat";
+    t.bench.messages.answers = {MsgAnswer::Yes};
+    t.bench.files.answers = {copy.string()};
+    t.main.findChild<QAction*>("mnuFileSave")->trigger();
+    EXPECT_EQ(test::readFile(copy), t.collected());
+    EXPECT_EQ(test::readFile(base), opened);
+    EXPECT_FALSE(t.main.isWindowModified());
+    EXPECT_TRUE(fileNamePanel(t).endsWith(QString::fromStdString(copy.string())));
+
+    // Now the image belongs to copy.dat, and the question says Save writes it.
+    t.choose("frmChMem", "cboPower", 2);
+    t.bench.messages.answers = {MsgAnswer::Cancel};
+    t.main.findChild<QAction*>("mnuFileOpen")->trigger();
+    EXPECT_EQ(t.bench.messages.shown.back().text,
+              "The data has been changed. Save the changes first?\n\nSave writes the changes to " +
+                  copy.string() + ".");
+}
+
+TEST(DocumentFile, AWriteKeepsTheModifiedMarkAndTheExitQuestion) {
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "as opened");
+        Tool t;
+        const fs::path file = t.bench.dir / "kbd.dat";
+        const std::string opened = t.collected();
+        test::writeFile(file, opened);
+        t.main.openAtStart(file);
+        if (edited) {
+            t.editChannel();
+        }
+        test::SimRadio radio(QStringList{});
+        ASSERT_TRUE(transfer(t, radio.device(), ComOperation::Write));
+        EXPECT_EQ(t.main.isWindowModified(), edited) << "the date stamp alone is no edit";
+        EXPECT_EQ(test::readFile(file), opened);
+
+        t.bench.messages.answers = {MsgAnswer::Cancel, MsgAnswer::No};
+        t.main.close();
+        EXPECT_EQ(t.unsavedAsked(), edited);
+        EXPECT_TRUE(t.main.isVisible());
+    }
+}
+
+TEST(DocumentFile, UndoOfABandChangeShowsTheFileAgain) {
+    Tool t;
+    const fs::path base = t.bench.dir / "base.dat";
+    test::writeFile(base, t.collected());
+    t.main.openAtStart(base);
+    const QString shown = fileNamePanel(t);
+    ASSERT_TRUE(shown.endsWith(QString::fromStdString(base.string())));
+
+    t.bench.messages.answers = {MsgAnswer::Yes};
+    t.main.openNode("RadioInfo");
+    t.child<QComboBox>("frmRadioInfo", "cboModel")->setCurrentIndex(2);
+    ASSERT_EQ(t.ws().BandIndex, 2);
+    EXPECT_TRUE(fileNamePanel(t).endsWith("Untitled.dat"));
+
+    t.main.findChild<QAction*>("mnuEditUndo")->trigger();
+    EXPECT_EQ(t.ws().BandIndex, 0);
+    EXPECT_EQ(fileNamePanel(t), shown);
+    EXPECT_FALSE(t.main.isWindowModified());
 }
 
 TEST(UnsavedEdits, OpeningTheWindowsChangesNothing) {
@@ -314,8 +444,16 @@ TEST(OpenAtStart, OpensTheNamedFileWithTheChecksOfOpen) {
     test::writeFile(bad, "xyz");
     t.main.openAtStart(bad);
     ASSERT_FALSE(t.bench.messages.shown.empty());
-    EXPECT_EQ(t.bench.messages.shown.back().text, "Wrong file type!");
+    EXPECT_EQ(
+        t.bench.messages.shown.back().text,
+        "Wrong file type!\n" + bad.string() + " holds 3 bytes; a data file holds exactly 8192.");
     EXPECT_EQ(t.ws().DatFilePath, good);
+
+    const fs::path missing = t.bench.dir / "missing.dat";
+    t.main.openAtStart(missing);
+    EXPECT_EQ(t.bench.messages.shown.back().text,
+              missing.string() + " was not found: No such file or directory");
+    EXPECT_FALSE(t.ws().log.lines().empty()) << "the notice line as well";
 }
 
 }  // namespace
