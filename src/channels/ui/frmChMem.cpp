@@ -759,8 +759,9 @@ FrePanel frmChMem::frePanel() const {
 
 void frmChMem::ChMemShowToPara() {
     FrePanel panel = frePanel();
+    FreStepMoves moves;
     const bool stored = guard(ws_.log, "modChMem->ChMemShowToPara", [&] {
-        rq810::ChMemShowToPara(record(), panel, ws_.chMem.limits(ws_.BandIndex));
+        moves = rq810::ChMemShowToPara(record(), panel, ws_.chMem.limits(ws_.BandIndex));
     });
     // What was stored before a failure stays stored, and its box shows it.
     ui_->txtRxFre->setText(qs(panel.rxText));
@@ -768,6 +769,14 @@ void frmChMem::ChMemShowToPara() {
     ui_->txtOffset->setText(qs(panel.offsetText));
     if (stored) {
         ChMemParaToShow(position());
+        // A step chosen earlier moves a frequency only now, whichever box was left: its box says
+        // so. The box the user left then tells about its own entry.
+        if (moves.rx) {
+            showEntryNotice(ui_->txtRxFre, stepMoveNotice(ws_.SoftFaceText, *moves.rx));
+        }
+        if (moves.tx) {
+            showEntryNotice(ui_->txtTxFre, stepMoveNotice(ws_.SoftFaceText, *moves.tx));
+        }
     }
 }
 
