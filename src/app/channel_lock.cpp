@@ -1,5 +1,6 @@
 #include "app/channel_lock.h"
 
+#include "workspace/edit_history.h"
 #include "workspace/workspace.h"
 
 namespace rq810 {
@@ -9,6 +10,42 @@ constexpr const char* StateLocked = "ShowLock";
 constexpr const char* StateUnlocked = "ShowNo";
 constexpr const char* StateNoMenu = "NoMenu";
 }  // namespace
+
+bool lockRefuses(const Workspace& ws, ChGridAction action) {
+    if (!ws.channelsLocked()) {
+        return false;
+    }
+    switch (action) {
+        case ChGridAction::Copy:
+            return false;
+        case ChGridAction::Open:
+        case ChGridAction::Paste:
+        case ChGridAction::Cut:
+        case ChGridAction::Delete:
+        case ChGridAction::Move:
+        case ChGridAction::Insert:
+        case ChGridAction::Sort:
+        case ChGridAction::Import:
+        case ChGridAction::EncodeEdit:
+            return true;
+    }
+    return true;
+}
+
+bool touchesLockedTables(const EditStep& step) {
+    return !step.channels.empty() ||
+           (step.twoTone && step.twoTone->before.enc != step.twoTone->after.enc);
+}
+
+bool lockRefuses(Workspace& ws, HistoryMove move) {
+    if (!ws.channelsLocked()) {
+        return false;
+    }
+    EditHistory& history = ws.history();
+    history.commit(ws);
+    const EditStep* next = history.nextStep(move == HistoryMove::Redo);
+    return next != nullptr && touchesLockedTables(*next);
+}
 
 ChLockChange ChannelLock::command(Workspace& ws, std::string& panel, std::string_view label) {
     ChLockChange change = ChLockChange::NotShown;

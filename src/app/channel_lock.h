@@ -10,12 +10,40 @@
 namespace rq810 {
 
 class Workspace;
+struct EditStep;
 
 constexpr int ChLockTickMs = 30000;
 constexpr int ChLockBlinkMs = 5000;
 constexpr int ChLockReadyEntry = 94;
 constexpr int ChLockLockedEntry = 116;
 constexpr const char* ChLockSettingKey = "ChannelLock";
+
+// What the user can do to the channel grid or the 2-Tone encode grid.
+enum class ChGridAction {
+    Copy,  // whole records to the clipboard
+    Open,  // a double click on a row
+    Paste,
+    Cut,
+    Delete,
+    Move,
+    Insert,
+    Sort,
+    Import,      // a channel list file into the table
+    EncodeEdit,  // a cell of the 2-Tone encode grid
+};
+
+enum class HistoryMove { Undo, Redo };
+
+// The lock keeps the channel table and the 2-Tone encode table as they are: it refuses every
+// action that would change them and lets the reading ones through. A refused action shows
+// ChLockLockedEntry in status panel 1.
+bool lockRefuses(const Workspace& ws, ChGridAction action);
+// Whether a step changes the channel table or the 2-Tone encode table.
+bool touchesLockedTables(const EditStep& step);
+// Whether the lock refuses the next Undo or Redo. Edits still open are recorded as a step
+// first, as Undo and Redo do themselves. A refused step stays in the history, to be taken once
+// the lock is off.
+bool lockRefuses(Workspace& ws, HistoryMove move);
 
 enum class ChLockChange {
     Locked,

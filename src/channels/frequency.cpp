@@ -63,14 +63,19 @@ int32_t stepUnits(int index) {
 }
 
 // The frequency of a box as stored: out of the storable range it becomes the lower limit, then
-// it is cut down to the step.
-int32_t storedFrequency(std::string_view text, int step, const FreLimits& limits) {
+// it is cut down to the step. A cut is reported in moved.
+int32_t storedFrequency(std::string_view text, int step, const FreLimits& limits,
+                        std::optional<FreStepMove>& moved) {
     int32_t v = GetStrDat(text, limits.rxFreMin);
     if (v > StoredFreMax || v < StoredFreMin) {
         v = limits.rxFreMin;
     }
     const int32_t s = stepUnits(step);
-    return v / s * s;
+    const int32_t stored = v / s * s;
+    if (stored != v) {
+        moved = FreStepMove{v, stored, step};
+    }
+    return stored;
 }
 
 FreNibbles frequencyNibbles(int32_t v) {
@@ -191,15 +196,22 @@ std::string offsetEntryNotice(const SoftFaceCatalogue& texts, std::string_view t
     return {};
 }
 
-void ChMemShowToPara(ChRecord& record, FrePanel& panel, const FreLimits& limits) {
-    const int32_t rx = storedFrequency(panel.rxText, panel.rxStep, limits);
+std::string stepMoveNotice(const SoftFaceCatalogue& texts, const FreStepMove& move) {
+    return withArguments(texts[text::EntryOffStep],
+                         {formatFre(move.before), formatFre(move.after),
+                          StepTexts.at(static_cast<std::size_t>(move.step))});
+}
+
+FreStepMoves ChMemShowToPara(ChRecord& record, FrePanel& panel, const FreLimits& limits) {
+    FreStepMoves moves;
+    const int32_t rx = storedFrequency(panel.rxText, panel.rxStep, limits, moves.rx);
     panel.rxText = formatFre(rx);
     record.setRxNibbles(frequencyNibbles(rx));
     if (panel.split) {
-        const int32_t tx = storedFrequency(panel.txText, panel.txStep, limits);
+        const int32_t tx = storedFrequency(panel.txText, panel.txStep, limits, moves.tx);
         panel.txText = formatFre(tx);
         record.setTxNibbles(frequencyNibbles(tx));
-        return;
+        return moves;
     }
     int32_t offset = GetStrDat(panel.offsetText, 0) / OffsetStep * OffsetStep;
     if (offset > OffsetMax) {
@@ -207,6 +219,7 @@ void ChMemShowToPara(ChRecord& record, FrePanel& panel, const FreLimits& limits)
     }
     panel.offsetText = formatOffset(offset);
     record.setOffset(static_cast<uint32_t>(offset));
+    return moves;
 }
 
 FreModeShown chooseFreMode(ChRecord& record, int mode, const FrePanel& panel) {

@@ -89,9 +89,28 @@ struct FrePanel {
     std::string offsetText;
 };
 
+// A frequency the encoder cut down to its step: the value it read, the value stored and the step
+// list index.
+struct FreStepMove {
+    int32_t before;
+    int32_t after;
+    int step;
+    bool operator==(const FreStepMove&) const = default;
+};
+
+// The frequencies one run of the encoder moved because of their step. A step chosen in a list
+// reaches the frequency only here, so this is where the user learns of it.
+struct FreStepMoves {
+    std::optional<FreStepMove> rx;  // governed by the receive step list
+    std::optional<FreStepMove> tx;  // by the transmit step list
+};
+
 // Encodes the panel into the record and rewrites its texts with the stored values. A step list
 // without a selection raises index out of range; what was stored before stays stored.
-void ChMemShowToPara(ChRecord& record, FrePanel& panel, const FreLimits& limits);
+FreStepMoves ChMemShowToPara(ChRecord& record, FrePanel& panel, const FreLimits& limits);
+
+// "before stored as after (step kHz step)", in the catalogue's words.
+std::string stepMoveNotice(const SoftFaceCatalogue& texts, const FreStepMove& move);
 
 struct FreModeShown {
     bool txControls;  // transmit box and step shown, else the offset box

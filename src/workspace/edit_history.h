@@ -140,6 +140,16 @@ class EditHistory {
     std::optional<EditState> mark_;
     std::optional<MemoryImage> baseline_;
     bool restoring_ = false;
+
+  public:
+    // The step the next undo (redo when redo is set) would take back or do again; none when there
+    // is none. Edits not yet committed are not among them.
+    const EditStep* nextStep(bool redo) const {
+        if (redo) {
+            return redo_.empty() ? nullptr : &redo_.back();
+        }
+        return undo_.empty() ? nullptr : &undo_.back();
+    }
 };
 
 }  // namespace rq810

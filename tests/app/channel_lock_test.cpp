@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "channels/channel_table_ops.h"
 #include "support/test_support.h"
 #include "text/soft_face.h"
+#include "workspace/edit_history.h"
+#include "workspace/passes.h"
 
 namespace rq810 {
 namespace {
@@ -111,6 +116,91 @@ TEST_F(ChannelLockTest, TimersTickOnlyAShownCheckedItem) {
     lock.blinkTick(bench.ws, panel);
     EXPECT_EQ(lock.phase(), 0);
     EXPECT_EQ(panel, "Interface Locked");
+}
+
+TEST_F(ChannelLockTest, RefusesEveryChangingActionOnlyWhileLocked) {
+    const struct {
+        ChGridAction action;
+        bool refusedLocked;
+    } cases[] = {
+        {ChGridAction::Copy, false},  {ChGridAction::Open, true},
+        {ChGridAction::Paste, true},  {ChGridAction::Cut, true},
+        {ChGridAction::Delete, true}, {ChGridAction::Move, true},
+        {ChGridAction::Insert, true}, {ChGridAction::Sort, true},
+        {ChGridAction::Import, true}, {ChGridAction::EncodeEdit, true},
+    };
+    for (const auto& c : cases) {
+        const int n = static_cast<int>(c.action);
+        EXPECT_FALSE(lockRefuses(bench.ws, c.action)) << n << " at start-up";
+        lock.command(bench.ws, panel, Label);
+        EXPECT_EQ(lockRefuses(bench.ws, c.action), c.refusedLocked) << n << " locked";
+        lock.command(bench.ws, panel, Label);
+        EXPECT_FALSE(lockRefuses(bench.ws, c.action)) << n << " unlocked";
+    }
+}
+
+// A new image with nothing to undo, and the user's edits recorded as steps.
+class LockedHistory : public ChannelLockTest {
+  protected:
+    LockedHistory() {
+        NewFileSol(bench.ws);
+        bench.ws.history().restart(bench.ws);
+    }
+    ChTable& channels() { return bench.ws.chMem.ChInfo; }
+    void step(const std::function<void(Workspace&)>& edit) {
+        edit(bench.ws);
+        ASSERT_TRUE(bench.ws.history().commit(bench.ws));
+    }
+    EditHistory& history() { return bench.ws.history(); }
+};
+
+TEST_F(LockedHistory, AGridStepIsRefusedWhileLockedAndKeptForLater) {
+    const ChTable start = channels();
+    step([](Workspace& ws) {
+        ChRecord pasted = ws.chMem.DefChInfo;
+        pasted.setRxFrequency(14512500);
+        pasteChannels(ws.chMem.ChInfo, 0, 10, {{0, pasted}, {1, pasted}});
+    });
+    const ChTable pasted = channels();
+    ASSERT_NE(pasted, start);
+
+    lock.command(bench.ws, panel, Label);
+    EXPECT_TRUE(lockRefuses(bench.ws, HistoryMove::Undo));
+    EXPECT_FALSE(lockRefuses(bench.ws, HistoryMove::Redo));  // nothing to redo: nothing refused
+    EXPECT_EQ(history().undoCount(), 1u);
+    EXPECT_EQ(channels(), pasted);
+
+    lock.command(bench.ws, panel, Label);
+    EXPECT_FALSE(lockRefuses(bench.ws, HistoryMove::Undo));
+    ASSERT_TRUE(history().undo(bench.ws));
+    EXPECT_EQ(channels(), start);
+
+    lock.command(bench.ws, panel, Label);
+    EXPECT_TRUE(lockRefuses(bench.ws, HistoryMove::Redo));
+    EXPECT_EQ(history().redoCount(), 1u);
+    lock.command(bench.ws, panel, Label);
+    ASSERT_TRUE(history().redo(bench.ws));
+    EXPECT_EQ(channels(), pasted);
+}
+
+// Only the next step counts: steps of other windows go back under the lock, a step of the
+// encode table does not, and an edit still open is judged as the step it becomes.
+TEST_F(LockedHistory, OnlyStepsOfTheLockedTablesAreRefused) {
+    step([](Workspace& ws) { ws.twoTone.TwoToneEncTbl.set(2, 0, 0x12); });
+    step([](Workspace& ws) { ws.twoTone.TwoToneDecSet.autoReset = 7; });
+    step([](Workspace& ws) { ws.sysset.OptSel[slot::FirstScrFre] = 3500; });
+    lock.command(bench.ws, panel, Label);
+    EXPECT_FALSE(lockRefuses(bench.ws, HistoryMove::Undo));
+    ASSERT_TRUE(history().undo(bench.ws));
+    EXPECT_FALSE(lockRefuses(bench.ws, HistoryMove::Undo));
+    ASSERT_TRUE(history().undo(bench.ws));
+    EXPECT_TRUE(lockRefuses(bench.ws, HistoryMove::Undo));
+    EXPECT_EQ(history().undoCount(), 1u);
+
+    channels()[3].setPower(1);  // not yet a step
+    EXPECT_TRUE(lockRefuses(bench.ws, HistoryMove::Undo));
+    EXPECT_EQ(history().undoCount(), 2u);
+    EXPECT_EQ(channels()[3].power(), 1u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "channels/band_table.h"
 #include "image/memory_image.h"
+#include "text/soft_face.h"
 
 namespace rq810 {
 namespace {
@@ -164,6 +165,41 @@ TEST(Encoder, AnUncheckedTextOutsideTheStorableRangeTakesTheLowerLimit) {
     panel.rxText = "099.99999";
     ChMemShowToPara(r, panel, limits);
     EXPECT_EQ(panel.rxText, "340.00000");
+}
+
+// A step chosen in a list reaches the frequency only at the next store; that store reports every
+// frequency it moved, with the step that moved it.
+TEST(Encoder, AStepChangedEarlierMovesTheFrequencyAtTheNextStoreAndSaysSo) {
+    const FreLimits limits = bandLimits(0);
+    ChRecord r = erased();
+    FrePanel panel{"146.52000", 0, false, "", 0, "0.60000"};
+    FreStepMoves moves = ChMemShowToPara(r, panel, limits);
+    EXPECT_FALSE(moves.rx);
+    EXPECT_FALSE(moves.tx);
+
+    chooseRxStep(r, 3);  // 12.5 kHz: the box still reads 146.52000
+    panel.rxStep = 3;
+    moves = ChMemShowToPara(r, panel, limits);
+    EXPECT_EQ(moves.rx, (FreStepMove{14652000, 14651250, 3}));
+    EXPECT_FALSE(moves.tx);
+    EXPECT_EQ(panel.rxText, "146.51250");
+    EXPECT_EQ(r.rxFrequency(), 14651250u);
+
+    // Split: each frequency answers to its own step list.
+    panel = FrePanel{"146.51250", 3, true, "146.52000", 6, ""};
+    moves = ChMemShowToPara(r, panel, limits);
+    EXPECT_FALSE(moves.rx);
+    EXPECT_EQ(moves.tx, (FreStepMove{14652000, 14650000, 6}));
+    EXPECT_EQ(r.txFrequency(), 14650000u);
+
+    SoftFaceCatalogue texts;
+    for (auto [language, notice] :
+         {std::pair{lang::English, "146.52000 stored as 146.50000 (25 kHz step)"},
+          std::pair{lang::SimplifiedChinese, "146.52000 已存为 146.50000（步进 25 kHz）"}}) {
+        int code = language;
+        LoadSoftFaceText(texts, code);
+        EXPECT_EQ(stepMoveNotice(texts, *moves.tx), notice);
+    }
 }
 
 TEST(TextHelpers, SeparateFreCharAndPatterns) {

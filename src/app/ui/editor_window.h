@@ -32,6 +32,8 @@ class EditorWindow : public QWidget {
   signals:
     // The window became active or a tab was clicked: the tree colours the node with this key.
     void treeNodeActivated(const QString& key);
+    // The channel interface lock refused what the user tried; the main window says so.
+    void channelLockRefused();
 
   protected:
     // Emits treeNodeActivated for the current node; tab handlers call it too.

@@ -212,6 +212,7 @@ void mdifrmMain::placeInArea(Registered& entry) {
     }
     if (auto* editor = qobject_cast<EditorWindow*>(entry.widget.data())) {
         connect(editor, &EditorWindow::treeNodeActivated, tree_, &frmTreeView::colourNode);
+        connect(editor, &EditorWindow::channelLockRefused, this, &mdifrmMain::showLockRefusal);
     }
 }
 
@@ -296,8 +297,13 @@ void mdifrmMain::connectCommands() {
         SaveAsFile(ws_, services_);
         showFileName();
     });
-    onMenu(ui_->mnuImportChannels, "mdifrmMain->mnuImportChannels_Click",
-           [this] { importChannelList(ws_, services_, this); });
+    onMenu(ui_->mnuImportChannels, "mdifrmMain->mnuImportChannels_Click", [this] {
+        if (lockRefuses(ws_, ChGridAction::Import)) {
+            showLockRefusal();
+            return;
+        }
+        importChannelList(ws_, services_, this);
+    });
     onMenu(ui_->mnuExportChannels, "mdifrmMain->mnuExportChannels_Click", [this] {
         QtChListSaveDialog dialog(this);
         exportChannelList(ws_, dialog);
@@ -444,6 +450,10 @@ void mdifrmMain::tmrChLockBlink_Timer() {
     std::string panel = statusNotice_->text().toStdString();
     lock_.blinkTick(ws_, panel);
     statusNotice_->setText(qs(panel));
+}
+
+void mdifrmMain::showLockRefusal() {
+    statusNotice_->setText(qs(ws_.SoftFaceText[ChLockLockedEntry]));
 }
 
 void mdifrmMain::syncBlinkTimer() {
@@ -614,11 +624,19 @@ void mdifrmMain::finishEdit() {
 
 void mdifrmMain::undo() {
     finishEdit();
+    if (lockRefuses(ws_, HistoryMove::Undo)) {
+        showLockRefusal();
+        return;
+    }
     ws_.history().undo(ws_);
 }
 
 void mdifrmMain::redo() {
     finishEdit();
+    if (lockRefuses(ws_, HistoryMove::Redo)) {
+        showLockRefusal();
+        return;
+    }
     ws_.history().redo(ws_);
 }
 

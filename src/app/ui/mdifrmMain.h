@@ -139,6 +139,8 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
     void tmrChLock_Timer();
     void tmrChLockBlink_Timer();
     void syncBlinkTimer();
+    // The lock refused an action: status panel 1 says "Interface Locked".
+    void showLockRefusal();
 
     Registered* liveWindow(const QString& name);
     void placeInArea(Registered& entry);

@@ -674,6 +674,9 @@ void frmChMem::vsfgGridCh_Click(int row) {
 }
 
 void frmChMem::vsfgGridCh_DblClick() {
+    if (refused(ChGridAction::Open)) {
+        return;
+    }
     guard(ws_.log, "frmChMem->vsfgGridCh_DblClick", [&] {
         if (!ui_->chkOpenCh->isChecked()) {
             ui_->chkOpenCh->setChecked(true);
@@ -759,8 +762,9 @@ FrePanel frmChMem::frePanel() const {
 
 void frmChMem::ChMemShowToPara() {
     FrePanel panel = frePanel();
+    FreStepMoves moves;
     const bool stored = guard(ws_.log, "modChMem->ChMemShowToPara", [&] {
-        rq810::ChMemShowToPara(record(), panel, ws_.chMem.limits(ws_.BandIndex));
+        moves = rq810::ChMemShowToPara(record(), panel, ws_.chMem.limits(ws_.BandIndex));
     });
     // What was stored before a failure stays stored, and its box shows it.
     ui_->txtRxFre->setText(qs(panel.rxText));
@@ -768,6 +772,14 @@ void frmChMem::ChMemShowToPara() {
     ui_->txtOffset->setText(qs(panel.offsetText));
     if (stored) {
         ChMemParaToShow(position());
+        // A step chosen earlier moves a frequency only now, whichever box was left: its box says
+        // so. The box the user left then tells about its own entry.
+        if (moves.rx) {
+            showEntryNotice(ui_->txtRxFre, stepMoveNotice(ws_.SoftFaceText, *moves.rx));
+        }
+        if (moves.tx) {
+            showEntryNotice(ui_->txtTxFre, stepMoveNotice(ws_.SoftFaceText, *moves.tx));
+        }
     }
 }
 
@@ -905,10 +917,8 @@ void frmChMem::enableGridMenu() {
         ->setEnabled(insertChannel(probe, group(), position()) != ChInsertResult::NotMemory);
 }
 
+// Under the lock the keys stay the grid's: a copy runs, the others are refused.
 bool frmChMem::gridKey(QKeyEvent* event, bool perform) {
-    if (ws_.channelsLocked()) {
-        return false;
-    }
     const bool ctrl = event->modifiers() == Qt::ControlModifier;
     std::function<void()> run;
     if (event->matches(QKeySequence::Copy)) {
@@ -968,10 +978,15 @@ void frmChMem::tell(const std::string& text) {
     }
 }
 
-void frmChMem::gridOperation(const char* label, const std::function<void()>& operation) {
-    if (ws_.channelsLocked()) {
-        return;
+bool frmChMem::refused(ChGridAction action) {
+    if (!lockRefuses(ws_, action)) {
+        return false;
     }
+    emit channelLockRefused();
+    return true;
+}
+
+void frmChMem::gridOperation(const char* label, const std::function<void()>& operation) {
     guard(ws_.log, label, [&] {
         ws_.history().commit(ws_);
         operation();
@@ -981,7 +996,7 @@ void frmChMem::gridOperation(const char* label, const std::function<void()>& ope
 }
 
 void frmChMem::copyRows() {
-    if (ws_.channelsLocked()) {
+    if (refused(ChGridAction::Copy)) {
         return;
     }
     guard(ws_.log, "frmChMem->CopyChannels", [&] {
@@ -999,7 +1014,7 @@ void frmChMem::copyRows() {
 }
 
 void frmChMem::cutRows() {
-    if (ws_.channelsLocked()) {
+    if (refused(ChGridAction::Cut)) {
         return;
     }
     copyRows();
@@ -1007,6 +1022,9 @@ void frmChMem::cutRows() {
 }
 
 void frmChMem::deleteRows() {
+    if (refused(ChGridAction::Delete)) {
+        return;
+    }
     const std::vector<int> positions = selectedPositions();
     gridOperation("frmChMem->DeleteChannels", [&] {
         closeChannels(ws_.chMem.ChInfo, group(), positions, ws_.chMem.DefChInfo);
@@ -1015,8 +1033,11 @@ void frmChMem::deleteRows() {
 }
 
 void frmChMem::pasteRows() {
+    if (refused(ChGridAction::Paste)) {
+        return;
+    }
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data || ws_.channelsLocked()) {
+    if (!data) {
         return;
     }
     const int start = position();
@@ -1077,7 +1098,7 @@ void frmChMem::pasteRows() {
 }
 
 void frmChMem::pasteIntoOtherGroup() {
-    if (ws_.channelsLocked()) {
+    if (refused(ChGridAction::Paste)) {
         return;
     }
     const int other = 1 - group();
@@ -1087,6 +1108,9 @@ void frmChMem::pasteIntoOtherGroup() {
 }
 
 void frmChMem::moveRows(int step) {
+    if (refused(ChGridAction::Move)) {
+        return;
+    }
     std::vector<int> positions = selectedPositions();
     bool moved = false;
     gridOperation("frmChMem->MoveChannels", [&] {
@@ -1111,6 +1135,9 @@ void frmChMem::moveRows(int step) {
 }
 
 void frmChMem::insertRow() {
+    if (refused(ChGridAction::Insert)) {
+        return;
+    }
     ChInsertResult result = ChInsertResult::NotMemory;
     gridOperation("frmChMem->InsertChannel",
                   [&] { result = insertChannel(ws_.chMem.ChInfo, group(), position()); });
@@ -1120,6 +1147,9 @@ void frmChMem::insertRow() {
 }
 
 void frmChMem::sortRows(bool byName) {
+    if (refused(ChGridAction::Sort)) {
+        return;
+    }
     const std::vector<int> positions = selectedPositions();
     // A selection of one row sorts its whole block; a range sorts within the block it starts in.
     const ChBlock block = blockOf(positions.front());

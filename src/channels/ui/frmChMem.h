@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/channel_lock.h"
 #include "app/ui/editor_window.h"
 
 class QAction;
@@ -58,7 +59,7 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     void setMessageBoxes(MessageBoxes* messages) { messages_ = messages; }
 
     // Grid operations on the selected rows (the shown one when none is selected), each one undo
-    // step; the lock blocks them all.
+    // step; the lock refuses all but the copy.
     void copyRows();
     void cutRows();
     void pasteRows();
@@ -119,6 +120,8 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     void buildGridMenu();
     void enableGridMenu();
     bool gridKey(QKeyEvent* event, bool perform);
+    // Whether the interface lock refuses the action; a refusal is announced.
+    bool refused(ChGridAction action);
     // Runs one grid operation as one undo step and refills the windows.
     void gridOperation(const char* label, const std::function<void()>& operation);
     void selectPositions(const std::vector<int>& positions);

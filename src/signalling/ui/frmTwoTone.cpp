@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 #include <exception>
 
+#include "app/channel_lock.h"
 #include "signalling/twotone_face.h"
 #include "ui_frmTwoTone.h"
 
@@ -383,8 +384,10 @@ void frmTwoTone::afterEdit(int gridRow, int column, const QString& text, int pos
     QTableWidgetItem* cell = ui_->vsfgTwoToneEnc->item(gridRow, column);
     guard(ws_.log, "frmTwoTone->vsfgTwoToneEnc_AfterEdit", [&] {
         try {
-            if (ws_.channelsLocked()) {
+            // The typed text stays in sight, but the lock refuses to store it.
+            if (lockRefuses(ws_, ChGridAction::EncodeEdit)) {
                 cell->setText(text);
+                emit channelLockRefused();
                 return;
             }
             TwoToneEncRows& enc = ws_.twoTone.TwoToneEncTbl;

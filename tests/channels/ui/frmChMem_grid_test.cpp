@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 
 #include "base/builtin_settings.h"
@@ -326,14 +327,16 @@ TEST(frmChMemGrid, CsvTextFromASpreadsheetFillsFromTheCurrentRowWithTheImportRul
     EXPECT_EQ(b.ws.history().undoCount(), 0u);
 }
 
-TEST(frmChMemGrid, TheLockBlocksEveryOperationAndGivesTheSelectionBack) {
+TEST(frmChMemGrid, TheLockRefusesEveryChangeSaysSoAndGivesTheSelectionBack) {
     GridBench b;
     b.click(5);
     b.key(Qt::Key_C, Qt::ControlModifier);
     b.ws.ChLockState = "ShowLock";
     b.window->applyChannelLock();
+    QSignalSpy refused(b.window.get(), &EditorWindow::channelLockRefused);
     const ChTable before = b.ws.chMem.ChInfo;
     b.click(30);
+    EXPECT_EQ(refused.size(), 0) << "choosing a channel is no change";
     for (auto [key, modifiers] :
          std::vector<std::pair<int, Qt::KeyboardModifiers>>{{Qt::Key_V, Qt::ControlModifier},
                                                             {Qt::Key_X, Qt::ControlModifier},
@@ -346,9 +349,19 @@ TEST(frmChMemGrid, TheLockBlocksEveryOperationAndGivesTheSelectionBack) {
                              "mnuGridPasteOther"}) {
         b.menu(name);
     }
+    EXPECT_EQ(refused.size(), 10);
     EXPECT_EQ(b.ws.chMem.ChInfo, before);
     EXPECT_EQ(b.ws.history().undoCount(), 0u);
     EXPECT_TRUE(b.grid()->selectedItems().isEmpty());
+
+    // Copying reads only: it still works, and whole records.
+    QApplication::clipboard()->clear();
+    b.click(7);
+    b.key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(refused.size(), 10);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->text().contains("ALPHA")) << copied->text().toStdString();
 
     b.ws.ChLockState = "ShowNo";
     b.window->applyChannelLock();

@@ -432,6 +432,47 @@ TEST(frmChMem, TheChangedEntryMarkStaysUntilTheNextEditOrChannel) {
     EXPECT_TRUE(rx->styleSheet().isEmpty());
 }
 
+// A step choice stores only the step; the frequency moves at the next store of the group, and
+// the box of the frequency moved is marked then, whichever box was left.
+TEST(frmChMem, AStepChangeMarksTheFrequencyTheNextStoreMoves) {
+    ChMemBench bench;
+    ChRecord offsetChannel = plusShiftRecord();
+    offsetChannel.setRxFrequency(14652000);
+    offsetChannel.setRxStep(0);
+    bench.rec(Ch5) = offsetChannel;
+    ChRecord splitChannel = splitRecord();
+    splitChannel.setRxFrequency(14652000);
+    splitChannel.setRxStep(0);
+    bench.rec(Ch7) = splitChannel;
+    auto window = bench.open();
+    QLineEdit* rx = child<QLineEdit>(*window, "txtRxFre");
+    QLineEdit* tx = child<QLineEdit>(*window, "txtTxFre");
+    QLineEdit* offset = child<QLineEdit>(*window, "txtOffset");
+
+    clickRow(*window, Ch5);
+    choose(child<QComboBox>(*window, "cboRxStep"), 3);
+    EXPECT_EQ(rx->text(), "146.52000");
+    EXPECT_EQ(bench.rec(Ch5).rxFrequency(), 14652000u);
+    typeInto(offset, "0.6");
+    leave(offset);
+    EXPECT_EQ(bench.rec(Ch5).rxFrequency(), 14651250u);
+    EXPECT_EQ(rx->text(), "146.51250");
+    EXPECT_EQ(rx->toolTip(), "146.52000 stored as 146.51250 (12.5 kHz step)");
+    EXPECT_FALSE(rx->styleSheet().isEmpty());
+    EXPECT_TRUE(offset->toolTip().isEmpty());
+
+    clickRow(*window, Ch7);
+    choose(child<QComboBox>(*window, "cboTxStep"), 9);
+    typeInto(rx, "146.52");
+    leave(rx);
+    EXPECT_EQ(bench.rec(Ch7).rxFrequency(), 14652000u);
+    EXPECT_TRUE(rx->toolTip().isEmpty());
+    EXPECT_EQ(bench.rec(Ch7).txFrequency(), 14610000u);
+    EXPECT_EQ(tx->text(), "146.10000");
+    EXPECT_EQ(tx->toolTip(), "146.12500 stored as 146.10000 (100 kHz step)");
+    EXPECT_FALSE(tx->styleSheet().isEmpty());
+}
+
 TEST(frmChMem, TypingAFrequencyIsMirroredIntoTheGridBeforeItIsStored) {
     ChMemBench bench;
     bench.rec(Ch5) = plusShiftRecord();

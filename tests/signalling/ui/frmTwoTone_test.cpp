@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -156,8 +157,10 @@ TEST_F(TwoToneWindow, TimeCellsOpenTheirListsOnlyInRowsWithATone) {
 
 TEST_F(TwoToneWindow, NothingTypedIsStoredWhileLocked) {
     bench.ws.ChLockState = "ShowLock";
+    QSignalSpy refused(window.get(), &EditorWindow::channelLockRefused);
     test::clickCell(grid, cell(1, 1));
     EXPECT_EQ(editor(1, 1), nullptr);  // a click does nothing while locked
+    EXPECT_EQ(refused.size(), 0);
 
     grid->setCurrentIndex(cell(1, 1));
     grid->edit(cell(1, 1));
@@ -168,6 +171,7 @@ TEST_F(TwoToneWindow, NothingTypedIsStoredWhileLocked) {
     test::pressReturnInEditor(edit);
     EXPECT_EQ(grid->item(0, 1)->text(), "2100");
     EXPECT_EQ(bench.ws.twoTone.TwoToneEncTbl.word(1, 0), 15000);
+    EXPECT_EQ(refused.size(), 1);  // the main window shows "Interface Locked"
     window->ShowTwoToneEncTbl();
     EXPECT_EQ(grid->item(0, 1)->text(), "1500.0");
 }
