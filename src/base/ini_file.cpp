@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
 #include <unordered_map>
@@ -60,23 +61,36 @@ std::vector<Line> splitLines(const std::string& data) {
     return lines;
 }
 
+// text without the blanks (and a line end's carriage return) around it, as trimBlanks gives it.
+std::string_view trimmedView(std::string_view text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && isBlank(text[b])) {
+        ++b;
+    }
+    while (e > b && (isBlank(text[e - 1]) || text[e - 1] == '\r')) {
+        --e;
+    }
+    return text.substr(b, e - b);
+}
+
 // The section name of a "[name]" line, or nothing.
 bool sectionName(std::string_view line, std::string& name) {
-    std::string t = trimBlanks(line);
+    const std::string_view t = trimmedView(line);
     if (t.size() < 2 || t.front() != '[') {
         return false;
     }
     std::size_t close = t.find(']');
-    if (close == std::string::npos) {
+    if (close == std::string_view::npos) {
         return false;
     }
-    name = trimBlanks(std::string_view(t).substr(1, close - 1));
+    name = trimmedView(t.substr(1, close - 1));
     return true;
 }
 
 // Splits "key=value"; comment lines and lines without '=' have no key.
 bool keyValue(std::string_view line, std::string& key, std::size_t& valueStart) {
-    std::string t = trimBlanks(line);
+    const std::string_view t = trimmedView(line);
     if (t.empty() || t.front() == ';') {
         return false;
     }
@@ -84,7 +98,7 @@ bool keyValue(std::string_view line, std::string& key, std::size_t& valueStart) 
     if (eq == std::string_view::npos) {
         return false;
     }
-    key = trimBlanks(line.substr(0, eq));
+    key = trimmedView(line.substr(0, eq));
     valueStart = eq + 1;
     while (valueStart < line.size() && isBlank(line[valueStart])) {
         ++valueStart;
@@ -135,6 +149,7 @@ using Index = std::unordered_map<std::string, std::string>;
 // of the file from the top would find it.
 Index buildIndex(std::string_view data) {
     Index index;
+    index.reserve(static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')));
     std::string section;
     bool inSection = false;
     forEachLine(data, [&](std::string_view line) {
@@ -257,15 +272,7 @@ class LockFd {
 }  // namespace
 
 std::string trimBlanks(std::string_view text) {
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && isBlank(text[b])) {
-        ++b;
-    }
-    while (e > b && (isBlank(text[e - 1]) || text[e - 1] == '\r')) {
-        --e;
-    }
-    return std::string(text.substr(b, e - b));
+    return std::string(trimmedView(text));
 }
 
 std::string cutUtf8(std::string_view text, int maxChars) {
