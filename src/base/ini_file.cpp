@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -316,7 +317,7 @@ std::error_code SettingsFileStore::update(const std::function<bool(std::string&)
         return ec;
     }
     target += ".lock";
-    LockFd lock(::open(target.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    LockFd lock(::open(target.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (lock.get() < 0) {
         return {errno, std::generic_category()};
     }
@@ -396,7 +397,7 @@ bool IniFile::write(std::string_view section, std::string_view key, std::string_
     }
     std::error_code ec = s.loadError;
     if (!ec) {
-        std::string stored;
+        std::optional<std::string> stored;
         ec = s.store->update([&](std::string& text) {
             std::string changed = withKey(text, section, key, value);
             const bool differs = changed != text;
@@ -406,7 +407,9 @@ bool IniFile::write(std::string_view section, std::string_view key, std::string_
         });
         if (!ec) {
             // The text now stored, changes of other copies of the tool included.
-            s.index = buildIndex(stored);
+            if (stored) {
+                s.index = buildIndex(*stored);
+            }
             s.failing.erase(name);
             return true;
         }
