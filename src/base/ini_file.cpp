@@ -1,5 +1,14 @@
 #include "base/ini_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "base/errors.h"
@@ -53,41 +62,8 @@ std::vector<Line> splitLines(const std::string& data) {
     return lines;
 }
 
-// The section name of a "[name]" line, or nothing.
-bool sectionName(std::string_view line, std::string& name) {
-    std::string t = trimBlanks(line);
-    if (t.size() < 2 || t.front() != '[') {
-        return false;
-    }
-    std::size_t close = t.find(']');
-    if (close == std::string::npos) {
-        return false;
-    }
-    name = trimBlanks(std::string_view(t).substr(1, close - 1));
-    return true;
-}
-
-// Splits "key=value"; comment lines and lines without '=' have no key.
-bool keyValue(std::string_view line, std::string& key, std::size_t& valueStart) {
-    std::string t = trimBlanks(line);
-    if (t.empty() || t.front() == ';') {
-        return false;
-    }
-    std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) {
-        return false;
-    }
-    key = trimBlanks(line.substr(0, eq));
-    valueStart = eq + 1;
-    while (valueStart < line.size() && isBlank(line[valueStart])) {
-        ++valueStart;
-    }
-    return true;
-}
-
-}  // namespace
-
-std::string trimBlanks(std::string_view text) {
+// text without the blanks (and a line end's carriage return) around it, as trimBlanks gives it.
+std::string_view trimmedView(std::string_view text) {
     std::size_t b = 0;
     std::size_t e = text.size();
     while (b < e && isBlank(text[b])) {
@@ -96,92 +72,110 @@ std::string trimBlanks(std::string_view text) {
     while (e > b && (isBlank(text[e - 1]) || text[e - 1] == '\r')) {
         --e;
     }
-    return std::string(text.substr(b, e - b));
+    return text.substr(b, e - b);
 }
 
-std::string cutUtf8(std::string_view text, int maxChars) {
-    if (maxChars <= 0) {
-        return {};
-    }
-    std::size_t i = 0;
-    int count = 0;
-    while (i < text.size() && count < maxChars) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t len = c < 0x80           ? 1
-                          : (c >> 5) == 0x6  ? 2
-                          : (c >> 4) == 0xE  ? 3
-                          : (c >> 3) == 0x1E ? 4
-                                             : 1;
-        i = std::min(text.size(), i + len);
-        ++count;
-    }
-    return std::string(text.substr(0, i));
-}
-
-void raiseSettingError(std::string_view section, std::string_view key, const std::string& value) {
-    const ErrorInfo cause = classifyError(std::current_exception());
-    raiseError(cause.number, "[" + std::string(section) + "] " + std::string(key) + "=" + value);
-}
-
-IniFile IniFile::inMemory(std::filesystem::path path, std::string text) {
-    IniFile ini(std::move(path));
-    ini.memory_ = std::make_shared<std::string>(std::move(text));
-    return ini;
-}
-
-bool IniFile::load(std::string& text, std::error_code& ec) const {
-    ec.clear();
-    if (memory_) {
-        text = *memory_;
-        return true;
-    }
-    ec = loadFileCapped(path_, SettingsFileCap, text);
-    if (ec == std::errc::no_such_file_or_directory) {
-        ec.clear();
-        text.clear();
-    }
-    return !ec;
-}
-
-std::error_code IniFile::readable() const {
-    std::string text;
-    std::error_code ec;
-    load(text, ec);
-    return ec;
-}
-
-std::string IniFile::read(std::string_view section, std::string_view key, std::string_view def,
-                          int bufferLength) const {
-    auto finish = [bufferLength](std::string_view v) {
-        return trimBlanks(cutUtf8(v, bufferLength - 1));
-    };
-    std::string data;
-    std::error_code ec;
-    if (!load(data, ec)) {
-        return finish(def);
-    }
-    bool inSection = false;
-    for (const Line& line : splitLines(data)) {
-        std::string name;
-        if (sectionName(line.text, name)) {
-            inSection = equalsNoCase(name, section);
-            continue;
-        }
-        std::string k;
-        std::size_t valueStart = 0;
-        if (inSection && keyValue(line.text, k, valueStart) && equalsNoCase(k, key)) {
-            return finish(trimBlanks(std::string_view(line.text).substr(valueStart)));
-        }
-    }
-    return finish(def);
-}
-
-bool IniFile::write(std::string_view section, std::string_view key, std::string_view value) const {
-    std::string data;
-    std::error_code ec;
-    if (!load(data, ec)) {
+// The section name of a "[name]" line, or nothing.
+bool sectionName(std::string_view line, std::string& name) {
+    const std::string_view t = trimmedView(line);
+    if (t.size() < 2 || t.front() != '[') {
         return false;
     }
+    std::size_t close = t.find(']');
+    if (close == std::string_view::npos) {
+        return false;
+    }
+    name = trimmedView(t.substr(1, close - 1));
+    return true;
+}
+
+// Splits "key=value"; comment lines and lines without '=' have no key.
+bool keyValue(std::string_view line, std::string& key, std::size_t& valueStart) {
+    const std::string_view t = trimmedView(line);
+    if (t.empty() || t.front() == ';') {
+        return false;
+    }
+    std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+        return false;
+    }
+    key = trimmedView(line.substr(0, eq));
+    valueStart = eq + 1;
+    while (valueStart < line.size() && isBlank(line[valueStart])) {
+        ++valueStart;
+    }
+    return true;
+}
+
+// Calls fn with every line of data, without its ending.
+template <class Fn>
+void forEachLine(std::string_view data, Fn&& fn) {
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+        std::size_t nl = data.find('\n', pos);
+        if (nl == std::string_view::npos) {
+            fn(data.substr(pos));
+            return;
+        }
+        std::size_t end = nl;
+        if (end > pos && data[end - 1] == '\r') {
+            --end;
+        }
+        fn(data.substr(pos, end - pos));
+        pos = nl + 1;
+    }
+}
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = char(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+// Section and key as one look-up name, regardless of case.
+std::string indexName(std::string_view section, std::string_view key) {
+    std::string name = lowerAscii(section);
+    name += '\0';
+    name += lowerAscii(key);
+    return name;
+}
+
+using Index = std::unordered_map<std::string, std::string>;
+
+// Every key of every section with its trimmed value; the first line of a key counts, as a read
+// of the file from the top would find it.
+Index buildIndex(std::string_view data) {
+    Index index;
+    index.reserve(static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')));
+    std::string section;
+    bool inSection = false;
+    forEachLine(data, [&](std::string_view line) {
+        std::string name;
+        if (sectionName(line, name)) {
+            section = lowerAscii(name);
+            inSection = true;
+            return;
+        }
+        std::string key;
+        std::size_t valueStart = 0;
+        if (inSection && keyValue(line, key, valueStart)) {
+            std::string at = section;
+            at += '\0';
+            at += lowerAscii(key);
+            index.try_emplace(std::move(at), trimBlanks(line.substr(valueStart)));
+        }
+    });
+    return index;
+}
+
+// The settings text with the key set to value: its line changed in place, else added at the end
+// of its section, else in a new section at the end.
+std::string withKey(const std::string& data, std::string_view section, std::string_view key,
+                    std::string_view value) {
     std::vector<Line> lines = splitLines(data);
     const std::string eol = data.find("\r\n") != std::string::npos ? "\r\n" : "\n";
 
@@ -231,15 +225,203 @@ bool IniFile::write(std::string_view section, std::string_view key, std::string_
     }
 
     std::string out;
+    out.reserve(data.size() + newLine.size() + eol.size());
     for (const Line& line : lines) {
         out += line.text;
         out += line.eol;
     }
-    if (memory_) {
-        *memory_ = std::move(out);
+    return out;
+}
+
+// Settings of one run that never reach a file.
+class MemoryStore : public SettingsStore {
+  public:
+    explicit MemoryStore(std::string text) : text_(std::move(text)) {}
+    std::error_code load(std::string& text) override {
+        text = text_;
+        return {};
+    }
+    std::error_code update(const std::function<bool(std::string&)>& edit) override {
+        std::string text = text_;
+        if (edit(text)) {
+            text_ = std::move(text);
+        }
+        return {};
+    }
+
+  private:
+    std::string text_;
+};
+
+// Closes the lock file, and with it the lock, on every way out.
+class LockFd {
+  public:
+    explicit LockFd(int fd) : fd_(fd) {}
+    LockFd(const LockFd&) = delete;
+    LockFd& operator=(const LockFd&) = delete;
+    ~LockFd() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+std::string trimBlanks(std::string_view text) {
+    return std::string(trimmedView(text));
+}
+
+std::string cutUtf8(std::string_view text, int maxChars) {
+    if (maxChars <= 0) {
+        return {};
+    }
+    std::size_t i = 0;
+    int count = 0;
+    while (i < text.size() && count < maxChars) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t len = c < 0x80           ? 1
+                          : (c >> 5) == 0x6  ? 2
+                          : (c >> 4) == 0xE  ? 3
+                          : (c >> 3) == 0x1E ? 4
+                                             : 1;
+        i = std::min(text.size(), i + len);
+        ++count;
+    }
+    return std::string(text.substr(0, i));
+}
+
+void raiseSettingError(std::string_view section, std::string_view key, const std::string& value) {
+    const ErrorInfo cause = classifyError(std::current_exception());
+    raiseError(cause.number, "[" + std::string(section) + "] " + std::string(key) + "=" + value);
+}
+
+std::error_code SettingsFileStore::load(std::string& text) {
+    std::error_code ec = loadFileCapped(path_, SettingsFileCap, text);
+    if (ec == std::errc::no_such_file_or_directory) {
+        ec.clear();
+        text.clear();
+    }
+    return ec;
+}
+
+std::error_code SettingsFileStore::update(const std::function<bool(std::string&)>& edit) {
+    // Every writer of the file locks the same place, whatever link it was reached through.
+    std::error_code ec;
+    std::filesystem::path target = finalTarget(path_, ec);
+    if (ec) {
+        return ec;
+    }
+    target += ".lock";
+    LockFd lock(::open(target.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (lock.get() < 0) {
+        return {errno, std::generic_category()};
+    }
+    while (::flock(lock.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            return {errno, std::generic_category()};
+        }
+    }
+    std::string text;
+    ec = load(text);
+    if (ec) {
+        return ec;
+    }
+    if (!edit(text)) {
+        return {};
+    }
+    return saveFileSafely(path_, text);
+}
+
+struct IniFile::State {
+    std::filesystem::path path;
+    std::shared_ptr<SettingsStore> store;
+    bool loaded = false;
+    std::error_code loadError;
+    Index index;
+    // Keys whose last write failed and was reported.
+    std::set<std::string> failing;
+    std::function<void(const SettingWriteFailure&)> report;
+};
+
+IniFile::IniFile(std::filesystem::path path)
+    : IniFile(path, std::make_shared<SettingsFileStore>(path)) {}
+
+IniFile::IniFile(std::filesystem::path path, std::shared_ptr<SettingsStore> store)
+    : state_(std::make_shared<State>()) {
+    state_->path = std::move(path);
+    state_->store = std::move(store);
+}
+
+IniFile IniFile::inMemory(std::filesystem::path path, std::string text) {
+    return IniFile(std::move(path), std::make_shared<MemoryStore>(std::move(text)));
+}
+
+IniFile::State& IniFile::loaded() const {
+    State& s = *state_;
+    if (!s.loaded) {
+        std::string text;
+        s.loadError = s.store->load(text);
+        s.index = s.loadError ? Index{} : buildIndex(text);
+        s.loaded = true;
+    }
+    return s;
+}
+
+const std::filesystem::path& IniFile::path() const {
+    return state_->path;
+}
+
+std::error_code IniFile::readable() const {
+    return loaded().loadError;
+}
+
+std::string IniFile::read(std::string_view section, std::string_view key, std::string_view def,
+                          int bufferLength) const {
+    const State& s = loaded();
+    auto found = s.index.find(indexName(section, key));
+    const std::string_view value = found == s.index.end() ? def : std::string_view(found->second);
+    return trimBlanks(cutUtf8(value, bufferLength - 1));
+}
+
+bool IniFile::write(std::string_view section, std::string_view key, std::string_view value) const {
+    State& s = loaded();
+    const std::string name = indexName(section, key);
+    auto found = s.index.find(name);
+    if (!s.loadError && found != s.index.end() && found->second == trimBlanks(value)) {
         return true;
     }
-    return !saveFileSafely(path_, out);
+    std::error_code ec = s.loadError;
+    if (!ec) {
+        std::optional<std::string> stored;
+        ec = s.store->update([&](std::string& text) {
+            std::string changed = withKey(text, section, key, value);
+            const bool differs = changed != text;
+            text = std::move(changed);
+            stored = text;
+            return differs;
+        });
+        if (!ec) {
+            // The text now stored, changes of other copies of the tool included.
+            if (stored) {
+                s.index = buildIndex(*stored);
+            }
+            s.failing.erase(name);
+            return true;
+        }
+    }
+    if (s.failing.insert(name).second && s.report) {
+        s.report({std::string(section), std::string(key), std::string(value), s.path, ec});
+    }
+    return false;
+}
+
+void IniFile::setFailureReport(std::function<void(const SettingWriteFailure&)> report) const {
+    state_->report = std::move(report);
 }
 
 }  // namespace rq810

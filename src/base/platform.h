@@ -2,8 +2,10 @@
 // Small interfaces through which the core reaches the platform: the clock, questions to the user,
 // file dialogs and the system locale. The desktop tool implements them with Qt; tests script them.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace rq810 {
@@ -86,6 +88,18 @@ class FixedLocale : public LocaleSource {
     explicit FixedLocale(int localeId = 1033) : id(localeId) {}
     int localeId() const override { return id; }
     int id;
+};
+
+// Where the settings are kept between runs: the tools keep them in the settings file, tests
+// replace the store to count or refuse what is stored.
+class SettingsStore {
+  public:
+    virtual ~SettingsStore() = default;
+    // The stored text; a store that holds nothing yet gives empty text.
+    virtual std::error_code load(std::string& text) = 0;
+    // Stores what edit makes of the latest stored text, with no other writer of the store in
+    // between. edit returns false when the text needs no change: nothing is stored then.
+    virtual std::error_code update(const std::function<bool(std::string&)>& edit) = 0;
 };
 
 }  // namespace rq810

@@ -106,6 +106,10 @@ Session::Session(std::optional<int> band, const std::optional<std::string>& sett
     // The run's own settings live in memory: changes (the port of --port, the band of --band)
     // never reach the settings file, and nothing is left behind however the run ends.
     ws_ = std::make_unique<Workspace>(clock_, IniFile::inMemory(inForce, std::move(text)));
+    // No notice window here: a key that could not be kept is said on stderr.
+    ws_->ini.setFailureReport([](const SettingWriteFailure& failure) {
+        std::cerr << "rq810-cli: " << settingNotStoredText(englishTexts(), failure) << "\n";
+    });
     // Backups go where the desktop tool keeps them: beside the settings file in force.
     ws_->comm.backupFolder = backupFolderIn(std::filesystem::absolute(inForce).parent_path());
     // The command line is never a first start: no marker, no language question.

@@ -224,6 +224,8 @@ constexpr SoftFaceRow Rows[] = {
      "The write stopped after blocks were stored: the radio now holds a mix of old and new data "
      "and must be written again.",
      "写频在部分数据块写入后中断：电台中的数据新旧混杂，必须重新写频。"},
+    {485, "The setting %1 could not be stored; the settings file keeps its earlier value:",
+     "设置 %1 无法保存，设置文件中仍为原来的值："},
     // 490-499: window fidelity
     {490, "%1 stored as %2 (%3 kHz step)", "%1 已存为 %2（步进 %3 kHz）"},
     {491, "%1 is outside the band %2 - %3 MHz: stored as %4", "%1 超出频段 %2 - %3 MHz，已存为 %4"},

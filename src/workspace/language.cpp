@@ -33,16 +33,22 @@ void GetSysLang(Workspace& ws, const LocaleSource& locale,
     });
 }
 
-void SwiLangFace(Workspace& ws, MessageBoxes& messages, int code,
+bool SwiLangFace(Workspace& ws, MessageBoxes& messages, int code,
                  const std::function<void()>& closeMainWindow) {
+    bool stored = false;
     guard(ws.log, "mdifrmMain->SwiLangFace", [&] {
-        ws.writeSetting("Language", std::to_string(code));
+        // A key that was not stored has been reported; no restart would bring the language.
+        if (!ws.writeSetting("Language", std::to_string(code))) {
+            return;
+        }
+        stored = true;
         messages.show("Message", ws.SoftFaceText[RestartNoticeEntry], MsgIcon::Question,
                       MsgButtons::Ok);
         if (closeMainWindow) {
             closeMainWindow();
         }
     });
+    return stored;
 }
 
 bool SelectLanguage(Workspace& ws, MessageBoxes& messages, int code,
@@ -50,8 +56,12 @@ bool SelectLanguage(Workspace& ws, MessageBoxes& messages, int code,
     if (ws.LanguageCode == code) {
         return false;
     }
+    const int before = ws.LanguageCode;
     ws.LanguageCode = code;
-    SwiLangFace(ws, messages, code, closeMainWindow);
+    if (!SwiLangFace(ws, messages, code, closeMainWindow)) {
+        ws.LanguageCode = before;
+        return false;
+    }
     return true;
 }
 

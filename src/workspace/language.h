@@ -26,12 +26,14 @@ int languageForLocale(int localeId);
 void GetSysLang(Workspace& ws, const LocaleSource& locale, const std::function<void()>& choosePort);
 
 // Stores the new code, tells the user that a restart is needed and asks the main window to close
-// (closeMainWindow runs the exit question). The texts loaded now stay until the next start.
-void SwiLangFace(Workspace& ws, MessageBoxes& messages, int code,
+// (closeMainWindow runs the exit question). The texts loaded now stay until the next start. A
+// code that could not be stored is reported by the settings and nothing else happens: false.
+bool SwiLangFace(Workspace& ws, MessageBoxes& messages, int code,
                  const std::function<void()>& closeMainWindow);
 
 // The click on a language menu item: nothing when the code is already in force, else the code
-// takes effect for this run's later decisions and SwiLangFace runs. Returns whether it changed.
+// takes effect for this run's later decisions and SwiLangFace runs. Returns whether it changed;
+// a code that could not be stored leaves the language in force as it was.
 bool SelectLanguage(Workspace& ws, MessageBoxes& messages, int code,
                     const std::function<void()>& closeMainWindow);
 // As above, with unsaved edits asked about before anything changes: Cancel (or a save that did

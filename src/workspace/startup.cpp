@@ -162,8 +162,13 @@ std::filesystem::path resolveSettingsFile(const std::filesystem::path& programDi
 }
 
 SettingsCheck checkSettingsFile(const std::filesystem::path& settingsFile) {
+    return checkSettingsFile(IniFile(settingsFile));
+}
+
+SettingsCheck checkSettingsFile(const IniFile& settings) {
+    const std::filesystem::path& settingsFile = settings.path();
     SettingsCheck check;
-    if (std::error_code ec = IniFile(settingsFile).readable()) {
+    if (std::error_code ec = settings.readable()) {
         check.problem = SettingsCheck::Problem::Unreadable;
         check.cause = ec;
         return check;

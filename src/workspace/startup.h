@@ -9,6 +9,7 @@
 
 namespace rq810 {
 
+class IniFile;
 class PortProbe;
 class Workspace;
 class LocaleSource;
@@ -72,6 +73,8 @@ struct SettingsCheck {
     explicit operator bool() const { return problem != Problem::None; }
 };
 SettingsCheck checkSettingsFile(const std::filesystem::path& settingsFile);
+// The same for settings already in use: the file is read once, by the check.
+SettingsCheck checkSettingsFile(const IniFile& settings);
 // The message for a failed check in the language given (1 Chinese, else English), the file and
 // the cause on a line of their own.
 std::string settingsProblemText(const SettingsCheck& check,

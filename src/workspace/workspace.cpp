@@ -2,17 +2,49 @@
 
 #include <algorithm>
 
+#include "base/safe_file.h"
 #include "workspace/edit_history.h"
 
 namespace rq810 {
 
-Workspace::Workspace(const Clock& c, std::filesystem::path settingsFile)
-    : clock(c), ini(std::move(settingsFile)), log(c), history_(std::make_unique<EditHistory>()) {}
+namespace {
+constexpr int NoticeTitleEntry = 70;
+constexpr int SettingNotStoredEntry = 485;
+}  // namespace
 
-Workspace::~Workspace() = default;
+Workspace::Workspace(const Clock& c, std::filesystem::path settingsFile)
+    : Workspace(c, IniFile(std::move(settingsFile))) {}
+
+Workspace::~Workspace() {
+    ini.setFailureReport(nullptr);
+}
 
 Workspace::Workspace(const Clock& c, IniFile settings)
-    : clock(c), ini(std::move(settings)), log(c), history_(std::make_unique<EditHistory>()) {}
+    : clock(c), ini(std::move(settings)), log(c), history_(std::make_unique<EditHistory>()) {
+    ini.setFailureReport([this](const SettingWriteFailure& failure) { settingNotStored(failure); });
+}
+
+std::string settingNotStoredText(const SoftFaceCatalogue& SoftFaceText,
+                                 const SettingWriteFailure& failure) {
+    std::string text = SoftFaceText[SettingNotStoredEntry];
+    const std::string what = "[" + failure.section + "] " + failure.key + "=" + failure.value;
+    if (const std::size_t at = text.find("%1"); at != std::string::npos) {
+        text.replace(at, 2, what);
+    }
+    return text + "\n" + fileErrorText(failure.file, failure.cause);
+}
+
+void Workspace::settingNotStored(const SettingWriteFailure& failure) {
+    log.ShowProcErr("mdimoduMain->WriteSetting",
+                    {errorNumberOf(failure.cause), "[" + failure.section + "] " + failure.key +
+                                                       "=" + failure.value + " " +
+                                                       fileErrorText(failure.file, failure.cause)});
+    if (settingsMessages_) {
+        settingsMessages_->show(SoftFaceText[NoticeTitleEntry],
+                                settingNotStoredText(SoftFaceText, failure), MsgIcon::Warning,
+                                MsgButtons::Ok);
+    }
+}
 
 void Workspace::addObserver(WorkspaceObserver* observer) {
     observers_.push_back(observer);

@@ -43,6 +43,10 @@ class WorkspaceObserver {
 
 class EditHistory;
 
+// The message box text for a settings key that could not be stored, with the file and the cause.
+std::string settingNotStoredText(const SoftFaceCatalogue& SoftFaceText,
+                                 const SettingWriteFailure& failure);
+
 class Workspace {
   public:
     Workspace(const Clock& clock, std::filesystem::path settingsFile);
@@ -100,11 +104,19 @@ class Workspace {
     std::string setting(std::string_view key, std::string_view def, int bufferLength) const {
         return ini.read(SettingSection, key, def, bufferLength);
     }
-    void writeSetting(std::string_view key, std::string_view value) const {
-        ini.write(SettingSection, key, value);
+    // True when the key holds value afterwards; a failure is reported (settingNotStored).
+    bool writeSetting(std::string_view key, std::string_view value) const {
+        return ini.write(SettingSection, key, value);
     }
 
+    // A settings key that could not be stored goes to the notice list and, once messages are
+    // given (the desktop tool), to a message box with its cause; nullptr leaves the box out.
+    void setSettingsMessages(MessageBoxes* messages) { settingsMessages_ = messages; }
+
   private:
+    void settingNotStored(const SettingWriteFailure& failure);
+
+    MessageBoxes* settingsMessages_ = nullptr;
     std::vector<WorkspaceObserver*> observers_;
     std::unique_ptr<EditHistory> history_;
 };

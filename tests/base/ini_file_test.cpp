@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/test_support.h"
 
@@ -55,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CommentIgnored", "[Setting]\n;COM=9\nCOM=3\n", "Setting", "COM", "1", 9, "3"},
         ReadCase{"KeyOfOtherSectionIgnored", "[A]\nCOM=9\n[Setting]\n", "Setting", "COM", "1", 9,
                  "1"},
-        ReadCase{"EmptyValue", "[Setting]\nCOM=\n", "Setting", "COM", "1", 9, ""}),
+        ReadCase{"EmptyValue", "[Setting]\nCOM=\n", "Setting", "COM", "1", 9, ""},
+        ReadCase{"FirstOfTwoLinesCounts", "[Setting]\nCOM=2\nCOM=3\n", "Setting", "COM", "1", 9,
+                 "2"},
+        ReadCase{"SectionGivenTwice", "[Setting]\nA=1\n[Other]\nCOM=9\n[setting]\nCOM=4\n",
+                 "Setting", "COM", "1", 9, "4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniWrite, ReplacesOnlyTheValueAndKeepsEveryOtherByte) {
@@ -145,6 +151,106 @@ TEST(IniWrite, InMemorySettingsNeverTouchTheDisk) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST(IniSettings, AreReadOnceAndStoredOnlyWhenAValueChanges) {
+    auto store = std::make_shared<test::CountingStore>("[Setting]\nCOM=1\nModel = 0 \n");
+    IniFile ini("Uninstall.exe", store);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ini.read("Setting", "COM", "?", 9), "1");
+        EXPECT_EQ(ini.read("Setting", "Language", "2", 9), "2");
+    }
+    EXPECT_TRUE(ini.write("setting", "com", "1"));
+    EXPECT_TRUE(ini.write("Setting", "Model", "0"));
+    EXPECT_EQ(store->loads, 1);
+    EXPECT_EQ(store->updates, 0);
+
+    EXPECT_TRUE(ini.write("Setting", "COM", "4"));
+    EXPECT_TRUE(ini.write("Setting", "COM", "4"));
+    EXPECT_EQ(store->updates, 1);
+    EXPECT_EQ(store->text, "[Setting]\nCOM=4\nModel = 0 \n");
+    EXPECT_EQ(ini.read("Setting", "COM", "?", 9), "4");
+}
+
+TEST(IniSettings, AWriteKeepsWhatAnotherCopyStoredMeanwhile) {
+    TempDir dir;
+    const auto path = dir / "Uninstall.exe";
+    writeFile(path, "[Setting]\nCOM=1\nModel=0\n");
+    const IniFile first(path);
+    const IniFile second(path);
+    EXPECT_EQ(first.read("Setting", "COM", "?", 9), "1");
+    EXPECT_EQ(second.read("Setting", "Model", "?", 9), "0");
+    ASSERT_TRUE(first.write("Setting", "COM", "3"));
+    ASSERT_TRUE(second.write("Setting", "Model", "2"));
+    EXPECT_EQ(readFile(path), "[Setting]\nCOM=3\nModel=2\n");
+    EXPECT_EQ(second.read("Setting", "COM", "?", 9), "3");
+}
+
+TEST(IniSettings, CopiesWritingAtTheSameTimeLoseNoKey) {
+    TempDir dir;
+    const auto path = dir / "Uninstall.exe";
+    writeFile(path, "[Setting]\nFirRun=0\n");
+    constexpr int Copies = 3;
+    constexpr int Keys = 15;
+    auto keyName = [](int copy, int k) {
+        return "K" + std::to_string(copy) + "_" + std::to_string(k);
+    };
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < Copies; ++copy) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const IniFile ini(path);
+            bool ok = ini.read("Setting", "FirRun", "?", 3) == "0";
+            for (int k = 0; k < Keys; ++k) {
+                ok = ini.write("Setting", keyName(copy, k), "1") && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const IniFile after(path);
+    for (int copy = 0; copy < Copies; ++copy) {
+        for (int k = 0; k < Keys; ++k) {
+            EXPECT_EQ(after.read("Setting", keyName(copy, k), "lost", 9), "1") << keyName(copy, k);
+        }
+    }
+}
+
+TEST(IniSettings, AFailedWriteIsReportedOnceForEachKeyAndNotKeptInMemory) {
+    auto store = std::make_shared<test::CountingStore>("[Setting]\nCOM=1\n");
+    const auto full = std::make_error_code(std::errc::no_space_on_device);
+    store->refusal = full;
+    IniFile ini("/cfg/Uninstall.exe", store);
+    std::vector<SettingWriteFailure> reports;
+    ini.setFailureReport([&](const SettingWriteFailure& f) { reports.push_back(f); });
+
+    EXPECT_FALSE(ini.write("Setting", "COM", "4"));
+    EXPECT_FALSE(ini.write("Setting", "COM", "5"));
+    EXPECT_FALSE(ini.write("Setting", "Model", "2"));
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].section, "Setting");
+    EXPECT_EQ(reports[0].key, "COM");
+    EXPECT_EQ(reports[0].value, "4");
+    EXPECT_EQ(reports[0].file, "/cfg/Uninstall.exe");
+    EXPECT_EQ(reports[0].cause, full);
+    EXPECT_EQ(reports[1].key, "Model");
+    EXPECT_EQ(ini.read("Setting", "COM", "?", 9), "1");
+    EXPECT_EQ(ini.read("Setting", "Model", "?", 9), "?");
+
+    store->refusal.clear();
+    EXPECT_TRUE(ini.write("Setting", "COM", "4"));
+    EXPECT_EQ(store->text, "[Setting]\nCOM=4\n");
+    store->refusal = full;
+    EXPECT_FALSE(ini.write("Setting", "COM", "6"));
+    EXPECT_FALSE(ini.write("Setting", "Model", "2"));
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[2].value, "6");
 }
 
 }  // namespace

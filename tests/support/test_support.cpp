@@ -76,6 +76,24 @@ std::string ScriptedFiles::saveFileName(const FileDialogRequest& request) {
     return openFileName(request);
 }
 
+std::error_code CountingStore::load(std::string& out) {
+    ++loads;
+    out = text;
+    return {};
+}
+
+std::error_code CountingStore::update(const std::function<bool(std::string&)>& edit) {
+    ++updates;
+    if (refusal) {
+        return refusal;
+    }
+    std::string changed = text;
+    if (edit(changed)) {
+        text = std::move(changed);
+    }
+    return {};
+}
+
 TestBench::TestBench() : TestBench("[Setting]\nFirRun=0\nLanguage=3\nDatNum=8191\n") {}
 
 TestBench::TestBench(const std::string& settingsText) : ws(clock, dir / "Uninstall.exe") {

@@ -57,6 +57,19 @@ class ScriptedFiles : public FileDialogs {
 
 using rq810::FixedLocale;
 
+// Settings kept in memory that count what is asked of them; while refusal is set, every update
+// fails with it and changes nothing.
+class CountingStore : public SettingsStore {
+  public:
+    explicit CountingStore(std::string text = {}) : text(std::move(text)) {}
+    std::error_code load(std::string& out) override;
+    std::error_code update(const std::function<bool(std::string&)>& edit) override;
+    std::string text;
+    int loads = 0;
+    int updates = 0;
+    std::error_code refusal;
+};
+
 // The notice list's lines without their time headers.
 std::vector<std::string> noticeBodies(const ErrorLog& log);
 // The line an option window's range notice gives for the control named name, where being the

@@ -56,7 +56,7 @@ int runApplication(int argc, char* argv[]) {
     rq810::QtMessageBoxes messages;
     rq810::QtFileDialogs files;
     rq810::QtLocaleSource locale;
-    if (const rq810::SettingsCheck check = rq810::checkSettingsFile(settingsFile)) {
+    if (const rq810::SettingsCheck check = rq810::checkSettingsFile(ws.ini)) {
         // The language setting is out of reach, so the system's locale chooses.
         const int language = rq810::languageForLocale(locale.localeId());
         std::cerr << "rq810: "

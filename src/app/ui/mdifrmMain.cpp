@@ -152,9 +152,11 @@ void mdifrmMain::buildEditMenu() {
     for (QAction* item : {mnuEditUndo_, mnuEditRedo_, editUndo_, editRedo_}) {
         item->setEnabled(false);
     }
+    ws_.setSettingsMessages(&services_.messages);
 }
 
 mdifrmMain::~mdifrmMain() {
+    ws_.setSettingsMessages(nullptr);
     ws_.removeObserver(this);
 }
 

@@ -1,10 +1,13 @@
 #include "app/ui/mdifrmMain.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+
+#include <filesystem>
 
 #include "support/test_support.h"
 
@@ -81,6 +84,27 @@ TEST_F(MainWindow, LanguageChangeAnsweredNoStaysOpenInTheOldLanguage) {
     item("mnuLangSel2")->trigger();  // already in force
     EXPECT_TRUE(bench.messages.shown.empty());
     EXPECT_TRUE(item("mnuLangSel2")->isChecked());
+}
+
+TEST_F(MainWindow, ALanguageThatCannotBeStoredIsToldAndTheMenuStays) {
+    window.show();
+    // The settings file has become something no save may replace.
+    const auto file = bench.dir / "Uninstall.exe";
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    item("mnuLangSel2")->trigger();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(item("mnuLangSel0")->isChecked());
+    EXPECT_FALSE(item("mnuLangSel2")->isChecked());
+    EXPECT_EQ(bench.ws.LanguageCode, 1);
+    ASSERT_EQ(bench.messages.shown.size(), 1u);
+    const auto& box = bench.messages.shown[0];
+    EXPECT_EQ(box.title, "提示");
+    EXPECT_EQ(box.icon, MsgIcon::Warning);
+    EXPECT_EQ(box.text.rfind("设置 [Setting] Language=3 无法保存", 0), 0u) << box.text;
+    EXPECT_NE(box.text.find(file.string() + ": not a regular file"), std::string::npos);
+    EXPECT_NE(bench.ws.log.lines().back().find("mdimoduMain->WriteSetting"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
 TEST_F(MainWindow, LanguageChangeAnsweredYesCloses) {
