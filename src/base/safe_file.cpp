@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/shown_text.h"
 
 namespace rq810 {
 
@@ -388,11 +389,15 @@ std::error_code loadFileCapped(const fs::path& path, std::size_t maxBytes, std::
 }
 
 std::string fileErrorText(const fs::path& path, std::error_code ec, std::size_t cap) {
-    std::string text = path.string() + ": " + ec.message();
+    std::string text = escapeControls(path.string()) + ": " + ec.message();
     if (ec == FileRefusal::TooLarge && cap > 0) {
         text += " (limit " + std::to_string(cap) + " bytes)";
     }
     return text;
+}
+
+bool typedPathAllowed(std::string_view path) {
+    return path.find_first_of(std::string_view("\n\0", 2)) == std::string_view::npos;
 }
 
 int errorNumberOf(std::error_code ec) {

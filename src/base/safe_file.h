@@ -53,7 +53,12 @@ constexpr std::size_t CsvFileCap = 4 << 20;
 // The path where a save through links ends up; the path itself when it is no link.
 std::filesystem::path finalTarget(const std::filesystem::path& path, std::error_code& ec);
 
-// "PATH: reason", with the limit named when the file was too large.
+// Whether a path the user typed or chose (command line, file dialog) may be used as it is: it
+// is never trimmed or otherwise changed, and one with a newline or NUL is refused instead.
+bool typedPathAllowed(std::string_view path);
+
+// "PATH: reason", with the limit named when the file was too large and the path's control
+// characters escaped.
 std::string fileErrorText(const std::filesystem::path& path, std::error_code ec,
                           std::size_t cap = 0);
 

@@ -79,8 +79,9 @@ class EventLoop {
 };
 
 // COMn takes its device from the settings' [Ports] section or the system's serial devices; a
-// device path becomes the mapping of the port in force in the session's private settings copy.
+// device path is opened exactly as given.
 std::string selectPort(Workspace& ws, ComPort& port, const std::string& dev) {
+    typedPath(dev, "--port");
     const bool comName = dev.size() > 3 && (dev.rfind("COM", 0) == 0 || dev.rfind("com", 0) == 0) &&
                          std::all_of(dev.begin() + 3, dev.end(),
                                      [](unsigned char c) { return std::isdigit(c) != 0; });
@@ -99,9 +100,7 @@ std::string selectPort(Workspace& ws, ComPort& port, const std::string& dev) {
         }
         return device;
     }
-    if (!ws.ini.write(PortsSection, "COM" + std::to_string(ws.ComPortNo), dev)) {
-        throw Failure("cannot prepare the port " + dev);
-    }
+    port.mapDevice(ws.ComPortNo, dev);
     return dev;
 }
 
