@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "base/convert.h"
+#include "base/shown_text.h"
 #include "channels/band_table.h"
 #include "cli/cli.h"
 #include "comm/comm_texts.h"
@@ -239,7 +240,8 @@ void warnAboutBackups(const Workspace& ws, const char* verb) {
         if (line.find("modCommun->KeepBackup") != std::string::npos ||
             line.find("modCommun->PruneBackups") != std::string::npos) {
             std::cerr << "rq810-cli " << verb << ": warning: a backup copy in "
-                      << backupFolder(ws).string() << " could not be kept or pruned\n";
+                      << escapeControls(backupFolder(ws).string())
+                      << " could not be kept or pruned\n";
             return;
         }
     }
@@ -512,7 +514,7 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
                              if (!logError.isEmpty()) {
                                  std::cerr << "rq810-cli write: warning: the job log could not "
                                               "be written: "
-                                           << logError.toStdString() << "\n";
+                                           << escapeControls(logError.toStdString()) << "\n";
                              }
                          });
         QObject::connect(&station, &FleetStation::readyForNext, [&station, several] {
