@@ -110,7 +110,6 @@ void syncFolder(const fs::path& folder) {
 
 // The longest name the folder's file system takes; NAME_MAX where it cannot say.
 std::size_t nameLimit(const fs::path& folder) {
-    errno = 0;
     const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
 }

@@ -369,6 +369,8 @@ int runRead(std::vector<std::string> args) {
     if (devs.empty() || !out) {
         throw UsageError(devs.empty() ? "--port DEV is required" : "-o FILE is required");
     }
+    // Refused before the radio is touched, not after a whole read.
+    typedPath(*out, "-o");
     if (trace && *out == StdoutName) {
         throw UsageError("--trace and -o - would both write to standard output");
     }

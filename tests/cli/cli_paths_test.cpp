@@ -66,7 +66,7 @@ TEST(CliPaths, APortPathOpensExactlyTheDeviceNamed) {
     };
     const std::vector<Case> cases = {
         {{"--port", cli.path("radioA") + "\nX", "-o", cli.path("nl.dat")}, "--port '"},
-        {{"--port", cli.path("radioA"), "-o", cli.path("nl\n.dat")}, "file '"},
+        {{"--port", cli.path("radioA"), "-o", cli.path("nl\n.dat")}, "-o '"},
     };
     for (const Case& c : cases) {
         r = cli.run("read", c.args);
