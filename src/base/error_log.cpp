@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/shown_text.h"
+
 namespace rq810 {
 
 std::string formatNoticeTime(const LocalDateTime& t) {
@@ -16,7 +18,8 @@ void ErrorLog::append(std::string line) {
         lines_.clear();
         loaded_ = true;
     }
-    lines_.push_back(std::move(line));
+    // Sources and texts carry paths and values from files: a line shows them, never obeys them.
+    lines_.push_back(escapeControls(line));
     if (listener_) {
         listener_();
     }

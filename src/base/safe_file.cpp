@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/errors.h"
+#include "base/shown_text.h"
 
 namespace rq810 {
 
@@ -25,6 +28,11 @@ constexpr int MaxLinkDepth = 40;
 constexpr const char* TempTag = ".rq810-";
 constexpr mode_t ModeBits = 07777;
 constexpr mode_t NewFileMode = 0666;
+// What a temporary name adds to the prefix: a process number (at most 7 digits on Linux), "-"
+// and the six characters mkostemp fills in.
+constexpr std::size_t TempSuffixRoom = 7 + 1 + 6;
+// Hexadecimal digits of the target name's hash that keep a shortened prefix its own.
+constexpr std::size_t NameHashDigits = 16;
 
 class RefusalCategory : public std::error_category {
   public:
@@ -98,6 +106,36 @@ void syncFolder(const fs::path& folder) {
     if (dir.get() >= 0) {
         ::fsync(dir.get());
     }
+}
+
+// The longest name the folder's file system takes; NAME_MAX where it cannot say.
+std::size_t nameLimit(const fs::path& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
+// The first bytes of name, at most max of them, never ending inside a UTF-8 character.
+std::string_view leadingBytes(std::string_view name, std::size_t max) {
+    if (name.size() <= max) {
+        return name;
+    }
+    std::size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return name.substr(0, end);
+}
+
+// FNV-1a: stable across runs and builds, so a later save finds the temporaries of an earlier one.
+std::string nameHash(std::string_view name) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    char text[NameHashDigits + 1];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 bool processAlive(pid_t pid) {
@@ -182,7 +220,17 @@ std::error_code make_error_code(FileRefusal refusal) {
 }
 
 std::string tempNamePrefix(const fs::path& target) {
-    return "." + target.filename().string() + TempTag;
+    const std::string name = target.filename().string();
+    const std::string whole = "." + name + TempTag;
+    const std::size_t limit = nameLimit(folderOf(target));
+    if (whole.size() + TempSuffixRoom <= limit) {
+        return whole;
+    }
+    // A name near the limit keeps its start, and the hash of the whole name tells it from other
+    // long names with the same start.
+    const std::size_t fixed = 1 + 1 + NameHashDigits + std::string_view(TempTag).size();
+    const std::size_t room = limit > fixed + TempSuffixRoom ? limit - fixed - TempSuffixRoom : 0;
+    return "." + std::string(leadingBytes(name, room)) + "~" + nameHash(name) + TempTag;
 }
 
 fs::path finalTarget(const fs::path& path, std::error_code& ec) {
@@ -256,10 +304,13 @@ std::error_code saveFileSafely(const fs::path& requested, std::string_view data,
     // Marks the file as in use for the stale-file cleanup of other saves.
     ::flock(fd.get(), LOCK_EX | LOCK_NB);
     if (existed) {
-        // The group first: changing it may clear mode bits. A group the user is not in stays
-        // the user's own.
-        if (old.st_gid != ::getegid()) {
-            (void)::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
+        // Owner and group before the mode: changing them may clear mode bits. Root saving a
+        // user's file leaves it the user's; others may give it only a group they are in, and
+        // otherwise it stays their own.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+                (void)::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
+            }
         }
         if (::fchmod(fd.get(), old.st_mode & ModeBits) != 0) {
             return fail(lastError());
@@ -337,11 +388,15 @@ std::error_code loadFileCapped(const fs::path& path, std::size_t maxBytes, std::
 }
 
 std::string fileErrorText(const fs::path& path, std::error_code ec, std::size_t cap) {
-    std::string text = path.string() + ": " + ec.message();
+    std::string text = escapeControls(path.string()) + ": " + ec.message();
     if (ec == FileRefusal::TooLarge && cap > 0) {
         text += " (limit " + std::to_string(cap) + " bytes)";
     }
     return text;
+}
+
+bool typedPathAllowed(std::string_view path) {
+    return path.find_first_of(std::string_view("\n\0", 2)) == std::string_view::npos;
 }
 
 int errorNumberOf(std::error_code ec) {

@@ -27,9 +27,10 @@ enum class SaveMode {
 
 // Follows links to the final target, refuses what is not a regular file or cannot be written,
 // writes data through an exclusive hidden temporary file (0600 while written, then the old
-// file's mode and group), syncs it, renames it over the target and syncs the folder. On failure
-// the temporary file is removed and the target is as it was. A success also removes the
-// temporary files of this target left behind by saves whose process has ended.
+// file's owner, group and mode as far as the process may set them), syncs it, renames it over the
+// target and syncs the folder. On failure the temporary file is removed and the target is as it
+// was. A success also removes the temporary files of this target left behind by saves whose process
+// has ended.
 std::error_code saveFileSafely(const std::filesystem::path& target, std::string_view data,
                                SaveMode mode = SaveMode::Replace);
 
@@ -52,7 +53,12 @@ constexpr std::size_t CsvFileCap = 4 << 20;
 // The path where a save through links ends up; the path itself when it is no link.
 std::filesystem::path finalTarget(const std::filesystem::path& path, std::error_code& ec);
 
-// "PATH: reason", with the limit named when the file was too large.
+// Whether a path the user typed or chose (command line, file dialog) may be used as it is: it
+// is never trimmed or otherwise changed, and one with a newline or NUL is refused instead.
+bool typedPathAllowed(std::string_view path);
+
+// "PATH: reason", with the limit named when the file was too large and the path's control
+// characters escaped.
 std::string fileErrorText(const std::filesystem::path& path, std::error_code ec,
                           std::size_t cap = 0);
 
@@ -61,7 +67,8 @@ int errorNumberOf(std::error_code ec);
 // Raises the failure with its number, and the path and reason as its source.
 [[noreturn]] void raiseFileError(const std::filesystem::path& path, std::error_code ec);
 
-// Name prefix of the temporary files a save of target creates (hidden, beside it).
+// Name prefix of the temporary files a save of target creates (hidden, beside it). A name too
+// long for the temporary to fit the file system's name limit is cut and marked with its hash.
 std::string tempNamePrefix(const std::filesystem::path& target);
 
 }  // namespace rq810

@@ -8,6 +8,7 @@
 
 #include "base/convert.h"
 #include "base/errors.h"
+#include "base/shown_text.h"
 #include "channels/ch_name.h"
 #include "channels/ch_show.h"
 #include "channels/csv_text.h"
@@ -986,16 +987,17 @@ std::string describeIssue(const CsvIssue& issue, const SoftFaceCatalogue& texts)
         }
         s += line + ": ";
     }
+    // Column names and values come from the file: shown, never obeyed.
     if (!issue.column.empty()) {
-        s += issue.column + ": ";
+        s += escapeControls(issue.column) + ": ";
     }
     const std::string& pattern = texts[static_cast<int>(issue.reason)];
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
             pattern[i + 1] <= '3') {
-            s += pattern[i + 1] == '1'   ? issue.value
-                 : pattern[i + 1] == '2' ? issue.stored
-                                         : issue.detail;
+            s += escapeControls(pattern[i + 1] == '1'   ? issue.value
+                                : pattern[i + 1] == '2' ? issue.stored
+                                                        : issue.detail);
             ++i;
         } else {
             s += pattern[i];

@@ -6,6 +6,7 @@
 #include "base/builtin_settings.h"
 #include "base/ini_file.h"
 #include "base/safe_file.h"
+#include "base/shown_text.h"
 #include "workspace/backups.h"
 #include "workspace/startup.h"
 
@@ -54,6 +55,13 @@ int parseBand(const std::optional<std::string>& text) {
     throw UsageError("--band must be 0, 1 or 2");
 }
 
+void typedPath(const std::string& path, const std::string& what) {
+    if (!typedPathAllowed(path)) {
+        throw UsageError(what + " '" + escapeControls(path) +
+                         "': a path with a newline or NUL is refused");
+    }
+}
+
 namespace {
 
 std::filesystem::path programFolder() {
@@ -63,7 +71,14 @@ std::filesystem::path programFolder() {
 }
 
 // Start-up steps that belong to windows do nothing here.
-class NoWindows : public StartupHooks {};
+class NoWindows : public StartupHooks {
+  public:
+    explicit NoWindows(DiskUse disk) : disk_(disk) {}
+    bool mayCreateDataFolder() override { return disk_ == DiskUse::MayCreate; }
+
+  private:
+    DiskUse disk_;
+};
 
 }  // namespace
 
@@ -90,7 +105,11 @@ std::string englishErrorText(int number) {
 
 }  // namespace
 
-Session::Session(std::optional<int> band, const std::optional<std::string>& settings) {
+Session::Session(std::optional<int> band, const std::optional<std::string>& settings,
+                 DiskUse disk) {
+    if (settings) {
+        typedPath(*settings, "--settings");
+    }
     const std::filesystem::path inForce =
         settings ? std::filesystem::path(*settings) : resolveSettingsFile(programFolder());
     std::string text;
@@ -117,10 +136,10 @@ Session::Session(std::optional<int> band, const std::optional<std::string>& sett
     if (band) {
         ws_->writeSetting("Model", std::to_string(*band));
     }
-    NoWindows hooks;
+    NoWindows hooks(disk);
     if (runStartup(*ws_, FixedLocale(), hooks) != StartOutcome::Started) {
         const ErrorInfo& e = ws_->log.lastError();
-        throw Failure("the settings in force (" + inForce.string() +
+        throw Failure("the settings in force (" + escapeControls(inForce.string()) +
                       ") could not be loaded: " + e.source + ": " + englishErrorText(e.number));
     }
 }
@@ -137,17 +156,19 @@ const SoftFaceCatalogue& englishTexts() {
 }
 
 MemoryImage loadImage(const std::filesystem::path& path) {
+    typedPath(path.string(), "file");
     std::string data;
     if (const std::error_code ec = loadFileCapped(path, ImageSize, data)) {
         if (ec == FileRefusal::TooLarge) {
-            throw Failure(path.string() + " is not a data file: larger than " +
+            throw Failure(escapeControls(path.string()) + " is not a data file: larger than " +
                           std::to_string(ImageSize) + " bytes");
         }
         throw Failure("cannot read " + fileErrorText(path, ec));
     }
     if (data.size() != ImageSize) {
-        throw Failure(path.string() + " is not a data file: " + std::to_string(data.size()) +
-                      " bytes, expected " + std::to_string(ImageSize));
+        throw Failure(escapeControls(path.string()) +
+                      " is not a data file: " + std::to_string(data.size()) + " bytes, expected " +
+                      std::to_string(ImageSize));
     }
     MemoryImage image;
     image.copyIn(0, std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
@@ -157,6 +178,7 @@ MemoryImage loadImage(const std::filesystem::path& path) {
 void saveImage(const std::filesystem::path& path, const MemoryImage& image) {
     const auto bytes = image.bytes();
     const std::string data(bytes.begin(), bytes.end());
+    typedPath(path.string(), "file");
     if (path == StdoutName) {
         // Checked with all other output when the program ends, cause and all.
         std::cout.write(data.data(), static_cast<std::streamsize>(data.size()));

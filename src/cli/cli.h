@@ -39,17 +39,24 @@ bool takeFlag(std::vector<std::string>& args, const std::string& name);
 // The remaining arguments must be exactly count positionals.
 void expectPositionals(const std::vector<std::string>& args, std::size_t count);
 int parseBand(const std::optional<std::string>& text);
+// A path from the command line is used exactly as given; one holding a newline or NUL is bad
+// usage, named by what (the option or argument it came with).
+void typedPath(const std::string& path, const std::string& what);
 
 // A workspace as the desktop tool has it right after start-up, from the settings in force (the
 // program folder's, else the per-user one, else the built-in template). The settings file itself
 // is never written: the run works on a private copy in memory. A settings file that exists but
 // cannot be read, or a value start-up cannot use, is a Failure naming the file, key and value.
+// What a run may leave on disk besides its output: a command that only reads creates no folder.
+enum class DiskUse { MayCreate, ReadOnly };
+
 class Session {
   public:
     // band, when given, is the band in force instead of the settings' Model.
     // settings, when given, is the settings file to start from instead of the one in force.
     explicit Session(std::optional<int> band = std::nullopt,
-                     const std::optional<std::string>& settings = std::nullopt);
+                     const std::optional<std::string>& settings = std::nullopt,
+                     DiskUse disk = DiskUse::MayCreate);
     Workspace& ws() { return *ws_; }
 
   private:

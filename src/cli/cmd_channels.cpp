@@ -162,7 +162,7 @@ int runChannels(std::vector<std::string> args) {
     const int group = parseGroup(takeOption(args, "--group"));
     const auto settings = takeOption(args, "--settings");
     expectPositionals(args, 1);
-    Session session(std::nullopt, settings);
+    Session session(std::nullopt, settings, DiskUse::ReadOnly);
     Workspace& ws = session.ws();
     ws.TempData = loadImage(args[0]);
     // The table as decoded, with the CALL and VFO fill, but none of the display write-backs.
@@ -183,6 +183,7 @@ int runImportChannels(std::vector<std::string> args) {
         throw UsageError("-o FILE is required");
     }
     std::string text;
+    typedPath(args[1], "file");
     if (const std::error_code ec = loadFileCapped(args[1], CsvFileCap, text)) {
         throw Failure("cannot read " + fileErrorText(args[1], ec, CsvFileCap));
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "base/shown_text.h"
 #include "cli/cli.h"
 #include "image/memory_image.h"
 #include "image/regions.h"
@@ -24,7 +25,7 @@ int runDiff(std::vector<std::string> args) {
         b = loadImage(args[1]);
     } catch (const Failure& e) {
         // 1 means "the files differ"; a file that cannot be compared is trouble, as bad usage is.
-        std::cerr << "rq810-cli diff: " << e.what() << "\n";
+        std::cerr << "rq810-cli diff: " << escapeControls(e.what()) << "\n";
         return DiffTrouble;
     }
     bool differ = false;

@@ -36,7 +36,7 @@ int runInfo(std::vector<std::string> args) {
     const auto settings = takeOption(args, "--settings");
     expectPositionals(args, 1);
     const MemoryImage image = loadImage(args[0]);
-    Session session(std::nullopt, settings);
+    Session session(std::nullopt, settings, DiskUse::ReadOnly);
     Workspace& ws = session.ws();
     ws.TempData = image;
     ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 1);

@@ -62,8 +62,9 @@ int runPrint(std::vector<std::string> args) {
     choice.allPositions = choice.allPositions || all;
     const QPageSize::PageSizeId size = parsePaper(paper);
 
+    typedPath(*out, "-o");
     const MemoryImage image = loadImage(args[0]);
-    Session session(std::nullopt, settings);
+    Session session(std::nullopt, settings, DiskUse::ReadOnly);
     Workspace& ws = session.ws();
     const int code = parseLanguage(language, normalLanguage(ws.LanguageCode));
     if (code != ws.LanguageCode) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "base/convert.h"
+#include "base/shown_text.h"
 #include "channels/band_table.h"
 #include "cli/cli.h"
 #include "comm/comm_texts.h"
@@ -83,8 +84,9 @@ class EventLoop {
 };
 
 // COMn takes its device from the settings' [Ports] section or the system's serial devices; a
-// device path becomes the mapping of the port in force in the session's private settings copy.
+// device path is opened exactly as given.
 std::string selectPort(Workspace& ws, ComPort& port, const std::string& dev) {
+    typedPath(dev, "--port");
     const bool comName = dev.size() > 3 && (dev.rfind("COM", 0) == 0 || dev.rfind("com", 0) == 0) &&
                          std::all_of(dev.begin() + 3, dev.end(),
                                      [](unsigned char c) { return std::isdigit(c) != 0; });
@@ -103,9 +105,7 @@ std::string selectPort(Workspace& ws, ComPort& port, const std::string& dev) {
         }
         return device;
     }
-    if (!ws.ini.write(PortsSection, "COM" + std::to_string(ws.ComPortNo), dev)) {
-        throw Failure("cannot prepare the port " + dev);
-    }
+    port.mapDevice(ws.ComPortNo, dev);
     return dev;
 }
 
@@ -244,7 +244,8 @@ void warnAboutBackups(const Workspace& ws, const char* verb) {
         if (line.find("modCommun->KeepBackup") != std::string::npos ||
             line.find("modCommun->PruneBackups") != std::string::npos) {
             std::cerr << "rq810-cli " << verb << ": warning: a backup copy in "
-                      << backupFolder(ws).string() << " could not be kept or pruned\n";
+                      << escapeControls(backupFolder(ws).string())
+                      << " could not be kept or pruned\n";
             return;
         }
     }
@@ -372,6 +373,8 @@ int runRead(std::vector<std::string> args) {
     if (devs.empty() || !out) {
         throw UsageError(devs.empty() ? "--port DEV is required" : "-o FILE is required");
     }
+    // Refused before the radio is touched, not after a whole read.
+    typedPath(*out, "-o");
     if (trace && *out == StdoutName) {
         throw UsageError("--trace and -o - would both write to standard output");
     }
@@ -516,7 +519,7 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
                              if (!logError.isEmpty()) {
                                  std::cerr << "rq810-cli write: warning: the job log could not "
                                               "be written: "
-                                           << logError.toStdString() << "\n";
+                                           << escapeControls(logError.toStdString()) << "\n";
                              }
                          });
         QObject::connect(&station, &FleetStation::readyForNext, [&station, several] {

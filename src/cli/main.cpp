@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "base/shown_text.h"
 #include "base/std_streams.h"
 #include "cli/cli.h"
 
@@ -58,15 +59,17 @@ int runCommand(int argc, char* argv[]) {
         try {
             return verb.run(std::move(args));
         } catch (const UsageError& e) {
-            std::cerr << "rq810-cli " << verb.name << ": " << e.what() << " (see rq810-cli "
-                      << verb.name << " --help)\n";
+            std::cerr << "rq810-cli " << verb.name << ": " << rq810::escapeControls(e.what())
+                      << " (see rq810-cli " << verb.name << " --help)\n";
             return 2;
         } catch (const std::exception& e) {
-            std::cerr << "rq810-cli " << verb.name << ": " << e.what() << "\n";
+            std::cerr << "rq810-cli " << verb.name << ": " << rq810::escapeControls(e.what())
+                      << "\n";
             return 1;
         }
     }
-    std::cerr << "rq810-cli: unknown command '" << name << "' (see rq810-cli --help)\n";
+    std::cerr << "rq810-cli: unknown command '" << rq810::escapeControls(name)
+              << "' (see rq810-cli --help)\n";
     return 2;
 }
 

@@ -1,5 +1,6 @@
 #include "comm/transfer_messages.h"
 
+#include "base/shown_text.h"
 #include "channels/band_table.h"
 #include "comm/wire.h"
 #include "text/soft_face.h"
@@ -46,8 +47,10 @@ PortOpenCause portOpenCause(bool deviceExists, SerialOpenError error, bool acces
 }
 
 std::string portOpenDetail(const SoftFaceCatalogue& texts, const PortOpenFailure& failure) {
+    // The device comes from the settings file or the command line: shown, never obeyed.
     const std::string device =
-        failure.device.empty() ? texts[text::PortWithoutDevice] : failure.device;
+        failure.device.empty() ? texts[text::PortWithoutDevice] : escapeControls(failure.device);
+    const std::string detail = escapeControls(failure.detail);
     // The texts say "COM%1" themselves.
     const std::string port = std::to_string(failure.comNo);
     switch (failure.cause) {
@@ -60,7 +63,7 @@ std::string portOpenDetail(const SoftFaceCatalogue& texts, const PortOpenFailure
         case PortOpenCause::Other:
             break;
     }
-    return fillIn(texts[text::PortOtherFailure], {port, device, failure.detail});
+    return fillIn(texts[text::PortOtherFailure], {port, device, detail});
 }
 
 std::string portOpenMessage(const SoftFaceCatalogue& texts, const PortOpenFailure& failure) {

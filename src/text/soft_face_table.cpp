@@ -320,6 +320,9 @@ constexpr SoftFaceRow Rows[] = {
     {610, "The job log could not be written: %1", "作业记录无法写入：%1"},
     // 630-639: channel lists, continued
     {630, "Community CSV (CHIRP), right channels", "通用 CSV (CHIRP)，右信道"},
+    // 660-669: file names
+    {660, "A file name with a line break or NUL character cannot be used:",
+     "文件名含有换行符或空字符，无法使用："},
 };
 
 }  // namespace

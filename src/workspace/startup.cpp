@@ -113,7 +113,12 @@ StartOutcome runStartup(Workspace& ws, const LocaleSource& locale, StartupHooks&
         hooks.dockNavigation();
         GetDtmfDefSet(ws.dtmf, ws.log);
         InitProtocol(ws.comm.ProtocolScript, ws.bounds, ws.BandIndex, ws.log);
-        GenerateDatFolder(ws);
+        if (hooks.mayCreateDataFolder()) {
+            GenerateDatFolder(ws);
+        } else {
+            ws.DefaultDatFilePath = dataFolder(ws) / DefaultDatFileName;
+            ws.DatFilePath = ws.DefaultDatFilePath;
+        }
         hooks.applyMainWindowTexts();
         hooks.pause(5);
         hooks.layoutMemoryViewer();

@@ -23,6 +23,9 @@ class StartupHooks {
     virtual void languageRead() {}
     // The serial port object that probes the configured port; none skips the probe.
     virtual PortProbe* portProbe() { return nullptr; }
+    // Whether the run may create the data folder; a run that only reads leaves the disk as it is
+    // and only points the file paths into the folder.
+    virtual bool mayCreateDataFolder() { return true; }
     // Place the address texts into the read/write window's fields.
     virtual void addressesRead() {}
     virtual void dockNavigation() {}

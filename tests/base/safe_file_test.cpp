@@ -167,6 +167,71 @@ TEST(SafeSave, RemovesOnlyTheTemporariesOfEndedSaves) {
     EXPECT_EQ(readFile(target), Image);
 }
 
+TEST(SafeSave, RootSavingAUsersFileLeavesItTheUsers) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    constexpr uid_t User = 4321;
+    constexpr gid_t Group = 4322;
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    const fs::path target = dir / "user.dat";
+    writeFile(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), User, Group), 0);
+    ::chmod(target.c_str(), 0640);
+
+    ASSERT_FALSE(saveFileSafely(target, Image));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, User);
+    EXPECT_EQ(st.st_gid, Group);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(readFile(target), Image);
+    // The owner may go on saving it.
+    EXPECT_TRUE(test::asUser(User, Group, [&] { return !saveFileSafely(target, "x"); }));
+    EXPECT_EQ(readFile(target), "x");
+}
+
+TEST(SafeSave, NamesUpToTheLimitSaveAndKeepTheirTemporariesApart) {
+    TempDir dir;
+    const std::size_t limit =
+        static_cast<std::size_t>(::pathconf(dir.path().c_str(), _PC_NAME_MAX));
+    ASSERT_GE(limit, 255u);
+    const std::string umlauts = [] {
+        std::string s;
+        for (int i = 0; i < 127; ++i) {
+            s += "\xc3\xbc";
+        }
+        return s + "a";  // 255 bytes, a two-byte character across every possible cut
+    }();
+    for (const std::string& name : {std::string(200, 'n'), std::string(236, 'n'),
+                                    std::string(250, 'n'), std::string(255, 'n'), umlauts}) {
+        SCOPED_TRACE(name.size());
+        const std::string prefix = tempNamePrefix(dir / name);
+        EXPECT_LE(prefix.size() + 7 + 1 + 6, limit);
+        ASSERT_FALSE(saveFileSafely(dir / name, Image));
+        ASSERT_FALSE(saveFileSafely(dir / name, Image));  // and again over the file
+        EXPECT_EQ(readFile(dir / name), Image);
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{name});
+        fs::remove(dir / name);
+    }
+    // Two long names alike in their first 250 bytes: one's stale temporary is not the other's.
+    const std::string a = std::string(250, 'm') + "a.dat";
+    const std::string b = std::string(250, 'm') + "b.dat";
+    EXPECT_NE(tempNamePrefix(dir / a), tempNamePrefix(dir / b));
+    const std::string staleOfB = tempNamePrefix(dir / b) + std::to_string(deadPid()) + "-AAAAAA";
+    writeFile(dir / staleOfB, "half");
+    ASSERT_FALSE(saveFileSafely(dir / a, Image));
+    EXPECT_TRUE(fs::exists(dir / staleOfB));
+    ASSERT_FALSE(saveFileSafely(dir / b, Image));
+    EXPECT_FALSE(fs::exists(dir / staleOfB));
+
+    // A name the file system refuses is refused as it is, with nothing left behind.
+    EXPECT_EQ(saveFileSafely(dir / std::string(limit + 1, 'n'), Image),
+              std::errc::filename_too_long);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{a, b}));
+}
+
 TEST(SafeSave, ExclusiveModeNeverReplaces) {
     TempDir dir;
     writeFile(dir / "b.dat", "first");

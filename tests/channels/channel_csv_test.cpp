@@ -222,6 +222,8 @@ TEST(ChannelCsv, EveryFaultInsideARowIsALineErrorInEnglish) {
          "line 2: tt_dec: '9' is not a number in 0-8"},
         {"L,1,01,1,145,duplex,,,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
          "line 2: mode: unknown value 'duplex' (one of split, simplex, plus, minus)"},
+        {"L,1,01,1,145,\x1b[2J,,,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
+         "line 2: mode: unknown value '\\x1b[2J' (one of split, simplex, plus, minus)"},
         {"X,1,01,0", "line 2: group: unknown value 'X' (one of L, R)"},
         {"L,106,,0", "line 2: pos: '106' is not a number in 0-105"},
         {"L,1,02,0", "line 2: label: '02' does not match position 1"},

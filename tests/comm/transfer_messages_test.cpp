@@ -63,6 +63,10 @@ TEST(PortOpenFailure, TheMessageNamesPortDeviceCauseAndRemedyInTheInterfaceLangu
         {{4, "/dev/ttyACM0", PortOpenCause::Other, "Input/output error"},
          "COM4 (/dev/ttyACM0) could not be opened: Input/output error",
          "COM4 (/dev/ttyACM0) 无法打开: Input/output error"},
+        // A device from the settings file is shown, never obeyed.
+        {{6, "/dev/tty\x1b[2J\n", PortOpenCause::Other, "bad\tname"},
+         "COM6 (/dev/tty\\x1b[2J\\x0a) could not be opened: bad\\x09name",
+         "COM6 (/dev/tty\\x1b[2J\\x0a) 无法打开: bad\\x09name"},
     };
     for (const Case& c : cases) {
         const std::string english = portOpenMessage(en, c.failure);

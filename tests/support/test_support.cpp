@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -159,9 +160,13 @@ bool asUnprivileged(const std::function<bool()>& body) {
         return body();
     }
     constexpr uid_t Nobody = 65534;
+    return asUser(Nobody, Nobody, body);
+}
+
+bool asUser(uid_t user, gid_t group, const std::function<bool()>& body) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) {
             ::_exit(2);
         }
         ::_exit(body() ? 0 : 1);

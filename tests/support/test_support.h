@@ -117,6 +117,8 @@ ProgramResult runProgram(const std::string& name, const std::vector<std::string>
 // permission bits bind nobody; else directly. True when body returned true. Files body touches
 // must be reachable for that user.
 bool asUnprivileged(const std::function<bool()>& body);
+// Runs body in a child process as user and group (root only); whether it returned true.
+bool asUser(uid_t user, gid_t group, const std::function<bool()>& body);
 
 // A character device (the null device) at dir/name for tests of what must never be replaced: a
 // node of its own when the tests run as root, so a faulty save can only ever replace that copy;

@@ -1,12 +1,17 @@
 #include <QApplication>
-#include <QFileInfo>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 
+#include "app/typed_path_dialogs.h"
 #include "app/ui/mdifrmMain.h"
 #include "app/ui/qt_platform.h"
 #include "app/ui/toolbar_icons.h"
 #include "app/ui/window_set.h"
+#include "base/safe_file.h"
+#include "base/shown_text.h"
 #include "base/std_streams.h"
 #include "workspace/language.h"
 #include "workspace/startup.h"
@@ -28,10 +33,42 @@ constexpr const char* Usage =
     "maps them to devices (COM1=/dev/ttyUSB0). A settings file that cannot be read, or no\n"
     "folder where one can be written, is reported and ends the tool with exit status 1.\n"
     "\n"
-    "FILE.dat, when given, is opened at start as File > Open would open it.\n"
+    "FILE.dat, when given, is opened at start as File > Open would open it; its name is\n"
+    "taken exactly as given (after \"--\" it may also start with \"-\").\n"
     "\n"
     "  -h, --help     show this help\n"
     "  --version      show the version\n";
+
+constexpr int UsageStatus = 2;
+
+// The data file named by what Qt left of the command line, or why the command line is wrong.
+struct Arguments {
+    std::optional<std::filesystem::path> file;
+    std::string problem;
+};
+
+Arguments readArguments(int argc, char* argv[]) {
+    Arguments result;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            return {std::nullopt, "unknown option " + arg};
+        }
+        if (result.file) {
+            return {std::nullopt, "one data file at most"};
+        }
+        if (!rq810::typedPathAllowed(arg)) {
+            return {std::nullopt, "'" + arg + "': a path with a newline or NUL is refused"};
+        }
+        result.file = arg;
+    }
+    return result;
+}
 
 int runApplication(int argc, char* argv[]) {
     // Answered before any window system is needed.
@@ -46,6 +83,12 @@ int runApplication(int argc, char* argv[]) {
         }
     }
     QApplication app(argc, argv);
+    // Qt has taken its own options out of argv; the bytes of what is left are used as given.
+    const Arguments arguments = readArguments(argc, argv);
+    if (!arguments.problem.empty()) {
+        std::cerr << "rq810: " << rq810::escapeControls(arguments.problem) << "\n\n" << Usage;
+        return UsageStatus;
+    }
     QApplication::setApplicationName(QStringLiteral("rq810"));
     QApplication::setWindowIcon(rq810::applicationIcon());
 
@@ -66,19 +109,19 @@ int runApplication(int argc, char* argv[]) {
         return 1;
     }
 
-    rq810::mdifrmMain main(ws, {messages, files, locale});
+    rq810::TypedPathDialogs checkedFiles(files, messages, ws.SoftFaceText);
+    rq810::mdifrmMain main(ws, {messages, checkedFiles, locale});
     messages.setParent(&main);
     files.setParent(&main);
-    rq810::registerWindows(main, ws, {messages, files, locale});
+    rq810::registerWindows(main, ws, {messages, checkedFiles, locale});
     if (main.Form_Load() == rq810::StartOutcome::FirstStartQuit) {
         return 0;
     }
     main.centreOnScreen();
     main.show();
-    // Qt has taken its own options out of the arguments; the first one left names a data file.
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (!arguments.isEmpty()) {
-        main.openAtStart(QFileInfo(arguments.first()).absoluteFilePath().toStdString());
+    if (arguments.file) {
+        // Made absolute only: cleaning ".." out of it could lead past a link elsewhere.
+        main.openAtStart(std::filesystem::absolute(*arguments.file));
     }
     return QApplication::exec();
 }

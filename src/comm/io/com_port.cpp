@@ -94,6 +94,9 @@ std::vector<std::string> ComPort::systemDevices() {
 }
 
 std::string ComPort::deviceName(int comNo) const {
+    if (comNo == mappedNo_) {
+        return mappedDevice_;
+    }
     return comDevice(ws_.ini, comNo, systemDevices());
 }
 

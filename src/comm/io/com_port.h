@@ -38,7 +38,13 @@ class ComPort : public QObject, public PortProbe {
     QSerialPort& serial() { return port_; }
 
     bool canOpen(int comNo) override;
+    // The device of COMn: the one given by mapDevice, else as the settings and system say.
     std::string deviceName(int comNo) const override;
+    // COMn opens device as given, byte for byte; the settings file is neither read nor changed.
+    void mapDevice(int comNo, std::string device) {
+        mappedNo_ = comNo;
+        mappedDevice_ = std::move(device);
+    }
 
     // Opens ComPortNo at 9600 8N1 without flow control and raises DTR and RTS. On failure sets
     // the open-failed flag, tells the user why (when message boxes are set), shows the port
@@ -62,6 +68,8 @@ class ComPort : public QObject, public PortProbe {
     std::function<void()> portDialog_;
     MessageBoxes* messages_ = nullptr;
     PortOpenFailure lastFailure_;
+    int mappedNo_ = 0;
+    std::string mappedDevice_;
 };
 
 }  // namespace rq810

@@ -35,6 +35,7 @@ FleetStation::FleetStation(Workspace& ws, std::string device, FleetOptions optio
       port_(ws),
       controller_(ws, port_),
       watch_(options_.again) {
+    port_.mapDevice(ws_.ComPortNo, device_);
     connect(&controller_, &TransferController::finished, this, &FleetStation::onTransferFinished);
     probeTimer_.setSingleShot(true);
     connect(&probeTimer_, &QTimer::timeout, this, &FleetStation::probe);

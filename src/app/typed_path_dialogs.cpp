@@ -1,0 +1,31 @@
+#include "app/typed_path_dialogs.h"
+
+#include "base/safe_file.h"
+#include "base/shown_text.h"
+#include "text/soft_face.h"
+
+namespace rq810 {
+
+namespace {
+constexpr int NoticeTitleEntry = 70;
+}  // namespace
+
+std::string TypedPathDialogs::openFileName(const FileDialogRequest& request) {
+    return checked(dialogs_.openFileName(request));
+}
+
+std::string TypedPathDialogs::saveFileName(const FileDialogRequest& request) {
+    return checked(dialogs_.saveFileName(request));
+}
+
+std::string TypedPathDialogs::checked(std::string path) {
+    if (typedPathAllowed(path)) {
+        return path;
+    }
+    messages_.show(texts_[NoticeTitleEntry],
+                   texts_[text::PathWithLineBreak] + "\n" + escapeControls(path), MsgIcon::Warning,
+                   MsgButtons::Ok);
+    return {};
+}
+
+}  // namespace rq810

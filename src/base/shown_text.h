@@ -1,0 +1,16 @@
+#pragma once
+// Values read from files, settings or the command line, made safe to show. A terminal takes
+// control characters and escape sequences as commands, and a message box or notice line loses
+// its shape to a line break; shown escaped, the value says what it holds.
+
+#include <string>
+#include <string_view>
+
+namespace rq810 {
+
+// text with every control character (C0, DEL, and C1 as UTF-8) and every byte that is no part of
+// valid UTF-8 written as \xNN (two lowercase hexadecimal digits); everything else, Chinese
+// included, stays as it is. Escaping an escaped text changes nothing.
+std::string escapeControls(std::string_view text);
+
+}  // namespace rq810

@@ -1,0 +1,39 @@
+#include "base/shown_text.h"
+
+#include <gtest/gtest.h>
+
+namespace rq810 {
+namespace {
+
+TEST(EscapeControls, ShowsControlsAndBrokenBytesAndKeepsEveryCharacter) {
+    struct Case {
+        std::string_view text;
+        std::string_view shown;
+    };
+    const std::vector<Case> cases = {
+        {"/home/ann/radio 1.dat", "/home/ann/radio 1.dat"},
+        {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {std::string_view("a\0b\n\r\t\x7f", 7), "a\\x00b\\x0a\\x0d\\x09\\x7f"},
+        {"\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J"},                          // C1 CSI as UTF-8
+        {"\xc2\xa0\xc3\xbc", "\xc2\xa0\xc3\xbc"},  // no-break space, u umlaut
+        {"宋体 文件名:", "宋体 文件名:"},
+        {"\xf0\x9f\x93\xbb", "\xf0\x9f\x93\xbb"},  // four bytes
+        {"\x9b\xff\xc3", "\\x9b\\xff\\xc3"},       // stray bytes, a cut-off character
+        {"\xc0\xaf", "\\xc0\\xaf"},                // overlong "/"
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},       // surrogate
+        {"\xc3"
+         "a",
+         "\\xc3a"},  // lead byte without its follower
+        {"back\\slash", "back\\slash"},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = escapeControls(c.text);
+        EXPECT_EQ(shown, c.shown) << c.shown;
+        EXPECT_EQ(escapeControls(shown), shown) << "escaping twice changes nothing";
+    }
+}
+
+}  // namespace
+}  // namespace rq810
