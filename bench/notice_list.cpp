@@ -4,6 +4,7 @@
 // same image in a second workspace that has no window) and the pass with the window taking in
 // the notices, laying out and painting its list; the difference is the window's work. Read 1
 // includes the window's first layout, so growth is measured from read 2.
+// Times are wall clock; the pass with the window also gives its processor time.
 // Options: --reads N (40), --variable-rows (each row measured on its own, as the list once was).
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,12 +39,26 @@ double residentMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
+// Processor time of the process in ms; on a shared machine it moves less than the wall clock.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
 template <class F>
-double timeMs(F&& body) {
+Timing timeMs(F&& body) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = cpuMs();
     body();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+    return {
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+        cpuMs() - cpuStart};
 }
 
 void prepare(rq810::Workspace& ws) {
@@ -96,28 +112,31 @@ int main(int argc, char** argv) {
         "window taking in the notices, laying out and painting its list\n");
     std::vector<double> alone;
     std::vector<double> withWindow;
+    std::vector<double> withWindowCpu;
     std::vector<double> memory;
     std::size_t linesPerRead = 0;
     std::size_t bareLines = 0;
     for (int read = 1; read <= reads; ++read) {
         bare.TempData = rq810::MemoryImage{};
         const std::size_t bareBefore = bare.log.appended();
-        alone.push_back(timeMs([&] { rq810::SoftDisplay(bare); }));
+        alone.push_back(timeMs([&] { rq810::SoftDisplay(bare); }).wall);
         bareLines = bare.log.appended() - bareBefore;
         ws.TempData = rq810::MemoryImage{};
         const std::size_t before = ws.log.appended();
-        withWindow.push_back(timeMs([&] {
+        const Timing t = timeMs([&] {
             rq810::SoftDisplay(ws);
             QApplication::processEvents();
             list->viewport()->repaint();
-        }));
+        });
+        withWindow.push_back(t.wall);
+        withWindowCpu.push_back(t.cpu);
         linesPerRead = ws.log.appended() - before;
         memory.push_back(residentMb());
         std::printf(
             "  read %3d: %5d lines in the list, distribute alone %7.1f ms, with the window "
-            "%7.1f ms (window's work %7.1f ms), resident %6.1f MB\n",
+            "%7.1f ms (window's work %7.1f ms; cpu %7.1f ms), resident %6.1f MB\n",
             read, list->count(), alone.back(), withWindow.back(), withWindow.back() - alone.back(),
-            memory.back());
+            withWindowCpu.back(), memory.back());
     }
     std::printf("each read: %zu notices of two lines each (without the window: %zu)\n",
                 linesPerRead / 2, bareLines / 2);
@@ -129,6 +148,7 @@ int main(int argc, char** argv) {
     };
     growth("distribute alone", alone, "ms");
     growth("with the window", withWindow, "ms");
+    growth("with the window, cpu", withWindowCpu, "ms");
     growth("resident memory", memory, "MB");
     rq810::bench::printEndConditions();
     std::filesystem::remove(settings);

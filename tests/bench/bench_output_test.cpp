@@ -56,7 +56,8 @@ TEST(Benchmarks, NoticeListSeparatesTheDistributePassAndMeasuresGrowthFromTheSec
     const std::string read =
         R"(  read +([0-9]+): +([0-9]+) lines in the list, distribute alone +)" + Number +
         R"( ms, with the window +)" + Number +
-        R"( ms \(window's work +-?[0-9]+\.[0-9]+ ms\), resident +)" + Number + " MB";
+        R"( ms \(window's work +-?[0-9]+\.[0-9]+ ms; cpu +)" + Number + R"( ms\), resident +)" +
+        Number + " MB";
     EXPECT_EQ(linesMatching(r.out, read), 3) << r.out;
     const auto first = lineMatching(r.out, read);
     const auto notices = lineMatching(
@@ -66,7 +67,8 @@ TEST(Benchmarks, NoticeListSeparatesTheDistributePassAndMeasuresGrowthFromTheSec
     EXPECT_GT(std::stoi(notices[1]), 0);
     EXPECT_EQ(notices[2], notices[1]);
     EXPECT_EQ(std::stoi(first[2]), 2 * std::stoi(notices[1]));
-    for (const char* what : {"distribute alone", "with the window", "resident memory"}) {
+    for (const char* what :
+         {"distribute alone", "with the window", "with the window, cpu", "resident memory"}) {
         EXPECT_FALSE(lineMatching(r.out, std::string("growth read 2 to read 3, ") + what +
                                              R"(: [+-][0-9]+\.[0-9]+ (ms|MB) per read, ratio )" +
                                              Number)
