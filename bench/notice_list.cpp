@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     std::vector<double> withWindow;
     std::vector<double> withWindowCpu;
     std::vector<double> memory;
+    std::vector<int> counts;
     std::size_t linesPerRead = 0;
     std::size_t bareLines = 0;
     for (int read = 1; read <= reads; ++read) {
@@ -132,6 +134,7 @@ int main(int argc, char** argv) {
         withWindowCpu.push_back(t.cpu);
         linesPerRead = ws.log.appended() - before;
         memory.push_back(residentMb());
+        counts.push_back(list->count());
         std::printf(
             "  read %3d: %5d lines in the list, distribute alone %7.1f ms, with the window "
             "%7.1f ms (window's work %7.1f ms; cpu %7.1f ms), resident %6.1f MB\n",
@@ -140,16 +143,27 @@ int main(int argc, char** argv) {
     }
     std::printf("each read: %zu notices of two lines each (without the window: %zu)\n",
                 linesPerRead / 2, bareLines / 2);
-    const auto growth = [&](const char* what, const std::vector<double>& v, const char* unit) {
-        const double perRead =
-            (v.back() - v[1]) / static_cast<double>(reads - 2 > 0 ? reads - 2 : 1);
-        std::printf("growth read 2 to read %d, %s: %+.2f %s per read, ratio %.2f\n", reads, what,
-                    perRead, unit, v[1] > 0 ? v.back() / v[1] : 0.0);
+    const auto growth = [&](int from, const char* what, const std::vector<double>& v,
+                            const char* unit) {
+        const double base = v[static_cast<std::size_t>(from - 1)];
+        const double perRead = (v.back() - base) / static_cast<double>(std::max(reads - from, 1));
+        std::printf("growth read %d to read %d, %s: %+.2f %s per read, ratio %.2f\n", from, reads,
+                    what, perRead, unit, base > 0 ? v.back() / base : 0.0);
     };
-    growth("distribute alone", alone, "ms");
-    growth("with the window", withWindow, "ms");
-    growth("with the window, cpu", withWindowCpu, "ms");
-    growth("resident memory", memory, "MB");
+    growth(2, "distribute alone", alone, "ms");
+    growth(2, "with the window", withWindow, "ms");
+    growth(2, "with the window, cpu", withWindowCpu, "ms");
+    growth(2, "resident memory", memory, "MB");
+    // Once the list holds its most lines, every read drops as many as it adds.
+    const auto full = std::adjacent_find(counts.begin(), counts.end());
+    if (full == counts.end() || full + 1 == counts.end() - 1) {
+        std::printf("the list is not yet full two reads before the last\n");
+    } else {
+        const int from = static_cast<int>(full - counts.begin()) + 2;
+        std::printf("the list stays full from read %d on\n", from);
+        growth(from, "with the window, cpu", withWindowCpu, "ms");
+        growth(from, "resident memory", memory, "MB");
+    }
     rq810::bench::printEndConditions();
     std::filesystem::remove(settings);
     return 0;
