@@ -17,6 +17,11 @@
 // one device path while 5 simulators are connected behind it one after another (each written
 // once, 5 job log lines).
 //
+// The timed runs of rq810-cli are as a user runs it, without --trace; after the timed runs of
+// each condition one run with --trace counts the retried steps and is printed apart. The fleet
+// case's baseline is the median of the clean single writes (condition a, or as many measured for
+// it when a is not run).
+//
 // Options: --runs N (3), --conditions abcd, --ops rw, --no-window, --fleet fp, --no-fleet,
 // --end HEX (last address of the range, 1FFF; a shorter range checks the benchmark quickly).
 
@@ -48,6 +53,7 @@
 #include "base/builtin_settings.h"
 #include "base/ini_file.h"
 #include "base/safe_file.h"
+#include "bench/conditions.h"
 #include "comm/band.h"
 #include "comm/interpreter.h"
 #include "comm/io/com_port.h"
@@ -156,9 +162,10 @@ class BusyLoad {
     std::vector<pid_t> pids_;
 };
 
-// One run of rq810-cli with its trace: wall time from start to exit, the processor time it used
-// and the failed exchanges the trace shows.
+// One run of rq810-cli: wall time from start to exit, the processor time it used and, when it
+// runs with --trace, the failed exchanges the trace shows.
 Sample runCli(std::vector<std::string> args) {
+    const bool traced = std::find(args.begin(), args.end(), "--trace") != args.end();
     int out[2];
     if (pipe(out) != 0) {
         return {};
@@ -179,18 +186,14 @@ Sample runCli(std::vector<std::string> args) {
     s.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     s.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!traced) {
+        s.retries = -1;
+        return s;
+    }
     for (std::size_t at = 0; (at = trace.find(RxFailedMark, at)) != std::string::npos; ++at) {
         ++s.retries;
     }
     return s;
-}
-
-// The load average of the last minute, as the machine reports it.
-std::string loadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string first;
-    in >> first;
-    return first.empty() ? "?" : first;
 }
 
 double median(std::vector<double> v) {
@@ -523,8 +526,9 @@ int main(int argc, char** argv) {
             "pauses x 5 ms = %.1f ms\n",
             name, load.toTool, load.pauses, load.floorMs());
     }
-    std::printf("rq810-cli times run from its start to its exit; load average %s at the start\n\n",
-                loadAverage().c_str());
+    std::printf("rq810-cli times run from its start to its exit, without --trace\n");
+    rq810::bench::printStartConditions();
+    std::printf("\n");
 
     bool goalsMet = true;
     double cliReadMedian = 0;
@@ -550,12 +554,13 @@ int main(int argc, char** argv) {
                 simArgs.insert(simArgs.end(), {"--latency-ms", std::to_string(AdapterLatencyMs)});
             }
             std::vector<Sample> samples;
+            Sample traced;
             {
                 std::optional<BusyLoad> busy;
                 if (condition == 'c') {
                     busy.emplace(BusyProcesses);
                 }
-                for (int run = 0; run < o.runs; ++run) {
+                const auto runOnce = [&](bool withTrace) {
                     Sim sim(simArgs, simErrors.string(), condition == 'd' ? SimNice : 0);
                     std::vector<std::string> args{read ? "read" : "write",
                                                   "--settings",
@@ -565,8 +570,10 @@ int main(int argc, char** argv) {
                                                   "--start",
                                                   "0000",
                                                   "--end",
-                                                  end,
-                                                  "--trace"};
+                                                  end};
+                    if (withTrace) {
+                        args.push_back("--trace");
+                    }
                     if (read) {
                         args.insert(args.end(), {"-o", (dir / "read.dat").string()});
                     } else {
@@ -575,16 +582,24 @@ int main(int argc, char** argv) {
                     Sample s = runCli(args);
                     sim.stop();
                     s.floorMs = load.floorMs() + (condition == 'd' ? sim.burstWaitMs() : 0.0);
-                    samples.push_back(s);
-                    cliCpu += s.cpuMs;
-                    cliWall += s.wallMs;
+                    return s;
+                };
+                for (int run = 0; run < o.runs; ++run) {
+                    samples.push_back(runOnce(false));
+                    cliCpu += samples.back().cpuMs;
+                    cliWall += samples.back().wallMs;
                 }
+                traced = runOnce(true);
             }
             const Summary sum = report(std::string("rq810-cli ") + (read ? "read" : "write") +
                                            ", " + conditionTitle(condition),
                                        samples);
-            goalsMet = goalsMet && sum.ok && sum.maxRatio <= FloorGoal &&
-                       (condition != 'd' || sum.retries == 0);
+            // The trace goes through a pipe as a hex dump: its run is slower and not one of the
+            // figures above, but it shows whether a step was retried.
+            std::printf("  apart, one run with --trace: wall %.1f ms, ratio %.3f, retries %d%s\n",
+                        traced.wallMs, traced.ratio(), traced.retries, traced.ok ? "" : "  FAILED");
+            goalsMet = goalsMet && sum.ok && traced.ok && sum.maxRatio <= FloorGoal &&
+                       (condition != 'd' || traced.retries == 0);
             if (condition == 'a') {
                 (read ? cliReadMedian : cliWriteMedian) = sum.medianWall;
             }
@@ -623,14 +638,27 @@ int main(int argc, char** argv) {
         const std::vector<std::string> base{"--settings", settings, "--start",
                                             "0000",       "--end",  end};
         if (o.fleet.find('f') != std::string::npos) {
-            if (cliWriteMedian == 0) {
-                Sim sim({"--pace", "--band", "0"}, simErrors.string());
-                std::vector<std::string> args{"write"};
-                args.insert(args.end(), base.begin(), base.end());
-                args.insert(args.end(), {"--port", sim.device(), newFile});
-                cliWriteMedian = runCli(args).wallMs;
-            }
             std::printf("\n");
+            if (cliWriteMedian == 0) {
+                std::vector<double> walls;
+                for (int run = 0; run < o.runs; ++run) {
+                    Sim sim({"--pace", "--band", "0"}, simErrors.string());
+                    std::vector<std::string> args{"write"};
+                    args.insert(args.end(), base.begin(), base.end());
+                    args.insert(args.end(), {"--port", sim.device(), newFile});
+                    walls.push_back(runCli(args).wallMs);
+                }
+                cliWriteMedian = median(walls);
+                std::printf(
+                    "fleet baseline: median of %d clean write(s) of one radio measured for "
+                    "this case, %.1f ms\n",
+                    o.runs, cliWriteMedian);
+            } else {
+                std::printf(
+                    "fleet baseline: median of the %d clean write(s) of condition a, "
+                    "%.1f ms\n",
+                    o.runs, cliWriteMedian);
+            }
             goalsMet =
                 fleetCase(base, newFile, FleetPorts, cliWriteMedian, simErrors, o.runs) && goalsMet;
         }
@@ -647,7 +675,7 @@ int main(int argc, char** argv) {
         std::printf("\nrq810-cli cpu %.2f %% of wall over the runs of conditions %s\n", cpu,
                     o.conditions.c_str());
     }
-    std::printf("\nload average %s at the end; goals %s\n", loadAverage().c_str(),
-                goalsMet && cpu < 5.0 ? "met" : "NOT met");
+    std::printf("\ngoals %s\n", goalsMet && cpu < 5.0 ? "met" : "NOT met");
+    rq810::bench::printEndConditions();
     return 0;
 }

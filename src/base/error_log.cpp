@@ -13,19 +13,38 @@ std::string formatNoticeTime(const LocalDateTime& t) {
     return buf;
 }
 
+std::string droppedNoticesLine(std::size_t dropped) {
+    return "---------较早的 " + std::to_string(dropped) + " 行已删除--------";
+}
+
 void ErrorLog::append(std::string line) {
     if (!loaded_) {
         lines_.clear();
+        appended_ = 0;
+        dropped_ = 0;
         loaded_ = true;
     }
     // Sources and texts carry paths and values from files: a line shows them, never obeys them.
     lines_.push_back(escapeControls(line));
+    ++appended_;
     if (listener_) {
         listener_();
     }
 }
 
+// Every report is a header and one line, so whole reports go: no line loses its header.
 void ErrorLog::appendHeader() {
+    constexpr std::size_t ReportLines = 2;
+    if (loaded_ && lines_.size() + ReportLines > NoticeLineLimit) {
+        if (dropped_ == 0) {
+            lines_.emplace_front();
+        }
+        while (lines_.size() + ReportLines > NoticeLineLimit) {
+            lines_.erase(lines_.begin() + 1, lines_.begin() + 1 + ReportLines);
+            dropped_ += ReportLines;
+        }
+        lines_.front() = droppedNoticesLine(dropped_);
+    }
     append("---------" + formatNoticeTime(clock_->now()) + "--------");
 }
 

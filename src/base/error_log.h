@@ -2,6 +2,8 @@
 // The notice list: reports of failures (always in Chinese) and of out-of-range values found while
 // decoding an image. The notice window shows it; the core only appends.
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,14 @@ namespace rq810 {
 
 std::string formatNoticeTime(const LocalDateTime& t);
 
+// The most lines the notice list holds. A session that raises notices read after read would
+// otherwise grow the list, and the time each new line costs, without end.
+constexpr std::size_t NoticeLineLimit = 5000;
+
+// The line that takes the place of the oldest reports once the list is full (always Chinese, as
+// every notice is).
+std::string droppedNoticesLine(std::size_t dropped);
+
 class ErrorLog {
   public:
     explicit ErrorLog(const Clock& clock) : clock_(&clock) {}
@@ -22,7 +32,13 @@ class ErrorLog {
     void ShowOptErr(std::string_view text);
     void ShowChErr(std::string_view text);
 
-    const std::vector<std::string>& lines() const { return lines_; }
+    // The newest lines, at most NoticeLineLimit; while reports were dropped the first line says
+    // how many lines went.
+    const std::deque<std::string>& lines() const { return lines_; }
+    // Lines appended since the window was loaded, dropped ones included.
+    std::size_t appended() const { return appended_; }
+    // Of those, the oldest lines no longer in the list.
+    std::size_t dropped() const { return dropped_; }
     // The failure of the newest ShowProcErr report, for callers that word it themselves.
     const ErrorInfo& lastError() const { return lastError_; }
     // Index of the selected (newest) line, -1 while the list is empty.
@@ -40,7 +56,9 @@ class ErrorLog {
     void appendHeader();
 
     const Clock* clock_;
-    std::vector<std::string> lines_;
+    std::deque<std::string> lines_;
+    std::size_t appended_ = 0;
+    std::size_t dropped_ = 0;
     ErrorInfo lastError_;
     bool loaded_ = false;
     std::function<void()> listener_;

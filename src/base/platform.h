@@ -83,6 +83,14 @@ class LocaleSource {
     virtual int localeId() const = 0;
 };
 
+// The serial devices of the system (their paths, in no set order). Every call lists them anew,
+// which costs a walk over the system's devices.
+class SerialDevices {
+  public:
+    virtual ~SerialDevices() = default;
+    virtual std::vector<std::string> list() const = 0;
+};
+
 class FixedLocale : public LocaleSource {
   public:
     explicit FixedLocale(int localeId = 1033) : id(localeId) {}

@@ -34,6 +34,10 @@ struct CommState {
     // Where the copies around each transfer go; empty: Data/Backups beside the settings file. The
     // command line works on a private copy of the settings and points this at the real folder.
     std::filesystem::path backupFolder;
+    // The folder and the day (as year * 10000 + month * 100 + day) of the last pruning of the
+    // backups: a folder is pruned once a day, not on every copy.
+    std::filesystem::path backupsPrunedFolder;
+    int backupsPrunedDay = 0;
 };
 
 }  // namespace rq810

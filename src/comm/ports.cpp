@@ -90,6 +90,7 @@ void VerdictCom(CommState& comm, PortProbe& probe, int comNo) {
 }
 
 void EnableCOM(CommState& comm, PortProbe& probe) {
+    const PortScan scan(probe);
     for (int n = 1; n <= ComPortCount; ++n) {
         VerdictCom(comm, probe, n);
     }

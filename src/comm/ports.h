@@ -20,6 +20,22 @@ class PortProbe {
     virtual bool canOpen(int comNo) = 0;
     // The device behind COMn, empty when there is none.
     virtual std::string deviceName(int comNo) const = 0;
+    // Between these, canOpen and deviceName use one listing of the system's devices. Scans nest;
+    // the outermost one lists.
+    virtual void beginScan() {}
+    virtual void endScan() {}
+};
+
+// One device listing for a run of probes: a port dialog's opening, the start-up port choice.
+class PortScan {
+  public:
+    explicit PortScan(PortProbe& probe) : probe_(probe) { probe_.beginScan(); }
+    ~PortScan() { probe_.endScan(); }
+    PortScan(const PortScan&) = delete;
+    PortScan& operator=(const PortScan&) = delete;
+
+  private:
+    PortProbe& probe_;
 };
 
 // Serial device paths in the stable order the unmapped numbers take.
@@ -29,7 +45,7 @@ std::string comDevice(const IniFile& ini, int comNo, const std::vector<std::stri
 
 // Probe COMn and record the result in comm.portAvailable. Nothing is reported.
 void VerdictCom(CommState& comm, PortProbe& probe, int comNo);
-// Probe COM1 to COM16 in ascending order.
+// Probe COM1 to COM16 in ascending order, within one scan.
 void EnableCOM(CommState& comm, PortProbe& probe);
 
 }  // namespace rq810

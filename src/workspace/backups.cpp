@@ -132,7 +132,14 @@ std::filesystem::path KeepBackup(Workspace& ws, BackupKind kind, const MemoryIma
         }
         raiseFileError(folder / backupFileName(kind, at, MaxNamesakes), ec);
     });
-    PruneBackups(ws);
+    const LocalDateTime now = ws.clock.now();
+    const int today = now.year * 10000 + now.month * 100 + now.day;
+    const std::filesystem::path folder = backupFolder(ws);
+    if (ws.comm.backupsPrunedDay != today || ws.comm.backupsPrunedFolder != folder) {
+        ws.comm.backupsPrunedDay = today;
+        ws.comm.backupsPrunedFolder = folder;
+        PruneBackups(ws);
+    }
     return written;
 }
 

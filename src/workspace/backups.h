@@ -28,9 +28,10 @@ std::string backupFileName(BackupKind kind, const LocalDateTime& at, int counter
 // other name.
 std::optional<LocalDateTime> backupTime(const std::string& fileName);
 
-// Writes the copy stamped with ws.clock under a name no other copy has, then removes copies older
-// than BackupKeepDays. A copy that cannot be written or removed is reported to the notice list and
-// nothing else happens. Returns the path written, empty on failure.
+// Writes the copy stamped with ws.clock under a name no other copy has; the first copy of a day
+// (and the first in another folder) then removes copies older than BackupKeepDays. A copy that
+// cannot be written or removed is reported to the notice list and nothing else happens. Returns the
+// path written, empty on failure.
 std::filesystem::path KeepBackup(Workspace& ws, BackupKind kind, const MemoryImage& image);
 void PruneBackups(Workspace& ws);
 

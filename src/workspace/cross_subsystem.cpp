@@ -43,6 +43,8 @@ void AutoSetPort(Workspace& ws, PortProbe& probe) {
 }
 
 void probeConfiguredPort(Workspace& ws, PortProbe& probe) {
+    // The configured port's probe and the automatic choice after it share one device listing.
+    const PortScan scan(probe);
     VerdictCom(ws.comm, probe, ws.ComPortNo);
     const bool failed =
         !validPort(ws.ComPortNo) ||

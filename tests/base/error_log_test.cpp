@@ -39,13 +39,41 @@ TEST(ErrorLog, OptAndChNoticesAndReloadAfterClose) {
     log.setListener([&] { ++notified; });
     log.ShowOptErr("a");
     log.ShowChErr("b");
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{Header, "        可选功能项:   a", Header,
-                                                     "        信道信息:   b"}));
+    EXPECT_EQ(log.lines(), (std::deque<std::string>{Header, "        可选功能项:   a", Header,
+                                                    "        信道信息:   b"}));
     EXPECT_EQ(log.selectedLine(), 3);
     EXPECT_EQ(notified, 4);
     log.windowClosed();
     log.ShowOptErr("c");
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{Header, "        可选功能项:   c"}));
+    EXPECT_EQ(log.lines(), (std::deque<std::string>{Header, "        可选功能项:   c"}));
+}
+
+// Reports beyond the bound push out the oldest whole reports; one line at the top counts the lines
+// gone, and a window loaded again starts from nothing.
+TEST(ErrorLog, TheListKeepsTheNewestReportsBelowTheCountOfTheDropped) {
+    FixedClock clock(When);
+    ErrorLog log(clock);
+    const std::size_t reports = NoticeLineLimit;  // twice the lines the list holds
+    for (std::size_t n = 0; n < reports; ++n) {
+        log.ShowOptErr(std::to_string(n));
+    }
+    const auto& lines = log.lines();
+    EXPECT_LE(lines.size(), NoticeLineLimit);
+    EXPECT_GE(lines.size(), NoticeLineLimit - 3);
+    EXPECT_EQ(log.appended(), 2 * reports);
+    EXPECT_EQ(log.dropped(), log.appended() - (lines.size() - 1));
+    EXPECT_EQ(log.dropped() % 2, 0u);
+    EXPECT_EQ(droppedNoticesLine(4), "---------较早的 4 行已删除--------");
+    EXPECT_EQ(lines[0], droppedNoticesLine(log.dropped()));
+    EXPECT_EQ(lines[1], Header);
+    EXPECT_EQ(lines[2], "        可选功能项:   " + std::to_string(log.dropped() / 2));
+    EXPECT_EQ(lines.back(), "        可选功能项:   " + std::to_string(reports - 1));
+    EXPECT_EQ(log.selectedLine(), static_cast<int>(lines.size()) - 1);
+
+    log.windowClosed();
+    log.ShowOptErr("c");
+    EXPECT_EQ(log.lines(), (std::deque<std::string>{Header, "        可选功能项:   c"}));
+    EXPECT_EQ(log.dropped(), 0u);
 }
 
 TEST(Guard, ReportsTheLabelAndTheRunGoesOn) {

@@ -112,6 +112,34 @@ TEST(Backups, CopiesMadeInTheSameMillisecondAllStay) {
     EXPECT_TRUE(bench.ws.log.lines().empty());
 }
 
+// The folder is listed for pruning by the first copy of a day only: a copy old enough to go that
+// appears later in the day stays until the next day's first copy.
+TEST(Backups, OnlyTheFirstCopyOfADayPrunesTheFolder) {
+    test::TestBench bench;
+    const fs::path folder = backupFolder(bench.ws);
+    bench.clock.set({2024, 3, 5, 8, 0, 0});
+    KeepBackup(bench.ws, BackupKind::Read, MemoryImage{});
+    test::writeFile(folder / "read-20200101-000000.dat", "old");
+    bench.clock.set({2024, 3, 5, 23, 59, 59});
+    KeepBackup(bench.ws, BackupKind::Write, MemoryImage{});
+    EXPECT_TRUE(fs::exists(folder / "read-20200101-000000.dat"));
+
+    // Another folder is pruned on its first copy, the same day.
+    const fs::path elsewhere = bench.dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    test::writeFile(elsewhere / "read-20200101-000000.dat", "old");
+    bench.ws.comm.backupFolder = elsewhere;
+    KeepBackup(bench.ws, BackupKind::Read, MemoryImage{});
+    EXPECT_FALSE(fs::exists(elsewhere / "read-20200101-000000.dat"));
+
+    bench.ws.comm.backupFolder.clear();
+    bench.clock.set({2024, 3, 6, 0, 0, 1});
+    KeepBackup(bench.ws, BackupKind::Read, MemoryImage{});
+    EXPECT_FALSE(fs::exists(folder / "read-20200101-000000.dat"));
+    EXPECT_EQ(filesIn(folder).size(), 3u);
+    EXPECT_TRUE(bench.ws.log.lines().empty());
+}
+
 TEST(Backups, AFolderThatCannotBeMadeIsReportedAndNothingElseHappens) {
     test::TestBench bench;
     fs::create_directories(bench.dir / "Data");

@@ -85,12 +85,28 @@ void pullWaitingBytes(QSerialPort& port) {
 
 ComPort::ComPort(Workspace& ws, QObject* parent) : QObject(parent), ws_(ws) {}
 
-std::vector<std::string> ComPort::systemDevices() {
+std::vector<std::string> QtSerialDevices::list() const {
     std::vector<std::string> devices;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         devices.push_back(info.systemLocation().toStdString());
     }
-    return orderSerialDevices(std::move(devices));
+    return devices;
+}
+
+std::vector<std::string> ComPort::systemDevices() const {
+    return scanDepth_ > 0 ? scanned_ : orderSerialDevices(devices_->list());
+}
+
+void ComPort::beginScan() {
+    if (scanDepth_++ == 0) {
+        scanned_ = orderSerialDevices(devices_->list());
+    }
+}
+
+void ComPort::endScan() {
+    if (--scanDepth_ == 0) {
+        scanned_.clear();
+    }
 }
 
 std::string ComPort::deviceName(int comNo) const {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/platform.h"
 #include "comm/ports.h"
 #include "comm/transfer_messages.h"
 
 namespace rq810 {
 
-class MessageBoxes;
 class Workspace;
 
 // The notice error of a port that failed: its classic number and a source text naming the port
@@ -29,6 +29,12 @@ PortOpenFailure diagnoseOpenFailure(QSerialPort::SerialPortError error, const QS
 // machine may run a timer before the port's notifier, with bytes already received. readyRead may
 // be emitted from within.
 void pullWaitingBytes(QSerialPort& port);
+
+// The system's serial devices as the serial layer lists them.
+class QtSerialDevices : public SerialDevices {
+  public:
+    std::vector<std::string> list() const override;
+};
 
 class ComPort : public QObject, public PortProbe {
     Q_OBJECT
@@ -45,6 +51,8 @@ class ComPort : public QObject, public PortProbe {
         mappedNo_ = comNo;
         mappedDevice_ = std::move(device);
     }
+    void beginScan() override;
+    void endScan() override;
 
     // Opens ComPortNo at 9600 8N1 without flow control and raises DTR and RTS. On failure sets
     // the open-failed flag, tells the user why (when message boxes are set), shows the port
@@ -59,12 +67,19 @@ class ComPort : public QObject, public PortProbe {
     // Why the last OpenCom failed.
     const PortOpenFailure& lastOpenFailure() const { return lastFailure_; }
 
-    // Serial devices of the system in the order unmapped port numbers take them.
-    static std::vector<std::string> systemDevices();
+    // Where the system's serial devices are listed; the system's own listing unless set.
+    void setSerialDevices(const SerialDevices& devices) { devices_ = &devices; }
+    // Serial devices in the order unmapped port numbers take them: the listing of the scan in
+    // progress, else a new one.
+    std::vector<std::string> systemDevices() const;
 
   private:
     Workspace& ws_;
     QSerialPort port_;
+    QtSerialDevices systemListing_;
+    const SerialDevices* devices_ = &systemListing_;
+    int scanDepth_ = 0;
+    std::vector<std::string> scanned_;
     std::function<void()> portDialog_;
     MessageBoxes* messages_ = nullptr;
     PortOpenFailure lastFailure_;

@@ -49,6 +49,8 @@ void frmToolCom::applyTexts() {
 void frmToolCom::Form_Load() {
     guard(ws_.log, "frmToolCom->Form_Load", [&] {
         applyTexts();
+        // The tooltips and the open tests of all sixteen ports ask one listing of the devices.
+        const PortScan scan(probe_);
         for (int n = 1; n <= ComPortCount; ++n) {
             QRadioButton* button = option(n);
             const std::string device = probe_.deviceName(n);

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "ui_frmShowErr.h"
 
@@ -29,14 +30,32 @@ frmShowErr::~frmShowErr() {
     log_.setListener({});
 }
 
+// The list mirrors the notice list by counting: lines the log dropped since the last sync leave
+// from the top, below the line that counts them; lines it appended join at the bottom.
 void frmShowErr::sync() {
+    QListWidget* list = ui_->listShowErr;
+    if (log_.appended() < shownAppended_ || log_.dropped() < shownDropped_) {
+        list->clear();
+        shownAppended_ = 0;
+        shownDropped_ = 0;
+    }
+    const std::size_t countLine = log_.dropped() > 0 ? 1 : 0;
+    if (log_.dropped() > shownDropped_) {
+        if (shownDropped_ == 0) {
+            list->insertItem(0, QString());
+        }
+        const std::size_t shown = shownAppended_ - shownDropped_;
+        const std::size_t gone = std::min(log_.dropped() - shownDropped_, shown);
+        list->model()->removeRows(1, static_cast<int>(gone));
+        shownDropped_ = log_.dropped();
+        shownAppended_ = std::max(shownAppended_, shownDropped_);
+        list->item(0)->setText(QString::fromStdString(log_.lines().front()));
+    }
     const auto& lines = log_.lines();
-    if (ui_->listShowErr->count() > static_cast<int>(lines.size())) {
-        ui_->listShowErr->clear();
+    for (std::size_t n = shownAppended_; n < log_.appended(); ++n) {
+        list->addItem(QString::fromStdString(lines[n - log_.dropped() + countLine]));
     }
-    for (int i = ui_->listShowErr->count(); i < static_cast<int>(lines.size()); ++i) {
-        ui_->listShowErr->addItem(QString::fromStdString(lines[static_cast<std::size_t>(i)]));
-    }
+    shownAppended_ = log_.appended();
     ui_->listShowErr->setCurrentRow(log_.selectedLine());
     if (!isVisible()) {
         const QRect area = owner_ ? owner_->frameGeometry() : screen()->availableGeometry();
@@ -57,6 +76,8 @@ void frmShowErr::sync() {
 
 void frmShowErr::closeEvent(QCloseEvent* event) {
     ui_->listShowErr->clear();
+    shownAppended_ = 0;
+    shownDropped_ = 0;
     log_.windowClosed();
     event->accept();
 }

@@ -3,6 +3,7 @@
 // first report after it was closed, holding only the reports since then.
 
 #include <QWidget>
+#include <cstddef>
 #include <memory>
 
 #include "base/error_log.h"
@@ -29,6 +30,9 @@ class frmShowErr : public QWidget {
     ErrorLog& log_;
     QWidget* owner_;
     bool raisePending_ = false;
+    // What of the log the list shows: lines appended and dropped up to the last sync.
+    std::size_t shownAppended_ = 0;
+    std::size_t shownDropped_ = 0;
 };
 
 }  // namespace rq810

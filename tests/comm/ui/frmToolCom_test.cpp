@@ -9,8 +9,10 @@
 #include <QRadioButton>
 #include <set>
 
+#include "comm/io/com_port.h"
 #include "comm/ports.h"
 #include "support/test_support.h"
+#include "workspace/cross_subsystem.h"
 
 namespace rq810 {
 namespace {
@@ -23,6 +25,41 @@ struct FakeProbe : PortProbe {
     }
     std::set<int> open;
 };
+
+// Devices that open nowhere; counts how often the system's devices are listed.
+struct CountedDevices : SerialDevices {
+    std::vector<std::string> list() const override {
+        ++lists;
+        return {"/nonexistent/rq810-tty1", "/nonexistent/rq810-tty0"};
+    }
+    mutable int lists = 0;
+};
+
+// Listing the devices walks the whole system: an opening of the dialog and the start-up choice
+// (the configured port fails, every port is tried) each list them once, the tooltips included.
+TEST(frmToolCom, AnOpeningAndTheStartUpChoiceEachListTheDevicesOnce) {
+    test::TestBench bench("[Setting]\nFirRun=0\nCOM=3\n");
+    bench.ws.ComPortNo = 3;
+    CountedDevices devices;
+    ComPort port(bench.ws);
+    port.setSerialDevices(devices);
+    {
+        frmToolCom dialog(bench.ws, port);
+        EXPECT_EQ(devices.lists, 1);
+        EXPECT_EQ(dialog.option(1)->toolTip(), "/nonexistent/rq810-tty0");
+        EXPECT_EQ(dialog.option(3)->toolTip(), "(no device)");
+        EXPECT_FALSE(dialog.option(1)->isEnabled());
+    }
+    devices.lists = 0;
+    probeConfiguredPort(bench.ws, port);
+    EXPECT_EQ(devices.lists, 1);
+    EXPECT_EQ(bench.ws.comm.portAvailable[0], PortState::Failed);
+    EXPECT_EQ(bench.ws.ComPortNo, 3);
+    // Outside a scan every question lists anew, so a cable plugged in meanwhile is seen.
+    devices.lists = 0;
+    EXPECT_EQ(port.deviceName(2), "/nonexistent/rq810-tty1");
+    EXPECT_EQ(devices.lists, 1);
+}
 
 struct DialogBench {
     explicit DialogBench(int port, std::set<int> open = {1, 3, 5})
