@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/platform.h"
 #include "base/safe_file.h"
+#include "base/shown_text.h"
 #include "comm/transfer_messages.h"
 #include "workspace/edit_history.h"
 #include "workspace/passes.h"
@@ -50,7 +51,8 @@ std::string wrongSizeText(const Workspace& ws, const std::filesystem::path& path
     const auto size = std::filesystem::file_size(path, ec);
     return ws.SoftFaceText[WrongFileTypeEntry] + "\n" +
            fillIn(ws.SoftFaceText[text::OpenFileWrongSize],
-                  {path.string(), std::to_string(ec ? read : size), std::to_string(ImageSize)});
+                  {escapeControls(path.string()), std::to_string(ec ? read : size),
+                   std::to_string(ImageSize)});
 }
 
 // The whole file, read without asking for write access, and exactly one image long. Anything
@@ -65,7 +67,7 @@ std::string readImageFile(const Workspace& ws, const std::filesystem::path& path
     } else if (ec) {
         const int entry = ec == std::errc::no_such_file_or_directory ? text::OpenFileMissing
                                                                      : text::OpenFileUnreadable;
-        refusal = fillIn(ws.SoftFaceText[entry], {path.string(), ec.message()});
+        refusal = fillIn(ws.SoftFaceText[entry], {escapeControls(path.string()), ec.message()});
     } else if (data.size() != ImageSize) {
         refusal = wrongSizeText(ws, path, data.size());
         raiseError(err::InputPastEnd);
@@ -94,7 +96,7 @@ void GenerateDatFolder(Workspace& ws) {
 }
 
 std::string FileNamePanelText(const Workspace& ws) {
-    return ws.SoftFaceText[FileNameEntry] + ws.DatFilePath.string();
+    return ws.SoftFaceText[FileNameEntry] + escapeControls(ws.DatFilePath.string());
 }
 
 std::optional<std::filesystem::path> imageFile(const Workspace& ws) {

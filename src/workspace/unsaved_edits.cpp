@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/platform.h"
+#include "base/shown_text.h"
 #include "comm/transfer_messages.h"
 #include "workspace/data_file.h"
 #include "workspace/edit_history.h"
@@ -32,7 +33,7 @@ std::string questionText(const Workspace& ws, DiscardKind kind) {
     std::string question = ws.SoftFaceText[questionEntry(kind)];
     const std::string& writes = ws.SoftFaceText[text::UnsavedSaveWritesFile];
     if (const auto file = imageFile(ws); file && !writes.empty()) {
-        question += "\n\n" + fillIn(writes, {file->string()});
+        question += "\n\n" + fillIn(writes, {escapeControls(file->string())});
     }
     return question;
 }

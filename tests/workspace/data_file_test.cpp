@@ -5,9 +5,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 
+#include "base/shown_text.h"
 #include "comm/transfer_messages.h"
 #include "support/test_support.h"
 #include "text/soft_face.h"
@@ -197,7 +199,7 @@ TEST_P(OpenRefuses, NamesTheCauseAndKeepsImageFileAndPath) {
     const fs::path path = bench.ws.DatFilePath;
     bench.files.answers = {file.string()};
     OpenFile(bench.ws, bench.services());
-    expectOnlyBox(fillIn(c.told, {file.string()}).c_str());
+    expectOnlyBox(fillIn(c.told, {escapeControls(file.string())}).c_str());
     EXPECT_TRUE(logHas(bench.ws, "mdifrmMain->OpenFile"));
     EXPECT_TRUE(imageBytes(bench.ws) == image);
     EXPECT_EQ(bench.ws.DatFilePath, path);
@@ -219,10 +221,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Wrong file type!\n%1 holds 8191 bytes; a data file holds exactly 8192."},
         BadFileCase{"long.dat", 8193,
                     "Wrong file type!\n%1 holds 8193 bytes; a data file holds exactly 8192."},
-        BadFileCase{"folder.dat", -2, "%1 cannot be read: Is a directory"}),
+        BadFileCase{"folder.dat", -2, "%1 cannot be read: Is a directory"},
+        // A terminal's escape sequence in the name is shown, never obeyed.
+        BadFileCase{"red\x1b[31m.dat", 5,
+                    "Wrong file type!\n%1 holds 5 bytes; a data file holds exactly 8192."}),
     [](const auto& info) {
-        const std::string name = info.param.name;
-        return name.substr(0, name.find('.'));
+        std::string name = info.param.name;
+        name = name.substr(0, name.find('.'));
+        std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+        return name;
     });
 
 TEST_F(DataFiles, OpenNeedsNoWriteAccess) {
