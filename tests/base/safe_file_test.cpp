@@ -29,15 +29,6 @@ mode_t modeOf(const fs::path& p) {
     return st.st_mode;
 }
 
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A process number that belonged to a process which has ended.
 pid_t deadPid() {
     const pid_t pid = ::fork();
@@ -64,7 +55,8 @@ TEST(SafeSave, RefusesDevicesAndFifosAndLeavesThemAlone) {
     EXPECT_TRUE(test::isCharDevice(device));
     EXPECT_TRUE(S_ISLNK(modeOf(toDevice)));
     EXPECT_EQ(saveFileSafely(dir.path(), Image), std::errc::is_a_directory);
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"link.dat", "null.dat", "pipe"}));
+    EXPECT_EQ(test::namesIn(dir.path()),
+              (std::vector<std::string>{"link.dat", "null.dat", "pipe"}));
 }
 
 TEST(SafeSave, PlantedTemporaryNamesNeverLeadToAnotherFile) {
@@ -124,7 +116,7 @@ TEST(SafeSave, WriteProtectionHoldsForAnUnprivilegedUser) {
     }));
     EXPECT_EQ(readFile(locked), "old");
     EXPECT_EQ(modeOf(locked) & 07777, 0444u);
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"locked.dat"});
+    EXPECT_EQ(test::namesIn(dir.path()), std::vector<std::string>{"locked.dat"});
 }
 
 TEST(SafeSave, AFailedWriteKeepsTheTargetRemovesItsTemporaryAndCountsAsDiskFull) {
@@ -146,7 +138,7 @@ TEST(SafeSave, AFailedWriteKeepsTheTargetRemovesItsTemporaryAndCountsAsDiskFull)
     EXPECT_EQ(errorNumberOf(ec), err::DiskFull);
     EXPECT_EQ(errorNumberOf(std::make_error_code(std::errc::no_space_on_device)), err::DiskFull);
     EXPECT_EQ(readFile(target), "old");
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"t.dat"});
+    EXPECT_EQ(test::namesIn(dir.path()), std::vector<std::string>{"t.dat"});
 }
 
 TEST(SafeSave, RemovesOnlyTheTemporariesOfEndedSaves) {
@@ -212,7 +204,7 @@ TEST(SafeSave, NamesUpToTheLimitSaveAndKeepTheirTemporariesApart) {
         ASSERT_FALSE(saveFileSafely(dir / name, Image));
         ASSERT_FALSE(saveFileSafely(dir / name, Image));  // and again over the file
         EXPECT_EQ(readFile(dir / name), Image);
-        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{name});
+        EXPECT_EQ(test::namesIn(dir.path()), std::vector<std::string>{name});
         fs::remove(dir / name);
     }
     // Two long names alike in their first 250 bytes: one's stale temporary is not the other's.
@@ -229,7 +221,7 @@ TEST(SafeSave, NamesUpToTheLimitSaveAndKeepTheirTemporariesApart) {
     // A name the file system refuses is refused as it is, with nothing left behind.
     EXPECT_EQ(saveFileSafely(dir / std::string(limit + 1, 'n'), Image),
               std::errc::filename_too_long);
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{a, b}));
+    EXPECT_EQ(test::namesIn(dir.path()), (std::vector<std::string>{a, b}));
 }
 
 TEST(SafeSave, ExclusiveModeNeverReplaces) {
@@ -238,7 +230,7 @@ TEST(SafeSave, ExclusiveModeNeverReplaces) {
     EXPECT_EQ(saveFileSafely(dir / "b.dat", Image, SaveMode::Exclusive), std::errc::file_exists);
     EXPECT_EQ(readFile(dir / "b.dat"), "first");
     EXPECT_FALSE(saveFileSafely(dir / "c.dat", Image, SaveMode::Exclusive));
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"b.dat", "c.dat"}));
+    EXPECT_EQ(test::namesIn(dir.path()), (std::vector<std::string>{"b.dat", "c.dat"}));
 }
 
 TEST(SafeLoad, RefusesWhatCannotBeAFileAtOnce) {

@@ -43,15 +43,7 @@ std::vector<std::string> fields(const std::string& line) {
 }
 
 std::string sha256Of(const std::string& path) {
-    std::string out;
-    if (FILE* p = ::popen(("sha256sum '" + path + "'").c_str(), "r")) {
-        char buf[128];
-        while (std::fgets(buf, sizeof buf, p)) {
-            out += buf;
-        }
-        ::pclose(p);
-    }
-    return out.substr(0, 64);
+    return test::commandOutput("sha256sum '" + path + "'").substr(0, 64);
 }
 
 // The job log's lines after the header.

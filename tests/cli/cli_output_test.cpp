@@ -78,18 +78,6 @@ std::vector<std::string> verb(const test::Cli& cli, const std::string& name,
     return args;
 }
 
-std::string pdfText(const std::string& pdf) {
-    std::string text;
-    if (FILE* pipe = ::popen(("pdftotext -layout '" + pdf + "' - 2>&1").c_str(), "r")) {
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe)) {
-            text += buffer;
-        }
-        ::pclose(pipe);
-    }
-    return text;
-}
-
 bool waitForFile(const fs::path& path) {
     for (int i = 0; i < 50 && !fs::exists(path); ++i) {
         std::this_thread::sleep_for(100ms);
@@ -119,7 +107,7 @@ TEST(CliLocale, ExportsImportsPrintsAndJobLogAreTheSameUnderDecimalCommaLocales)
         std::vector<std::string> args = printArgs;
         args.push_back(cli.path(pdf));
         EXPECT_EQ(cli.run("print", args).exitCode, 0) << pdf;
-        return pdfText(cli.path(pdf));
+        return test::pdfText(cli.path(pdf));
     };
     const std::string printedInC = print("c.pdf");
     ASSERT_NE(printedInC.find("146.51250"), std::string::npos) << printedInC;

@@ -20,15 +20,6 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 MemoryImage radioOfBand(int band) {
     MemoryImage image;
     InitTempArray(image);
@@ -74,7 +65,7 @@ TEST(CliPaths, APortPathOpensExactlyTheDeviceNamed) {
         EXPECT_TRUE(contains(r.err, c.named + cli.path("")) && contains(r.err, "\\x0a")) << r.err;
         EXPECT_FALSE(contains(r.err, "\n.dat") || contains(r.err, "\nX")) << r.err;
     }
-    EXPECT_EQ(namesIn(cli.dir.path()),
+    EXPECT_EQ(test::namesIn(cli.dir.path()),
               (std::vector<std::string>{"Data", "Uninstall.exe", "a.dat", "b.dat", "out.dat",
                                         "radioA", "radioA "}));
 }
@@ -120,14 +111,14 @@ TEST(CliPaths, CommandsThatOnlyReadCreateNoFolder) {
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"-o", cli.path("a.dat")}).exitCode, 0);
     fs::remove_all(cli.dir / "Data");
-    const std::vector<std::string> before = namesIn(cli.dir.path());
+    const std::vector<std::string> before = test::namesIn(cli.dir.path());
     EXPECT_EQ(cli.run("info", {cli.path("a.dat")}).exitCode, 0);
     EXPECT_EQ(cli.run("channels", {cli.path("a.dat")}).exitCode, 0);
     EXPECT_EQ(
         test::runProgram("rq810-cli", {"diff", cli.path("a.dat"), cli.path("a.dat")}).exitCode, 0);
     test::TempDir out;
     EXPECT_EQ(cli.run("print", {cli.path("a.dat"), "-o", (out / "a.pdf").string()}).exitCode, 0);
-    EXPECT_EQ(namesIn(cli.dir.path()), before);
+    EXPECT_EQ(test::namesIn(cli.dir.path()), before);
     // A command that writes still prepares it.
     EXPECT_EQ(cli.run("resave", {cli.path("a.dat"), "-o", cli.path("b.dat")}).exitCode, 0);
     EXPECT_TRUE(fs::is_directory(cli.dir / "Data"));

@@ -41,17 +41,6 @@ std::string crowdedImage(std::vector<Channel>& open) {
     return {image.bytes().begin(), image.bytes().end()};
 }
 
-std::string pdfText(const std::string& pdf) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(
-        popen(("pdftotext -layout '" + pdf + "' - 2>&1").c_str(), "r"), pclose);
-    std::string text;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) {
-        text += buffer;
-    }
-    return text;
-}
-
 std::vector<std::string> pagesOf(const std::string& text) {
     std::vector<std::string> pages;
     std::size_t start = 0;
@@ -82,7 +71,7 @@ TEST(CliPrint, EveryOpenChannelOnPaperInOrderAcrossPages) {
         const auto r = cli.run("print", {"--what", "channels", "--language", c.language, "--paper",
                                          c.paper, cli.path("crowded.dat"), "-o", pdf});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        const std::string text = pdfText(pdf);
+        const std::string text = test::pdfText(pdf);
         const std::vector<std::string> pages = pagesOf(text);
         ASSERT_GE(pages.size(), 3u) << text;
 

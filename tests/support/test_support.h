@@ -31,6 +31,12 @@ std::string readFile(const std::filesystem::path& path);
 // The image's bytes as a string, as a data file holds them.
 std::string imageText(const MemoryImage& image);
 void writeFile(const std::filesystem::path& path, const std::string& data);
+// The names in folder, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
+// What a shell command prints on standard output (and what it sends there of standard error).
+std::string commandOutput(const std::string& command);
+// The text of a PDF as pdftotext lays it out.
+std::string pdfText(const std::string& pdf);
 
 // Answers questions from a queue and records every box shown.
 class ScriptedMessages : public MessageBoxes {
