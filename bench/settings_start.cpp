@@ -17,6 +17,7 @@
 #include "app/ui/qt_platform.h"
 #include "app/ui/window_set.h"
 #include "base/builtin_settings.h"
+#include "bench/conditions.h"
 #include "workspace/startup.h"
 #include "workspace/workspace.h"
 
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
         {"installed template", startedTemplate()},
         {"1 MiB of short lines", paddedSettings()},
     };
+    rq810::bench::printStartConditions();
     std::printf("start-up times in ms, %d runs each; command line: %s\n", Runs, cliProgram.c_str());
     for (const auto& [name, text] : files) {
         const fs::path settings = dir / "Uninstall.exe";
@@ -146,5 +148,6 @@ int main(int argc, char** argv) {
         printRow("desktop main window, load handler", desktop);
     }
     fs::remove_all(dir);
+    rq810::bench::printEndConditions();
     return 0;
 }

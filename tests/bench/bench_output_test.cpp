@@ -124,5 +124,22 @@ TEST(Benchmarks, TransferTimesRunsWithoutTraceAndNamesTheFleetBaseline) {
     EXPECT_EQ(linesMatching(alone.out, "  apart, one run with --trace.*"), 0) << alone.out;
 }
 
+TEST(Benchmarks, SettingsStartTimesEachWayOfStartingForBothFiles) {
+    const test::ProgramResult r = runBench("bench_settings_start", {});
+    for (const char* file : {"installed template", "1 MiB of short lines"}) {
+        EXPECT_FALSE(lineMatching(r.out, std::string(file) + R"( \([0-9]+ bytes\):)").empty())
+            << file << "\n"
+            << r.out;
+    }
+    for (const char* what : {"core start-up", "core start-up, processor time",
+                             "rq810-cli info \\(process\\)", "desktop main window, load handler"}) {
+        EXPECT_EQ(linesMatching(r.out, std::string("  ") + what +
+                                           R"( +( +[0-9]+\.[0-9]+)+   median +[0-9]+\.[0-9]+ ms)"),
+                  2)
+            << what << "\n"
+            << r.out;
+    }
+}
+
 }  // namespace
 }  // namespace rq810
