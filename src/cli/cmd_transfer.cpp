@@ -278,6 +278,10 @@ void acknowledgeStop(const StopRequests& requests, StopTarget target) {
     if (requests.count() != 1) {
         return;
     }
+    // On a terminal the line replaces the progress bar, which is drawn again below it.
+    if (isatty(STDERR_FILENO) != 0) {
+        std::cerr << "\r\033[K";
+    }
     std::cerr << (target == StopTarget::WriteJob
                       ? "finishing the radio being written; Ctrl+C again stops at once and "
                         "leaves it holding a mix\n"
