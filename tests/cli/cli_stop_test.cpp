@@ -139,29 +139,47 @@ TEST(CliStop, TheFirstSignalFinishesAWriteStopsAReadAndEndsEveryRadio) {
     }
 }
 
-// A second signal stops the write at a block and tells the radio to end before the exit.
+// A second signal stops the write at a block and tells the radio to end before the exit, alone
+// on its port and in a repeat run.
 TEST(CliStop, ASecondSignalCutsAWriteShortAfterTheEndCommand) {
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
-    Radio radio(cli, "radio");
-    test::RunningProgram run("rq810-cli", {"write", "--settings", cli.settings, "--port",
-                                           radio.sim.device(), cli.path("new.dat")});
-    ASSERT_TRUE(waitForBlocks(radio.log, "write", 3));
-    ::kill(run.pid(), SIGINT);
-    ASSERT_TRUE(waitForBlocks(radio.log, "write", 6));
-    ::kill(run.pid(), SIGINT);
-    const test::ProgramResult r = run.wait();
-    EXPECT_EQ(r.exitCode, 130) << r.err;
-    EXPECT_TRUE(r.err.starts_with(FinishingText + "\n")) << r.err;
-    EXPECT_NE(r.err.find("the write was stopped at a block boundary and the end command sent."),
-              std::string::npos)
-        << r.err;
-    EXPECT_NE(r.err.find("mix of old and new data"), std::string::npos) << r.err;
-    radio.sim.stop();
-    const std::vector<std::string> commands = commandsOf(radio.log);
-    ASSERT_FALSE(commands.empty());
-    EXPECT_EQ(commands.back(), "end");
-    EXPECT_LT(countOf(commands, "write"), 128u);
+    struct Case {
+        int first;
+        int second;
+        bool repeat;
+        int exitCode;
+    };
+    const Case cases[] = {{SIGINT, SIGINT, false, 130}, {SIGHUP, SIGTERM, true, 143}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.repeat ? "repeat" : "one port");
+        Radio radio(cli, "radio" + std::to_string(++n));
+        std::vector<std::string> args = {"write",  "--settings",       cli.settings,
+                                         "--port", radio.sim.device(), cli.path("new.dat")};
+        if (c.repeat) {
+            args.push_back("--repeat");
+        }
+        test::RunningProgram run("rq810-cli", args);
+        ASSERT_TRUE(waitForBlocks(radio.log, "write", 3));
+        ::kill(run.pid(), c.first);
+        ASSERT_TRUE(waitForBlocks(radio.log, "write", 6));
+        ::kill(run.pid(), c.second);
+        const test::ProgramResult r = run.wait();
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_TRUE(r.err.starts_with(FinishingText + "\n")) << r.err;
+        const std::string& report = c.repeat ? r.out : r.err;
+        EXPECT_NE(
+            report.find("the write was stopped at a block boundary and the end command sent."),
+            std::string::npos)
+            << report;
+        EXPECT_NE(report.find("mix of old and new data"), std::string::npos) << report;
+        radio.sim.stop();
+        const std::vector<std::string> commands = commandsOf(radio.log);
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.back(), "end");
+        EXPECT_LT(countOf(commands, "write"), 128u);
+    }
 }
 
 }  // namespace
