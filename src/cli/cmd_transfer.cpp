@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <array>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "comm/io/transfer_controller.h"
 #include "comm/job_log.h"
 #include "comm/ports.h"
+#include "comm/stop_request.h"
 #include "comm/transfer_messages.h"
 #include "comm/transfer_sequence.h"
 #include "comm/verify.h"
@@ -218,12 +220,82 @@ std::string outcomeMessage(TransferOutcome outcome, TransferController& controll
                    " stopped: the port failed or an error occurred)" + mixNote(controller);
         case TransferOutcome::EndBeyondMemory:
             return englishTexts()[text::EndBeyondMemory];
+        case TransferOutcome::Stopped:
+            return "the " + what + " was stopped at a block boundary and the end command sent." +
+                   mixNote(controller);
     }
     return {};
 }
 
+// SIGINT, SIGTERM and SIGHUP reach the event loop through a pipe and become stop requests; the
+// run decides with StopRequests what each one stops, so no radio is left in programming mode.
+class StopSignals {
+  public:
+    explicit StopSignals(std::function<void(int signal)> stop) : stop_(std::move(stop)) {
+        if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+            throw Failure("cannot watch for SIGINT, SIGTERM and SIGHUP");
+        }
+        writeFd_ = fds_[1];
+        notifier_.emplace(fds_[0], QSocketNotifier::Read);
+        QObject::connect(&*notifier_, &QSocketNotifier::activated, [this] {
+            unsigned char c;
+            while (::read(fds_[0], &c, 1) == 1) {
+                stop_(c);
+            }
+        });
+        struct sigaction sa {};
+        sa.sa_handler = [](int signal) {
+            const auto c = static_cast<unsigned char>(signal);
+            [[maybe_unused]] const auto n = ::write(writeFd_, &c, 1);
+        };
+        ::sigemptyset(&sa.sa_mask);
+        for (std::size_t i = 0; i < Caught.size(); ++i) {
+            ::sigaction(Caught[i], &sa, &old_[i]);
+        }
+    }
+    ~StopSignals() {
+        for (std::size_t i = 0; i < Caught.size(); ++i) {
+            ::sigaction(Caught[i], &old_[i], nullptr);
+        }
+        notifier_.reset();
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+  private:
+    static constexpr std::array<int, 3> Caught = {SIGINT, SIGTERM, SIGHUP};
+    static inline int writeFd_ = -1;
+    int fds_[2] = {-1, -1};
+    std::function<void(int)> stop_;
+    std::optional<QSocketNotifier> notifier_;
+    std::array<struct sigaction, 3> old_{};
+};
+
+// Said at once on the first request, so the operator knows the run heard it.
+void acknowledgeStop(const StopRequests& requests, StopTarget target) {
+    if (requests.count() != 1) {
+        return;
+    }
+    // On a terminal the line replaces the progress bar, which is drawn again below it.
+    if (isatty(STDERR_FILENO) != 0) {
+        std::cerr << "\r\033[K";
+    }
+    std::cerr << (target == StopTarget::WriteJob
+                      ? "finishing the radio being written; Ctrl+C again stops at once and "
+                        "leaves it holding a mix\n"
+                      : "stopping the read at the next block; no file is written\n")
+              << std::flush;
+}
+
 // A read, a write, or the read-back of what was written (no backup, the image untouched).
 enum class Pass { Read, Write, Verify };
+
+// A one-port transfer that a stop request ended, with the line that says how.
+struct StoppedRun {
+    std::string message;
+};
 
 void run(Station& s, Pass pass) {
     const char* what = pass == Pass::Read ? "read" : pass == Pass::Write ? "write" : "verify";
@@ -233,9 +305,29 @@ void run(Station& s, Pass pass) {
                              : runTransfer(s.controller, pass == Pass::Read ? ComOperation::Read
                                                                             : ComOperation::Write);
     s.console.endBar();
+    if (outcome == TransferOutcome::Stopped) {
+        throw StoppedRun{outcomeMessage(outcome, s.controller, s.port, s.ws, what)};
+    }
     if (outcome != TransferOutcome::Succeeded) {
         throw Failure(outcomeMessage(outcome, s.controller, s.port, s.ws, what));
     }
+}
+
+// A stop request during a one-port transfer: a read stops at once, a write is finished first.
+StopSignals stopOneStation(Station& station, StopRequests& requests, StopTarget target) {
+    return StopSignals([&station, &requests, target](int signal) {
+        requests.request(signal);
+        acknowledgeStop(requests, target);
+        if (requests.cutsAtBlock(target)) {
+            station.controller.stopAtBlock();
+        }
+    });
+}
+
+// The exit status of a one-port run a stop request ended, once the end command has gone out.
+int stoppedStatus(const char* verb, const StoppedRun& stopped, const StopRequests& requests) {
+    std::cerr << "rq810-cli " << verb << ": " << stopped.message << "\n";
+    return requests.exitStatus(false, requests.count() > 1);
 }
 
 // A backup that could not be kept never stops a transfer, but the user hears of it.
@@ -329,6 +421,14 @@ int readSeveral(const std::vector<std::string>& devs, const std::filesystem::pat
                              }
                          });
     }
+    StopRequests requests;
+    const StopSignals stopOnSignal([&ports, &requests](int signal) {
+        requests.request(signal);
+        acknowledgeStop(requests, StopTarget::Read);
+        for (ReadPort& p : ports) {
+            p.controller->stopAtBlock();
+        }
+    });
     for (ReadPort& p : ports) {
         if (!p.controller->start(ComOperation::Read)) {
             p.outcome = TransferOutcome::Failed;
@@ -339,6 +439,7 @@ int readSeveral(const std::vector<std::string>& devs, const std::filesystem::pat
         wait.exec();
     }
     int failed = 0;
+    bool cutShort = false;
     for (ReadPort& p : ports) {
         std::string line = p.device + ": ";
         if (p.outcome == TransferOutcome::Succeeded) {
@@ -356,8 +457,9 @@ int readSeveral(const std::vector<std::string>& devs, const std::filesystem::pat
         }
         std::cout << line << std::endl;
         warnAboutBackups(p.session->ws(), "read");
+        cutShort = cutShort || p.outcome == TransferOutcome::Stopped;
     }
-    return failed == 0 ? 0 : 1;
+    return requests.exitStatus(failed == 0, cutShort && requests.count() > 1);
 }
 
 }  // namespace
@@ -393,57 +495,19 @@ int runRead(std::vector<std::string> args) {
     }
     EventLoop loop;
     Station station(ws, devs.front(), trace);
-    run(station, Pass::Read);
+    StopRequests requests;
+    const StopSignals stopOnSignal = stopOneStation(station, requests, StopTarget::Read);
+    try {
+        run(station, Pass::Read);
+    } catch (const StoppedRun& stopped) {
+        return stoppedStatus("read", stopped, requests);
+    }
     saveImage(*out, station.controller.imageRead());
     warnAboutBackups(ws, "read");
     return 0;
 }
 
 namespace {
-
-// SIGINT and SIGTERM reach the event loop through a pipe: a station finishes the radio it is
-// writing and then stops, so no radio is left half written or in programming mode.
-class StopSignals {
-  public:
-    explicit StopSignals(std::function<void()> stop) : stop_(std::move(stop)) {
-        if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
-            throw Failure("cannot watch for SIGINT and SIGTERM");
-        }
-        writeFd_ = fds_[1];
-        notifier_.emplace(fds_[0], QSocketNotifier::Read);
-        QObject::connect(&*notifier_, &QSocketNotifier::activated, [this] {
-            char c;
-            while (::read(fds_[0], &c, 1) == 1) {
-            }
-            stop_();
-        });
-        struct sigaction sa {};
-        sa.sa_handler = [](int) {
-            const char c = 's';
-            [[maybe_unused]] const auto n = ::write(writeFd_, &c, 1);
-        };
-        ::sigemptyset(&sa.sa_mask);
-        ::sigaction(SIGINT, &sa, &oldInt_);
-        ::sigaction(SIGTERM, &sa, &oldTerm_);
-    }
-    ~StopSignals() {
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-        notifier_.reset();
-        ::close(fds_[0]);
-        ::close(fds_[1]);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-  private:
-    static inline int writeFd_ = -1;
-    int fds_[2] = {-1, -1};
-    std::function<void()> stop_;
-    std::optional<QSocketNotifier> notifier_;
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
-};
 
 // One line per radio on standard output: port, result, verify, seconds.
 std::string jobLine(FleetStation& station, const Workspace& ws, const JobRecord& r) {
@@ -532,9 +596,15 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
             }
         });
     }
-    StopSignals stopOnSignal([&] {
+    StopRequests requests;
+    const StopSignals stopOnSignal([&ports, &requests](int signal) {
+        requests.request(signal);
+        acknowledgeStop(requests, StopTarget::WriteJob);
         for (FleetPort& p : ports) {
             p.station->stop();
+            if (requests.cutsAtBlock(StopTarget::WriteJob)) {
+                p.station->controller().stopAtBlock();
+            }
         }
     });
     for (FleetPort& p : ports) {
@@ -542,11 +612,13 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
     }
     wait.exec();
     int failed = 0;
+    bool cutShort = false;
     for (FleetPort& p : ports) {
         failed += p.station->unsuccessful();
+        cutShort = cutShort || p.station->lastOutcome() == TransferOutcome::Stopped;
         warnAboutBackups(p.session->ws(), "write");
     }
-    return failed == 0 ? 0 : 1;
+    return requests.exitStatus(failed == 0, cutShort);
 }
 
 }  // namespace
@@ -602,11 +674,18 @@ int runWrite(std::vector<std::string> args) {
     }
     EventLoop loop;
     Station station(ws, devs.front(), trace);
-    run(station, Pass::Write);
-    if (verify) {
-        run(station, Pass::Verify);
-        verifyRange(ws.TempData, station.controller.imageRead(),
-                    {ws.bounds.writeStart, ws.bounds.writeEnd});
+    StopRequests requests;
+    const StopSignals stopOnSignal = stopOneStation(station, requests, StopTarget::WriteJob);
+    try {
+        run(station, Pass::Write);
+        if (verify) {
+            run(station, Pass::Verify);
+            verifyRange(ws.TempData, station.controller.imageRead(),
+                        {ws.bounds.writeStart, ws.bounds.writeEnd});
+        }
+    } catch (const StoppedRun& stopped) {
+        warnAboutBackups(ws, "write");
+        return stoppedStatus("write", stopped, requests);
     }
     warnAboutBackups(ws, "write");
     return 0;

@@ -53,8 +53,10 @@ const std::vector<Verb>& verbs() {
          "Several --port options read every port at once, each with its own retries and\n"
          "backups; the n-th port's image goes to FILE with -n before its extension (radio.dat:\n"
          "radio-1.dat, radio-2.dat, ...), one line per port says which, and a failure on one\n"
-         "port does not stop the others. Exit status: 0 when every port was read, 1 otherwise,\n"
-         "2 bad usage.\n",
+         "port does not stop the others. SIGINT, SIGTERM or SIGHUP stops every read at the next\n"
+         "block and sends the end command, so no radio is left in programming mode; no file is\n"
+         "written for a read so stopped. Exit status: 0 when every port was read, 1 otherwise,\n"
+         "128 + the signal when a second one arrived before the reads had ended, 2 bad usage.\n",
          runRead},
         {"write", "write a data file into a radio",
          "Usage: rq810-cli write --port DEV [--port DEV ...] FILE [--band N]\n"
@@ -76,13 +78,18 @@ const std::vector<Verb>& verbs() {
          "the port about once a second (a wake-up, then the end command, so no radio is left in\n"
          "programming mode), writes the next radio that answers, refuses a radio of another band\n"
          "and goes on, and writes a radio again only after it has been away for 3 s (--again:\n"
-         "at once). SIGINT or SIGTERM stops it after the radio being written. Give stable device\n"
-         "paths (/dev/serial/by-id/...) as ports. In both modes the radio's software version is\n"
+         "at once). Give stable device paths (/dev/serial/by-id/...) as ports. In both modes the "
+         "radio's software version is\n"
          "read before the write (0x1C30-0x1C34, which the write replaces), one line per radio is\n"
          "printed, and one CSV line per radio is appended to Data/Backups/jobs.csv: time, port,\n"
          "band byte, software version, result, verify, seconds, the file's SHA-256.\n"
          "\n"
-         "Exit status: 0 when every radio was written (and verified), 1 otherwise, 2 bad usage.\n",
+         "In every mode SIGINT, SIGTERM or SIGHUP finishes the radio being written (verify\n"
+         "included) and starts no other; a second one stops the write at the next block, sends\n"
+         "the end command and reports that the radio holds a mix of old and new data.\n"
+         "\n"
+         "Exit status: 0 when every radio was written (and verified), 1 otherwise, 128 + the\n"
+         "signal when a second signal cut a write short, 2 bad usage.\n",
          runWrite},
         {"diff", "list the bytes two data files differ in",
          "Usage: rq810-cli diff A B\n"

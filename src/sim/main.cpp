@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "base/safe_file.h"
 #include "base/std_streams.h"
 #include "comm/band.h"
+#include "comm/wire.h"
 #include "image/memory_image.h"
 #include "sim/radio.h"
 
@@ -43,6 +45,8 @@ constexpr const char* Usage =
     "                       FILE, as a data file made by the tool carries none\n"
     "  --save FILE          write the memory to FILE after every write session and on exit\n"
     "  --link PATH          keep a symbolic link PATH to the device while running\n"
+    "  --log-commands FILE  append the name of every command carried out to FILE, one a line:\n"
+    "                       program, identify, ack, read, write or end\n"
     "  --pace               emit every byte, echo included, at 9600 baud (1.0417 ms a byte,\n"
     "                       the first of each answer too)\n"
     "  --latency-ms M       deliver the bytes in bursts every M ms, as a USB serial adapter's\n"
@@ -76,6 +80,7 @@ struct Options {
     std::string image;
     std::string save;
     std::string link;
+    std::string commandLog;
     bool pace = false;
     bool stampVersion = false;
     int latencyMs = 0;
@@ -118,9 +123,9 @@ std::optional<int> parse(int argc, char* argv[], Options& o) {
         }
         const bool takesValue =
             arg == "--band" || arg == "--image" || arg == "--save" || arg == "--link" ||
-            arg == "--silent-after" || arg == "--corrupt-every" || arg == "--drop-every" ||
-            arg == "--fail-first" || arg == "--store-corrupt" || arg == "--latency-ms" ||
-            arg == "--stall-at-byte" || arg == "--stall-ms";
+            arg == "--log-commands" || arg == "--silent-after" || arg == "--corrupt-every" ||
+            arg == "--drop-every" || arg == "--fail-first" || arg == "--store-corrupt" ||
+            arg == "--latency-ms" || arg == "--stall-at-byte" || arg == "--stall-ms";
         if (!takesValue) {
             std::cerr << "rq810-sim: unknown option '" << arg << "' (see rq810-sim --help)\n";
             return 2;
@@ -136,6 +141,8 @@ std::optional<int> parse(int argc, char* argv[], Options& o) {
             o.save = value;
         } else if (arg == "--link") {
             o.link = value;
+        } else if (arg == "--log-commands") {
+            o.commandLog = value;
         } else {
             const std::optional<int> n = count(value);
             if (!n || (arg == "--band" && *n >= rq810::BandCount)) {
@@ -276,6 +283,39 @@ class Line {
     Clock::duration burstWait_{};
 };
 
+// One line per command, flushed at once, so a test reads it while the simulator runs.
+void logCommands(const Options& o, const std::vector<uint8_t>& commands) {
+    if (o.commandLog.empty() || commands.empty()) {
+        return;
+    }
+    std::ofstream log(o.commandLog, std::ios::app);
+    for (const uint8_t c : commands) {
+        switch (c) {
+            case rq810::wire::Program[0]:
+                log << "program\n";
+                break;
+            case rq810::wire::Identify:
+                log << "identify\n";
+                break;
+            case rq810::wire::Ack:
+                log << "ack\n";
+                break;
+            case rq810::wire::ReadBlock:
+                log << "read\n";
+                break;
+            case rq810::wire::WriteBlock:
+                log << "write\n";
+                break;
+            case rq810::wire::End:
+                log << "end\n";
+                break;
+            default:
+                log << "0x" << std::hex << int{c} << std::dec << "\n";
+                break;
+        }
+    }
+}
+
 int serve(const Options& o, rq810::sim::Radio& radio, const Pty& pty) {
     Line line(o);
     std::vector<uint8_t> produced;
@@ -307,6 +347,7 @@ int serve(const Options& o, rq810::sim::Radio& radio, const Pty& pty) {
                 radio.receive(buffer[i], produced);
             }
             line.send(produced, Clock::now());
+            logCommands(o, radio.takeCommands());
             if (radio.takeWriteSessionEnded() && !o.save.empty()) {
                 save(o.save, radio.memory());
             }

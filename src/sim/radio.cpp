@@ -103,6 +103,7 @@ void Radio::execute(std::vector<uint8_t>& out) {
     if (faults_.silentAfter >= 0 && commands_ > faults_.silentAfter) {
         return;
     }
+    executed_.push_back(command_[0]);
     switch (command_[0]) {
         case wire::Program[0]:
             programming_ = true;

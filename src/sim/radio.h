@@ -4,6 +4,7 @@
 // switched on to exercise the tool's retries and time-outs.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "image/memory_image.h"
@@ -34,6 +35,9 @@ class Radio {
     // True once after each programming session that wrote to the memory has ended.
     bool takeWriteSessionEnded();
 
+    // The first bytes of the commands carried out since the last call.
+    std::vector<uint8_t> takeCommands() { return std::exchange(executed_, {}); }
+
     const MemoryImage& memory() const { return memory_; }
     bool programming() const { return programming_; }
 
@@ -48,6 +52,7 @@ class Radio {
     MemoryImage memory_;
     Faults faults_;
     std::vector<uint8_t> command_;
+    std::vector<uint8_t> executed_;
     bool programming_ = false;
     bool wrote_ = false;
     bool writeSessionEnded_ = false;

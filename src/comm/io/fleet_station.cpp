@@ -101,6 +101,10 @@ void FleetStation::onTransferFinished(TransferOutcome outcome) {
                 finishJob(JobResult::PortNotOpened, JobVerify::Off);
                 return;
             }
+            if (outcome == TransferOutcome::Stopped) {
+                finishJob(JobResult::Failed, JobVerify::Off);
+                return;
+            }
             // A radio whose version could not be read may still take the write; its own retries
             // decide.
             if (outcome == TransferOutcome::Succeeded) {

@@ -154,6 +154,7 @@ void OperationRunner::start(ComOperation operation, int retryCount, MemoryImage&
     image_ = &image;
     retryCount_ = retryCount;
     step_ = 1;
+    stopping_ = false;
     runStep();
 }
 
@@ -187,6 +188,10 @@ void OperationRunner::onScriptFinished(bool ok) {
     }
     emit progress(step.progress);
     ++step_;
+    if (stopping_ && step_ <= steps_.stepCount()) {
+        end(PassEnd::Stopped, 0);
+        return;
+    }
     runStep();
 }
 

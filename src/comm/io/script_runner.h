@@ -60,6 +60,7 @@ enum class PassEnd {
     Completed,   // every step succeeded
     StepFailed,  // a script failed: the radio did not answer as expected
     Error,       // moving a block failed; the failure has been reported
+    Stopped,     // stopAtBlock() was called and the block in hand has been moved
 };
 
 // Runs the steps of one operation once, in order, moving each block between an image and the
@@ -73,6 +74,9 @@ class OperationRunner : public QObject {
     // write takes them from it; image must outlive the pass.
     void start(ComOperation operation, int retryCount, MemoryImage& image);
     bool running() const { return step_ > 0; }
+    // Ends the pass after the step in hand instead of going on to the next; a pass whose last
+    // step is in hand completes.
+    void stopAtBlock() { stopping_ = true; }
 
   signals:
     // The progress value of a step that has just succeeded.
@@ -93,6 +97,7 @@ class OperationRunner : public QObject {
     MemoryImage* image_ = nullptr;
     int retryCount_ = 0;
     int step_ = 0;
+    bool stopping_ = false;
 };
 
 // Runs the operation once in a local event loop and returns whether every step succeeded; for

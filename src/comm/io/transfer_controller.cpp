@@ -67,6 +67,7 @@ bool TransferController::startRun(ComOperation operation, bool verify) {
     operation_ = operation;
     verifying_ = verify;
     blocksStored_ = false;
+    stopping_ = false;
     portLost_ = false;
     radioBand_ = -1;
     begun_ = false;
@@ -122,6 +123,19 @@ void TransferController::prepare() {
     }
 }
 
+void TransferController::stopAtBlock() {
+    if (!running_ || stopping_ || closing_) {
+        return;
+    }
+    stopping_ = true;
+    if (passes_.running()) {
+        passes_.stopAtBlock();
+    } else if (wakeTimer_.isActive()) {
+        // Waiting for the wake-up's answer: no block is in hand.
+        end(TransferOutcome::Stopped);
+    }
+}
+
 void TransferController::onWakeTimer() {
     if (!running_ || !sequence_) {
         return;
@@ -171,6 +185,10 @@ void TransferController::lookAtWakeUp() {
 }
 
 void TransferController::runPass() {
+    if (stopping_) {
+        end(TransferOutcome::Stopped);
+        return;
+    }
     MemoryImage& image = operation_ == ComOperation::Read ? staging_ : ws_.TempData;
     passes_.start(operation_, sequence_->retryCount(), image);
 }
@@ -208,6 +226,9 @@ void TransferController::onPassFinished(PassEnd how, int failedStep) {
         case PassEnd::Error:
             end(TransferOutcome::Failed);
             return;
+        case PassEnd::Stopped:
+            end(TransferOutcome::Stopped);
+            return;
         case PassEnd::StepFailed: {
             // A radio of another band answers the handshake with its own band byte: no retry
             // can change that, and nothing has been written yet.
@@ -240,6 +261,10 @@ void TransferController::afterSettle(bool quiet) {
         return;
     }
     const TransferSequence::Failure failure = sequence_->lineSettled(quiet);
+    if (stopping_) {
+        end(TransferOutcome::Stopped);
+        return;
+    }
     if (quiet) {
         runPass();
         return;
@@ -314,11 +339,14 @@ void TransferController::commitRead() {
 }
 
 // A write that has begun always ends with the end command, whatever stopped it, so the radio is
-// not left in programming mode; only a lost port cannot carry it. It goes out on a quiet line.
+// not left in programming mode; only a lost port cannot carry it. So does a read that was stopped.
+// It goes out on a quiet line.
 void TransferController::end(TransferOutcome outcome) {
     wakeTimer_.stop();
-    if (operation_ == ComOperation::Write && begun_ && !closing_ &&
-        outcome != TransferOutcome::Succeeded && !portLost_ && port_.serial().isOpen()) {
+    const bool endCommand =
+        operation_ == ComOperation::Write || outcome == TransferOutcome::Stopped;
+    if (endCommand && begun_ && !closing_ && outcome != TransferOutcome::Succeeded && !portLost_ &&
+        port_.serial().isOpen()) {
         closing_ = outcome;
         settle([this](bool) {
             if (portLost_) {

@@ -29,6 +29,7 @@ enum class TransferOutcome {
     PortNotOpened,    // the port dialog has been shown and the failure reported
     EndBeyondMemory,  // refused before the port was opened: the end bound lies above 0x1FFF
     BandMismatch,     // the radio is of another band than the data: nothing was written
+    Stopped,          // stopAtBlock() ended it at a block boundary, the end command sent
 };
 
 class TransferController : public QObject {
@@ -50,6 +51,10 @@ class TransferController : public QObject {
     // before a write replaces them.
     bool startPeek(uint16_t start, uint16_t end);
     bool running() const { return running_; }
+    // Ends the transfer in hand at its next block boundary (at once during the wake-up or while
+    // the line settles): the end command goes out once the line is quiet, and finished(Stopped)
+    // follows. A read so stopped leaves the tool's image alone.
+    void stopAtBlock();
     ComOperation operation() const { return operation_; }
     bool verifying() const { return verifying_; }
     // Whether the last write got at least one block into the radio: a write that then fails has
@@ -124,6 +129,7 @@ class TransferController : public QObject {
     uint16_t peekStart_ = 0;
     uint16_t peekEnd_ = 0;
     bool blocksStored_ = false;
+    bool stopping_ = false;
 };
 
 // Runs a read or write to its end in a local event loop, for callers without one of their own

@@ -1,0 +1,186 @@
+// SIGINT, SIGTERM and SIGHUP during a read or write against paced simulators: the radio being
+// written is finished, a read stops at a block, a second signal cuts a write short, and every
+// radio's last command is the end command.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/cli_support.h"
+#include "support/sim_process.h"
+
+namespace rq810 {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::SimProcess;
+
+const std::string FinishingText =
+    "finishing the radio being written; Ctrl+C again stops at once and leaves it holding a mix";
+
+std::vector<std::string> commandsOf(const fs::path& log) {
+    std::vector<std::string> out;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::size_t countOf(const std::vector<std::string>& commands, const std::string& name) {
+    return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), name));
+}
+
+// Until the radio has carried out `count` block commands of that name.
+bool waitForBlocks(const fs::path& log, const std::string& name, std::size_t count) {
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < until) {
+        if (countOf(commandsOf(log), name) >= count) {
+            return true;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+// A paced radio that logs its commands.
+struct Radio {
+    Radio(const test::Cli& cli, const std::string& name)
+        : log(cli.path(name + ".log")), sim({"--pace", "--log-commands", log.string()}) {}
+    fs::path log;
+    SimProcess sim;
+};
+
+enum class Mode { Write, Read, SeveralPorts, Repeat };
+
+TEST(CliStop, TheFirstSignalFinishesAWriteStopsAReadAndEndsEveryRadio) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
+    const std::vector<std::string> range = {"--start", "0", "--end", "7FF"};
+    struct Case {
+        int signal;
+        Mode mode;
+    };
+    const Case cases[] = {
+        {SIGINT, Mode::Write},        {SIGTERM, Mode::Write},        {SIGHUP, Mode::Write},
+        {SIGINT, Mode::Read},         {SIGTERM, Mode::Read},         {SIGHUP, Mode::Read},
+        {SIGINT, Mode::SeveralPorts}, {SIGTERM, Mode::SeveralPorts}, {SIGHUP, Mode::SeveralPorts},
+        {SIGHUP, Mode::Repeat},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("signal " + std::to_string(c.signal) + ", mode " +
+                     std::to_string(static_cast<int>(c.mode)));
+        ++n;
+        std::vector<std::unique_ptr<Radio>> radios;
+        radios.push_back(std::make_unique<Radio>(cli, "a" + std::to_string(n)));
+        if (c.mode == Mode::SeveralPorts) {
+            radios.push_back(std::make_unique<Radio>(cli, "b" + std::to_string(n)));
+        }
+        const std::string out = cli.path("read" + std::to_string(n) + ".dat");
+        std::vector<std::string> args = {c.mode == Mode::Read ? "read" : "write", "--settings",
+                                         cli.settings};
+        for (const auto& r : radios) {
+            args.insert(args.end(), {"--port", r->sim.device()});
+        }
+        args.insert(args.end(), range.begin(), range.end());
+        if (c.mode == Mode::Read) {
+            args.insert(args.end(), {"-o", out});
+        } else {
+            args.insert(args.end(), {"--verify", cli.path("new.dat")});
+        }
+        if (c.mode == Mode::Repeat) {
+            args.push_back("--repeat");
+        }
+        test::RunningProgram run("rq810-cli", args);
+        const std::string block = c.mode == Mode::Read ? "read" : "write";
+        for (const auto& r : radios) {
+            ASSERT_TRUE(waitForBlocks(r->log, block, 3));
+        }
+        ::kill(run.pid(), c.signal);
+        const test::ProgramResult result = run.wait();
+        if (c.mode == Mode::Read) {
+            EXPECT_EQ(result.exitCode, 1) << result.err;
+            EXPECT_NE(result.err.find("stopping the read at the next block; no file is written"),
+                      std::string::npos)
+                << result.err;
+            EXPECT_NE(result.err.find("the read was stopped at a block boundary"),
+                      std::string::npos)
+                << result.err;
+            EXPECT_FALSE(fs::exists(out));
+        } else {
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_TRUE(result.err.starts_with(FinishingText + "\n")) << result.err;
+        }
+        for (const auto& r : radios) {
+            r->sim.stop();
+            const std::vector<std::string> commands = commandsOf(r->log);
+            ASSERT_FALSE(commands.empty());
+            EXPECT_EQ(commands.back(), "end");
+            if (c.mode != Mode::Read) {
+                // The whole range written (32 blocks of 64 bytes), then read back.
+                EXPECT_EQ(countOf(commands, "write"), 32u);
+                EXPECT_GE(countOf(commands, "read"), 32u);
+            }
+            if (c.mode == Mode::SeveralPorts || c.mode == Mode::Repeat) {
+                EXPECT_NE(result.out.find(r->sim.device() + ": written, verified"),
+                          std::string::npos)
+                    << result.out;
+            }
+        }
+    }
+}
+
+// A second signal stops the write at a block and tells the radio to end before the exit, alone
+// on its port and in a repeat run.
+TEST(CliStop, ASecondSignalCutsAWriteShortAfterTheEndCommand) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
+    struct Case {
+        int first;
+        int second;
+        bool repeat;
+        int exitCode;
+    };
+    const Case cases[] = {{SIGINT, SIGINT, false, 130}, {SIGHUP, SIGTERM, true, 143}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.repeat ? "repeat" : "one port");
+        Radio radio(cli, "radio" + std::to_string(++n));
+        std::vector<std::string> args = {"write",  "--settings",       cli.settings,
+                                         "--port", radio.sim.device(), cli.path("new.dat")};
+        if (c.repeat) {
+            args.push_back("--repeat");
+        }
+        test::RunningProgram run("rq810-cli", args);
+        ASSERT_TRUE(waitForBlocks(radio.log, "write", 3));
+        ::kill(run.pid(), c.first);
+        ASSERT_TRUE(waitForBlocks(radio.log, "write", 6));
+        ::kill(run.pid(), c.second);
+        const test::ProgramResult r = run.wait();
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_TRUE(r.err.starts_with(FinishingText + "\n")) << r.err;
+        const std::string& report = c.repeat ? r.out : r.err;
+        EXPECT_NE(
+            report.find("the write was stopped at a block boundary and the end command sent."),
+            std::string::npos)
+            << report;
+        EXPECT_NE(report.find("mix of old and new data"), std::string::npos) << report;
+        radio.sim.stop();
+        const std::vector<std::string> commands = commandsOf(radio.log);
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.back(), "end");
+        EXPECT_LT(countOf(commands, "write"), 128u);
+    }
+}
+
+}  // namespace
+}  // namespace rq810
