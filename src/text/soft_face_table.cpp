@@ -320,6 +320,7 @@ constexpr SoftFaceRow Rows[] = {
     {610, "The job log could not be written: %1", "作业记录无法写入：%1"},
     // 630-639: channel lists, continued
     {630, "Community CSV (CHIRP), right channels", "通用 CSV (CHIRP)，右信道"},
+    {631, "Occupied positions, replaced whole: %1", "已占用的位置，整体替换：%1"},
     // 660-669: file names
     {660, "A file name with a line break or NUL character cannot be used:",
      "文件名含有换行符或空字符，无法使用："},
