@@ -276,7 +276,6 @@ constexpr SoftFaceRow Rows[] = {
      "%1 MHz 超出频段（%3 MHz）：该行已跳过"},
     {558, "'off' (transmit inhibited) is not available: stored as simplex",
      "“off”（禁止发射）不可用：存为无差频"},
-    {559, "'%1' stored as '%2' (nearest step of the list)", "“%1”存为“%2”（最接近的步进）"},
     {560, "'%1' is no power level of this radio: '%2' kept", "“%1”不是本机的功率档：保留“%2”"},
     {561, "'%1' has no place in this radio: ignored", "“%1”在本机中无对应项：已忽略"},
     {562, "'%1' cannot be set on this radio", "本机无法设置“%1”"},
