@@ -838,16 +838,38 @@ ToneSetting communityTones(Importer& im, const CommunityRow& row) {
     return t;
 }
 
-// The step of the list nearest to a TStep in kHz.
-int nearestStep(double khz) {
+// The step of the list nearest to a step size in 10 Hz units.
+int nearestStep(double units) {
     int best = 0;
     for (int i = 1; i < StepCount; ++i) {
-        if (std::abs(StepUnits[static_cast<std::size_t>(i)] - khz * 100) <
-            std::abs(StepUnits[static_cast<std::size_t>(best)] - khz * 100)) {
+        if (std::abs(StepUnits[static_cast<std::size_t>(i)] - units) <
+            std::abs(StepUnits[static_cast<std::size_t>(best)] - units)) {
             best = i;
         }
     }
     return best;
+}
+
+// The step a frequency of the file is stored with. TStep is how the file's radio tunes, not a
+// grid its frequencies lie on: any step that keeps the value exactly will do, the one nearest
+// TStep first. Only a value no step holds is cut down, to the step nearest TStep.
+int storageStep(const std::string& mhz, double wanted) {
+    if (const auto units = exactUnits(mhz, 5)) {
+        if (const auto step = exactStep(*units, wanted)) {
+            return *step;
+        }
+    }
+    return nearestStep(wanted);
+}
+
+// A channel as a new image opens it at pos: the band's default record, named as the editor names
+// a channel it opens.
+ChRecord freshChannel(const ChRecord& defaultRecord, int pos) {
+    ChRecord r;
+    r.bytes.fill(0xFF);
+    applyOpenClose(r, defaultRecord, pos, true);
+    r.setClosed(false);
+    return r;
 }
 
 void applyCommunityRow(Importer& im, const CommunityRow& row, int base) {
@@ -878,25 +900,22 @@ void applyCommunityRow(Importer& im, const CommunityRow& row, int base) {
     const int record = recordIndexOf(im.group(), pos);
     im.at("");
     im.claim(record, std::string(im.group() ? "R " : "L ") + positionLabel(pos));
-    ChRecord r = im.result.table[static_cast<std::size_t>(record)];
-    const bool wasClosed = r.closed();
-    applyOpenClose(r, im.in().defaultRecord, pos, true);
+    // A row is the whole channel: whatever the layout has no column for (reverse, scrambler,
+    // 2-Tone, ...) comes from the default record, never from the channel the row replaces.
+    ChRecord r = freshChannel(im.in().defaultRecord, pos);
 
     im.at("TStep");
     FrePanel panel;
     const std::string tstep = row.get("TStep");
+    double wanted = 0;  // in 10 Hz units
     if (tstep.empty()) {
-        panel.rxStep = r.rxStep() < StepCount ? static_cast<int>(r.rxStep()) : 0;
+        wanted = StepUnits[r.rxStep() < StepCount ? r.rxStep() : 0];
     } else if (!isNumeric(tstep)) {
         throw RowError{CsvReason::BadNumber, tstep, joined(StepList)};
     } else {
-        panel.rxStep = nearestStep(toDouble(tstep));
-        const auto given = exactUnits(tstep, 2);
-        if (!given || *given != StepUnits[static_cast<std::size_t>(panel.rxStep)]) {
-            im.warn("TStep", CsvReason::StepNearest, tstep,
-                    StepTexts[static_cast<std::size_t>(panel.rxStep)]);
-        }
+        wanted = toDouble(tstep) * 100;
     }
+    panel.rxStep = storageStep(rx, wanted);
     panel.txStep = panel.rxStep;
     panel.rxText = rx;
     chooseRxStep(r, panel.rxStep);
@@ -926,6 +945,7 @@ void applyCommunityRow(Importer& im, const CommunityRow& row, int base) {
     chooseFreMode(r, freMode, panel);
     panel.split = freMode == fremode::Split;
     if (panel.split) {
+        panel.txStep = storageStep(offset, wanted);
         chooseTxStep(r, panel.txStep);
         panel.txText = offset;
     } else if (freMode != fremode::Simplex) {
@@ -963,7 +983,7 @@ void applyCommunityRow(Importer& im, const CommunityRow& row, int base) {
     }
     const std::string name = trimmed(row.raw("Name"));
     // As in our layout, a channel opened without a name keeps the one the opening gave it.
-    if (!(wasClosed && name.empty())) {
+    if (!name.empty()) {
         im.applyName(r, record, "Name", name);
     }
     im.result.table[static_cast<std::size_t>(record)] = r;
@@ -1004,6 +1024,22 @@ std::string describeIssue(const CsvIssue& issue, const SoftFaceCatalogue& texts)
         }
     }
     return s;
+}
+
+std::string replacedNotice(const ChImportResult& result, const SoftFaceCatalogue& texts) {
+    if (result.replacedRecords.empty()) {
+        return {};
+    }
+    std::vector<std::string> labels;
+    for (int record : result.replacedRecords) {
+        labels.push_back(positionLabel(positionOf(record)));
+    }
+    std::string notice = texts[csvtext::Replaced];
+    const auto at = notice.find("%1");
+    if (at != std::string::npos) {
+        notice.replace(at, 2, joined(labels));
+    }
+    return notice;
 }
 
 std::string exportChannels(const ChTable& table, ChCsvFormat format, bool includeClosed,
@@ -1166,6 +1202,9 @@ ChImportResult importChannels(std::string_view text, const ChImportInput& input,
         const auto i = static_cast<std::size_t>(record);
         if (im.result.table[i] != input.current[i]) {
             im.result.changedRecords.push_back(record);
+            if (im.result.format == ChCsvFormat::Community && !input.current[i].closed()) {
+                im.result.replacedRecords.push_back(record);
+            }
         }
     }
     return std::move(im.result);

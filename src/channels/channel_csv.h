@@ -39,7 +39,6 @@ enum class CsvReason {
     NotForThisChannel = 556,   // value
     SkippedOutsideBand = 557,  // value, detail: the band
     DuplexOff = 558,           //
-    StepNearest = 559,         // value, stored
     PowerKept = 560,           // value, stored
     NoPlace = 561,             // value
     NotSettable = 562,         // value
@@ -56,6 +55,7 @@ constexpr int CommunityFilter = 567;
 constexpr int HasErrors = 568;
 constexpr int WillChange = 569;
 constexpr int CommunityRightFilter = 630;
+constexpr int Replaced = 631;
 }  // namespace csvtext
 
 struct CsvIssue {
@@ -93,8 +93,15 @@ struct ChImportResult {
     std::vector<CsvIssue> issues;
     ChTable table{};                  // the table with every row applied; only valid when ok()
     std::vector<int> changedRecords;  // record indexes whose bytes differ from current
+    // Community layout: the changed records that held an open channel, which its row replaces
+    // whole.
+    std::vector<int> replacedRecords;
     bool ok() const;
 };
+
+// The positions the import replaces whole ("Occupied positions, replaced whole: 01, 09"), in the
+// catalogue's words; empty when it replaces none.
+std::string replacedNotice(const ChImportResult& result, const SoftFaceCatalogue& texts);
 
 // Reads a whole file: a byte-order mark is skipped, lines end in CR LF or LF, blank rows are
 // ignored, the layout is told by the header.

@@ -1,5 +1,6 @@
 #include "channels/frequency.h"
 
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 
@@ -250,6 +251,21 @@ FreModeShown chooseFreMode(ChRecord& record, int mode, const FrePanel& panel) {
         shown.txStep = panel.rxStep;
     }
     return shown;
+}
+
+std::optional<int> exactStep(int64_t frequency, double wanted) {
+    std::optional<int> best;
+    double bestDistance = 0;
+    // The list runs from fine to coarse, so a tie keeps the finer step found first.
+    for (int i = 0; i < StepCount; ++i) {
+        const int32_t units = StepUnits[static_cast<std::size_t>(i)];
+        const double distance = std::abs(units - wanted);
+        if (frequency % units == 0 && (!best || distance < bestDistance)) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 void chooseRxStep(ChRecord& record, int index) {

@@ -122,6 +122,11 @@ struct FreModeShown {
 // from the receive frequency and step.
 FreModeShown chooseFreMode(ChRecord& record, int mode, const FrePanel& panel);
 
+// The step that holds a frequency (10 Hz units) exactly: the wanted step size (10 Hz units, need
+// not be in the list) when it does, else the holding step nearest to it, of two equally near the
+// finer. None when no step of the list holds the frequency.
+std::optional<int> exactStep(int64_t frequency, double wanted);
+
 // A step list choice; only indexes 0 to 9 are stored.
 void chooseRxStep(ChRecord& record, int index);
 void chooseTxStep(ChRecord& record, int index);

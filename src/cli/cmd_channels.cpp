@@ -204,6 +204,9 @@ int runImportChannels(std::vector<std::string> args) {
     if (!result.ok()) {
         throw Failure(args[1] + " cannot be applied; nothing written");
     }
+    if (const std::string replaced = replacedNotice(result, englishTexts()); !replaced.empty()) {
+        std::cerr << replaced << "\n";
+    }
     ws.chMem.ChInfo = result.table;
     SetConvIicDat(ws);
     saveImage(*out, ws.TempData);

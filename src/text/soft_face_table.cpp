@@ -276,7 +276,6 @@ constexpr SoftFaceRow Rows[] = {
      "%1 MHz 超出频段（%3 MHz）：该行已跳过"},
     {558, "'off' (transmit inhibited) is not available: stored as simplex",
      "“off”（禁止发射）不可用：存为无差频"},
-    {559, "'%1' stored as '%2' (nearest step of the list)", "“%1”存为“%2”（最接近的步进）"},
     {560, "'%1' is no power level of this radio: '%2' kept", "“%1”不是本机的功率档：保留“%2”"},
     {561, "'%1' has no place in this radio: ignored", "“%1”在本机中无对应项：已忽略"},
     {562, "'%1' cannot be set on this radio", "本机无法设置“%1”"},
@@ -320,6 +319,7 @@ constexpr SoftFaceRow Rows[] = {
     {610, "The job log could not be written: %1", "作业记录无法写入：%1"},
     // 630-639: channel lists, continued
     {630, "Community CSV (CHIRP), right channels", "通用 CSV (CHIRP)，右信道"},
+    {631, "Occupied positions, replaced whole: %1", "已占用的位置，整体替换：%1"},
     // 660-669: file names
     {660, "A file name with a line break or NUL character cannot be used:",
      "文件名含有换行符或空字符，无法使用："},

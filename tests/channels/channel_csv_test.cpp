@@ -483,8 +483,8 @@ TEST(ChannelCsv, CommunityRowsThisRadioCannotTakeAreNamed) {
          "skipped"},
         {old + "0,A,146.52,off,0,,88.5,88.5,023,NN,FM,5.00,,,,,\n",
          "line 2: Duplex: 'off' (transmit inhibited) is not available: stored as simplex"},
-        {old + "0,A,146.52,,0,,88.5,88.5,023,NN,FM,9.00,,,,,\n",
-         "line 2: TStep: '9.00' stored as '10' (nearest step of the list)"},
+        {old + "0,A,146.5213,,0,,88.5,88.5,023,NN,FM,9.00,,,,,\n",
+         "line 2: Frequency: '146.5213' stored as '146.52000' (10 kHz step)"},
         {old + "0,A,146.52,,0,,88.5,88.5,023,NN,FM,5.00,P,,,,\n",
          "line 2: Skip: 'P' has no place in this radio: ignored"},
         {old + "0,Repeater7,146.52,,0,,88.5,88.5,023,NN,FM,5.00,,,,,\n",
@@ -569,6 +569,119 @@ TEST(ChannelCsv, StockCommunityListsImportIntoTheBandTheyFit) {
         head + "1,X,157.112500,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,12.50,,,,,,,\n");
     EXPECT_TRUE(half.issues.empty());
     EXPECT_EQ(half.table[0].rxFrequency(), 15711250u);
+}
+
+// A channel an owner of the other layout would see at the same place: every setting the file
+// has no column for is what a new image opens a channel with.
+TEST(ChannelCsv, ACommunityRowReplacesAnOccupiedChannelWhole) {
+    Fixture fx;
+    fx.def.setSpUnmute(1);
+    fx.def.setPower(3);
+    ChRecord busy = fx.table[0];
+    busy.setReverse(true);
+    busy.setScrambler(5);
+    busy.setCompander(true);
+    busy.setBeatShift(true);
+    busy.setTwoToneEncode(7);
+    busy.setTwoToneDecode(3);
+    busy.setPttIdType(1);
+    busy.setMskCallList(4);
+    busy.setSpUnmute(2);
+    busy.setLockout(true);
+    fx.table[0] = busy;
+    fx.table[2].bytes.fill(0xFF);
+    // The same row over the occupied 00 and the closed 02; 01 and 09 as the file leaves them.
+    const std::string row =
+        ",RPT,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,023,,NFM,5.00,,,,,,,\n";
+    const ChImportResult r = fx.import(CommunityHeader + "1" + row + "3" + row +
+                                       "10,,146.520000,,0.000000,,88.5,88.5,023,NN,023,,FM,,,,,,,"
+                                       ",\n");
+    ASSERT_TRUE(r.ok()) << rendered(r)[0];
+    EXPECT_TRUE(r.issues.empty()) << rendered(r)[0];
+    const ChRecord& replaced = r.table[0];
+    EXPECT_EQ(replaced, r.table[2]);
+    EXPECT_EQ(replaced.rxFrequency(), 14694000u);
+    EXPECT_EQ(replaced.shiftDir(), shift::Minus);
+    EXPECT_EQ(replaced.encodeCode(), tone("100.0"));
+    EXPECT_TRUE(replaced.narrow());
+    // Transmit and receive in their places again, and the rest from the default record.
+    EXPECT_FALSE(replaced.reverse());
+    EXPECT_EQ(replaced.scrambler(), 0u);
+    EXPECT_FALSE(replaced.compander());
+    EXPECT_FALSE(replaced.beatShift());
+    EXPECT_EQ(replaced.twoToneEncode(), 0u);
+    EXPECT_EQ(replaced.twoToneDecode(), 0u);
+    EXPECT_EQ(replaced.pttIdType(), 0u);
+    EXPECT_EQ(replaced.mskCallList(), 0u);
+    EXPECT_EQ(replaced.spUnmute(), 1u);
+    EXPECT_EQ(replaced.power(), 3u);
+    EXPECT_FALSE(replaced.lockout());
+    // A row without a name or TStep over the occupied 09: the name and step a new channel gets.
+    EXPECT_EQ(IicToChName(r.table[9].nameBytes()), "CH-09");
+    EXPECT_EQ(r.table[9].decodeCode(), ToneOffCode);
+    EXPECT_EQ(r.table[9].power(), 3u);
+    EXPECT_EQ(r.table[9].rxStep(), fx.def.rxStep());
+    EXPECT_EQ(r.changedRecords, (std::vector<int>{0, 2, 9}));
+    EXPECT_EQ(r.replacedRecords, (std::vector<int>{0, 9}));
+    EXPECT_EQ(replacedNotice(r, english()), "Occupied positions, replaced whole: 00, 09");
+    // Our own layout carries every field: it edits a channel, it does not replace one.
+    const ChImportResult native = fx.import(exportChannels(r.table, ChCsvFormat::Native));
+    EXPECT_TRUE(native.replacedRecords.empty());
+    EXPECT_EQ(replacedNotice(native, english()), "");
+}
+
+// Frequencies are kept exactly by any step that holds them; TStep only says which is preferred.
+TEST(ChannelCsv, CommunityFrequenciesTakeTheNearestStepThatHoldsThem) {
+    const Fixture fx;
+    struct Case {
+        const char* rx;
+        const char* duplex;
+        const char* offset;
+        const char* tstep;
+        uint32_t storedRx;
+        unsigned rxStep;
+        uint32_t storedTx;  // split only
+        unsigned txStep;
+        const char* warning;
+    };
+    const Case cases[] = {
+        // The file's own step when it holds the value.
+        {"146.520000", "", "0", "5.00", 14652000, 0, 0, 0, ""},
+        {"145.212500", "", "0", "6.25", 14521250, 1, 0, 0, ""},
+        // 12.5 does not hold 146.52: 10 and 15 do, equally near; the finer wins.
+        {"146.520000", "", "0", "12.50", 14652000, 2, 0, 0, ""},
+        {"145.212500", "", "0", "5.00", 14521250, 1, 0, 0, ""},
+        // 25 does not hold 146.52: 20 and 30 do, equally near; 146.505 only 5 and 15.
+        {"146.520000", "", "0", "25.00", 14652000, 5, 0, 0, ""},
+        {"146.505000", "", "0", "25.00", 14650500, 4, 0, 0, ""},
+        // A step the radio lacks is only a preference too.
+        {"146.520000", "", "0", "8.33", 14652000, 2, 0, 0, ""},
+        {"144.000000", "", "0", "100.00", 14400000, 9, 0, 0, ""},
+        // Split: the transmit frequency gets a step of its own.
+        {"146.520000", "split", "147.006250", "12.50", 14652000, 2, 14700625, 1, ""},
+        {"145.212500", "split", "146.000000", "5.00", 14521250, 1, 14600000, 0, ""},
+        // No step holds it: the existing rounding to the step nearest TStep, with its word.
+        {"146.5213", "", "0", "12.50", 14651250, 3, 0, 0,
+         "line 2: Frequency: '146.5213' stored as '146.51250' (12.5 kHz step)"},
+        {"145.200000", "split", "146.00010", "6.25", 14520000, 1, 14600000, 1,
+         "line 2: Offset: '146.00010' stored as '146.00000' (6.25 kHz step)"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = CommunityHeader + "1,A," + c.rx + "," + c.duplex + "," + c.offset +
+                                 ",,88.5,88.5,023,NN,023,,FM," + c.tstep + ",,,,,,,\n";
+        const ChImportResult r = fx.import(text);
+        ASSERT_TRUE(r.ok()) << text << rendered(r)[0];
+        const ChRecord& ch = r.table[0];
+        EXPECT_EQ(ch.rxFrequency(), c.storedRx) << text;
+        EXPECT_EQ(ch.rxStep(), c.rxStep) << text;
+        EXPECT_EQ(ch.txFrequency(), c.storedTx) << text;
+        if (c.storedTx != 0) {
+            EXPECT_EQ(ch.txStep(), c.txStep) << text;
+        }
+        const std::vector<std::string> expected =
+            *c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{};
+        EXPECT_EQ(rendered(r), expected) << text;
+    }
 }
 
 }  // namespace

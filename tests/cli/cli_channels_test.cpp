@@ -158,6 +158,12 @@ TEST(CliChannels, TheCommunityLayoutGoesOutAndBackIn) {
               left.out);
     auto diff = test::runProgram("rq810-cli", {"diff", cli.path("n.dat"), cli.path("o.dat")});
     EXPECT_EQ(diff.out.substr(0, 28), "0x0E20 channel R07 FF -> 01\n") << diff.out;
+    EXPECT_EQ(r.err, "");
+    // Over the channel it came from, the row replaces it whole, and says so.
+    auto over = cli.run("import-channels",
+                        {cli.path("k.dat"), cli.path("l.csv"), "-o", cli.path("k2.dat")});
+    ASSERT_EQ(over.exitCode, 0) << over.err;
+    EXPECT_EQ(over.err, "Occupied positions, replaced whole: 07\n");
     // --location-base 8 puts Location 8 on channel 00.
     auto based = cli.run("import-channels", {"--location-base", "8", cli.path("n.dat"),
                                              cli.path("l.csv"), "-o", cli.path("b.dat")});

@@ -88,11 +88,11 @@ bool waitForFile(const fs::path& path) {
 TEST(CliLocale, ExportsImportsPrintsAndJobLogAreTheSameUnderDecimalCommaLocales) {
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"-o", cli.path("new.dat")}).exitCode, 0);
-    // 146.52 MHz is no multiple of 12.5 kHz: the import moves it, the round trip must not.
+    // No step holds 146.5213 MHz: the import cuts it to 12.5 kHz, the round trip must not move it.
     test::writeFile(cli.path("channels.csv"),
                     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
                     "DtcsPolarity,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL\n"
-                    "1,RPT,146.520000,+,0.600000,Tone,88.5,88.5,023,NN,FM,12.50,,,,,\n"
+                    "1,RPT,146.521300,+,0.600000,Tone,88.5,88.5,023,NN,FM,12.50,,,,,\n"
                     "2,S,145.000000,,0.000000,,88.5,88.5,023,NN,NFM,6.25,,,,,\n");
     ASSERT_EQ(cli.run("import-channels",
                       {cli.path("new.dat"), cli.path("channels.csv"), "-o", cli.path("ch.dat")})

@@ -74,6 +74,9 @@ void frmChList::showImport(ChImportResult result) {
             ? qs(texts[csvtext::WillChange])
                   .replace(QStringLiteral("%1"), QString::number(result_.changedRecords.size()))
             : qs(texts[csvtext::HasErrors]));
+    const std::string replaced = result_.ok() ? replacedNotice(result_, texts) : std::string{};
+    ui_->lblReplaced->setText(qs(replaced));
+    ui_->lblReplaced->setVisible(!replaced.empty());
     ui_->listIssues->clear();
     for (const CsvIssue& issue : result_.issues) {
         auto* item = new QListWidgetItem(qs(describeIssue(issue, texts)), ui_->listIssues);

@@ -168,6 +168,34 @@ TEST(ChListPreview, ACommunityFileGoesIntoTheChosenGroup) {
     });
 }
 
+// A community row replaces a channel whole; the preview names the positions that held one.
+TEST(ChListPreview, NamesTheOccupiedPositionsACommunityFileReplaces) {
+    ListBench b;
+    ChRecord occupied = b.ws.chMem.DefChInfo;
+    occupied.setClosed(false);
+    occupied.setReverse(true);
+    b.ws.chMem.ChInfo[2] = occupied;
+    const std::string community =
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+        "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n"
+        "2,NEW,146.525000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,\n"
+        "3,RPT,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,High,,,,,\n";
+    ASSERT_TRUE(b.import(community, "cmdApply", [](frmChList& preview) {
+        auto* replaced = preview.findChild<QLabel*>("lblReplaced");
+        EXPECT_TRUE(replaced->isVisible());
+        EXPECT_EQ(replaced->text(), "Occupied positions, replaced whole: 02");
+        preview.findChild<QRadioButton*>("optImportGrp_1")->click();
+        EXPECT_FALSE(replaced->isVisible());
+        preview.findChild<QRadioButton*>("optImportGrp_0")->click();
+        EXPECT_TRUE(replaced->isVisible());
+    }));
+    EXPECT_FALSE(b.ws.chMem.ChInfo[2].reverse());
+    EXPECT_EQ(b.ws.chMem.ChInfo[2].rxFrequency(), 14652000u);
+    b.import(Header + ChangedRow, "cmdCancel", [](frmChList& preview) {
+        EXPECT_FALSE(preview.findChild<QLabel*>("lblReplaced")->isVisible());
+    });
+}
+
 TEST(ChListPreview, ExportWritesTheLayoutOfTheChosenFilter) {
     ListBench b;
     ScriptedSave save;
