@@ -24,15 +24,6 @@ using test::SimProcess;
 // The simulated radio's own version bytes, as a fresh simulator carries them.
 const std::string SimVersion = "V1.6 --- 2024.05.20";
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        out.push_back(line);
-    }
-    return out;
-}
-
 std::vector<std::string> fields(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
@@ -51,7 +42,7 @@ std::vector<std::string> jobLines(const fs::path& log) {
     if (!fs::exists(log)) {
         return {};
     }
-    std::vector<std::string> all = lines(test::readFile(log));
+    std::vector<std::string> all = test::lines(test::readFile(log));
     EXPECT_EQ(all.front() + "\n", jobLogHeader());
     return {all.begin() + 1, all.end()};
 }
@@ -95,7 +86,7 @@ TEST(CliFleet, SeveralPortsInParallelOneFailingDoesNotStopTheOthers) {
     EXPECT_TRUE(test::readFile(cli.path("a.dat")) == sent);
     EXPECT_TRUE(test::readFile(cli.path("b.dat")) == sent);
 
-    const std::vector<std::string> out = lines(r.out);
+    const std::vector<std::string> out = test::lines(r.out);
     ASSERT_EQ(out.size(), 3u) << r.out;
     for (const std::string& line : out) {
         if (line.starts_with(pulled.device() + ": ")) {
@@ -154,7 +145,7 @@ TEST(CliFleet, ReadsSeveralPortsIntoNumberedFiles) {
     EXPECT_TRUE(test::readFile(cli.path("radio-1.dat")) == first);
     EXPECT_FALSE(fs::exists(cli.path("radio-2.dat")));
     EXPECT_TRUE(test::readFile(cli.path("radio-3.dat")) == third);
-    const std::vector<std::string> out = lines(r.out);
+    const std::vector<std::string> out = test::lines(r.out);
     ASSERT_EQ(out.size(), 3u) << r.out;
     EXPECT_EQ(out[0], a.device() + ": read into " + cli.path("radio-1.dat"));
     EXPECT_TRUE(out[1].starts_with(silent.device() + ": Communication failed")) << out[1];
@@ -229,7 +220,7 @@ TEST(CliFleet, RepeatWritesEveryRadioConnectedInTurn) {
     EXPECT_TRUE(test::readFile(cli.path("first.dat")) == sent);
     EXPECT_TRUE(test::readFile(cli.path("last.dat")) == sent);
 
-    const std::vector<std::string> out = lines(r.out);
+    const std::vector<std::string> out = test::lines(r.out);
     ASSERT_EQ(out.size(), 6u) << r.out;
     EXPECT_NE(out[0].find(link + ": written, verified ("), std::string::npos) << out[0];
     EXPECT_EQ(out[1], "done: connect the next radio");

@@ -26,15 +26,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::SimProcess;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        out.push_back(line);
-    }
-    return out;
-}
-
 // The write end of a pipe whose reader has gone.
 int closedPipe() {
     int fds[2];
@@ -137,7 +128,7 @@ TEST(CliLocale, ExportsImportsPrintsAndJobLogAreTheSameUnderDecimalCommaLocales)
         const auto written =
             cli.run("write", {"--port", a.device(), "--port", b.device(), cli.path("ch.dat")});
         EXPECT_EQ(written.exitCode, 0) << name << ": " << written.err;
-        const std::vector<std::string> out = lines(written.out);
+        const std::vector<std::string> out = test::lines(written.out);
         EXPECT_EQ(out.size(), 2u) << written.out;
         for (const std::string& line : out) {
             std::smatch m;
@@ -145,7 +136,7 @@ TEST(CliLocale, ExportsImportsPrintsAndJobLogAreTheSameUnderDecimalCommaLocales)
                         std::regex_match(m[1].str(), seconds))
                 << name << ": " << line;
         }
-        const std::vector<std::string> logged = lines(test::readFile(log));
+        const std::vector<std::string> logged = test::lines(test::readFile(log));
         ASSERT_EQ(logged.size(), 3u) << name;
         for (std::size_t i = 1; i < logged.size(); ++i) {
             std::vector<std::string> fields;

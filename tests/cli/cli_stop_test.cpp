@@ -27,12 +27,7 @@ const std::string FinishingText =
     "finishing the radio being written; Ctrl+C again stops at once and leaves it holding a mix";
 
 std::vector<std::string> commandsOf(const fs::path& log) {
-    std::vector<std::string> out;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        out.push_back(line);
-    }
-    return out;
+    return test::lines(test::readFile(log));
 }
 
 std::size_t countOf(const std::vector<std::string>& commands, const std::string& name) {

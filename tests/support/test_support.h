@@ -31,6 +31,8 @@ std::string readFile(const std::filesystem::path& path);
 // The image's bytes as a string, as a data file holds them.
 std::string imageText(const MemoryImage& image);
 void writeFile(const std::filesystem::path& path, const std::string& data);
+// The lines of text, without their line ends.
+std::vector<std::string> lines(const std::string& text);
 // The names in folder, sorted.
 std::vector<std::string> namesIn(const std::filesystem::path& folder);
 // What a shell command prints on standard output (and what it sends there of standard error).
