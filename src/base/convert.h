@@ -2,6 +2,7 @@
 // Conversions of settings texts to numbers with the classic failures: text that is not a number
 // is a type mismatch (13), a number beyond 16 bits an overflow (6).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,16 @@ constexpr int hexDigitValue(char c) {
            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                                     : -1;
+}
+
+// The length of the UTF-8 sequence a lead byte announces; 1 for ASCII and for a byte that starts
+// no sequence, so a count of characters never stalls on bad text.
+constexpr std::size_t utf8LeadLength(unsigned char lead) {
+    return lead < 0x80           ? 1
+           : (lead >> 5) == 0x6  ? 2
+           : (lead >> 4) == 0xE  ? 3
+           : (lead >> 3) == 0x1E ? 4
+                                 : 1;
 }
 
 // Decimal text to a 16-bit integer, halves rounded to even.

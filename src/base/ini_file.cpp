@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/convert.h"
 #include "base/errors.h"
 #include "base/safe_file.h"
 
@@ -283,13 +284,7 @@ std::string cutUtf8(std::string_view text, int maxChars) {
     std::size_t i = 0;
     int count = 0;
     while (i < text.size() && count < maxChars) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t len = c < 0x80           ? 1
-                          : (c >> 5) == 0x6  ? 2
-                          : (c >> 4) == 0xE  ? 3
-                          : (c >> 3) == 0x1E ? 4
-                                             : 1;
-        i = std::min(text.size(), i + len);
+        i = std::min(text.size(), i + utf8LeadLength(static_cast<unsigned char>(text[i])));
         ++count;
     }
     return std::string(text.substr(0, i));

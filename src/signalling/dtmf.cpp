@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/convert.h"
 #include "base/error_log.h"
 #include "image/memory_image.h"
 
@@ -58,12 +59,7 @@ std::vector<std::string_view> characters(std::string_view text) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80           ? 1
-                             : (lead >> 5) == 0x6  ? 2
-                             : (lead >> 4) == 0xE  ? 3
-                             : (lead >> 3) == 0x1E ? 4
-                                                   : 1;
+        std::size_t length = utf8LeadLength(static_cast<unsigned char>(text[i]));
         if (i + length > text.size()) {
             length = 1;
         }
