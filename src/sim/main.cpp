@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -288,30 +289,26 @@ void logCommands(const Options& o, const std::vector<uint8_t>& commands) {
     if (o.commandLog.empty() || commands.empty()) {
         return;
     }
+    struct Named {
+        uint8_t command;
+        const char* name;
+    };
+    static constexpr Named Names[] = {
+        {rq810::wire::Program[0], "program"},
+        {rq810::wire::Identify, "identify"},
+        {rq810::wire::Ack, "ack"},
+        {rq810::wire::ReadBlock, "read"},
+        {rq810::wire::WriteBlock, "write"},
+        {rq810::wire::End, "end"},
+    };
     std::ofstream log(o.commandLog, std::ios::app);
     for (const uint8_t c : commands) {
-        switch (c) {
-            case rq810::wire::Program[0]:
-                log << "program\n";
-                break;
-            case rq810::wire::Identify:
-                log << "identify\n";
-                break;
-            case rq810::wire::Ack:
-                log << "ack\n";
-                break;
-            case rq810::wire::ReadBlock:
-                log << "read\n";
-                break;
-            case rq810::wire::WriteBlock:
-                log << "write\n";
-                break;
-            case rq810::wire::End:
-                log << "end\n";
-                break;
-            default:
-                log << "0x" << std::hex << int{c} << std::dec << "\n";
-                break;
+        const auto* named = std::find_if(std::begin(Names), std::end(Names),
+                                         [c](const Named& n) { return n.command == c; });
+        if (named != std::end(Names)) {
+            log << named->name << "\n";
+        } else {
+            log << "0x" << std::hex << int{c} << std::dec << "\n";
         }
     }
 }
