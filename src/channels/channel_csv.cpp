@@ -116,6 +116,55 @@ std::string joined(const std::vector<std::string>& list, const char* separator =
     return s;
 }
 
+// A name a spreadsheet may take for a number: digits with an optional sign, point and
+// exponent ("007", "1E5", "-01", "1.00E+05"), as the value it reads as.
+std::optional<double> numberForm(std::string_view text) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            ++i;
+        }
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        ++i;
+    }
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
+        return std::nullopt;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+            ++i;
+        }
+        if (digits() == 0) {
+            return std::nullopt;
+        }
+    }
+    if (i != text.size()) {
+        return std::nullopt;
+    }
+    return toDouble(text);
+}
+
+// Only digits, an exponent form or a leading minus: a name a spreadsheet may have changed.
+bool numberLike(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    if (text.front() == '-') {
+        return true;
+    }
+    return numberForm(text) && (text.find_first_not_of("0123456789") == std::string_view::npos ||
+                                text.find_first_of("eE") != std::string_view::npos);
+}
+
 // ---- our layout ----
 
 const std::vector<std::string> Header = {
@@ -332,9 +381,21 @@ class Importer {
         }
     }
 
-    // The name box left with text, with a word when the stored name is not the text.
-    void applyName(ChRecord& r, int record, const std::string& column, const std::string& text) {
+    // The name box left with text, with a word when the stored name is not the text. A
+    // spreadsheet turns names like 007 into numbers: the number form of the name held before
+    // (held: empty when the position had none) keeps that name, and a number-like name with
+    // nothing to compare is taken with a word.
+    void applyName(ChRecord& r, int record, const std::string& column, std::string text,
+                   const std::string& held) {
         at(column);
+        if (!held.empty()) {
+            const auto given = numberForm(text);
+            if (given && given == numberForm(held)) {
+                text = held;
+            }
+        } else if (numberLike(text)) {
+            warn(column, CsvReason::NumberLikeName, text, {}, {}, false);
+        }
         const std::string stored = applyNameEntry(r, record, text);
         if (upper(text) == stored) {
             return;
@@ -642,7 +703,8 @@ void applyNativeRow(Importer& im, std::vector<std::string> given, const NativeLa
     r.setPower(listIndex(PowerTexts, f[Power], exported.power(), r.power()));
     // An empty name keeps the name the opening gave a closed channel, as the name box would.
     if (!(wasClosed && f[Name].empty())) {
-        im.applyName(r, record, "name", f[Name]);
+        im.applyName(r, record, "name", f[Name],
+                     wasClosed ? std::string{} : IicToChName(r.nameBytes()));
     }
     im.at("lockout");
     im.applyLockoutFlag(r, pos, "lockout", flagValue(f[Lockout]));
@@ -719,17 +781,30 @@ char polarity(uint16_t code) {
     return (code & 0xF000) == DcsInvertedLead ? 'R' : 'N';
 }
 
+// The columns of a community header by name (trimmed, any case), read once for the whole file.
+class CommunityColumns {
+  public:
+    explicit CommunityColumns(const std::vector<std::string>& header) {
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            index_.emplace(lower(trimmed(header[i])), static_cast<int>(i));
+        }
+    }
+    // The column's index, -1 when the header lacks it. name is given in lower case.
+    int index(const std::string& name) const {
+        const auto it = index_.find(name);
+        return it == index_.end() ? -1 : it->second;
+    }
+
+  private:
+    std::map<std::string, int> index_;
+};
+
 class CommunityRow {
   public:
-    CommunityRow(const std::vector<std::string>& header, const std::vector<std::string>& fields)
-        : header_(header), fields_(fields) {}
+    CommunityRow(const CommunityColumns& columns, const std::vector<std::string>& fields)
+        : columns_(columns), fields_(fields) {}
     bool has(const std::string& name) const { return index(name) >= 0; }
-    std::string get(const std::string& name) const {
-        const int i = index(name);
-        return i >= 0 && static_cast<std::size_t>(i) < fields_.size()
-                   ? trimmed(fields_[static_cast<std::size_t>(i)])
-                   : std::string{};
-    }
+    std::string get(const std::string& name) const { return trimmed(raw(name)); }
     // The name keeps its spaces: they are characters of the name.
     std::string raw(const std::string& name) const {
         const int i = index(name);
@@ -739,15 +814,8 @@ class CommunityRow {
     }
 
   private:
-    int index(const std::string& name) const {
-        for (std::size_t i = 0; i < header_.size(); ++i) {
-            if (sameText(trimmed(header_[i]), name)) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
-    }
-    const std::vector<std::string>& header_;
+    int index(const std::string& name) const { return columns_.index(lower(name)); }
+    const CommunityColumns& columns_;
     const std::vector<std::string>& fields_;
 };
 
@@ -776,7 +844,8 @@ uint16_t communityDcs(Importer& im, const CommunityRow& row, std::string column,
     im.at(column);
     const std::string text = row.get(column);
     const auto v = wholeNumber(text);
-    if (v && text.find_first_not_of("01234567") == std::string::npos && *v >= 0) {
+    // Three octal digits at most: a longer code would run into the polarity bits.
+    if (v && text.find_first_not_of("01234567") == std::string::npos && *v >= 0 && *v < 1000) {
         const auto octal =
             static_cast<uint16_t>(((*v / 100) << 8) | ((*v / 10 % 10) << 4) | (*v % 10));
         if (std::find(DcsDigits.begin(), DcsDigits.end(), octal) != DcsDigits.end()) {
@@ -872,15 +941,63 @@ ChRecord freshChannel(const ChRecord& defaultRecord, int pos) {
     return r;
 }
 
-void applyCommunityRow(Importer& im, const CommunityRow& row, int base) {
-    im.at("Location");
-    const std::string location = row.get("Location");
-    const auto loc = wholeNumber(location);
-    if (!loc || *loc < base || *loc > base + ChMemoryCount - 1) {
-        throw RowError{CsvReason::BadNumber, location,
-                       std::to_string(base) + "-" + std::to_string(base + ChMemoryCount - 1)};
+// Where community rows go: the position a row's Location names, or the next free one in file
+// order when packing. Rows past the group's last position are gathered for one word at the end.
+struct CommunityPlacing {
+    int base = 1;
+    bool pack = false;
+    int next = 0;
+    std::vector<std::string> beyond;
+    int firstBeyondLine = 0;
+};
+
+// The position of a row that is taken, or none when it lies past the group.
+std::optional<int> placeRow(Importer& im, const CommunityRow& row, CommunityPlacing& placing) {
+    int pos = placing.next;
+    if (!placing.pack) {
+        im.at("Location");
+        const std::string location = row.get("Location");
+        const auto loc = wholeNumber(location);
+        if (!loc) {
+            throw RowError{CsvReason::BadNumber, location,
+                           std::to_string(placing.base) + "-" +
+                               std::to_string(placing.base + ChMemoryCount - 1)};
+        }
+        pos = *loc - placing.base;
     }
-    const int pos = *loc - base;
+    if (pos < 0 || pos >= ChMemoryCount) {
+        if (placing.beyond.empty()) {
+            placing.firstBeyondLine = im.line();
+        }
+        placing.beyond.push_back(row.get("Location"));
+        return std::nullopt;
+    }
+    placing.next = pos + 1;
+    return pos;
+}
+
+// Power names of other radios: the level of ours each stands for.
+std::optional<unsigned> powerLevel(const std::string& text) {
+    for (std::size_t i = 0; i < PowerTexts.size(); ++i) {
+        if (sameText(PowerTexts[i], text)) {
+            return static_cast<unsigned>(i);
+        }
+    }
+    struct Alias {
+        const char* name;
+        unsigned level;
+    };
+    static constexpr Alias Aliases[] = {{"Low", 0}, {"L", 0}, {"M", 3}, {"H", 4}};
+    for (const Alias& a : Aliases) {
+        if (sameText(a.name, text)) {
+            return a.level;
+        }
+    }
+    return std::nullopt;
+}
+
+void applyCommunityRow(Importer& im, const CommunityRow& row, CommunityPlacing& placing) {
+    // What the radio cannot hold is left out first, before the row takes a position.
     im.at("Frequency");
     const std::string rx = row.get("Frequency");
     if (!isNumeric(rx)) {
@@ -895,31 +1012,9 @@ void applyCommunityRow(Importer& im, const CommunityRow& row, int base) {
     im.at("Mode");
     const std::string mode = row.get("Mode");
     if (!mode.empty() && !sameText(mode, "FM") && !sameText(mode, "NFM")) {
-        throw RowError{CsvReason::NotSettable, mode, {}};
+        im.warn("Mode", CsvReason::SkippedMode, mode);
+        return;
     }
-    const int record = recordIndexOf(im.group(), pos);
-    im.at("");
-    im.claim(record, std::string(im.group() ? "R " : "L ") + positionLabel(pos));
-    // A row is the whole channel: whatever the layout has no column for (reverse, scrambler,
-    // 2-Tone, ...) comes from the default record, never from the channel the row replaces.
-    ChRecord r = freshChannel(im.in().defaultRecord, pos);
-
-    im.at("TStep");
-    FrePanel panel;
-    const std::string tstep = row.get("TStep");
-    double wanted = 0;  // in 10 Hz units
-    if (tstep.empty()) {
-        wanted = StepUnits[r.rxStep() < StepCount ? r.rxStep() : 0];
-    } else if (!isNumeric(tstep)) {
-        throw RowError{CsvReason::BadNumber, tstep, joined(StepList)};
-    } else {
-        wanted = toDouble(tstep) * 100;
-    }
-    panel.rxStep = storageStep(rx, wanted);
-    panel.txStep = panel.rxStep;
-    panel.rxText = rx;
-    chooseRxStep(r, panel.rxStep);
-
     im.at("Duplex");
     const std::string duplex = lower(row.get("Duplex"));
     int freMode = fremode::Simplex;
@@ -930,17 +1025,64 @@ void applyCommunityRow(Importer& im, const CommunityRow& row, int base) {
     } else if (duplex == "split") {
         freMode = fremode::Split;
     } else if (duplex == "off") {
-        im.warn("Duplex", CsvReason::DuplexOff, row.get("Duplex"));
+        // A receive-only channel would become one that transmits.
+        im.warn("Duplex", CsvReason::SkippedReceiveOnly, row.get("Duplex"));
+        return;
     } else if (!duplex.empty()) {
         throw RowError{CsvReason::UnknownValue, row.get("Duplex"), ", +, -, split, off"};
     }
     const std::string offset = row.get("Offset");
     im.at("Offset");
-    if (freMode == fremode::Split) {
-        im.frequency(offset);
-    } else if (freMode != fremode::Simplex && !isNumeric(offset)) {
+    if (freMode != fremode::Simplex && !isNumeric(offset)) {
         throw RowError{CsvReason::NotMhz, offset, {}};
     }
+    if (freMode != fremode::Simplex) {
+        const int64_t shift = enteredUnits(offset);
+        const int64_t tx = freMode == fremode::Split       ? shift
+                           : freMode == fremode::PlusShift ? units + shift
+                                                           : units - shift;
+        if (tx < im.in().rxFreMin || tx > im.in().rxFreMax) {
+            im.warn("Offset", CsvReason::SkippedTxOutsideBand, formatFre(tx < 0 ? 0 : tx), {},
+                    bandText(im.in()));
+            return;
+        }
+    }
+    if (sameText(row.get("Tone"), "Cross") && !row.has("CrossMode")) {
+        im.warn("Tone", CsvReason::SkippedOldCross, row.get("Tone"));
+        return;
+    }
+    const ToneSetting tones = communityTones(im, row);
+    im.at("TStep");
+    const std::string tstep = row.get("TStep");
+    if (!tstep.empty() && !isNumeric(tstep)) {
+        throw RowError{CsvReason::BadNumber, tstep, joined(StepList)};
+    }
+    im.at("Skip");
+    const std::string skip = upper(row.get("Skip"));
+    if (!skip.empty() && skip != "S" && skip != "P") {
+        throw RowError{CsvReason::UnknownValue, row.get("Skip"), ", S, P"};
+    }
+
+    const auto pos = placeRow(im, row, placing);
+    if (!pos) {
+        return;
+    }
+    const int record = recordIndexOf(im.group(), *pos);
+    im.at("");
+    im.claim(record, std::string(im.group() ? "R " : "L ") + positionLabel(*pos));
+    // A row is the whole channel: whatever the layout has no column for (reverse, scrambler,
+    // 2-Tone, ...) comes from the default record, never from the channel the row replaces.
+    ChRecord r = freshChannel(im.in().defaultRecord, *pos);
+
+    im.at("TStep");
+    FrePanel panel;
+    const double wanted =  // in 10 Hz units
+        tstep.empty() ? StepUnits[r.rxStep() < StepCount ? r.rxStep() : 0] : toDouble(tstep) * 100;
+    panel.rxStep = storageStep(rx, wanted);
+    panel.txStep = panel.rxStep;
+    panel.rxText = rx;
+    chooseRxStep(r, panel.rxStep);
+
     im.at("Duplex");
     chooseFreMode(r, freMode, panel);
     panel.split = freMode == fremode::Split;
@@ -956,37 +1098,52 @@ void applyCommunityRow(Importer& im, const CommunityRow& row, int base) {
     im.encodeFrequencies(r, panel, "Frequency", "Offset", "Offset",
                          !panel.split && freMode != fremode::Simplex);
 
-    const ToneSetting tones = communityTones(im, row);
     r.setEncodeCode(tones.encode);
     r.setDecodeCode(tones.decode);
     r.setNarrow(sameText(mode, "NFM"));
 
-    im.at("Skip");
-    const std::string skip = upper(row.get("Skip"));
     if (skip == "P") {
         im.warn("Skip", CsvReason::NoPlace, row.get("Skip"));
-    } else if (!skip.empty() && skip != "S") {
-        throw RowError{CsvReason::UnknownValue, row.get("Skip"), ", S, P"};
     }
-    im.applyLockoutFlag(r, pos, "Skip", skip == "S");
+    im.applyLockoutFlag(r, *pos, "Skip", skip == "S");
 
     im.at("Power");
     const std::string power = row.get("Power");
     if (!power.empty()) {
-        const auto it = std::find_if(PowerTexts.begin(), PowerTexts.end(),
-                                     [&](const std::string& p) { return sameText(p, power); });
-        if (it != PowerTexts.end()) {
-            r.setPower(static_cast<unsigned>(it - PowerTexts.begin()));
+        if (const auto level = powerLevel(power)) {
+            r.setPower(*level);
         } else {
-            im.warn("Power", CsvReason::PowerKept, power, listText(PowerTexts, r.power()));
+            im.warn("Power", CsvReason::PowerDefault, power, listText(PowerTexts, r.power()));
         }
     }
     const std::string name = trimmed(row.raw("Name"));
     // As in our layout, a channel opened without a name keeps the one the opening gave it.
     if (!name.empty()) {
-        im.applyName(r, record, "Name", name);
+        const ChRecord& before = im.in().current[static_cast<std::size_t>(record)];
+        im.applyName(r, record, "Name", name,
+                     before.closed() ? std::string{} : IicToChName(before.nameBytes()));
     }
     im.result.table[static_cast<std::size_t>(record)] = r;
+}
+
+// A value from the file as a message quotes it: escaped, and cut after QuotedValueCap
+// characters (never inside one) so that a huge field cannot swamp the message.
+std::string shownValue(std::string_view text) {
+    std::size_t end = 0;
+    std::size_t characters = 0;
+    while (end < text.size() && characters < QuotedValueCap) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            ++end;
+        }
+        ++characters;
+    }
+    return escapeControls(text.substr(0, end)) + (end < text.size() ? "..." : "");
+}
+
+std::string channelSummary(const ChRecord& r) {
+    return r.closed() ? std::string{}
+                      : formatFre(r.rxFrequency()) + " " + IicToChName(r.nameBytes());
 }
 
 }  // namespace
@@ -995,6 +1152,11 @@ void applyCommunityRow(Importer& im, const CommunityRow& row, int base) {
 
 bool ChImportResult::ok() const {
     return std::none_of(issues.begin(), issues.end(), [](const CsvIssue& i) { return i.error; });
+}
+
+int ChImportResult::errorCount() const {
+    return static_cast<int>(
+        std::count_if(issues.begin(), issues.end(), [](const CsvIssue& i) { return i.error; }));
 }
 
 std::string describeIssue(const CsvIssue& issue, const SoftFaceCatalogue& texts) {
@@ -1009,15 +1171,15 @@ std::string describeIssue(const CsvIssue& issue, const SoftFaceCatalogue& texts)
     }
     // Column names and values come from the file: shown, never obeyed.
     if (!issue.column.empty()) {
-        s += escapeControls(issue.column) + ": ";
+        s += shownValue(issue.column) + ": ";
     }
     const std::string& pattern = texts[static_cast<int>(issue.reason)];
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
             pattern[i + 1] <= '3') {
-            s += escapeControls(pattern[i + 1] == '1'   ? issue.value
-                                : pattern[i + 1] == '2' ? issue.stored
-                                                        : issue.detail);
+            s += shownValue(pattern[i + 1] == '1'   ? issue.value
+                            : pattern[i + 1] == '2' ? issue.stored
+                                                    : issue.detail);
             ++i;
         } else {
             s += pattern[i];
@@ -1067,7 +1229,10 @@ std::string exportChannels(const ChTable& table, ChCsvFormat format, bool includ
         f[2] = formatFre(r.rxFrequency()) + "0";
         const std::string mode = modeText(r);
         f[3] = mode == "split" ? "split" : mode == "plus" ? "+" : mode == "minus" ? "-" : "";
-        f[4] = mode == "split" ? formatFre(r.txFrequency()) + "0" : formatOffset(r.offset()) + "0";
+        // A simplex channel keeps an offset the layout has no use for: the row says none.
+        f[4] = mode == "split"     ? formatFre(r.txFrequency()) + "0"
+               : mode == "simplex" ? formatOffset(0) + "0"
+                                   : formatOffset(r.offset()) + "0";
         const uint16_t enc =
             isCtcss(r.encodeCode()) || isDcs(r.encodeCode()) ? r.encodeCode() : ToneOffCode;
         const uint16_t dec =
@@ -1125,6 +1290,92 @@ std::string exportChannels(const ChTable& table, ChCsvFormat format, bool includ
     return out;
 }
 
+std::vector<ChImportChange> importChanges(const ChImportResult& result, const ChTable& current) {
+    std::vector<ChImportChange> changes;
+    for (int record : result.changedRecords) {
+        const auto i = static_cast<std::size_t>(record);
+        const ChRecord& before = current[i];
+        const ChRecord& after = result.table[i];
+        ChImportChange change;
+        change.record = record;
+        change.position =
+            std::string(record < ChGroupSize ? "L " : "R ") + positionLabel(positionOf(record));
+        change.occupied = !before.closed();
+        change.before = channelSummary(before);
+        change.after = channelSummary(after);
+        if (change.occupied) {
+            const auto was = exportRow(before, record);
+            const auto now = exportRow(after, record);
+            for (std::size_t c = Open; c < ColumnCount; ++c) {
+                if (c != RxMhz && c != Name && was[c] != now[c]) {
+                    change.otherFields.push_back(Header[c]);
+                }
+            }
+        }
+        changes.push_back(std::move(change));
+    }
+    return changes;
+}
+
+std::vector<ChExportLoss> communityExportLosses(const ChTable& table, int group,
+                                                const ChRecord& defaultRecord) {
+    // Our fields with no column in the community layout, as our layout names them.
+    struct Field {
+        const char* name;
+        unsigned (*value)(const ChRecord&);
+    };
+    static constexpr Field Fields[] = {
+        {"reverse", [](const ChRecord& r) { return unsigned{r.reverse()}; }},
+        {"scrambler", [](const ChRecord& r) { return r.scrambler(); }},
+        {"compander", [](const ChRecord& r) { return unsigned{r.compander()}; }},
+        {"beat_shift", [](const ChRecord& r) { return unsigned{r.beatShift()}; }},
+        {"tt_enc", [](const ChRecord& r) { return r.twoToneEncode(); }},
+        {"tt_dec", [](const ChRecord& r) { return r.twoToneDecode(); }},
+        {"ptt_id", [](const ChRecord& r) { return r.pttIdType(); }},
+        {"msk_call", [](const ChRecord& r) { return r.mskCallList(); }},
+        {"sp_unmute", [](const ChRecord& r) { return r.spUnmute(); }},
+    };
+    std::vector<ChExportLoss> losses;
+    for (const Field& field : Fields) {
+        ChExportLoss loss{field.name, {}};
+        for (int pos = 0; pos < ChMemoryCount; ++pos) {
+            const ChRecord& r = table[static_cast<std::size_t>(recordIndexOf(group, pos))];
+            if (!r.closed() && field.value(r) != field.value(defaultRecord)) {
+                loss.positions.push_back(positionLabel(pos));
+            }
+        }
+        if (!loss.positions.empty()) {
+            losses.push_back(std::move(loss));
+        }
+    }
+    ChExportLoss rows{"L0-U1, CALL, VFO", {}};
+    for (int pos = ChMemoryCount; pos < ChGroupSize; ++pos) {
+        if (!table[static_cast<std::size_t>(recordIndexOf(group, pos))].closed()) {
+            rows.positions.push_back(positionLabel(pos));
+        }
+    }
+    if (!rows.positions.empty()) {
+        losses.push_back(std::move(rows));
+    }
+    return losses;
+}
+
+std::vector<std::string> describeLosses(const std::vector<ChExportLoss>& losses,
+                                        const SoftFaceCatalogue& texts) {
+    std::vector<std::string> lines;
+    for (const ChExportLoss& loss : losses) {
+        std::string line = texts[csvtext::ExportLoss];
+        for (const auto& [mark, value] :
+             {std::pair{"%1", loss.what}, std::pair{"%2", joined(loss.positions)}}) {
+            if (const auto at = line.find(mark); at != std::string::npos) {
+                line.replace(at, 2, value);
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 std::string exportChannelRecords(const ChTable& table, const std::vector<int>& records) {
     std::string out = csvLine(Header);
     for (int record : records) {
@@ -1148,30 +1399,40 @@ ChImportResult importChannels(std::string_view text, const ChImportInput& input,
     const std::vector<std::string>& header = csv.records[0].fields;
     if (isCommunityHeader(header)) {
         im.result.format = ChCsvFormat::Community;
-        int base = 1;
+        const CommunityColumns columns(header);
+        CommunityPlacing placing;
+        placing.pack = options.pack;
+        placing.next = std::clamp(options.startPosition, 0, ChMemoryCount);
         for (std::size_t i = 1; i < csv.records.size(); ++i) {
-            if (wholeNumber(CommunityRow(header, csv.records[i].fields).get("Location")) == 0) {
-                base = 0;
+            if (wholeNumber(CommunityRow(columns, csv.records[i].fields).get("Location")) == 0) {
+                placing.base = 0;
+                break;
             }
         }
-        base = options.locationBase.value_or(base);
-        // Columns with no place in the radio: one word each, at their first value.
-        for (const std::string& column : header) {
-            const bool read =
-                std::any_of(CommunityRead.begin(), CommunityRead.end(),
-                            [&](const auto& c) { return sameText(c, trimmed(column)); });
-            if (read) {
-                continue;
-            }
-            for (std::size_t i = 1; i < csv.records.size(); ++i) {
-                const std::string value =
-                    CommunityRow(header, csv.records[i].fields).get(trimmed(column));
-                if (!value.empty()) {
-                    im.row(csv.records[i].line, [&] {
-                        im.warn(trimmed(column), CsvReason::NoPlace, value, {}, {}, false);
-                    });
-                    break;
+        placing.base = options.locationBase.value_or(placing.base);
+        // Columns with no place in the radio: one word each, at their first value. Each field
+        // is looked at once, however wide the header.
+        std::vector<char> unplaced(header.size());
+        std::size_t waiting = 0;
+        for (std::size_t c = 0; c < header.size(); ++c) {
+            const std::string column = trimmed(header[c]);
+            const bool read = std::any_of(CommunityRead.begin(), CommunityRead.end(),
+                                          [&](const auto& name) { return sameText(name, column); });
+            unplaced[c] = !read && columns.index(lower(column)) == static_cast<int>(c);
+            waiting += unplaced[c];
+        }
+        for (std::size_t i = 1; i < csv.records.size() && waiting > 0; ++i) {
+            const auto& fields = csv.records[i].fields;
+            for (std::size_t c = 0; c < fields.size() && c < header.size(); ++c) {
+                const std::string value = unplaced[c] ? trimmed(fields[c]) : std::string{};
+                if (value.empty()) {
+                    continue;
                 }
+                unplaced[c] = false;
+                --waiting;
+                im.row(csv.records[i].line, [&] {
+                    im.warn(trimmed(header[c]), CsvReason::NoPlace, value, {}, {}, false);
+                });
             }
         }
         for (std::size_t i = 1; i < csv.records.size(); ++i) {
@@ -1180,7 +1441,13 @@ ChImportResult importChannels(std::string_view text, const ChImportInput& input,
                 continue;
             }
             im.row(rec.line,
-                   [&] { applyCommunityRow(im, CommunityRow(header, rec.fields), base); });
+                   [&] { applyCommunityRow(im, CommunityRow(columns, rec.fields), placing); });
+        }
+        if (!placing.beyond.empty()) {
+            im.row(placing.firstBeyondLine, [&] {
+                im.warn("Location", CsvReason::BeyondGroup, std::to_string(placing.beyond.size()),
+                        {}, joined(placing.beyond));
+            });
         }
     } else {
         NativeLayout layout;
@@ -1197,7 +1464,9 @@ ChImportResult importChannels(std::string_view text, const ChImportInput& input,
         }
     }
     std::stable_sort(im.result.issues.begin(), im.result.issues.end(),
-                     [](const CsvIssue& a, const CsvIssue& b) { return a.line < b.line; });
+                     [](const CsvIssue& a, const CsvIssue& b) {
+                         return a.error != b.error ? a.error : a.line < b.line;
+                     });
     for (int record = 0; record < ChRecordCount; ++record) {
         const auto i = static_cast<std::size_t>(record);
         if (im.result.table[i] != input.current[i]) {

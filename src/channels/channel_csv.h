@@ -21,27 +21,32 @@ enum class ChCsvFormat { Native, Community };
 // What happened to a value. Each reason has its catalogue text; the enumerators are numbered as
 // their catalogue entries.
 enum class CsvReason {
-    BadNumber = 541,           // value, detail: the range
-    UnknownValue = 542,        // value, detail: the accepted texts
-    UnknownTone = 543,         // value
-    NotMhz = 544,              // value
-    OutsideBand = 545,         // value, detail: the band
-    LabelMismatch = 546,       // value, detail: the position
-    FieldCount = 547,          // value: fields found, detail: fields expected
-    CallVfoClosed = 548,       //
-    Duplicate = 549,           // value: the channel, detail: the first line
-    Internal = 550,            // detail: the run-time error number
-    Header = 551,              // value: the column found, stored: its number, detail: the header
-    Unterminated = 552,        //
-    StepStored = 553,          // value, stored, detail: the step
-    OffsetStored = 554,        // value, stored
-    NameStored = 555,          // value, stored
-    NotForThisChannel = 556,   // value
-    SkippedOutsideBand = 557,  // value, detail: the band
-    DuplexOff = 558,           //
-    PowerKept = 560,           // value, stored
-    NoPlace = 561,             // value
-    NotSettable = 562,         // value
+    BadNumber = 541,             // value, detail: the range
+    UnknownValue = 542,          // value, detail: the accepted texts
+    UnknownTone = 543,           // value
+    NotMhz = 544,                // value
+    OutsideBand = 545,           // value, detail: the band
+    LabelMismatch = 546,         // value, detail: the position
+    FieldCount = 547,            // value: fields found, detail: fields expected
+    CallVfoClosed = 548,         //
+    Duplicate = 549,             // value: the channel, detail: the first line
+    Internal = 550,              // detail: the run-time error number
+    Header = 551,                // value: the column found, stored: its number, detail: the header
+    Unterminated = 552,          //
+    StepStored = 553,            // value, stored, detail: the step
+    OffsetStored = 554,          // value, stored
+    NameStored = 555,            // value, stored
+    NotForThisChannel = 556,     // value
+    SkippedOutsideBand = 557,    // value, detail: the band
+    NoPlace = 561,               // value
+    NotSettable = 562,           // value
+    BeyondGroup = 632,           // value: how many rows, detail: their Locations
+    SkippedReceiveOnly = 633,    // value
+    SkippedMode = 634,           // value
+    SkippedTxOutsideBand = 635,  // value: the transmit frequency, detail: the band
+    SkippedOldCross = 636,       // value
+    PowerDefault = 637,          // value, stored
+    NumberLikeName = 638,        // value
 };
 
 // Catalogue entries of the import and export commands of the desktop tool.
@@ -56,7 +61,21 @@ constexpr int HasErrors = 568;
 constexpr int WillChange = 569;
 constexpr int CommunityRightFilter = 630;
 constexpr int Replaced = 631;
+constexpr int ErrorCount = 639;
+constexpr int PreviewPosition = 640;
+constexpr int PreviewChange = 641;
+constexpr int PreviewOther = 642;
+constexpr int KeepLocations = 643;
+constexpr int PackFrom = 644;
+constexpr int LocationBase = 645;
+constexpr int BaseAuto = 646;
+constexpr int Imported = 647;
+constexpr int ExportLoss = 648;
+constexpr int ExportAnyway = 649;
 }  // namespace csvtext
+
+// Values quoted from a file are cut to this many characters in a message.
+constexpr std::size_t QuotedValueCap = 200;
 
 struct CsvIssue {
     int line = 0;  // line of the file, from 1
@@ -68,13 +87,18 @@ struct CsvIssue {
     bool error = false;  // an error stops the whole import
 };
 
-// "line N: column: reason" with the texts of the catalogue given.
+// "line N: column: reason" with the texts of the catalogue given; values from the file are shown
+// escaped and cut to QuotedValueCap characters.
 std::string describeIssue(const CsvIssue& issue, const SoftFaceCatalogue& texts);
 
 struct ChImportOptions {
     bool strict = false;                // changed values and skipped rows become errors
     int group = 0;                      // community layout: 0 left, 1 right
     std::optional<int> locationBase{};  // community layout: Location of channel 00
+    // Community layout: rows fill the positions in file order from startPosition instead of
+    // keeping their Locations.
+    bool pack = false;
+    int startPosition = 0;
 };
 
 struct ChImportInput {
@@ -97,7 +121,22 @@ struct ChImportResult {
     // whole.
     std::vector<int> replacedRecords;
     bool ok() const;
+    // Issues are ordered errors first, each kind by line.
+    int errorCount() const;
 };
+
+// One position an import changes, as the preview lists it: the channel before and after (the
+// receive frequency and the name; empty when closed) and the other fields of our layout that
+// change on a channel that was open.
+struct ChImportChange {
+    int record = 0;
+    std::string position;  // "L 05"
+    bool occupied = false;
+    std::string before;
+    std::string after;
+    std::vector<std::string> otherFields;
+};
+std::vector<ChImportChange> importChanges(const ChImportResult& result, const ChTable& current);
 
 // The positions the import replaces whole ("Occupied positions, replaced whole: 01, 09"), in the
 // catalogue's words; empty when it replaces none.
@@ -115,5 +154,18 @@ std::string exportChannels(const ChTable& table, ChCsvFormat format, bool includ
                            int group = 0);
 // The given records (table indexes, in that order) in our layout, with the header line.
 std::string exportChannelRecords(const ChTable& table, const std::vector<int>& records);
+
+// What the community layout cannot carry from a group, once per kind: a field of ours with no
+// column there (named as in our layout) and the channels holding a value other than the default
+// record's, which an import gives back; or the channels L0-U1, CALL and VFO, which have no row.
+struct ChExportLoss {
+    std::string what;
+    std::vector<std::string> positions;
+};
+std::vector<ChExportLoss> communityExportLosses(const ChTable& table, int group,
+                                                const ChRecord& defaultRecord);
+// "reverse: not carried by the community layout (00, 05)", one line per loss.
+std::vector<std::string> describeLosses(const std::vector<ChExportLoss>& losses,
+                                        const SoftFaceCatalogue& texts);
 
 }  // namespace rq810

@@ -48,6 +48,17 @@ std::optional<int> parseBase(const std::optional<std::string>& text) {
     return std::stoi(*text);
 }
 
+int parseStartPosition(const std::optional<std::string>& text) {
+    if (!text) {
+        return 0;
+    }
+    const auto p = parsePosition(*text);
+    if (!p || *p >= ChMemoryCount) {
+        throw UsageError("--start-position must be a memory channel 00-99");
+    }
+    return *p;
+}
+
 int parsePositionArg(const std::string& text) {
     if (const auto p = parsePosition(text)) {
         return *p;
@@ -168,6 +179,13 @@ int runChannels(std::vector<std::string> args) {
     // The table as decoded, with the CALL and VFO fill, but none of the display write-backs.
     ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 1);
     std::cout << exportChannels(ws.chMem.ChInfo, format, all, group);
+    if (format == ChCsvFormat::Community) {
+        for (const std::string& line :
+             describeLosses(communityExportLosses(ws.chMem.ChInfo, group, ws.chMem.DefChInfo),
+                            englishTexts())) {
+            std::cerr << line << "\n";
+        }
+    }
     return 0;
 }
 
@@ -178,6 +196,12 @@ int runImportChannels(std::vector<std::string> args) {
     options.strict = takeFlag(args, "--strict");
     options.group = parseGroup(takeOption(args, "--group"));
     options.locationBase = parseBase(takeOption(args, "--location-base"));
+    options.pack = takeFlag(args, "--pack");
+    const auto start = takeOption(args, "--start-position");
+    options.startPosition = parseStartPosition(start);
+    if (start && !options.pack) {
+        throw UsageError("--start-position needs --pack");
+    }
     expectPositionals(args, 2);
     if (!out) {
         throw UsageError("-o FILE is required");

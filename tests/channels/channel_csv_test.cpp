@@ -424,8 +424,8 @@ TEST(ChannelCsv, AHandWrittenCommunityFileImportsEveryToneMode) {
         "6,TD,145.600000,,0.000000,Cross,71.9,77.0,023,NR,065,Tone->DTCS,FM,5.00,,,,,,,\r\n"
         "7,DT,145.650000,,0.000000,Cross,71.9,77.0,031,RN,065,DTCS->Tone,FM,5.00,,,,,,,\r\n"
         "8,D-,145.700000,,0.000000,Cross,71.9,77.0,031,NN,065,DTCS->,FM,5.00,,,,,,,\r\n"
-        "9,-D,145.750000,,0.000000,Cross,71.9,77.0,031,NR,065,->DTCS,FM,5.00,,,,,,,\r\n"
-        "10,-T,145.800000,,0.000000,Cross,71.9,77.0,031,NN,065,->Tone,FM,5.00,,,,,,,\r\n"
+        "9,RD,145.750000,,0.000000,Cross,71.9,77.0,031,NR,065,->DTCS,FM,5.00,,,,,,,\r\n"
+        "10,RT,145.800000,,0.000000,Cross,71.9,77.0,031,NN,065,->Tone,FM,5.00,,,,,,,\r\n"
         "11,DD,145.850000,,0.000000,Cross,71.9,77.0,031,NR,065,DTCS->DTCS,FM,5.00,,,,,,,\r\n"
         "12,Split,145.900000,split,150.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,25.00,,,,,,,\r\n";
     const ChImportResult r = fx.import(text);
@@ -482,7 +482,7 @@ TEST(ChannelCsv, CommunityRowsThisRadioCannotTakeAreNamed) {
          "line 2: Frequency: 446.0 MHz is outside the band (134.00000-175.99999 MHz): row "
          "skipped"},
         {old + "0,A,146.52,off,0,,88.5,88.5,023,NN,FM,5.00,,,,,\n",
-         "line 2: Duplex: 'off' (transmit inhibited) is not available: stored as simplex"},
+         "line 2: Duplex: 'off' (receive only) cannot be held by this radio: row skipped"},
         {old + "0,A,146.5213,,0,,88.5,88.5,023,NN,FM,9.00,,,,,\n",
          "line 2: Frequency: '146.5213' stored as '146.52000' (10 kHz step)"},
         {old + "0,A,146.52,,0,,88.5,88.5,023,NN,FM,5.00,P,,,,\n",
@@ -491,7 +491,7 @@ TEST(ChannelCsv, CommunityRowsThisRadioCannotTakeAreNamed) {
          "line 2: Name: 'Repeater7' stored as 'REPEAT' (six characters of 0-9, A-Z, -, / and "
          "space)"},
         {CommunityHeader + "1,A,146.52,,0,,88.5,88.5,023,NN,023,,FM,5.00,,5.0W,,,,,\n",
-         "line 2: Power: '5.0W' is no power level of this radio: 'High' kept"},
+         "line 2: Power: '5.0W' is no power level of this radio: the default 'High' taken"},
         {old + "0,A,146.52,,0,TSQL-R,88.5,88.5,023,NN,FM,5.00,,,,,\n",
          "line 2: Tone: 'TSQL-R' cannot be set on this radio"},
         {old + "0,A,146.52,,0,DTCS-R,88.5,88.5,023,NN,FM,5.00,,,,,\n",
@@ -501,10 +501,11 @@ TEST(ChannelCsv, CommunityRowsThisRadioCannotTakeAreNamed) {
         {old + "0,A,146.52,,0,DTCS,88.5,88.5,024,NN,FM,5.00,,,,,\n",
          "line 2: DtcsCode: unknown tone '024'"},
         {old + "0,A,146.52,,0,,88.5,88.5,023,NN,AM,5.00,,,,,\n",
-         "line 2: Mode: 'AM' cannot be set on this radio"},
+         "line 2: Mode: mode 'AM' is not FM or NFM: row skipped"},
         {old + "100,A,146.52,,0,,88.5,88.5,023,NN,FM,5.00,,,,,\n0,B,146.52,,0,,88.5,88.5,023,NN,FM,"
                "5.00,,,,,\n",
-         "line 2: Location: '100' is not a number in 0-99"},
+         "line 2: Location: rows past the 100 positions of the group skipped: 1 (Locations "
+         "100)"},
     };
     for (const ChangeCase& c : cases) {
         const ChImportResult r = fx.import(c.row);
@@ -553,7 +554,8 @@ TEST(ChannelCsv, StockCommunityListsImportIntoTheBandTheyFit) {
         for (const CsvIssue& i : r.issues) {
             skips += i.reason == CsvReason::SkippedOutsideBand;
             EXPECT_TRUE(i.reason == CsvReason::SkippedOutsideBand ||
-                        i.reason == CsvReason::PowerKept || i.reason == CsvReason::NameStored)
+                        i.reason == CsvReason::PowerDefault || i.reason == CsvReason::NameStored ||
+                        i.reason == CsvReason::NumberLikeName)
                 << describeIssue(i, english());
         }
         EXPECT_EQ(skips, skipped);
