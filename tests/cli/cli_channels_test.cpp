@@ -173,6 +173,44 @@ TEST(CliChannels, TheCommunityLayoutGoesOutAndBackIn) {
     EXPECT_EQ(cli.run("channels", {"--format", "csv", cli.path("k.dat")}).exitCode, 2);
 }
 
+// What the community layout cannot carry is named on stderr, once per kind; stdout is the file.
+TEST(CliChannels, TheCommunityExportNamesWhatItLeavesOut) {
+    test::Cli cli;
+    test::writeFile(cli.path("k.dat"), knownImage());
+    auto left = cli.run("channels", {"--format", "chirp", cli.path("k.dat")});
+    ASSERT_EQ(left.exitCode, 0) << left.err;
+    EXPECT_EQ(left.err,
+              "tt_enc: not carried by the community layout (07)\n"
+              "L0-U1, CALL, VFO: not carried by the community layout (CALL, VFO)\n");
+    auto native = cli.run("channels", {cli.path("k.dat")});
+    EXPECT_EQ(native.err, "");
+}
+
+// A list over several bands, packed from a start position: the rows of this band close up.
+TEST(CliChannels, PackFillsPositionsInFileOrder) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"-o", cli.path("n.dat")}).exitCode, 0);
+    const std::string bands = std::string(RQ810_SOURCE_DIR) + "/tests/channels/fixtures/bands.csv";
+    auto r = cli.run("import-channels", {"--pack", "--start-position", "90", cli.path("n.dat"),
+                                         bands, "-o", cli.path("p.dat")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Location: rows past the 100 positions of the group skipped: 14 "
+                         "(Locations 22, 24, "),
+              std::string::npos)
+        << r.err;
+    const std::string out = cli.run("channels", {"--format", "chirp", cli.path("p.dat")}).out;
+    EXPECT_NE(out.find("\r\n91,B1N0,146.520000,"), std::string::npos) << out;
+    EXPECT_NE(out.find("\r\n100,B4N2,"), std::string::npos) << out;
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--start-position", "05"},
+          std::vector<std::string>{"--pack", "--start-position", "L0"},
+          std::vector<std::string>{"--pack", "--start-position", "100"}}) {
+        std::vector<std::string> args = bad;
+        args.insert(args.end(), {cli.path("n.dat"), bands, "-o", cli.path("q.dat")});
+        EXPECT_EQ(cli.run("import-channels", args).exitCode, 2) << bad.back();
+    }
+}
+
 // Random rows through the program: a refused file writes nothing, and stderr is English lines.
 TEST(CliChannels, RandomRowsNeverWriteOnErrorNorPrintAnythingButEnglish) {
     test::Cli cli;

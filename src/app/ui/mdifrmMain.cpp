@@ -304,11 +304,13 @@ void mdifrmMain::connectCommands() {
             showLockRefusal();
             return;
         }
-        importChannelList(ws_, services_, this);
+        if (const auto applied = importChannelList(ws_, services_, this)) {
+            statusNotice_->setText(qs(*applied));
+        }
     });
     onMenu(ui_->mnuExportChannels, "mdifrmMain->mnuExportChannels_Click", [this] {
         QtChListSaveDialog dialog(this);
-        exportChannelList(ws_, dialog);
+        exportChannelList(ws_, dialog, services_.messages);
     });
     onMenu(ui_->mnuExit, "mdifrmMain->mnuExit_Click", [this] { ExitSoft(); });
     onMenu(mnuEditUndo_, "mdifrmMain->mnuEditUndo_Click", [this] { undo(); });

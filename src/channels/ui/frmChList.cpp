@@ -1,5 +1,6 @@
 #include "channels/ui/frmChList.h"
 
+#include <QButtonGroup>
 #include <QFileDialog>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -10,6 +11,7 @@
 #include "base/safe_file.h"
 #include "channels/ch_mem_face.h"
 #include "ui_frmChList.h"
+#include "workspace/data_file.h"
 #include "workspace/edit_history.h"
 #include "workspace/workspace.h"
 
@@ -39,6 +41,23 @@ QString titleOf(const std::string& menuText) {
     return t.trimmed();
 }
 
+// Where the file dialogs of channel lists start: the folder last used, else the data folder.
+constexpr const char* ListFolderKey = "ChannelListFolder";
+constexpr int ListFolderLength = 1024;
+
+std::filesystem::path listFolder(const Workspace& ws) {
+    const std::filesystem::path last = ws.setting(ListFolderKey, "", ListFolderLength);
+    std::error_code ec;
+    return !last.empty() && std::filesystem::is_directory(last, ec) ? last : dataFolder(ws);
+}
+
+void rememberListFolder(const Workspace& ws, const std::string& file) {
+    ws.writeSetting(ListFolderKey, std::filesystem::path(file).parent_path().string());
+}
+
+// The notice title of the main window's messages.
+constexpr int NoticeTitle = 70;
+
 }  // namespace
 
 frmChList::frmChList(const Workspace& ws, ImportRun run, QWidget* parent)
@@ -48,22 +67,56 @@ frmChList::frmChList(const Workspace& ws, ImportRun run, QWidget* parent)
     setWindowTitle(titleOf(texts[csvtext::ImportMenu]));
     ui_->cmdApply->setText(qs(texts[csvtext::Apply]));
     ui_->cmdCancel->setText(qs(texts[64]));
+    ui_->optKeepLocations->setText(qs(texts[csvtext::KeepLocations]));
+    ui_->optPack->setText(qs(texts[csvtext::PackFrom]));
+    ui_->lblLocationBase->setText(qs(texts[csvtext::LocationBase]));
+    ui_->spnLocationBase->setSpecialValueText(qs(texts[csvtext::BaseAuto]));
+    ui_->tblChanges->setHorizontalHeaderLabels({qs(texts[csvtext::PreviewPosition]),
+                                                qs(texts[csvtext::PreviewChange]),
+                                                qs(texts[csvtext::PreviewOther])});
     connect(ui_->cmdApply, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    const std::array<QRadioButton*, 2> groups{ui_->optImportGrp_0, ui_->optImportGrp_1};
-    for (int k = 0; k < static_cast<int>(groups.size()); ++k) {
-        groups[k]->setText(qs(ws.chMem.ChMemFaceText.at(static_cast<std::size_t>(GroupFace + k))));
-        connect(groups[k], &QRadioButton::toggled, this, [this, k](bool on) {
+    // The two choices share a parent: each pair is exclusive on its own.
+    auto* groups = new QButtonGroup(this);
+    auto* placing = new QButtonGroup(this);
+    const std::array<QRadioButton*, 2> groupButtons{ui_->optImportGrp_0, ui_->optImportGrp_1};
+    for (int k = 0; k < static_cast<int>(groupButtons.size()); ++k) {
+        groupButtons[k]->setText(
+            qs(ws.chMem.ChMemFaceText.at(static_cast<std::size_t>(GroupFace + k))));
+        groups->addButton(groupButtons[k], k);
+    }
+    placing->addButton(ui_->optKeepLocations);
+    placing->addButton(ui_->optPack);
+    for (QButtonGroup* choice : {groups, placing}) {
+        connect(choice, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
             if (on) {
-                showImport(run_(k));
+                rerun();
             }
         });
     }
-    showImport(run_(0));
-    const bool oneGroup = result_.format == ChCsvFormat::Community;
-    for (QRadioButton* group : groups) {
-        group->setVisible(oneGroup);
+    for (QSpinBox* spin : {ui_->spnLocationBase, ui_->spnStartPosition}) {
+        connect(spin, &QSpinBox::valueChanged, this, &frmChList::rerun);
     }
+    rerun();
+    ui_->fraChoices->setVisible(result_.format == ChCsvFormat::Community);
+}
+
+ChImportOptions frmChList::choices() const {
+    ChImportOptions options;
+    options.group = ui_->optImportGrp_1->isChecked() ? 1 : 0;
+    options.pack = ui_->optPack->isChecked();
+    options.startPosition = ui_->spnStartPosition->value();
+    if (ui_->spnLocationBase->value() >= 0) {
+        options.locationBase = ui_->spnLocationBase->value();
+    }
+    return options;
+}
+
+void frmChList::rerun() {
+    // The start position belongs to packing, the base to kept Locations.
+    ui_->spnStartPosition->setEnabled(ui_->optPack->isChecked());
+    ui_->spnLocationBase->setEnabled(ui_->optKeepLocations->isChecked());
+    showImport(run_(choices()));
 }
 
 void frmChList::showImport(ChImportResult result) {
@@ -73,10 +126,33 @@ void frmChList::showImport(ChImportResult result) {
         result_.ok()
             ? qs(texts[csvtext::WillChange])
                   .replace(QStringLiteral("%1"), QString::number(result_.changedRecords.size()))
-            : qs(texts[csvtext::HasErrors]));
+            : qs(texts[csvtext::HasErrors]) + QStringLiteral(" ") +
+                  qs(texts[csvtext::ErrorCount])
+                      .replace(QStringLiteral("%1"), QString::number(result_.errorCount())));
     const std::string replaced = result_.ok() ? replacedNotice(result_, texts) : std::string{};
     ui_->lblReplaced->setText(qs(replaced));
     ui_->lblReplaced->setVisible(!replaced.empty());
+    const std::vector<ChImportChange> changes =
+        result_.ok() ? importChanges(result_, ws_.chMem.ChInfo) : std::vector<ChImportChange>{};
+    ui_->tblChanges->setRowCount(static_cast<int>(changes.size()));
+    for (int row = 0; row < static_cast<int>(changes.size()); ++row) {
+        const ChImportChange& change = changes[static_cast<std::size_t>(row)];
+        std::string others;
+        for (const std::string& field : change.otherFields) {
+            others += (others.empty() ? "" : ", ") + field;
+        }
+        const std::array<std::string, 3> cells{change.position,
+                                               change.before + " -> " + change.after, others};
+        for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
+            auto* item = new QTableWidgetItem(qs(cells[static_cast<std::size_t>(column)]));
+            // An occupied position loses its channel: it stands out.
+            QFont font = item->font();
+            font.setBold(change.occupied);
+            item->setFont(font);
+            ui_->tblChanges->setItem(row, column, item);
+        }
+    }
+    ui_->tblChanges->resizeColumnsToContents();
     ui_->listIssues->clear();
     for (const CsvIssue& issue : result_.issues) {
         auto* item = new QListWidgetItem(qs(describeIssue(issue, texts)), ui_->listIssues);
@@ -89,14 +165,16 @@ void frmChList::showImport(ChImportResult result) {
 
 frmChList::~frmChList() = default;
 
-bool importChannelList(Workspace& ws, Services& services, QWidget* parent,
-                       const std::function<bool(frmChList&)>& decide) {
+std::optional<std::string> importChannelList(Workspace& ws, Services& services, QWidget* parent,
+                                             const std::function<bool(frmChList&)>& decide) {
     FileDialogRequest request;
     request.filter = filterText(ws);
+    request.initialPath = listFolder(ws).string();
     const std::string path = services.files.openFileName(request);
     if (path.empty()) {
-        return false;
+        return std::nullopt;
     }
+    rememberListFolder(ws, path);
     std::string text;
     if (const std::error_code ec = loadFileCapped(path, CsvFileCap, text)) {
         raiseFileError(path, ec);
@@ -107,19 +185,17 @@ bool importChannelList(Workspace& ws, Services& services, QWidget* parent,
     // The group captions come from the channel window's texts, which may not be loaded yet.
     InitChMemFaceSeq(ws.chMem, ws.LanguageCode, ws.log);
     frmChList preview(
-        ws,
-        [&](int group) {
-            ChImportOptions options;
-            options.group = group;
-            return importChannels(text, input, options);
-        },
+        ws, [&](const ChImportOptions& options) { return importChannels(text, input, options); },
         parent);
     const bool apply = decide ? decide(preview) : preview.exec() == QDialog::Accepted;
     if (!apply || !preview.importResult().ok()) {
-        return false;
+        return std::nullopt;
     }
     applyChannelImport(ws, preview.importResult().table);
-    return true;
+    return qs(ws.SoftFaceText[csvtext::Imported])
+        .replace(QStringLiteral("%1"),
+                 QString::number(preview.importResult().changedRecords.size()))
+        .toStdString();
 }
 
 void applyChannelImport(Workspace& ws, const ChTable& table) {
@@ -143,22 +219,42 @@ std::pair<std::string, int> QtChListSaveDialog::saveFileNameAndFilter(
     return {dialog.selectedFiles().constFirst().toStdString(), std::max<int>(filter, 0)};
 }
 
-void exportChannelList(Workspace& ws, ChListSaveDialog& dialog) {
+bool exportChannelList(Workspace& ws, ChListSaveDialog& dialog, MessageBoxes& messages) {
     FileDialogRequest request;
     request.filter =
         filterText(ws) + "|" + ws.SoftFaceText[csvtext::CommunityRightFilter] + "|*.csv";
     request.defaultSuffix = "csv";
+    // A list is named after the data file it comes from.
+    const std::string stem = ws.DatFilePath.stem().string();
+    request.initialPath = (listFolder(ws) / ((stem.empty() ? "channels" : stem) + ".csv")).string();
     const auto [path, filter] = dialog.saveFileNameAndFilter(request);
     if (path.empty()) {
-        return;
+        return false;
     }
+    rememberListFolder(ws, path);
     const ChCsvFormat format =
         filter == NativeExport ? ChCsvFormat::Native : ChCsvFormat::Community;
-    const std::string text =
-        exportChannels(ws.chMem.ChInfo, format, false, filter == CommunityRightExport ? 1 : 0);
+    const int group = filter == CommunityRightExport ? 1 : 0;
+    if (format == ChCsvFormat::Community) {
+        const std::vector<std::string> lost = describeLosses(
+            communityExportLosses(ws.chMem.ChInfo, group, ws.chMem.DefChInfo), ws.SoftFaceText);
+        if (!lost.empty()) {
+            std::string text;
+            for (const std::string& line : lost) {
+                text += line + "\n";
+            }
+            text += "\n" + ws.SoftFaceText[csvtext::ExportAnyway];
+            if (messages.show(ws.SoftFaceText[NoticeTitle], text, MsgIcon::Question,
+                              MsgButtons::YesNo) != MsgAnswer::Yes) {
+                return false;
+            }
+        }
+    }
+    const std::string text = exportChannels(ws.chMem.ChInfo, format, false, group);
     if (const std::error_code ec = saveFileSafely(path, text)) {
         raiseFileError(path, ec);
     }
+    return true;
 }
 
 }  // namespace rq810

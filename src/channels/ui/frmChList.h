@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,11 +23,13 @@ class Workspace;
 class frmChList : public QDialog {
     Q_OBJECT
   public:
-    // The import of the file into a group (0 left, 1 right).
-    using ImportRun = std::function<ChImportResult(int group)>;
-    // Lists the issues of the import in the interface language; Apply only when nothing was
-    // refused. A file in the community layout carries one group: the user picks which one it
-    // goes to, and the import runs again.
+    // The import of the file with the choices of the window.
+    using ImportRun = std::function<ChImportResult(const ChImportOptions& options)>;
+    // Shows the positions the import changes as a table and its issues, errors first, in the
+    // interface language; Apply only when nothing was refused. A file in the community layout
+    // carries one group: the user picks which one it goes to, whether the rows keep their
+    // Locations (from which base) or fill the positions in file order (from which position),
+    // and the import runs again on each change.
     frmChList(const Workspace& ws, ImportRun run, QWidget* parent = nullptr);
     ~frmChList() override;
 
@@ -34,6 +37,8 @@ class frmChList : public QDialog {
     const ChImportResult& importResult() const { return result_; }
 
   private:
+    ChImportOptions choices() const;
+    void rerun();
     void showImport(ChImportResult result);
 
     const Workspace& ws_;
@@ -42,11 +47,12 @@ class frmChList : public QDialog {
     std::unique_ptr<Ui::frmChList> ui_;
 };
 
-// Asks for a file, reads it with the core's rules and shows the preview; applies the channels
-// when the user chooses Apply. decide runs the preview (the dialog's exec by default) and says
-// whether to apply. Returns whether the channels were replaced.
-bool importChannelList(Workspace& ws, Services& services, QWidget* parent,
-                       const std::function<bool(frmChList&)>& decide = {});
+// Asks for a file (starting in the folder last used for channel lists, else the data folder),
+// reads it with the core's rules and shows the preview; applies the channels when the user
+// chooses Apply. decide runs the preview (the dialog's exec by default) and says whether to
+// apply. Returns the status bar's confirmation when the channels were replaced.
+std::optional<std::string> importChannelList(Workspace& ws, Services& services, QWidget* parent,
+                                             const std::function<bool(frmChList&)>& decide = {});
 
 // The one place an import changes the working copy: every window showing channels is refreshed.
 void applyChannelImport(Workspace& ws, const ChTable& table);
@@ -67,7 +73,10 @@ class QtChListSaveDialog : public ChListSaveDialog {
     QWidget* parent_;
 };
 
-// Asks for a file and a layout (by the dialog's filter) and writes the channel table.
-void exportChannelList(Workspace& ws, ChListSaveDialog& dialog);
+// Asks for a file and a layout (by the dialog's filter) and writes the channel table. The dialog
+// starts in the folder last used for channel lists (else the data folder) with a name after the
+// data file. Before the community layout is written, what it cannot carry is shown and the user
+// may still decline. Returns whether the file was written.
+bool exportChannelList(Workspace& ws, ChListSaveDialog& dialog, MessageBoxes& messages);
 
 }  // namespace rq810

@@ -6,10 +6,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
 
 #include "base/builtin_settings.h"
 #include "channels/ch_mem.h"
+#include "channels/ch_name.h"
 #include "support/test_support.h"
+#include "workspace/data_file.h"
 #include "workspace/edit_history.h"
 #include "workspace/passes.h"
 
@@ -50,7 +54,7 @@ struct ListBench : test::TestBench {
         test::writeFile(path, text);
         files.answers.push_back(path.string());
         Services s = services();
-        return importChannelList(ws, s, nullptr, [&](frmChList& preview) {
+        applied = importChannelList(ws, s, nullptr, [&](frmChList& preview) {
             preview.show();
             QApplication::processEvents();
             if (look) {
@@ -59,7 +63,10 @@ struct ListBench : test::TestBench {
             preview.findChild<QPushButton*>(press)->click();
             return preview.result() == QDialog::Accepted;
         });
+        return applied.has_value();
     }
+    // The status bar's confirmation of the last import, if it was applied.
+    std::optional<std::string> applied;
 };
 
 QStringList items(frmChList& preview) {
@@ -120,7 +127,7 @@ TEST(ChListPreview, AFileWithErrorsCannotBeApplied) {
                               EXPECT_FALSE(
                                   preview.findChild<QPushButton*>("cmdApply")->isEnabled());
                               EXPECT_EQ(preview.findChild<QLabel*>("lblSummary")->text(),
-                                        "The file has errors; nothing was applied.");
+                                        "The file has errors; nothing was applied. Errors: 1");
                               EXPECT_EQ(items(preview).size(), 1);
                           }));
     EXPECT_EQ(b.ws.chMem.ChInfo, before);
@@ -207,7 +214,8 @@ TEST(ChListPreview, ExportWritesTheLayoutOfTheChosenFilter) {
     for (int filter : {0, 1, 2}) {
         save.filter = filter;
         save.path = (b.dir / ("out" + std::to_string(filter) + ".csv")).string();
-        exportChannelList(b.ws, save);
+        b.messages.answers.push_back(MsgAnswer::Yes);
+        ASSERT_TRUE(exportChannelList(b.ws, save, b.messages));
         const std::string text = test::readFile(save.path);
         EXPECT_EQ(text.substr(0, 9), filter == 0 ? "group,pos" : "Location,");
         // Only the right group's export has its channel 04 (Location 5).
@@ -216,6 +224,136 @@ TEST(ChListPreview, ExportWritesTheLayoutOfTheChosenFilter) {
                   "Channel list|*.csv|Community CSV (CHIRP)|*.csv|Community CSV (CHIRP), right "
                   "channels|*.csv");
     }
+}
+
+QStringList rowsOf(frmChList& preview) {
+    QStringList rows;
+    auto* table = preview.findChild<QTableWidget*>("tblChanges");
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            cells << table->item(r, c)->text();
+        }
+        rows << cells.join(QStringLiteral(" | "));
+    }
+    return rows;
+}
+
+const std::string CommunityHeader =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+    "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n";
+
+// The table names each position that changes, before and after; each choice runs the import
+// again and the table follows it.
+TEST(ChListPreview, TheTableFollowsEachChoice) {
+    ListBench b;
+    ChRecord occupied = b.ws.chMem.DefChInfo;
+    occupied.setClosed(false);
+    occupied.setRxFrequency(14500000);
+    occupied.setReverse(true);
+    occupied.setNameBytes(ChNameToIic("OLD"));
+    b.ws.chMem.ChInfo[4] = occupied;
+    const std::string text =
+        CommunityHeader +
+        "5,AAA,146.520000,,0.000000,,88.5,88.5,023,NN,023,,FM,5.00,,High,,,,,\n"
+        "9,BBB,146.540000,,0.000000,,88.5,88.5,023,NN,023,,FM,5.00,,High,,,,,\n"
+        "99,CCC,446.000000,,0.000000,,88.5,88.5,023,NN,023,,FM,5.00,,High,,,,,\n"
+        "120,DDD,146.560000,,0.000000,,88.5,88.5,023,NN,023,,FM,5.00,,High,,,,,\n";
+    ASSERT_TRUE(b.import(text, "cmdApply", [](frmChList& preview) {
+        auto* table = preview.findChild<QTableWidget*>("tblChanges");
+        EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "Before -> After");
+        EXPECT_TRUE(preview.findChild<QWidget*>("fraChoices")->isVisible());
+        EXPECT_EQ(rowsOf(preview), (QStringList{"L 04 | 145.00000 OLD -> 146.52000 AAA | reverse",
+                                                "L 08 |  -> 146.54000 BBB | "}));
+        EXPECT_TRUE(table->item(0, 0)->font().bold());
+        EXPECT_FALSE(table->item(1, 0)->font().bold());
+        // The out-of-band row and the one past the group, each with its word.
+        EXPECT_EQ(items(preview).size(), 2);
+        // Packed from 10: in file order, the rows of other bands left out.
+        auto* start = preview.findChild<QSpinBox*>("spnStartPosition");
+        EXPECT_FALSE(start->isEnabled());
+        preview.findChild<QRadioButton*>("optPack")->click();
+        EXPECT_TRUE(start->isEnabled());
+        EXPECT_FALSE(preview.findChild<QSpinBox*>("spnLocationBase")->isEnabled());
+        start->setValue(10);
+        EXPECT_EQ(rowsOf(preview),
+                  (QStringList{"L 10 |  -> 146.52000 AAA | ", "L 11 |  -> 146.54000 BBB | ",
+                               "L 12 |  -> 146.56000 DDD | "}));
+        EXPECT_EQ(items(preview).size(), 1);
+        // Kept Locations from base 5: Location 5 is channel 00.
+        preview.findChild<QRadioButton*>("optKeepLocations")->click();
+        preview.findChild<QSpinBox*>("spnLocationBase")->setValue(5);
+        EXPECT_EQ(rowsOf(preview).value(0), "L 00 |  -> 146.52000 AAA | ");
+        EXPECT_EQ(rowsOf(preview).value(1), "L 04 | 145.00000 OLD -> 146.54000 BBB | reverse");
+        preview.findChild<QRadioButton*>("optImportGrp_1")->click();
+        EXPECT_EQ(rowsOf(preview).value(0), "R 00 |  -> 146.52000 AAA | ");
+        preview.findChild<QRadioButton*>("optImportGrp_0")->click();
+        preview.findChild<QRadioButton*>("optPack")->click();
+    }));
+    EXPECT_EQ(b.applied, "Channels imported: 3");
+    EXPECT_EQ(IicToChName(b.ws.chMem.ChInfo[12].nameBytes()), "DDD");
+    EXPECT_EQ(b.ws.chMem.ChInfo[4], occupied);
+}
+
+TEST(ChListPreview, ErrorsComeFirstWithTheirCount) {
+    ListBench b;
+    const std::string text =
+        CommunityHeader +
+        "1,A,146.520000,,0.000000,,88.5,88.5,023,NN,023,,FM,5.00,,5W,,,,,\n"
+        "2,B,abc,,0.000000,,88.5,88.5,023,NN,023,,FM,5.00,,,,,,,\n"
+        "3,C,146.520000,,0.000000,DTCS,88.5,88.5,25623,NN,023,,FM,5.00,,,,,,,\n";
+    EXPECT_FALSE(b.import(text, "cmdApply", [](frmChList& preview) {
+        EXPECT_EQ(preview.findChild<QLabel*>("lblSummary")->text(),
+                  "The file has errors; nothing was applied. Errors: 2");
+        EXPECT_EQ(items(preview),
+                  (QStringList{"line 3: Frequency: 'abc' is not a number of MHz",
+                               "line 4: DtcsCode: unknown tone '25623'",
+                               "line 2: Power: '5W' is no power level of this radio: the default "
+                               "'High' taken"}));
+        EXPECT_EQ(preview.findChild<QTableWidget*>("tblChanges")->rowCount(), 0);
+    }));
+}
+
+// The file dialogs start in the data folder, then in the folder last used; an export suggests a
+// name after the data file and says what the community layout leaves out before writing.
+TEST(ChListPreview, FileDialogsRememberTheFolderAndExportSaysWhatItLeavesOut) {
+    ListBench b;
+    const std::filesystem::path data = dataFolder(b.ws);
+    std::filesystem::create_directories(data);
+    b.import(Header + ChangedRow, "cmdCancel");
+    EXPECT_EQ(b.files.requests.back().initialPath, data.string());
+    b.import(Header + ChangedRow, "cmdCancel");
+    EXPECT_EQ(b.files.requests.back().initialPath, b.dir.path().string());
+
+    ScriptedSave save;
+    b.ws.DatFilePath = b.dir / "Shop.dat";
+    const std::filesystem::path elsewhere = b.dir / "lists";
+    std::filesystem::create_directories(elsewhere);
+    save.path = (elsewhere / "out.csv").string();
+    save.filter = 1;
+    b.ws.chMem.ChInfo[3].setClosed(false);
+    b.ws.chMem.ChInfo[3].setScrambler(b.ws.chMem.DefChInfo.scrambler() + 1);
+    // Declined: nothing written.
+    b.messages.answers.push_back(MsgAnswer::No);
+    EXPECT_FALSE(exportChannelList(b.ws, save, b.messages));
+    EXPECT_FALSE(std::filesystem::exists(save.path));
+    EXPECT_EQ(save.requests.back().initialPath, (b.dir / "Shop.csv").string());
+    ASSERT_FALSE(b.messages.shown.empty());
+    const std::string question = b.messages.shown.back().text;
+    EXPECT_NE(question.find("scrambler: not carried by the community layout (03)\n"),
+              std::string::npos)
+        << question;
+    EXPECT_NE(question.find("CALL, VFO"), std::string::npos) << question;
+    EXPECT_NE(question.find("Save anyway?"), std::string::npos) << question;
+    b.messages.answers.push_back(MsgAnswer::Yes);
+    EXPECT_TRUE(exportChannelList(b.ws, save, b.messages));
+    EXPECT_TRUE(std::filesystem::exists(save.path));
+    EXPECT_EQ(save.requests.back().initialPath, (elsewhere / "Shop.csv").string());
+    // Our own layout carries everything: no question.
+    const std::size_t asked = b.messages.shown.size();
+    save.filter = 0;
+    EXPECT_TRUE(exportChannelList(b.ws, save, b.messages));
+    EXPECT_EQ(b.messages.shown.size(), asked);
 }
 
 }  // namespace
