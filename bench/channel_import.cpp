@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "bench/conditions.h"
@@ -20,6 +21,13 @@ using namespace rq810;
 const std::string CommunityHead =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
     "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n";
+
+// Processor time of the process in ms; on a shared machine it moves less than the wall clock.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 std::string wideHeader(std::size_t size) {
     std::string text = "Location,Name,Frequency";
@@ -84,11 +92,13 @@ int main(int argc, char** argv) {
                             {"one long line", longLine(size)},
                             {"community rows", communityRows(size)},
                             {"rows of our layout", nativeRows(size)}};
-    std::printf("%-20s %10s %10s %12s %12s\n", "shape", "bytes", "issues", "import ms",
-                "messages ms");
+    std::printf("%-20s %10s %10s %12s %12s %12s\n", "shape", "bytes", "issues", "import ms",
+                "import cpu", "messages ms");
     for (const Shape& shape : shapes) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuMs();
         const ChImportResult result = importChannels(shape.text, input, {});
+        const double cpu = cpuMs() - cpuStart;
         const auto read = std::chrono::steady_clock::now();
         std::size_t shown = 0;
         for (const CsvIssue& issue : result.issues) {
@@ -98,8 +108,8 @@ int main(int argc, char** argv) {
         const auto ms = [](auto from, auto to) {
             return std::chrono::duration<double, std::milli>(to - from).count();
         };
-        std::printf("%-20s %10zu %10zu %12.1f %12.1f  (%zu bytes of messages)\n", shape.name,
-                    shape.text.size(), result.issues.size(), ms(start, read), ms(read, worded),
+        std::printf("%-20s %10zu %10zu %12.1f %12.1f %12.1f  (%zu bytes of messages)\n", shape.name,
+                    shape.text.size(), result.issues.size(), ms(start, read), cpu, ms(read, worded),
                     shown);
     }
     bench::printEndConditions();

@@ -46,7 +46,10 @@ std::string upper(std::string s) {
 }
 
 bool sameText(std::string_view a, std::string_view b) {
-    return lower(std::string(a)) == lower(std::string(b));
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 // A decimal text read exactly in units of 10^-decimals: "145.125" with 5 decimals gives
@@ -784,11 +787,21 @@ char polarity(uint16_t code) {
 // The columns of a community header by name (trimmed, any case), read once for the whole file.
 class CommunityColumns {
   public:
-    explicit CommunityColumns(const std::vector<std::string>& header) {
+    // Only the columns the import reads are indexed: a header may have any number of others.
+    explicit CommunityColumns(const std::vector<std::string>& header) : read_(header.size()) {
         for (std::size_t i = 0; i < header.size(); ++i) {
-            index_.emplace(lower(trimmed(header[i])), static_cast<int>(i));
+            const std::string name = lower(trimmed(header[i]));
+            const auto it =
+                std::find_if(CommunityRead.begin(), CommunityRead.end(),
+                             [&](const std::string& known) { return sameText(known, name); });
+            if (it != CommunityRead.end()) {
+                read_[i] = true;
+                index_.emplace(name, static_cast<int>(i));
+            }
         }
     }
+    // Whether the import reads column i.
+    bool read(std::size_t i) const { return read_[i]; }
     // The column's index, -1 when the header lacks it. name is given in lower case.
     int index(const std::string& name) const {
         const auto it = index_.find(name);
@@ -796,6 +809,7 @@ class CommunityColumns {
     }
 
   private:
+    std::vector<char> read_;
     std::map<std::string, int> index_;
 };
 
@@ -1415,10 +1429,7 @@ ChImportResult importChannels(std::string_view text, const ChImportInput& input,
         std::vector<char> unplaced(header.size());
         std::size_t waiting = 0;
         for (std::size_t c = 0; c < header.size(); ++c) {
-            const std::string column = trimmed(header[c]);
-            const bool read = std::any_of(CommunityRead.begin(), CommunityRead.end(),
-                                          [&](const auto& name) { return sameText(name, column); });
-            unplaced[c] = !read && columns.index(lower(column)) == static_cast<int>(c);
+            unplaced[c] = !columns.read(c);
             waiting += unplaced[c];
         }
         for (std::size_t i = 1; i < csv.records.size() && waiting > 0; ++i) {
