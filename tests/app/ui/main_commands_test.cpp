@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -244,6 +246,28 @@ TEST(MainAbout, OpensModallyOverTheMainWindow) {
     EXPECT_TRUE(modal);
     EXPECT_EQ(seenTitle, "About");
     EXPECT_EQ(m.window.registeredWindow("frmAboutSoft"), nullptr);
+}
+
+// An applied channel list import is confirmed in the status bar, with no box to close.
+TEST(MainChannelLists, AnAppliedImportSaysSoInTheStatusBar) {
+    StartedMain m;
+    m.window.show();
+    const auto path = m.bench.dir / "list.csv";
+    test::writeFile(path,
+                    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+                    "DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power\n"
+                    "3,RPT,146.520000,,0.000000,,88.5,88.5,023,NN,023,,FM,5.00,,High\n"
+                    "4,WX,162.550000,off,0.000000,,88.5,88.5,023,NN,023,,FM,5.00,,High\n");
+    m.bench.files.answers.push_back(path.string());
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            preview->findChild<QPushButton*>("cmdApply")->click();
+        }
+    });
+    m.item("mnuImportChannels")->trigger();
+    EXPECT_EQ(m.panel("statusNotice"), "Channels imported: 1");
+    EXPECT_FALSE(m.bench.ws.chMem.ChInfo[2].closed());
+    EXPECT_TRUE(m.bench.messages.shown.empty());
 }
 
 }  // namespace
