@@ -14,6 +14,7 @@
 #include "channels/csv_text.h"
 #include "channels/ctdcs.h"
 #include "channels/frequency.h"
+#include "channels/sheet_text.h"
 #include "text/soft_face.h"
 
 namespace rq810 {
@@ -989,6 +990,19 @@ void applyCommunityRow(Importer& im, const CommunityRow& row, int base) {
     im.result.table[static_cast<std::size_t>(record)] = r;
 }
 
+// A header that matches neither layout may be one read the wrong way: how it was read.
+constexpr std::size_t HeaderExcerpt = 200;
+
+CsvIssue sheetReadAs(const SheetText& sheet) {
+    CsvIssue issue;
+    issue.line = 1;
+    issue.value = encodingName(sheet.encoding);
+    issue.reason = sheet.separator == ';'    ? CsvReason::ReadSemicolons
+                   : sheet.separator == '\t' ? CsvReason::ReadTabs
+                                             : CsvReason::ReadCommas;
+    return issue;
+}
+
 }  // namespace
 
 // ---- public ----
@@ -1125,6 +1139,10 @@ std::string exportChannels(const ChTable& table, ChCsvFormat format, bool includ
     return out;
 }
 
+const std::vector<std::string>& nativeCsvHeader() {
+    return Header;
+}
+
 std::string exportChannelRecords(const ChTable& table, const std::vector<int>& records) {
     std::string out = csvLine(Header);
     for (int record : records) {
@@ -1136,13 +1154,15 @@ std::string exportChannelRecords(const ChTable& table, const std::vector<int>& r
 ChImportResult importChannels(std::string_view text, const ChImportInput& input,
                               const ChImportOptions& options) {
     Importer im(input, options);
-    const CsvText csv = parseCsv(text);
+    const SheetText sheet = readSheet(text);
+    const CsvText csv = parseCsv(sheet.text);
     if (csv.unterminatedLine > 0) {
         im.error(csv.unterminatedLine, {}, CsvReason::Unterminated);
         return std::move(im.result);
     }
     if (csv.records.empty()) {
         im.error(1, {}, CsvReason::Header, {}, joined(Header, ","), "1");
+        im.result.issues.push_back(sheetReadAs(sheet));
         return std::move(im.result);
     }
     const std::vector<std::string>& header = csv.records[0].fields;
@@ -1185,7 +1205,9 @@ ChImportResult importChannels(std::string_view text, const ChImportInput& input,
     } else {
         NativeLayout layout;
         if (auto issue = checkNativeHeader(header, layout)) {
+            issue->value = shownExcerpt(issue->value, HeaderExcerpt);
             im.result.issues.push_back(*issue);
+            im.result.issues.push_back(sheetReadAs(sheet));
             return std::move(im.result);
         }
         for (std::size_t i = 1; i < csv.records.size(); ++i) {
