@@ -19,6 +19,8 @@ constexpr char32_t FirstLowSurrogate = 0xDC00;
 constexpr char32_t LastLowSurrogate = 0xDFFF;
 constexpr char32_t FirstSupplementary = 0x10000;
 constexpr std::string_view CutMark = "...";
+constexpr std::size_t MaxUtf8Length = 4;
+constexpr std::size_t EscapeLength = 4;  // \xNN
 
 // The columns of both layouts that hold decimal numbers, lower case.
 constexpr std::array<std::string_view, 12> NumberColumns = {
@@ -223,28 +225,27 @@ SheetText readSheet(std::string_view bytes) {
 }
 
 std::string shownExcerpt(std::string_view text, std::size_t limit) {
-    const std::string shown = escapeControls(text);
+    // No character takes more than four bytes, so the bytes past these are never shown.
+    const std::size_t needed = (limit + 1) * MaxUtf8Length;
+    const std::string shown = escapeControls(text.substr(0, needed));
     std::size_t at = 0;
-    std::size_t characters = 0;
-    while (at < shown.size() && characters < limit) {
-        // An escape counts as the characters it shows, and is never cut through.
+    for (std::size_t characters = 0; at < shown.size(); ++characters) {
+        // An escape is four characters, never cut through; any other character may take several
+        // bytes.
+        const bool escape = shown.compare(at, 2, "\\x") == 0;
         std::size_t length = 1;
-        if (shown[at] == '\\' && at + 1 < shown.size() && shown[at + 1] == 'x') {
-            length = 4;
-        } else {
-            while (at + length < shown.size() &&
-                   (static_cast<unsigned char>(shown[at + length]) & 0xC0) == 0x80) {
-                ++length;
-            }
+        while (!escape && at + length < shown.size() &&
+               (static_cast<unsigned char>(shown[at + length]) & 0xC0) == 0x80) {
+            ++length;
         }
-        const std::size_t counted = shown[at] == '\\' && length == 4 ? 4 : 1;
+        const std::size_t counted = escape ? EscapeLength : 1;
         if (characters + counted > limit) {
             break;
         }
-        characters += counted;
-        at += length;
+        characters += counted - 1;
+        at += escape ? EscapeLength : length;
     }
-    if (at >= shown.size()) {
+    if (at >= shown.size() && text.size() <= needed) {
         return shown;
     }
     return shown.substr(0, at) + std::string(CutMark);
