@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "base/convert.h"
 #include "base/shown_text.h"
 
 namespace rq810 {
@@ -230,20 +231,14 @@ std::string shownExcerpt(std::string_view text, std::size_t limit) {
     const std::string shown = escapeControls(text.substr(0, needed));
     std::size_t at = 0;
     for (std::size_t characters = 0; at < shown.size(); ++characters) {
-        // An escape is four characters, never cut through; any other character may take several
-        // bytes.
+        // An escape is four characters, never cut through; the escaped text is valid UTF-8.
         const bool escape = shown.compare(at, 2, "\\x") == 0;
-        std::size_t length = 1;
-        while (!escape && at + length < shown.size() &&
-               (static_cast<unsigned char>(shown[at + length]) & 0xC0) == 0x80) {
-            ++length;
-        }
         const std::size_t counted = escape ? EscapeLength : 1;
         if (characters + counted > limit) {
             break;
         }
         characters += counted - 1;
-        at += escape ? EscapeLength : length;
+        at += escape ? EscapeLength : utf8LeadLength(static_cast<unsigned char>(shown[at]));
     }
     if (at >= shown.size() && text.size() <= needed) {
         return shown;
