@@ -14,6 +14,7 @@
 #include "channels/csv_text.h"
 #include "channels/ctdcs.h"
 #include "channels/frequency.h"
+#include "channels/sheet_text.h"
 #include "text/soft_face.h"
 
 namespace rq810 {
@@ -1141,23 +1142,26 @@ void applyCommunityRow(Importer& im, const CommunityRow& row, CommunityPlacing& 
 }
 
 // A value from the file as a message quotes it: escaped, and cut after QuotedValueCap
-// characters (never inside one) so that a huge field cannot swamp the message.
+// characters so that a huge field cannot swamp the message.
 std::string shownValue(std::string_view text) {
-    std::size_t end = 0;
-    std::size_t characters = 0;
-    while (end < text.size() && characters < QuotedValueCap) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-            ++end;
-        }
-        ++characters;
-    }
-    return escapeControls(text.substr(0, end)) + (end < text.size() ? "..." : "");
+    return shownExcerpt(text, QuotedValueCap);
 }
 
 std::string channelSummary(const ChRecord& r) {
     return r.closed() ? std::string{}
                       : formatFre(r.rxFrequency()) + " " + IicToChName(r.nameBytes());
+}
+
+// A header that matches neither layout may be one read the wrong way: how it was read.
+
+CsvIssue sheetReadAs(const SheetText& sheet) {
+    CsvIssue issue;
+    issue.line = 1;
+    issue.value = encodingName(sheet.encoding);
+    issue.reason = sheet.separator == ';'    ? CsvReason::ReadSemicolons
+                   : sheet.separator == '\t' ? CsvReason::ReadTabs
+                                             : CsvReason::ReadCommas;
+    return issue;
 }
 
 }  // namespace
@@ -1390,6 +1394,10 @@ std::vector<std::string> describeLosses(const std::vector<ChExportLoss>& losses,
     return lines;
 }
 
+const std::vector<std::string>& nativeCsvHeader() {
+    return Header;
+}
+
 std::string exportChannelRecords(const ChTable& table, const std::vector<int>& records) {
     std::string out = csvLine(Header);
     for (int record : records) {
@@ -1401,13 +1409,15 @@ std::string exportChannelRecords(const ChTable& table, const std::vector<int>& r
 ChImportResult importChannels(std::string_view text, const ChImportInput& input,
                               const ChImportOptions& options) {
     Importer im(input, options);
-    const CsvText csv = parseCsv(text);
+    const SheetText sheet = readSheet(text);
+    const CsvText csv = parseCsv(sheet.text);
     if (csv.unterminatedLine > 0) {
         im.error(csv.unterminatedLine, {}, CsvReason::Unterminated);
         return std::move(im.result);
     }
     if (csv.records.empty()) {
         im.error(1, {}, CsvReason::Header, {}, joined(Header, ","), "1");
+        im.result.issues.push_back(sheetReadAs(sheet));
         return std::move(im.result);
     }
     const std::vector<std::string>& header = csv.records[0].fields;
@@ -1463,7 +1473,9 @@ ChImportResult importChannels(std::string_view text, const ChImportInput& input,
     } else {
         NativeLayout layout;
         if (auto issue = checkNativeHeader(header, layout)) {
+            issue->value = shownExcerpt(issue->value, QuotedValueCap);
             im.result.issues.push_back(*issue);
+            im.result.issues.push_back(sheetReadAs(sheet));
             return std::move(im.result);
         }
         for (std::size_t i = 1; i < csv.records.size(); ++i) {

@@ -47,6 +47,9 @@ enum class CsvReason {
     SkippedOldCross = 636,       // value
     PowerDefault = 637,          // value, stored
     NumberLikeName = 638,        // value
+    ReadCommas = 650,            // value: the encoding
+    ReadSemicolons = 651,        // value: the encoding
+    ReadTabs = 652,              // value: the encoding
 };
 
 // Catalogue entries of the import and export commands of the desktop tool.
@@ -152,6 +155,8 @@ ChImportResult importChannels(std::string_view text, const ChImportInput& input,
 // Location = position + 1.
 std::string exportChannels(const ChTable& table, ChCsvFormat format, bool includeClosed = false,
                            int group = 0);
+// The column names of our layout, label included, in their order.
+const std::vector<std::string>& nativeCsvHeader();
 // The given records (table indexes, in that order) in our layout, with the header line.
 std::string exportChannelRecords(const ChTable& table, const std::vector<int>& records);
 

@@ -6,7 +6,9 @@
 
 #include "channels/ch_name.h"
 #include "channels/ch_show.h"
+#include "channels/channel_csv.h"
 #include "channels/csv_text.h"
+#include "channels/sheet_text.h"
 
 namespace rq810 {
 
@@ -77,6 +79,24 @@ void setField(std::vector<std::string>& fields, int column, std::string value) {
         fields.resize(c + 1);
     }
     fields[c] = std::move(value);
+}
+
+// Rows without a header are in our column order; the label column is out when the widest row
+// has one field fewer than our header.
+std::vector<std::string> headerOfRows(const CsvText& csv) {
+    std::size_t widest = 0;
+    for (const CsvRecord& record : csv.records) {
+        std::size_t width = record.fields.size();
+        while (width > 0 && trimmedText(record.fields[width - 1]).empty()) {
+            --width;
+        }
+        widest = std::max(widest, width);
+    }
+    std::vector<std::string> header = nativeCsvHeader();
+    if (widest == header.size() - 1) {
+        header.erase(std::find(header.begin(), header.end(), "label"));
+    }
+    return header;
 }
 
 }  // namespace
@@ -238,17 +258,30 @@ std::optional<std::vector<ChClip>> decodeClips(std::string_view bytes) {
 
 ChCsvRetarget retargetChannelCsv(std::string_view text, int group, int start) {
     ChCsvRetarget out{std::string(text)};
-    const CsvText csv = parseCsv(text);
+    const DecodedSheet decoded = decodeSheet(text);
+    const char separator = detectSeparator(decoded.text);
+    CsvText csv = parseCsv(decoded.text, separator);
     if (csv.unterminatedLine > 0 || csv.records.empty() || !validPosition(start)) {
+        // An open quote is the import's to name.
+        out.recognised = csv.unterminatedLine > 0;
         return out;
     }
-    const std::vector<std::string>& header = csv.records.front().fields;
+    std::vector<std::string> header = csv.records.front().fields;
     const int location = columnOf(header, "location");
     out.community = location >= 0 && columnOf(header, "frequency") >= 0;
+    if (!out.community && (columnOf(header, "group") < 0 || columnOf(header, "pos") < 0)) {
+        const std::string first = lowerText(trimmedText(header.front()));
+        if (first != "l" && first != "r") {
+            return out;
+        }
+        header = headerOfRows(csv);
+        csv.records.insert(csv.records.begin(), CsvRecord{0, header});
+    }
+    out.recognised = true;
     const int groupColumn = columnOf(header, "group");
     const int posColumn = columnOf(header, "pos");
-    if (!out.community && (groupColumn < 0 || posColumn < 0)) {
-        return out;
+    if (separator != ',') {
+        useDecimalPoints(csv, header);
     }
     const int labelColumn = columnOf(header, "label");
     // The community layout has the memories only.

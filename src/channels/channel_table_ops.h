@@ -71,12 +71,16 @@ std::optional<std::vector<ChClip>> decodeClips(std::string_view bytes);
 
 // A channel CSV text (either layout) rewritten to name consecutive positions of group from start
 // down, whatever group and position its rows gave. Rows past the start's block are left out and
-// counted. Texts that are no channel CSV come back unchanged, for the import to report.
+// counted. Rows copied from a spreadsheet may be separated by tabs, use decimal commas and come
+// without the header line: then they are in our layout's column order, the label column in or
+// out, and the first row starts with its group (L or R). Other texts come back unchanged: not
+// recognised, or with an unterminated quote for the import to report.
 struct ChCsvRetarget {
     std::string text;
     int rows = 0;     // data rows kept
     int dropped = 0;  // data rows left out
     bool community = false;
+    bool recognised = false;  // rows of either layout, with or without our header
 };
 ChCsvRetarget retargetChannelCsv(std::string_view text, int group, int start);
 

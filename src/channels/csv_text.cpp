@@ -29,7 +29,7 @@ std::string csvLine(const std::vector<std::string>& fields) {
     return line + "\r\n";
 }
 
-CsvText parseCsv(std::string_view text) {
+CsvText parseCsv(std::string_view text, char separator) {
     if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
         text.remove_prefix(ByteOrderMark.size());
     }
@@ -63,7 +63,7 @@ CsvText parseCsv(std::string_view text) {
         } else if (c == '"' && !fieldStarted) {
             quoted = true;
             fieldStarted = true;
-        } else if (c == ',') {
+        } else if (c == separator) {
             current.fields.push_back(field);
             field.clear();
             fieldStarted = false;

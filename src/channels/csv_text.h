@@ -20,7 +20,7 @@ struct CsvText {
 };
 
 // Splits a whole CSV text into records. A leading byte-order mark is skipped, lines may end in CR
-// LF or LF, and empty lines are dropped.
-CsvText parseCsv(std::string_view text);
+// LF or LF, and empty lines are dropped. Spreadsheets may separate fields by another character.
+CsvText parseCsv(std::string_view text, char separator = ',');
 
 }  // namespace rq810

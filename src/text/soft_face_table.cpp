@@ -341,6 +341,16 @@ constexpr SoftFaceRow Rows[] = {
     {647, "Channels imported: %1", "已导入信道：%1"},
     {648, "%1: not carried by the community layout (%2)", "%1：通用格式无法保存（%2）"},
     {649, "Save anyway?", "仍然保存吗?"},
+    // 650-659: channel lists from spreadsheets and the clipboard
+    {650, "read as %1 with commas between fields", "按 %1 读取，字段以逗号分隔"},
+    {651, "read as %1 with semicolons between fields", "按 %1 读取，字段以分号分隔"},
+    {652, "read as %1 with tabs between fields", "按 %1 读取，字段以制表符分隔"},
+    {653, "The clipboard rows have errors; nothing was pasted.",
+     "剪贴板中的行有错误，未粘贴任何内容。"},
+    {654,
+     "The clipboard holds no channel rows: rows of the channel list's columns, separated by "
+     "tabs or commas, with or without its header line.",
+     "剪贴板中没有信道行：应为信道表各列的行，以制表符或逗号分隔，可带或不带标题行。"},
     // 660-669: file names
     {660, "A file name with a line break or NUL character cannot be used:",
      "文件名含有换行符或空字符，无法使用："},

@@ -250,11 +250,13 @@ TEST(ChannelCsv, TheHeaderMessageShowsTheWholeHeaderAndTheFirstDifference) {
         "group,pos,label,open,rx_mhz,mode,tx_mhz,offset_mhz,rx_step_khz,tx_step_khz,reverse,"
         "dec_tone,enc_tone,power,name,lockout,beat_shift,narrow,scrambler,compander,tt_enc,tt_dec,"
         "sp_unmute,ptt_id,msk_call";
-    EXPECT_EQ(
-        rendered(fx.import("group,pos,label,open,rx,mode\n")),
-        std::vector<std::string>{"line 1: the header must be " + full + " (column 5 reads 'rx')"});
-    EXPECT_EQ(rendered(fx.import("")), std::vector<std::string>{"line 1: the header must be " +
-                                                                full + " (column 1 reads '')"});
+    const std::string readAs = "line 1: read as UTF-8 with commas between fields";
+    EXPECT_EQ(rendered(fx.import("group,pos,label,open,rx,mode\n")),
+              (std::vector<std::string>{
+                  "line 1: the header must be " + full + " (column 5 reads 'rx')", readAs}));
+    EXPECT_EQ(rendered(fx.import("")),
+              (std::vector<std::string>{
+                  "line 1: the header must be " + full + " (column 1 reads '')", readAs}));
     EXPECT_EQ(rendered(fx.import(NativeHeader + "L,1,\"01,1\n")),
               std::vector<std::string>{"line 2: unterminated quoted field"});
 }

@@ -136,6 +136,38 @@ TEST(CliChannels, ChangedValuesAreReportedAndStrictRefusesThem) {
         << header.err;
 }
 
+TEST(CliChannels, AUtf16FileWithSemicolonsAndDecimalCommasImports) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"-o", cli.path("n.dat")}).exitCode, 0);
+    const std::string sheet =
+        "group;pos;label;open;rx_mhz;mode;tx_mhz;offset_mhz;rx_step_khz;tx_step_khz;reverse;"
+        "dec_tone;enc_tone;power;name;lockout;beat_shift;narrow;scrambler;compander;tt_enc;tt_dec;"
+        "sp_unmute;ptt_id;msk_call\r\n"
+        "L;3;03;1;145,6;minus;;0,6;12,5;;0;OFF;88,5;High;RPT;0;0;0;Off;0;0;0;QT/DQT;DTMF;0\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : sheet) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    test::writeFile(cli.path("de.csv"), utf16);
+    auto r = cli.run("import-channels",
+                     {cli.path("n.dat"), cli.path("de.csv"), "-o", cli.path("o.dat")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(cli.run("channels", {cli.path("o.dat")})
+                  .out.find("\r\nL,3,03,1,145.60000,minus,,0.60000,12.5,,0,OFF,88.5,High,RPT,"),
+              std::string::npos);
+
+    test::writeFile(cli.path("bad.csv"), "Kanal;Frequenz\n");
+    auto bad = cli.run("import-channels",
+                       {cli.path("n.dat"), cli.path("bad.csv"), "-o", cli.path("b.dat")});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("(column 1 reads 'Kanal')\nline 1: read as UTF-8 with semicolons "
+                           "between fields\n"),
+              std::string::npos)
+        << bad.err;
+}
+
 TEST(CliChannels, TheCommunityLayoutGoesOutAndBackIn) {
     test::Cli cli;
     test::writeFile(cli.path("k.dat"), knownImage());

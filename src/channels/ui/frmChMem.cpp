@@ -99,6 +99,8 @@ constexpr int Insert = 596;
 constexpr int Sort = 597;
 constexpr int PasteStopped = 598;
 constexpr int InsertRefused = 599;
+constexpr int ClipboardErrors = 653;
+constexpr int NoClipboardRows = 654;
 }  // namespace entry
 
 // The clipboard type of whole records; a paste prefers it to the CSV text beside it.
@@ -1065,6 +1067,10 @@ void frmChMem::pasteRows() {
     }
     // Text from elsewhere: rows from the current one down, with the import's rules and words.
     const ChCsvRetarget text = retargetChannelCsv(data->text().toStdString(), group(), start);
+    if (!text.recognised) {
+        tell(catalogue(entry::NoClipboardRows));
+        return;
+    }
     const ChMemState& ch = ws_.chMem;
     ChImportOptions options;
     options.group = group();
@@ -1077,7 +1083,7 @@ void frmChMem::pasteRows() {
         words += describeIssue(issue, ws_.SoftFaceText) + "\n";
     }
     if (!result.ok()) {
-        tell(catalogue(csvtext::HasErrors) + "\n\n" + words);
+        tell(catalogue(entry::ClipboardErrors) + "\n\n" + words);
         return;
     }
     gridOperation("frmChMem->PasteChannels", [&] { ws_.chMem.ChInfo = result.table; });

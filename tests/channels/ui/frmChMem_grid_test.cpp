@@ -319,12 +319,47 @@ TEST(frmChMemGrid, CsvTextFromASpreadsheetFillsFromTheCurrentRowWithTheImportRul
     ASSERT_TRUE(b.ws.history().undo(b.ws));
     EXPECT_EQ(b.ws.chMem.ChInfo, before);
 
-    // Rows the import refuses change nothing.
+    // Text that is no channel rows, and rows the import refuses, change nothing; the message
+    // speaks of the clipboard.
     QApplication::clipboard()->setText("not,a,channel,list\n1,2,3,4\n");
     b.key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(b.ws.chMem.ChInfo, before);
-    ASSERT_EQ(b.told().size(), 1u);
+    EXPECT_EQ(b.told(), std::vector<std::string>{
+                            "The clipboard holds no channel rows: rows of the channel list's "
+                            "columns, separated by tabs or commas, with or without its header "
+                            "line."});
+    QApplication::clipboard()->setText("L\t1\t01\t1\t999\n");
+    b.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(b.ws.chMem.ChInfo, before);
+    EXPECT_EQ(b.told(), std::vector<std::string>{"The clipboard rows have errors; nothing was "
+                                                 "pasted.\n\nline 2: expected 25 fields, "
+                                                 "found 5\n"});
     EXPECT_EQ(b.ws.history().undoCount(), 0u);
+}
+
+TEST(frmChMemGrid, RowsCopiedFromASpreadsheetPasteWithoutTheirHeader) {
+    GridBench b;
+    const ChTable before = b.ws.chMem.ChInfo;
+    // Two rows as a spreadsheet with decimal commas copies them: tabs between the cells, our
+    // column order, no header line.
+    QApplication::clipboard()->setText(
+        "L\t5\t05\t1\t145,6\tminus\t\t0,6\t12,5\t\t0\tOFF\t88,5\tHigh\tRPT\t0\t0\t0\tOff\t0\t0\t"
+        "0\tQT/DQT\tDTMF\t0\n"
+        "L\t6\t06\t1\t146,52\tsimplex\t\t\t5\t\t0\tOFF\tOFF\tHigh\tCALLS\t0\t0\t0\tOff\t0\t0\t0\t"
+        "QT/DQT\tDTMF\t0\n");
+    b.click(40);
+    b.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(b.told(), std::vector<std::string>{});
+    EXPECT_EQ(b.cell(40, 1), "145.60000");
+    EXPECT_EQ(b.cell(40, 2), "RPT");
+    EXPECT_EQ(b.cell(41, 1), "146.52000");
+    EXPECT_EQ(b.cell(41, 2), "CALLS");
+    EXPECT_EQ(b.rec(40).offset(), 60000u);
+    EXPECT_EQ(b.rec(5), before[5]);
+    EXPECT_EQ(b.rec(6), before[6]);
+    EXPECT_EQ(b.grid()->selectedItems().front()->row(), 40);
+    ASSERT_TRUE(b.ws.history().undo(b.ws));
+    EXPECT_EQ(b.ws.chMem.ChInfo, before);
 }
 
 TEST(frmChMemGrid, TheLockRefusesEveryChangeSaysSoAndGivesTheSelectionBack) {
