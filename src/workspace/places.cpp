@@ -1,5 +1,6 @@
 #include "workspace/places.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -130,7 +131,11 @@ PlaceFacts findPlaceFacts(const fs::path& programDir) {
     if (facts.programFolderWritable && fs::exists(local, ec)) {
         facts.programFolderWritable = ::access(local.c_str(), W_OK) == 0;
     }
-    const fs::path home = envOr("HOME");
+    // Without HOME (a service started without one), the account's home folder.
+    fs::path home = envOr("HOME");
+    if (const passwd* account = home.empty() ? ::getpwuid(::getuid()) : nullptr; account) {
+        home = account->pw_dir ? account->pw_dir : "";
+    }
     if (const std::string xdg = envOr("XDG_CONFIG_HOME"); !xdg.empty()) {
         facts.configHome = xdg;
     } else if (!home.empty()) {
