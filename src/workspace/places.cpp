@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -66,8 +67,9 @@ fs::path documentsFolderIn(std::string_view userDirs, const fs::path& home) {
         std::string_view value = line.substr(1, line.find('"', 1) - 1);
         found.clear();
         for (std::string_view variable : HomeVariables) {
-            if (value.starts_with(variable)) {
-                value.remove_prefix(variable.size());
+            const std::string_view rest = value.substr(std::min(variable.size(), value.size()));
+            if (value.starts_with(variable) && (rest.empty() || rest.front() == '/')) {
+                value = rest;
                 while (value.starts_with('/')) {
                     value.remove_prefix(1);
                 }

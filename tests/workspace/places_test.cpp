@@ -115,6 +115,7 @@ TEST(Places, TheDocumentsFolderIsReadAsXdgUserDirReadsIt) {
              {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "/home/ann/"},
              {"# XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n", ""},
              {"XDG_DOCUMENTS_DIR=\"relative\"\n", ""},
+             {"XDG_DOCUMENTS_DIR=\"$HOMEDIR/Documents\"\n", ""},
              {"XDG_DOCUMENTS_DIR=$HOME/Documents\n", ""},
              {"", ""}}) {
         EXPECT_EQ(documentsFolderIn(c.text, home), fs::path(c.folder)) << c.text;
