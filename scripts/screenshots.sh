@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-scripts/setup.sh
+scripts/setup.sh --tests
 scripts/build.sh >/dev/null
 # shellcheck source=demo.sh
 source scripts/demo.sh

@@ -1,20 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the screenshots need; quiet when all are
-# there. Runs apt-get as root, or through sudo. locales-all: the tests run the programs under
-# decimal-comma locales and fail when those are missing.
+# Installs the Debian packages that are missing; quiet when all are there.
+#   setup.sh            what building and running the programs needs (scripts/run.sh)
+#   setup.sh --tests    that and what the tests and the screenshots need (scripts/test.sh)
+#   setup.sh --package  that and what making and checking the Debian package needs
+#   --list              prints the packages instead of installing them
+# Runs apt-get as root, or through sudo; without either, says what to run as root and fails.
 set -euo pipefail
+# fonts-wqy-microhei: the tool shows its Chinese texts in a CJK font.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-          qt6-translations-l10n
-          libgtest-dev fonts-wqy-microhei xvfb xauth clang libclang-rt-14-dev
-          poppler-utils
-          locales-all)
+          qt6-translations-l10n fonts-wqy-microhei)
+# locales-all: the tests run the programs under decimal-comma locales and fail when those are
+# missing. mandoc checks the manual pages.
+test_packages=(libgtest-dev xvfb xauth clang libclang-rt-14-dev poppler-utils locales-all mandoc)
+package_packages=(dpkg-dev lintian appstream)
+list=false
+for option in "$@"; do
+    case $option in
+        --tests) packages+=("${test_packages[@]}") ;;
+        --package) packages+=("${package_packages[@]}") ;;
+        --list) list=true ;;
+        *) echo "usage: setup.sh [--tests] [--package] [--list]" >&2; exit 2 ;;
+    esac
+done
+if $list; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "setup: these packages are missing: ${missing[*]}" >&2
+        echo "There is no sudo here; install them as root, then run this again:" >&2
+        echo "  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'" >&2
+        exit 1
+    fi
+    sudo=(sudo)
+fi
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null

@@ -8,6 +8,7 @@
 #include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "workspace/backups.h"
+#include "workspace/places.h"
 #include "workspace/startup.h"
 
 namespace rq810::cli {
@@ -110,8 +111,10 @@ Session::Session(std::optional<int> band, const std::optional<std::string>& sett
     if (settings) {
         typedPath(*settings, "--settings");
     }
+    // With --settings the data folder lies beside that file, as in a portable build.
+    const Places places = settings ? Places{} : settlePlaces(programFolder());
     const std::filesystem::path inForce =
-        settings ? std::filesystem::path(*settings) : resolveSettingsFile(programFolder());
+        settings ? std::filesystem::path(*settings) : places.settingsFile;
     std::string text;
     if (const std::error_code ec = loadFileCapped(inForce, SettingsFileCap, text)) {
         // Only a settings file that does not exist yet gives way to the template; one that
@@ -129,8 +132,12 @@ Session::Session(std::optional<int> band, const std::optional<std::string>& sett
     ws_->ini.setFailureReport([](const SettingWriteFailure& failure) {
         std::cerr << "rq810-cli: " << settingNotStoredText(englishTexts(), failure) << "\n";
     });
-    // Backups go where the desktop tool keeps them: beside the settings file in force.
-    ws_->comm.backupFolder = backupFolderIn(std::filesystem::absolute(inForce).parent_path());
+    // Backups go where the desktop tool keeps them: in the data folder of the settings in force.
+    ws_->dataFolderPath = places.dataFolder;
+    ws_->comm.backupFolder = std::filesystem::absolute(backupFolder(*ws_));
+    if (const std::string notice = dataMoveNotice(places, englishTexts()); !notice.empty()) {
+        std::cerr << "rq810-cli: " << notice << "\n";
+    }
     // The command line is never a first start: no marker, no language question.
     ws_->writeSetting("FirRun", "0");
     if (band) {

@@ -354,6 +354,13 @@ constexpr SoftFaceRow Rows[] = {
     // 660-669: file names
     {660, "A file name with a line break or NUL character cannot be used:",
      "文件名含有换行符或空字符，无法使用："},
+    // 790-799: where an installed program keeps its files
+    {790, "The Data folder (data files, backups, job log) has moved from %1 to %2.",
+     "Data 文件夹（数据文件、备份、作业记录）已从 %1 移至 %2。"},
+    {791,
+     "The Data folder (data files, backups, job log) stays in %1: it could not be moved to the "
+     "documents folder.",
+     "Data 文件夹（数据文件、备份、作业记录）仍在 %1：无法移至文档文件夹。"},
 };
 
 }  // namespace

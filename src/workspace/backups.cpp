@@ -47,8 +47,7 @@ std::filesystem::path backupFolderIn(const std::filesystem::path& settingsFolder
 }
 
 std::filesystem::path backupFolder(const Workspace& ws) {
-    return ws.comm.backupFolder.empty() ? backupFolderIn(ws.settingsFolder())
-                                        : ws.comm.backupFolder;
+    return ws.comm.backupFolder.empty() ? dataFolder(ws) / BackupFolderName : ws.comm.backupFolder;
 }
 
 std::string backupFileName(BackupKind kind, const LocalDateTime& at, int counter) {

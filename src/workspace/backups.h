@@ -1,7 +1,7 @@
 #pragma once
 // Copies of the image kept around every transfer: after each complete read and before each
-// write, so a radio's configuration can be recovered after a mistake. They lie in Data/Backups
-// beside the settings file (or in ws.comm.backupFolder when set) and are pruned after a year.
+// write, so a radio's configuration can be recovered after a mistake. They lie in Backups in the
+// data folder (or in ws.comm.backupFolder when set) and are pruned after a year.
 
 #include <filesystem>
 #include <optional>
@@ -20,7 +20,7 @@ constexpr int BackupKeepDays = 365;
 
 // Data/Backups inside the folder of a settings file.
 std::filesystem::path backupFolderIn(const std::filesystem::path& settingsFolder);
-// ws.comm.backupFolder when set, else the one beside the workspace's settings file.
+// ws.comm.backupFolder when set, else Backups in the workspace's data folder.
 std::filesystem::path backupFolder(const Workspace& ws);
 // "read-YYYYMMDD-HHMMSS-mmm.dat" or "write-...", with "-N" before ".dat" for the N-th namesake.
 std::string backupFileName(BackupKind kind, const LocalDateTime& at, int counter = 0);

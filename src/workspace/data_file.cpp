@@ -81,14 +81,14 @@ std::string readImageFile(const Workspace& ws, const std::filesystem::path& path
 }  // namespace
 
 std::filesystem::path dataFolder(const Workspace& ws) {
-    return ws.settingsFolder() / DataFolderName;
+    return ws.dataFolderPath.empty() ? ws.settingsFolder() / DataFolderName : ws.dataFolderPath;
 }
 
 void GenerateDatFolder(Workspace& ws) {
     guard(ws.log, "mdifrmMain->GenerateDatFolder", [&] {
         const std::filesystem::path folder = dataFolder(ws);
         if (!std::filesystem::is_directory(folder)) {
-            std::filesystem::create_directory(folder);
+            std::filesystem::create_directories(folder);
         }
         ws.DefaultDatFilePath = folder / DefaultDatFileName;
         ResetDatFile(ws);

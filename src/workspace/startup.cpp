@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
 
 #include "base/convert.h"
@@ -147,23 +146,6 @@ std::filesystem::path chooseSettingsFile(const std::filesystem::path& programDir
         saveFileSafely(userFile, seed, SaveMode::Exclusive);
     }
     return userFile;
-}
-
-std::filesystem::path resolveSettingsFile(const std::filesystem::path& programDir) {
-    namespace fs = std::filesystem;
-    const fs::path local = programDir / SettingsFileName;
-    std::error_code ec;
-    bool writable = ::access(programDir.c_str(), W_OK) == 0;
-    if (writable && fs::exists(local, ec)) {
-        writable = ::access(local.c_str(), W_OK) == 0;
-    }
-    fs::path configHome;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-        configHome = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        configHome = fs::path(home) / ".config";
-    }
-    return chooseSettingsFile(programDir, writable, configHome);
 }
 
 SettingsCheck checkSettingsFile(const std::filesystem::path& settingsFile) {

@@ -56,12 +56,11 @@ void readFonts(Workspace& ws);
 void readAddressBounds(Workspace& ws);
 void readModel(Workspace& ws);
 
-// Where the settings file lives: in the program folder when it can be written there, else in the
-// per-user configuration folder ($XDG_CONFIG_HOME/rq810, default ~/.config/rq810), seeded from the
-// template beside the executable. Never overwrites an existing settings file.
-std::filesystem::path resolveSettingsFile(const std::filesystem::path& programDir);
-// The same choice with the facts given: whether the program folder (and its settings file, if
-// any) can be written, and the configuration home.
+// Where a portable build's settings file lives: in the program folder when it can be written
+// there, else in the per-user configuration folder ($XDG_CONFIG_HOME/rq810, default
+// ~/.config/rq810), seeded from the template beside the executable. Never overwrites an existing
+// settings file. The facts: whether the program folder (and its settings file, if any) can be
+// written, and the configuration home. An installed program's choice is in places.h.
 std::filesystem::path chooseSettingsFile(const std::filesystem::path& programDir,
                                          bool programFolderWritable,
                                          const std::filesystem::path& configHome);

@@ -88,8 +88,10 @@ class Workspace {
     // The interface texts of the language in force, filled once at start-up.
     SoftFaceCatalogue SoftFaceText;
 
-    // The folder of the settings file; the data folder lies beside it.
+    // The folder of the settings file; the data folder lies beside it unless dataFolderPath is set.
     std::filesystem::path settingsFolder() const { return ini.path().parent_path(); }
+    // Where an installed program keeps its data folder; empty: beside the settings file.
+    std::filesystem::path dataFolderPath;
 
     void addObserver(WorkspaceObserver* observer);
     void removeObserver(WorkspaceObserver* observer);

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# An installation into a temporary prefix: the programs start, the settings template is there and
-# never overwritten, manual pages, menu entry, icon and guide are in place, and the first start
-# of the tool by a user who cannot write the program folder makes a settings file of their own.
+# An installation into a temporary prefix: everything installed is in the manifest and an
+# uninstall by it leaves nothing; the programs start; the manual pages are lint-clean, dated,
+# versioned and name every option --help names; menu entry, icons, software centre entry and
+# guide are in place; and the installed tool keeps nothing in its program folder, for a user and
+# for root: settings in the user's configuration folder, the Data folder in the documents folder
+# (or the home folder without one), an old Data folder moved there.
 # Usage: install_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 src=$1
@@ -25,68 +28,123 @@ check() {
 install_into_prefix() { cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; }
 
 check "the installation succeeds" install_into_prefix
-for program in rq810 rq810-cli rq810-sim; do
-    "$bin/$program" --help >"$work/help" 2>&1
-    check "$program --help succeeds" [ $? -eq 0 ]
-    check "$program --help shows its usage" grep -q "^Usage: $program" "$work/help"
-    page=$share/man/man1/$program.1
-    check "$program has a manual page" grep -q "^\.TH $(echo "$program" | tr a-z A-Z) 1" "$page"
-    check "the manual page of $program holds its help" \
-        grep -qF "$(sed -n 3p "$work/help" | sed 's/-/\\-/g')" "$page"
-done
-check "the manual page of rq810-cli describes each command" grep -q '^\.SS import\\-channels' \
-    "$share/man/man1/rq810-cli.1"
-check "the template is installed as it is" cmp -s "$src/resources/Uninstall.exe" "$bin/Uninstall.exe"
+version=$("$bin/rq810-cli" --version | sed 's/^rq810-cli //')
 
-echo "; kept by the user" >>"$bin/Uninstall.exe"
-check "installing again succeeds" install_into_prefix
-check "installing again keeps the settings file" grep -qx "; kept by the user" "$bin/Uninstall.exe"
+# options_of HELP: every long option a help text names.
+options_of() { grep -o -- '--[a-z][a-z0-9-]*' <<<"$1" | sort -u; }
+for program in rq810 rq810-cli rq810-sim; do
+    help=$("$bin/$program" --help 2>&1)
+    check "$program --help succeeds" [ $? -eq 0 ]
+    check "$program --help shows its usage" grep -q "^Usage: $program" <<<"$help"
+    check "$program --version is the release's" [ "$("$bin/$program" --version)" = "$program $version" ]
+    page=$share/man/man1/$program.1
+    check "$program has a dated, versioned manual page" \
+        grep -Eq "^\.TH $(tr a-z A-Z <<<"$program") 1 [0-9]{4}-[0-9]{2}-[0-9]{2} \"rq810 $version\"" \
+        "$page"
+    for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" FILES EXAMPLES "SEE ALSO"; do
+        check "the manual page of $program has $section" grep -qx "\.SH $section" "$page"
+    done
+    if command -v mandoc >/dev/null; then
+        check "the manual page of $program is lint-clean" mandoc -T lint -W warning "$page"
+    else
+        echo "SKIP: mandoc is not installed; the manual page lint of $program is not run" >&2
+    fi
+    texts=$help
+    for command in $(sed -n '/^Commands:$/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p' <<<"$help"); do
+        texts+=$'\n'$("$bin/$program" "$command" --help)
+        check "the manual page of $program describes $command" \
+            grep -qx "\.SS $(sed 's/-/\\\\-/g' <<<"$command")" "$page"
+    done
+    for option in $(options_of "$texts"); do
+        check "the manual page of $program names $option" grep -qF -- "${option//-/\\-}" "$page"
+    done
+done
+check "the template is installed under share/rq810" \
+    cmp -s "$src/resources/Uninstall.exe" "$share/rq810/Uninstall.exe"
+check "nothing but the programs is installed beside them" \
+    [ "$(ls "$bin" | sort | tr '\n' ' ')" = "rq810 rq810-cli rq810-sim " ]
 
 desktop=$share/applications/rq810.desktop
 exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 check "the menu entry starts an installed program" [ -n "$exec_program" -a -x "$bin/$exec_program" ]
-check "the menu entry's icon is installed" \
+check "the menu entry's scalable icon is installed" \
     [ -n "$icon" -a -s "$share/icons/hicolor/scalable/apps/$icon.svg" ]
+for size in 16 24 32 48 64 128 256; do
+    check "the menu entry's ${size}px icon is installed" \
+        [ -s "$share/icons/hicolor/${size}x${size}/apps/$icon.png" ]
+done
+metainfo=$(ls "$share"/metainfo/*.metainfo.xml 2>/dev/null)
+check "the software centre entry launches the menu entry" \
+    grep -q '<launchable type="desktop-id">rq810.desktop</launchable>' "$metainfo"
+check "the software centre entry names this release" grep -q "<release version=\"$version\"" "$metainfo"
 guide=$share/doc/rq810/user-guide.md
 check "the user guide is installed" [ -s "$guide" ]
+check "the copyright file is installed" grep -q '^Format: ' "$share/doc/rq810/copyright"
 for image in $(grep -o '(images/[^)]*)' "$guide" | tr -d '()'); do
     check "the guide's picture $image is installed" [ -s "$share/doc/rq810/$image" ]
 done
 
-# The first start by a user who cannot write the program folder: as root, the tool runs as
-# nobody, for whom the folder is read-only; otherwise the folder's write permission is taken away.
-home=$work/home
-mkdir -p "$home"
-run_as=()
+# start_tool HOME [RUN_AS...]: starts the installed tool with HOME until its Data folder DATA
+# (global) appears, then ends it.
+start_tool() {
+    local home=$1
+    shift
+    "$@" env -u XDG_CONFIG_HOME -u XDG_DOCUMENTS_DIR HOME="$home" QT_QPA_PLATFORM=offscreen \
+        "$bin/rq810" >"$work/tool.log" 2>&1 &
+    local tool=$!
+    # Making the data folder is one of the last steps of start-up.
+    for _ in $(seq 100); do
+        [ -d "$data" ] && break
+        kill -0 "$tool" 2>/dev/null || break
+        sleep 0.2
+    done
+    check "the tool is still running" kill -0 "$tool"
+    kill "$tool" 2>/dev/null
+    wait "$tool" 2>/dev/null
+}
+
+# places WHO HOME DOCUMENTS RUN_AS...: where a first start keeps things. DOCUMENTS is the folder
+# user-dirs.dirs names, or empty for none; an old Data folder waits in the configuration folder.
+places() {
+    local who=$1 home=$2 documents=$3
+    shift 3
+    mkdir -p "$home/.config/rq810/Data"
+    echo old >"$home/.config/rq810/Data/mine.dat"
+    if [ -n "$documents" ]; then
+        echo "XDG_DOCUMENTS_DIR=\"\$HOME/$documents\"" >"$home/.config/user-dirs.dirs"
+        data=$home/$documents/rq810
+    else
+        data=$home/rq810
+    fi
+    [ $# -gt 0 ] && chown -R nobody "$home"
+    start_tool "$home" "$@"
+    check "$who: the settings file is in the configuration folder" \
+        grep -qx "FirRun=0" "$home/.config/rq810/Uninstall.exe"
+    check "$who: the old Data folder moved to $data" grep -qx old "$data/mine.dat"
+    check "$who: the old Data folder is gone" [ ! -e "$home/.config/rq810/Data" ]
+    check "$who: the program folder is untouched" \
+        [ "$(ls "$bin" | sort | tr '\n' ' ')" = "rq810 rq810-cli rq810-sim " ]
+    check "$who: the template is untouched" \
+        cmp -s "$src/resources/Uninstall.exe" "$share/rq810/Uninstall.exe"
+}
+
 if [ "$(id -u)" -eq 0 ]; then
-    chown nobody "$home"
-    run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    places "a user" "$work/user" Documents setpriv --reuid=nobody --regid=nogroup --clear-groups
+    places "root" "$work/root" ""
 else
     chmod a-w "$bin"
+    places "a user" "$work/user" Documents
+    echo "SKIP: not root; the installed tool is not run as root" >&2
+    chmod u+w "$bin"
 fi
-cp "$bin/Uninstall.exe" "$work/program-settings"
-user_settings=$home/.config/rq810/Uninstall.exe
-check "the program folder is read-only for the user" \
-    "${run_as[@]}" sh -c "! test -w '$bin'"
-"${run_as[@]}" env HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=offscreen \
-    "$bin/rq810" >"$work/tool.log" 2>&1 &
-tool=$!
-# Making the data folder is one of the last steps of start-up.
-for _ in $(seq 100); do
-    [ -d "$home/.config/rq810/Data" ] && break
-    kill -0 "$tool" 2>/dev/null || break
-    sleep 0.2
-done
-check "the tool is still running" kill -0 "$tool"
-kill "$tool" 2>/dev/null
-wait "$tool" 2>/dev/null
-check "the user's settings file is seeded from the program folder's" \
-    grep -qx "; kept by the user" "$user_settings"
-check "the tool writes to the user's settings file" grep -qx "FirRun=0" "$user_settings"
-check "the user's data folder is beside it" [ -d "$home/.config/rq810/Data" ]
-check "the program folder's settings file is untouched" \
-    cmp -s "$work/program-settings" "$bin/Uninstall.exe"
 [ $failures -eq 0 ] || cat "$work/tool.log" >&2
+
+# Everything installed is in the manifest, so an uninstall by it leaves only folders.
+manifest=$build/install_manifest.txt
+check "every installed file is in the manifest" \
+    diff <(find "$prefix" ! -type d | sort) <(sort -u "$manifest")
+xargs -d '\n' rm -f <"$manifest"
+check "an uninstall by the manifest leaves no file" [ -z "$(find "$prefix" ! -type d)" ]
 
 exit $((failures > 0))

@@ -1,4 +1,5 @@
 #include "workspace/startup.h"
+#include "workspace/places.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,7 @@ TEST(SettingsLocation, ReadOnlyProgramFolderUsesTheSeededUserFile) {
 TEST(SettingsLocation, WritableProgramFolderIsUsed) {
     test::TempDir dir;
     EXPECT_EQ(chooseSettingsFile(dir.path(), true, dir / "config"), dir / "Uninstall.exe");
-    EXPECT_EQ(resolveSettingsFile(dir.path()), dir / "Uninstall.exe");
+    EXPECT_EQ(settlePlaces(dir.path()).settingsFile, dir / "Uninstall.exe");
 }
 
 TEST(Startup, ASettingsErrorNamesTheKeyAndTheValue) {

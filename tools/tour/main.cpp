@@ -23,6 +23,7 @@
 #include "app/ui/window_set.h"
 #include "channels/ui/frmChMem.h"
 #include "comm/ui/frmCommun.h"
+#include "workspace/places.h"
 #include "workspace/startup.h"
 #include "workspace/workspace.h"
 
@@ -219,7 +220,8 @@ int main(int argc, char* argv[]) {
         i += values;
     }
     if (settings.empty()) {
-        settings = rq810::resolveSettingsFile(QCoreApplication::applicationDirPath().toStdString());
+        settings =
+            rq810::settlePlaces(QCoreApplication::applicationDirPath().toStdString()).settingsFile;
     }
 
     rq810::SystemClock clock;

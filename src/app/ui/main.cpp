@@ -14,6 +14,7 @@
 #include "base/shown_text.h"
 #include "base/std_streams.h"
 #include "workspace/language.h"
+#include "workspace/places.h"
 #include "workspace/startup.h"
 #include "workspace/workspace.h"
 
@@ -29,9 +30,12 @@ constexpr const char* Usage =
     "Settings live in the file Uninstall.exe beside the program or, when the program folder\n"
     "cannot be written, in $XDG_CONFIG_HOME/rq810/Uninstall.exe (default ~/.config/rq810),\n"
     "seeded from the one beside the program. Data files go to the Data folder beside the\n"
-    "settings file. Serial ports are COM1 to COM16; the [Ports] section of the settings file\n"
-    "maps them to devices (COM1=/dev/ttyUSB0). A settings file that cannot be read, or no\n"
-    "folder where one can be written, is reported and ends the tool with exit status 1.\n"
+    "settings file. Installed (the template in PREFIX/share/rq810), the tool keeps its settings\n"
+    "in ~/.config/rq810 and its Data folder in the documents folder, as rq810 (~/rq810\n"
+    "without one), whoever runs it. Serial ports are COM1 to COM16; the [Ports] section of the\n"
+    "settings file maps them to devices (COM1=/dev/ttyUSB0). A settings file that cannot be\n"
+    "read, or no folder where one can be written, is reported and ends the tool with exit\n"
+    "status 1.\n"
     "\n"
     "FILE.dat, when given, is opened at start as File > Open would open it; its name is\n"
     "taken exactly as given (after \"--\" it may also start with \"-\").\n"
@@ -93,9 +97,11 @@ int runApplication(int argc, char* argv[]) {
     QApplication::setWindowIcon(rq810::applicationIcon());
 
     const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
-    const std::filesystem::path settingsFile = rq810::resolveSettingsFile(programDir);
+    const rq810::Places places = rq810::settlePlaces(programDir);
+    const std::filesystem::path& settingsFile = places.settingsFile;
     rq810::SystemClock clock;
     rq810::Workspace ws(clock, settingsFile);
+    ws.dataFolderPath = places.dataFolder;
     rq810::QtMessageBoxes messages;
     rq810::QtFileDialogs files;
     rq810::QtLocaleSource locale;
@@ -119,6 +125,10 @@ int runApplication(int argc, char* argv[]) {
     }
     main.centreOnScreen();
     main.show();
+    if (const std::string notice = rq810::dataMoveNotice(places, ws.SoftFaceText);
+        !notice.empty()) {
+        messages.show("rq810", notice, rq810::MsgIcon::Information, rq810::MsgButtons::Ok);
+    }
     if (arguments.file) {
         // Made absolute only: cleaning ".." out of it could lead past a link elsewhere.
         main.openAtStart(std::filesystem::absolute(*arguments.file));
