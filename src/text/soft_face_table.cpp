@@ -366,7 +366,7 @@ constexpr SoftFaceRow Rows[] = {
     {739, "This document", "本文档"},
     {740, "The other", "另一方"},
     {741, "All areas", "全部区域"},
-    {742, "%1 differences", "%1 处不同"},
+    {742, "Differences: %1", "不同之处：%1"},
     {743, "&Take the other's value", "采用另一方的值(&T)"},
     {744, "same as %1", "与 %1 相同"},
     {745, "Take compared values", "采用比较值"},

@@ -63,7 +63,7 @@ TEST(frmCompare, ListsFiltersAndCountsTheDifferences) {
     EXPECT_EQ(grid(window)->item(0, 3)->text(), "145.50000");
     EXPECT_EQ(grid(window)->item(0, 4)->text(), "145.52500");
     EXPECT_EQ(grid(window)->item(1, 0)->text(), "radio-wide settings");
-    EXPECT_EQ(window.findChild<QLabel*>("lblCount")->text(), "2 differences");
+    EXPECT_EQ(window.findChild<QLabel*>("lblCount")->text(), "Differences: 2");
     EXPECT_EQ(window.windowTitle(), "Comparison - other.dat");
     EXPECT_LE(window.width(), 1024);
     EXPECT_LE(window.height(), 720);
@@ -73,7 +73,7 @@ TEST(frmCompare, ListsFiltersAndCountsTheDifferences) {
     area->setCurrentIndex(2);
     ASSERT_EQ(grid(window)->rowCount(), 1);
     EXPECT_EQ(grid(window)->item(0, 0)->text(), "radio-wide settings");
-    EXPECT_EQ(window.findChild<QLabel*>("lblCount")->text(), "1 differences");
+    EXPECT_EQ(window.findChild<QLabel*>("lblCount")->text(), "Differences: 1");
 
     area->setCurrentIndex(0);
     QSignalSpy shown(&window, &frmCompare::showChannel);
@@ -98,7 +98,7 @@ TEST(frmCompare, TakesTheOthersValuesAsOneUndoStep) {
     EXPECT_EQ(bench.ws.sysset.OptSel[1], bench.other.at(TotAddress));
     EXPECT_EQ(bench.ws.history().undoCount(), stepsBefore + 1);
     EXPECT_EQ(grid(window)->rowCount(), 0);
-    EXPECT_EQ(window.findChild<QLabel*>("lblCount")->text(), "0 differences");
+    EXPECT_EQ(window.findChild<QLabel*>("lblCount")->text(), "Differences: 0");
     EXPECT_FALSE(window.findChild<QPushButton*>("cmdTakeOther")->isEnabled());
 
     ASSERT_TRUE(bench.ws.history().undo(bench.ws));
