@@ -82,11 +82,10 @@ TEST(CliCompare, DiffExplainsInWordsAndPlainDiffKeepsItsLines) {
     const auto same = diff({"--explain", files.cli.path("a.dat"), files.cli.path("a.dat")});
     EXPECT_EQ(same.exitCode, 0);
     EXPECT_EQ(same.out, "");
-    EXPECT_EQ(files.cli
-                  .run("diff", {"--explain", "--format", "xml", files.cli.path("a.dat"),
-                                files.cli.path("b.dat")})
-                  .exitCode,
-              2);
+    const auto xml =
+        diff({"--explain", "--format", "xml", files.cli.path("a.dat"), files.cli.path("b.dat")});
+    EXPECT_EQ(xml.exitCode, 2);
+    EXPECT_NE(xml.err.find("--format must be text or csv"), std::string::npos) << xml.err;
 }
 
 TEST(CliCompare, DiffLeavesOutTheDateAndIdsOnRequest) {

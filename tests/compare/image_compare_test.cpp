@@ -110,14 +110,8 @@ TEST(ImageCompare, EveryKindOfFieldGivesOneEntryInWords) {
          CompareArea::Channel, "2-Tone encode", "2"},
         {"compander", [](auto& b) { onChannel(b, [](auto& r) { r.setCompander(true); }); },
          CompareArea::Channel, "compander", "On"},
-        {"scrambler",
-         [](auto& b) {
-             onChannel(b, [](auto& r) {
-                 r.setScrambler(0);
-                 r.setScrambler(1);
-             });
-         },
-         CompareArea::Channel, "scrambler", ""},
+        {"scrambler", [](auto& b) { onChannel(b, [](auto& r) { r.setScrambler(1); }); },
+         CompareArea::Channel, "scrambler", "Fre1"},
         {"2-tone dec", [](auto& b) { onChannel(b, [](auto& r) { r.setTwoToneDecode(12); }); },
          CompareArea::Channel, "2-Tone decode", "?12"},
         {"name",
@@ -129,12 +123,13 @@ TEST(ImageCompare, EveryKindOfFieldGivesOneEntryInWords) {
          CompareArea::Channel, "closed", "On"},
         {"lockout", [](auto& b) { onChannel(b, [](auto& r) { r.setLockout(true); }); },
          CompareArea::Channel, "lock out", "On"},
-        {"TOT", [](auto& b) { b.b.set(TotAddress, 1); }, CompareArea::Settings, "TOT[min]", ""},
-        {"DTMF ID", [](auto& b) { b.b.set(addr::DtmfIdCode, 0x31); }, CompareArea::Dtmf, "", "1"},
+        {"TOT", [](auto& b) { b.b.set(TotAddress, 1); }, CompareArea::Settings, "TOT[min]", "5"},
+        {"DTMF ID", [](auto& b) { b.b.set(addr::DtmfIdCode, 0x31); }, CompareArea::Dtmf, "ID Code",
+         "1"},
         {"2-Tone A tone", [](auto& b) { b.b.setWord(addr::TwoToneEncTable, 10000); },
-         CompareArea::TwoTone, "", "1000.0"},
+         CompareArea::TwoTone, "A Tone[Hz]", "1000.0"},
         {"MSK own ID", [](auto& b) { b.b.set(mskCodeAddress(MskOwnIdCode), 0x31); },
-         CompareArea::Msk, "", ""},
+         CompareArea::Msk, "ID Code", "1"},
         {"unowned", [](auto& b) { b.b.set(SettingsMarker, 0x12); }, CompareArea::Unowned, "0x1C40",
          "12"},
         {"date", [](auto& b) { b.b.set(addr::LastWriteMonth, 3); }, CompareArea::RadioInfo,
@@ -148,12 +143,8 @@ TEST(ImageCompare, EveryKindOfFieldGivesOneEntryInWords) {
         ASSERT_EQ(entries.size(), 1u);
         const CompareEntry& e = entries[0];
         EXPECT_EQ(e.area, c.area);
-        if (!c.field.empty()) {
-            EXPECT_EQ(e.field, c.field);
-        }
-        if (!c.valueB.empty()) {
-            EXPECT_EQ(e.valueB, c.valueB);
-        }
+        EXPECT_EQ(e.field, c.field);
+        EXPECT_EQ(e.valueB, c.valueB);
         EXPECT_NE(e.valueA, e.valueB);
         EXPECT_EQ(e.record, c.area == CompareArea::Channel ? 5 : -1);
     }
