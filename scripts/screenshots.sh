@@ -43,6 +43,13 @@ shoot() {
 shoot 3 en main channels commun
 shoot 1 zh main
 
+# The comparison window: the document, with one channel retuned after the read, against the radio.
+ini_edit "$settings" Setting Language 3
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+    scripts/demo.sh --build "$work" --tool "$root/build/bin/rq810-tour" --adapters "$work/none" \
+    -- --settings "$settings" --read --set-rx 3=145.52500 \
+    --shot compare "$root/docs/images/compare-en.png" >/dev/null
+
 # The demo radio's channels on paper: the top of the first page of the printed document.
 cli=$root/build/bin/rq810-cli
 "$cli" new --settings "$settings" -o "$work/new.dat"

@@ -151,6 +151,19 @@ Session::Session(std::optional<int> band, const std::optional<std::string>& sett
     }
 }
 
+int parseLanguage(const std::optional<std::string>& text, int inForce) {
+    if (!text) {
+        return inForce;
+    }
+    if (*text == "en") {
+        return lang::English;
+    }
+    if (*text == "zh") {
+        return lang::SimplifiedChinese;
+    }
+    throw UsageError("--language must be en or zh");
+}
+
 const SoftFaceCatalogue& englishTexts() {
     static const SoftFaceCatalogue texts = [] {
         SoftFaceCatalogue c;

@@ -64,6 +64,9 @@ class Session {
     std::unique_ptr<Workspace> ws_;
 };
 
+// "--language en|zh" as a language code; inForce without the option.
+int parseLanguage(const std::optional<std::string>& text, int inForce);
+
 // The command line speaks English whatever language the settings choose.
 const SoftFaceCatalogue& englishTexts();
 

@@ -13,19 +13,6 @@ namespace rq810::cli {
 
 namespace {
 
-int parseLanguage(const std::optional<std::string>& text, int inForce) {
-    if (!text) {
-        return inForce;
-    }
-    if (*text == "en") {
-        return lang::English;
-    }
-    if (*text == "zh") {
-        return lang::SimplifiedChinese;
-    }
-    throw UsageError("--language must be en or zh");
-}
-
 QPageSize::PageSizeId parsePaper(const std::optional<std::string>& text) {
     if (!text || *text == "a4") {
         return QPageSize::A4;

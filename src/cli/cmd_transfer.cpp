@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -24,10 +25,12 @@
 #include "comm/io/transfer_controller.h"
 #include "comm/job_log.h"
 #include "comm/ports.h"
+#include "comm/radio_info.h"
 #include "comm/stop_request.h"
 #include "comm/transfer_messages.h"
 #include "comm/transfer_sequence.h"
 #include "comm/verify.h"
+#include "compare/image_compare.h"
 #include "workspace/backups.h"
 #include "workspace/passes.h"
 
@@ -382,14 +385,14 @@ struct ReadPort {
     std::string device;
     std::filesystem::path file;
     std::optional<TransferOutcome> outcome;
+    std::chrono::steady_clock::time_point started;
+    double seconds = 0;
 };
 
-// Every port read in parallel in one event loop; a failure on one never stops another, and
-// each image read completely is saved. Exit status 0 only when every port succeeded.
-int readSeveral(const std::vector<std::string>& devs, const std::filesystem::path& out,
-                std::optional<int> band, const std::optional<std::string>& settings,
-                std::optional<Range> range) {
-    EventLoop loop;
+// A session, port and controller for every device; a device named twice is bad usage.
+std::vector<ReadPort> openReadPorts(const std::vector<std::string>& devs, std::optional<int> band,
+                                    const std::optional<std::string>& settings,
+                                    std::optional<Range> range) {
     std::vector<ReadPort> ports;
     std::vector<std::string> devices;
     for (std::size_t i = 0; i < devs.size(); ++i) {
@@ -407,21 +410,28 @@ int readSeveral(const std::vector<std::string>& devs, const std::filesystem::pat
         }
         devices.push_back(p.device);
         p.controller = std::make_unique<TransferController>(ws, *p.port);
-        p.file = numberedFile(out, i + 1);
         ports.push_back(std::move(p));
     }
+    return ports;
+}
+
+// Every port read in parallel in one event loop; a failure on one never stops another. Returns
+// the stop requests that came in.
+void readAll(std::vector<ReadPort>& ports, StopRequests& requests) {
     QEventLoop wait;
     std::size_t running = ports.size();
     for (ReadPort& p : ports) {
         QObject::connect(p.controller.get(), &TransferController::finished,
                          [&p, &running, &wait](TransferOutcome outcome) {
                              p.outcome = outcome;
+                             p.seconds = std::chrono::duration<double>(
+                                             std::chrono::steady_clock::now() - p.started)
+                                             .count();
                              if (--running == 0) {
                                  wait.quit();
                              }
                          });
     }
-    StopRequests requests;
     const StopSignals stopOnSignal([&ports, &requests](int signal) {
         requests.request(signal);
         acknowledgeStop(requests, StopTarget::Read);
@@ -430,6 +440,7 @@ int readSeveral(const std::vector<std::string>& devs, const std::filesystem::pat
         }
     });
     for (ReadPort& p : ports) {
+        p.started = std::chrono::steady_clock::now();
         if (!p.controller->start(ComOperation::Read)) {
             p.outcome = TransferOutcome::Failed;
             --running;
@@ -438,6 +449,19 @@ int readSeveral(const std::vector<std::string>& devs, const std::filesystem::pat
     if (running > 0) {
         wait.exec();
     }
+}
+
+// Each image read completely is saved. Exit status 0 only when every port succeeded.
+int readSeveral(const std::vector<std::string>& devs, const std::filesystem::path& out,
+                std::optional<int> band, const std::optional<std::string>& settings,
+                std::optional<Range> range) {
+    EventLoop loop;
+    std::vector<ReadPort> ports = openReadPorts(devs, band, settings, range);
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        ports[i].file = numberedFile(out, i + 1);
+    }
+    StopRequests requests;
+    readAll(ports, requests);
     int failed = 0;
     bool cutShort = false;
     for (ReadPort& p : ports) {
@@ -505,6 +529,101 @@ int runRead(std::vector<std::string> args) {
     saveImage(*out, station.controller.imageRead());
     warnAboutBackups(ws, "read");
     return 0;
+}
+
+namespace {
+
+constexpr int AuditSame = 0;
+constexpr int AuditDiffers = 1;
+constexpr int AuditTrouble = 2;
+
+// The job log line of one audited radio; the image named is the file the radio was held to.
+void logAudit(ReadPort& p, const std::string& fileSha, const MemoryImage* read,
+              std::optional<std::size_t> differences) {
+    Workspace& ws = p.session->ws();
+    JobRecord record;
+    record.at = ws.clock.now();
+    record.port = p.device;
+    if (read) {
+        record.bandByte = read->at(addr::BandMarker);
+        record.softVersion = softVersionText(*read);
+    }
+    record.result = read ? JobResult::Written : JobResult::Failed;
+    record.verify = JobVerify::Off;
+    record.seconds = p.seconds;
+    record.imageSha256 = fileSha;
+    record.auditDifferences = differences;
+    if (const std::error_code ec = appendJobRecord(jobLogPath(backupFolder(ws)), record)) {
+        std::cerr << "rq810-cli audit: warning: the job log could not be written: "
+                  << escapeControls(ec.message()) << "\n";
+    }
+}
+
+}  // namespace
+
+// Every radio read at once and held to the file: per port "same as FILE" or its differences in
+// words, a job log line and the read's backup.
+int runAudit(std::vector<std::string> args) {
+    const std::vector<std::string> devs = takePorts(args);
+    const auto band = takeOption(args, "--band");
+    const auto settings = takeOption(args, "--settings");
+    CompareOptions options;
+    options.ignoreDate = takeFlag(args, "--ignore-date");
+    options.ignoreIds = takeFlag(args, "--ignore-ids");
+    expectPositionals(args, 1);
+    if (devs.empty()) {
+        throw UsageError("--port DEV is required");
+    }
+    MemoryImage file;
+    try {
+        file = loadImage(args[0]);
+    } catch (const Failure& e) {
+        std::cerr << "rq810-cli audit: " << escapeControls(e.what()) << "\n";
+        return AuditTrouble;
+    }
+    const std::string fileName = escapeControls(args[0]);
+    const std::string fileSha = imageSha256(file);
+    const std::optional<int> chosen = band ? std::optional<int>(parseBand(band)) : std::nullopt;
+    EventLoop loop;
+    std::vector<ReadPort> ports = openReadPorts(devs, chosen, settings, std::nullopt);
+    StopRequests requests;
+    readAll(ports, requests);
+    bool unread = false;
+    bool differs = false;
+    for (ReadPort& p : ports) {
+        Workspace& ws = p.session->ws();
+        const std::string head = escapeControls(p.device) + ": ";
+        if (p.outcome != TransferOutcome::Succeeded) {
+            std::cout << head
+                      << outcomeMessage(p.outcome.value_or(TransferOutcome::Failed), *p.controller,
+                                        *p.port, ws, "read")
+                      << std::endl;
+            logAudit(p, fileSha, nullptr, std::nullopt);
+            unread = true;
+            continue;
+        }
+        const MemoryImage& read = p.controller->imageRead();
+        const std::vector<CompareEntry> entries =
+            compareImages(file, read, englishTexts(), lang::English, ws.log, options);
+        if (entries.empty()) {
+            std::cout << head << "same as " << fileName << std::endl;
+        } else {
+            std::cout << head << entries.size()
+                      << (entries.size() == 1 ? " difference" : " differences") << " from "
+                      << fileName << " (file -> radio)\n";
+            for (const CompareEntry& e : entries) {
+                std::cout << "  " << escapeControls(explainLine(e)) << "\n";
+            }
+            std::cout.flush();
+            differs = true;
+        }
+        logAudit(p, fileSha, &read, entries.size());
+        warnAboutBackups(ws, "audit");
+    }
+    if (requests.requested()) {
+        return requests.exitStatus(false, true);
+    }
+    return unread ? AuditTrouble : differs ? AuditDiffers : AuditSame;
 }
 
 namespace {

@@ -5,6 +5,7 @@ namespace rq810::cli {
 int runNew(std::vector<std::string> args);
 int runResave(std::vector<std::string> args);
 int runDiff(std::vector<std::string> args);
+int runAudit(std::vector<std::string> args);
 int runChannels(std::vector<std::string> args);
 int runImportChannels(std::vector<std::string> args);
 int runChannelsMove(std::vector<std::string> args);
@@ -91,14 +92,39 @@ const std::vector<Verb>& verbs() {
          "Exit status: 0 when every radio was written (and verified), 1 otherwise, 128 + the\n"
          "signal when a second signal cut a write short, 2 bad usage.\n",
          runWrite},
-        {"diff", "list the bytes two data files differ in",
+        {"diff", "list what two data files differ in",
          "Usage: rq810-cli diff A B\n"
+         "       rq810-cli diff --explain [--format text|csv] [--language en|zh]\n"
+         "                      [--ignore-date] [--ignore-ids] A B\n"
          "\n"
          "Prints one line per differing address, '0xAAAA region old -> new'.\n"
+         "\n"
+         "--explain prints the differences in words, one line per field, as the windows name\n"
+         "and show it: 'channel L 05: receive frequency 145.50000 -> 145.52500'. Every differing\n"
+         "bit is told once: under the field that holds it, the last write date, or a range of\n"
+         "bytes no editor owns. --format csv prints the same as CSV with the columns area, item,\n"
+         "field, a, b, bits (the differing bits as 0xAAAA:MM). --language zh gives the names\n"
+         "and values in Chinese (default en). --ignore-date leaves out the last write date,\n"
+         "--ignore-ids the per-radio IDs (DTMF ID code, MSK own ID).\n"
          "\n"
          "Exit status: 0 the files are equal, 1 they differ, 2 trouble (a file that cannot be\n"
          "read or is not a data file, or bad usage).\n",
          runDiff},
+        {"audit", "read radios and tell how each differs from a data file",
+         "Usage: rq810-cli audit --port DEV [--port DEV ...] [--ignore-date] [--ignore-ids]\n"
+         "                       [--band N] [--settings INI] FILE\n"
+         "\n"
+         "Reads every radio at once, as read does, and compares each with FILE: per port\n"
+         "'DEV: same as FILE', or the number of differences and one line per difference in\n"
+         "words as diff --explain prints them (the file's value first, the radio's second).\n"
+         "--ignore-date leaves out the last write date, --ignore-ids the per-radio IDs (DTMF ID\n"
+         "code, MSK own ID). Each read keeps its backup copy in Data/Backups, and each radio\n"
+         "adds one line to Data/Backups/jobs.csv with the result 'audited: same' or 'audited:\n"
+         "differs N' (verify off) and FILE's SHA-256.\n"
+         "\n"
+         "Exit status: 2 if any radio could not be read (or FILE cannot be, or bad usage),\n"
+         "else 1 if any radio differs, else 0.\n",
+         runAudit},
         {"channels", "list the channels of a data file as CSV",
          "Usage: rq810-cli channels [--all] [--format native|chirp] [--group L|R]\n"
          "                          [--settings INI] FILE\n"

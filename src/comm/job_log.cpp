@@ -69,9 +69,13 @@ std::string jobLogLine(const JobRecord& r) {
                   r.at.day, r.at.hour, r.at.minute, r.at.second);
     const std::string seconds = fixedText(r.seconds, 1);
     const std::string band = r.bandByte ? FormatByteDat(*r.bandByte) : std::string();
+    const std::string result = !r.auditDifferences ? std::string(jobResultText(r.result))
+                               : *r.auditDifferences == 0
+                                   ? std::string("audited: same")
+                                   : "audited: differs " + std::to_string(*r.auditDifferences);
     return std::string(time) + "," + csvField(r.port) + "," + band + "," + csvField(r.softVersion) +
-           "," + jobResultText(r.result) + "," + jobVerifyText(r.verify) + "," + seconds + "," +
-           r.imageSha256 + "\n";
+           "," + result + "," + jobVerifyText(r.verify) + "," + seconds + "," + r.imageSha256 +
+           "\n";
 }
 
 fs::path jobLogPath(const fs::path& backupFolder) {

@@ -3,6 +3,7 @@
 // so a shop can show which radio got which image, when, and with what result. Several ports
 // write at once, so every line goes out as one locked append and the file is never rewritten.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -38,6 +39,9 @@ struct JobRecord {
     JobVerify verify = JobVerify::Off;
     double seconds = 0;
     std::string imageSha256;  // lowercase hexadecimal
+    // Set by an audit, which reads the radio and compares it with the file instead of writing:
+    // the result then reads "audited: same" or "audited: differs N" with this count.
+    std::optional<std::size_t> auditDifferences;
 };
 
 // "time,port,band_byte,software,result,verify,seconds,image_sha256\n"

@@ -146,6 +146,17 @@ std::string rangeNotice(std::string_view name) {
 
 }  // namespace
 
+std::size_t optSlotAddress(int slot) {
+    for (std::span<const OptByte> group : OptByteGroups) {
+        for (const OptByte& o : group) {
+            if (o.slot == slot) {
+                return o.address;
+            }
+        }
+    }
+    raiseError(err::IndexOutOfRange);
+}
+
 const OptSlots& builtInOptDefaults() {
     static const OptSlots defaults = [] {
         OptSlots d{};

@@ -73,6 +73,9 @@ void OptNowDefSol(SysSetState& sysset, const IniFile& ini, int LanguageCode, Err
 // The bytes a new image carries at 0x1C24 and 0x1C76.
 void OthersParaSol(MemoryImage& TempData, ErrorLog& log);
 
+// The image address of a slot stored as one byte; raises error 9 for a slot stored otherwise.
+std::size_t optSlotAddress(int slot);
+
 // The band in force decides the band byte, the VFO range slots and their ASCII digits.
 void ModelRangeSol(SysSetState& sysset, MemoryImage& TempData, int BandIndex, ErrorLog& log);
 

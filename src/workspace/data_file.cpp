@@ -163,6 +163,27 @@ bool OpenFileNamed(Workspace& ws, const Services& services, const std::string& n
     return ok;
 }
 
+std::optional<PickedImage> PickCompareFile(Workspace& ws, const Services& services) {
+    std::string name;
+    guard(ws.log, "mdifrmMain->CompareFile",
+          [&] { name = services.files.openFileName(datFileRequest(ws, {})); });
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    std::optional<PickedImage> picked;
+    std::string refusal;
+    const bool ok = guard(ws.log, "mdifrmMain->CompareFile", [&] {
+        const std::string data = readImageFile(ws, name, refusal);
+        PickedImage p{name, {}};
+        p.image.copyIn(0, std::vector<uint8_t>(data.begin(), data.end()));
+        picked = std::move(p);
+    });
+    if (!ok) {
+        showError(ws, services, refusal.empty() ? ws.SoftFaceText[WrongFileTypeEntry] : refusal);
+    }
+    return picked;
+}
+
 bool SaveFile(Workspace& ws, const Services& services) {
     bool written = false;
     const bool ok = guard(ws.log, "mdifrmMain->SaveFile", [&] {

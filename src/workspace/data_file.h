@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "image/memory_image.h"
+
 namespace rq810 {
 
 class Workspace;
@@ -50,6 +52,14 @@ void OpenFile(Workspace& ws, const Services& services);
 // The checks and the loading of File > Open for a file already chosen (the command line names
 // one at start). Returns whether the image was replaced.
 bool OpenFileNamed(Workspace& ws, const Services& services, const std::string& name);
+// File > Compare with File: a data file the user picks, checked as Open checks it, read into an
+// image of its own; the document stays as it is. Nothing when cancelled or refused (the refusal
+// shown as Open shows it).
+struct PickedImage {
+    std::filesystem::path path;
+    MemoryImage image;
+};
+std::optional<PickedImage> PickCompareFile(Workspace& ws, const Services& services);
 // File > Save: asks first, then goes through Save As. Returns whether the image was written.
 bool SaveFile(Workspace& ws, const Services& services);
 // File > Save As: the chosen name becomes the current path and the image is written there.

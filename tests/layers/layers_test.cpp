@@ -24,15 +24,15 @@ namespace {
 
 // Bottom first. Folders on one floor may include each other, as long as no cycle forms.
 constexpr std::array<std::string_view, 9> Floors = {
-    "base",                    // conversions, settings file, platform interfaces, errors
-    "image",                   // the memory image and its regions
-    "text",                    // the text catalogue
-    "channels",                // channel codecs
-    "comm",                    // protocol, interpreter, band
-    "sysset signalling diag",  // the other codecs and the memory viewer's core
-    "workspace",               // composition, passes, start-up, cross-subsystem procedures
-    "app about print",         // window-free application logic
-    "cli sim",                 // programs
+    "base",                     // conversions, settings file, platform interfaces, errors
+    "image",                    // the memory image and its regions
+    "text",                     // the text catalogue
+    "channels",                 // channel codecs
+    "comm",                     // protocol, interpreter, band
+    "sysset signalling diag",   // the other codecs and the memory viewer's core
+    "workspace",                // composition, passes, start-up, cross-subsystem procedures
+    "app about print compare",  // window-free application logic
+    "cli sim",                  // programs
 };
 
 std::map<std::string, int> floorOfFolder() {

@@ -43,8 +43,9 @@ constexpr const char* Usage =
     "  --print-rx POS      print the receive frequency the channel editor shows for POS\n"
     "  --size WxH          resize the main window, as a user enlarging it\n"
     "  --shot WHAT FILE    save a picture as PNG: main (the main window), channels, sysset,\n"
-    "                      dtmf or twotone (the main window with that editor open) or commun\n"
-    "                      (the read/write window as the last transfer left it)\n";
+    "                      dtmf or twotone (the main window with that editor open), commun\n"
+    "                      (the read/write window as the last transfer left it) or compare\n"
+    "                      (Program > Compare with Radio: the document against the radio)\n";
 
 // A step that can run no longer than this is stuck, for instance behind a modal dialog.
 constexpr int StepLimitMs = 120000;
@@ -126,6 +127,11 @@ class Tour {
             picture = settled(main_);
         } else if (what == QLatin1String("commun")) {
             picture = lastCommun_;
+        } else if (what == QLatin1String("compare")) {
+            main_.findChild<QAction*>("mnuCompareRadio")->trigger();
+            if (QWidget* window = main_.findChild<QWidget*>("frmCompare")) {
+                picture = settled(*window);
+            }
         } else if (const char* node = editorNode(what)) {
             main_.openNode(QLatin1String(node));
             picture = settled(main_);

@@ -34,6 +34,7 @@
 #include "channels/ui/frmChList.h"
 #include "comm/io/com_port.h"
 #include "comm/ui/frmToolCom.h"
+#include "compare/image_compare.h"
 #include "diag/ui/frmShowErr.h"
 #include "text/soft_face.h"
 #include "ui_mdifrmMain.h"
@@ -121,8 +122,21 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
         "frmEmbedInfo", [this] { return new frmEmbedInfo; }, true);
 
     buildEditMenu();
+    buildCompareItems();
     connectCommands();
     ws_.addObserver(this);
+}
+
+// Compare with File follows the channel list items of File; Compare with Radio follows Write.
+void mdifrmMain::buildCompareItems() {
+    mnuCompareFile_ = new QAction(this);
+    mnuCompareFile_->setObjectName("mnuCompareFile");
+    const QList<QAction*> fileItems = ui_->mnuFile->actions();
+    ui_->mnuFile->insertAction(fileItems.value(fileItems.indexOf(ui_->mnuExportChannels) + 1),
+                               mnuCompareFile_);
+    mnuCompareRadio_ = new QAction(this);
+    mnuCompareRadio_->setObjectName("mnuCompareRadio");
+    ui_->mnuProgram->insertAction(ui_->mnuReadWriteFre, mnuCompareRadio_);
 }
 
 // The Edit menu sits between File and Program; its toolbar buttons follow Save.
@@ -316,6 +330,18 @@ void mdifrmMain::connectCommands() {
     onMenu(mnuEditUndo_, "mdifrmMain->mnuEditUndo_Click", [this] { undo(); });
     onMenu(mnuEditRedo_, "mdifrmMain->mnuEditRedo_Click", [this] { redo(); });
     onMenu(ui_->mnuReadFre, "mdifrmMain->mnuReadFre_Click", [this] { readFre(); });
+    onMenu(mnuCompareFile_, "mdifrmMain->mnuCompareFile_Click", [this] {
+        finishEdit();
+        if (commands_.compareFile) {
+            commands_.compareFile();
+        }
+    });
+    onMenu(mnuCompareRadio_, "mdifrmMain->mnuCompareRadio_Click", [this] {
+        finishEdit();
+        if (commands_.compareRadio) {
+            commands_.compareRadio();
+        }
+    });
     onMenu(ui_->mnuWriteFre, "mdifrmMain->mnuWriteFre_Click", [this] { writeFre(); });
     onMenu(ui_->mnuCommunicate, "mdifrmMain->mnuCommunicate_Click", [this] { communicate(); });
     onMenu(ui_->mnuPrintFile, "mdifrmMain->mnuPrintFile_Click", [this] { printFile(); });
@@ -525,6 +551,8 @@ void mdifrmMain::applyMainWindowTexts() {
     mnuEditRedo_->setText(qs(ws_.SoftFaceText[RedoItemEntry]));
     editUndo_->setText(qs(ws_.SoftFaceText[UndoButtonEntry]));
     editRedo_->setText(qs(ws_.SoftFaceText[RedoButtonEntry]));
+    mnuCompareFile_->setText(qs(ws_.SoftFaceText[cmptext::CompareWithFile]));
+    mnuCompareRadio_->setText(qs(ws_.SoftFaceText[cmptext::CompareWithRadio]));
     for (const auto& [name, caption] : face.menuItems) {
         if (auto* menu = findChild<QMenu*>(qs(name))) {
             menu->setTitle(qs(caption));

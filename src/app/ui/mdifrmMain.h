@@ -63,12 +63,15 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
 
     // Commands carried out by other windows. Read and Write prepare the read/write window and
     // show it modally; Port shows the port dialog modally (panel 2 is refreshed afterwards); Print
-    // asks what to print and shows the print preview.
+    // asks what to print and shows the print preview. Compare with File and Compare with Radio
+    // open the comparison window on another image; the document is not replaced.
     struct Commands {
         std::function<void()> read;
         std::function<void()> write;
         std::function<void()> port;
         std::function<void()> print;
+        std::function<void()> compareFile;
+        std::function<void()> compareRadio;
     };
     void setCommands(Commands commands);
 
@@ -123,6 +126,7 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
 
     void connectCommands();
     void buildEditMenu();
+    void buildCompareItems();
     void showModified();
     void undo();
     void redo();
@@ -169,6 +173,8 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
     QMenu* mnuEdit_ = nullptr;
     QAction* mnuEditUndo_ = nullptr;
     QAction* mnuEditRedo_ = nullptr;
+    QAction* mnuCompareFile_ = nullptr;
+    QAction* mnuCompareRadio_ = nullptr;
     QAction* editUndo_ = nullptr;
     QAction* editRedo_ = nullptr;
     // Set while a close follows a question whose answer already let the unsaved edits go.

@@ -687,6 +687,19 @@ void frmChMem::vsfgGridCh_DblClick() {
     });
 }
 
+void frmChMem::showRecord(int recordIndex) {
+    guard(ws_.log, "frmChMem->showRecord", [&] {
+        const int shownGroup = recordIndex < ChGroupSize ? 0 : RightGroup;
+        const int row = positionOf(recordIndex);
+        optChMemGrp_[static_cast<std::size_t>(shownGroup)]->setChecked(true);
+        ui_->vscMemChNo->setValue(row);
+        chNumNow_ = recordIndexOf(shownGroup, row);
+        ShowChInfoPara();
+        colourGroup();
+        ui_->vsfgGridCh->scrollToItem(ui_->vsfgGridCh->item(row, LabelColumn));
+    });
+}
+
 void frmChMem::optChMemGrp_Click(int index) {
     guard(ws_.log, "frmChMem->optChMemGrp_Click", [&] {
         chNumNow_ = recordIndexOf(index, position());

@@ -51,6 +51,8 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     void ShowChInfoPara();
     // Shows record ChNumNow in the panel and marks the grid row of position.
     void ChMemParaToShow(int position);
+    // Selects the group and position of a record (0 .. 211) and shows it.
+    void showRecord(int recordIndex);
     // Applies the interface lock in force to the grid: no cell shown selected while locked; its
     // cells are never edited. The lock command calls it after every change of the lock.
     void applyChannelLock();

@@ -88,8 +88,9 @@ TEST(MainMenus, OnlyTheShownItemsAreOffered) {
     StartedMain m;
     EXPECT_EQ(visibleEntries(m.window.menuBar()->actions()),
               QStringList({"mnuFile[mnuFileNew mnuFileOpen mnuFileSave mnuFileSaveAs mnuPrintFile "
-                           "mnuImportChannels mnuExportChannels mnuExit]",
-                           "mnuEdit[mnuEditUndo mnuEditRedo]", "mnuProgram[mnuReadFre mnuWriteFre]",
+                           "mnuImportChannels mnuExportChannels mnuCompareFile mnuExit]",
+                           "mnuEdit[mnuEditUndo mnuEditRedo]",
+                           "mnuProgram[mnuReadFre mnuWriteFre mnuCompareRadio]",
                            "mnuSet[mnuCommunicate mnuLangSetting[mnuLangSel0 mnuLangSel2]]",
                            "mnuHelp[mnuAboutSoft]"}));
     // Hidden items still exist with their shortcuts.

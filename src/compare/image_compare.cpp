@@ -1,0 +1,684 @@
+#include "compare/image_compare.h"
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "base/error_log.h"
+#include "base/errors.h"
+#include "channels/band_table.h"
+#include "channels/ch_mem_face.h"
+#include "channels/ch_name.h"
+#include "channels/ch_show.h"
+#include "channels/channel_record.h"
+#include "channels/ctdcs.h"
+#include "channels/frequency.h"
+#include "comm/band.h"
+#include "comm/com_date.h"
+#include "comm/radio_info.h"
+#include "image/memory_image.h"
+#include "image/regions.h"
+#include "signalling/dtmf.h"
+#include "signalling/dtmf_face.h"
+#include "signalling/face_text.h"
+#include "signalling/msk.h"
+#include "signalling/twotone.h"
+#include "signalling/twotone_face.h"
+#include "signalling/twotone_rules.h"
+#include "sysset/power_on_message.h"
+#include "sysset/sysset.h"
+#include "sysset/sysset_face.h"
+#include "text/soft_face.h"
+
+namespace rq810 {
+
+namespace {
+
+// Catalogue entries shared with the windows and the printout.
+namespace cat {
+constexpr int ToneOff = 191;
+constexpr int MskIdCode = 331;
+constexpr int MskCallList = 333;
+constexpr int MskMonitor = 334;
+constexpr int MskBeep = 335;
+constexpr int MskResetTime = 337;
+constexpr int FirstSpUnmute = 340;
+constexpr int PttIdMsk = 347;
+constexpr int Off = 349;
+constexpr int On = 350;
+constexpr int MskPreCarrier = 351;
+constexpr int Minutes = 352;
+}  // namespace cat
+
+namespace chface {
+constexpr int FirstMode = 27;  // Split Channel, Simplex, Plus Shift, Minus Shift
+constexpr int FirstPower = 51;
+}  // namespace chface
+
+namespace ssface {
+constexpr int ColourRow = 38;
+constexpr int Red = 39;
+constexpr int Green = 40;
+constexpr int FirstScrFreLabel = 115;
+constexpr int PowerOnMessage = 124;
+constexpr int FirstScrambler = 102;
+}  // namespace ssface
+
+// The frequency range the radio keeps, up to and with the band byte.
+constexpr std::size_t FreRangeFirst = 0x1F00;
+constexpr std::size_t FreRangeBytes = addr::BandMarker - FreRangeFirst + 1;
+
+constexpr uint8_t WholeByte = 0xFF;
+constexpr uint8_t HighNibble = 0xF0;
+constexpr uint8_t LowNibble = 0x0F;
+
+// The channel fields in record order, each with its catalogue name (from FirstChannelField on)
+// and its bits as (offset in the record, mask).
+enum class ChField {
+    RxFre,
+    RxStep,
+    Shift,
+    Reverse,
+    MskCallList,
+    DecTone,
+    EncTone,
+    SpUnmute,
+    Offset,
+    Narrow,
+    BeatShift,
+    TxFre,
+    TxStep,
+    Power,
+    PttIdType,
+    TwoToneEncode,
+    Compander,
+    Scrambler,
+    TwoToneDecode,
+    Name,
+    Closed,
+    Lockout,
+};
+
+struct RecordBits {
+    std::size_t offset;
+    uint8_t mask;
+};
+
+struct ChFieldBits {
+    ChField field;
+    std::vector<RecordBits> bits;
+};
+
+const std::vector<ChFieldBits>& chFieldBits() {
+    static const std::vector<ChFieldBits> fields{
+        {ChField::RxFre,
+         {{0, WholeByte}, {1, WholeByte}, {2, WholeByte}, {3, WholeByte}, {4, WholeByte}}},
+        {ChField::RxStep, {{5, HighNibble}}},
+        {ChField::Shift, {{5, LowNibble}}},
+        {ChField::Reverse, {{6, HighNibble}}},
+        {ChField::MskCallList, {{6, LowNibble}}},
+        {ChField::DecTone, {{7, WholeByte}, {8, WholeByte}}},
+        {ChField::EncTone, {{9, WholeByte}, {10, WholeByte}}},
+        {ChField::SpUnmute, {{11, HighNibble}}},
+        // Four digits and the four unused nibbles the editor clears with them.
+        {ChField::Offset,
+         {{11, LowNibble}, {12, WholeByte}, {13, WholeByte}, {14, WholeByte}, {15, HighNibble}}},
+        {ChField::Narrow, {{15, LowNibble}}},
+        {ChField::BeatShift, {{16, HighNibble}}},
+        {ChField::TxFre,
+         {{16, LowNibble},
+          {17, WholeByte},
+          {18, WholeByte},
+          {19, WholeByte},
+          {20, WholeByte},
+          {21, HighNibble}}},
+        {ChField::TxStep, {{21, LowNibble}}},
+        {ChField::Power, {{22, HighNibble}}},
+        {ChField::PttIdType, {{22, LowNibble}}},
+        {ChField::TwoToneEncode, {{23, WholeByte}}},
+        {ChField::Compander, {{24, 0x80}}},
+        {ChField::Scrambler, {{24, 0x70}}},
+        {ChField::TwoToneDecode, {{24, LowNibble}}},
+        {ChField::Name,
+         {{25, WholeByte},
+          {26, WholeByte},
+          {27, WholeByte},
+          {28, WholeByte},
+          {29, WholeByte},
+          {30, WholeByte}}},
+        {ChField::Closed, {{31, 0x80}}},
+        {ChField::Lockout, {{31, 0x01}}},
+    };
+    return fields;
+}
+
+// A raw value outside its list shows as "?" and the number, as the printout has it.
+std::string unknownValue(long value) {
+    return "?" + std::to_string(value);
+}
+
+std::string hexBytes(const MemoryImage& image, std::size_t first, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += (i == 0 ? "" : " ") + FormatByteDat(image.at(first + i));
+    }
+    return text;
+}
+
+std::string addressText(std::size_t address) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "0x%04zX", address);
+    return buf;
+}
+
+using Show = std::function<std::string(const MemoryImage&)>;
+
+// One field of the editors: where it shows, its bits, and how a value shows.
+struct FieldDef {
+    CompareArea area;
+    int record = -1;
+    std::string item;
+    std::string field;
+    std::vector<CompareBits> bits;
+    Show show;
+    bool radioId = false;
+    bool dateStamp = false;
+};
+
+std::vector<CompareBits> byteRun(std::size_t first, std::size_t count) {
+    std::vector<CompareBits> bits;
+    for (std::size_t i = 0; i < count; ++i) {
+        bits.push_back({first + i, WholeByte});
+    }
+    return bits;
+}
+
+class FieldTable {
+  public:
+    FieldTable(const SoftFaceCatalogue& texts, int languageCode, ErrorLog& log)
+        : cat_(texts), lang_(normalLanguage(languageCode)), log_(log) {
+        const FaceTextPicker pick(lang_);
+        for (const ChMemFaceRow& row : chMemFaceRows()) {
+            chMem_[row.entry] = pick({row.english, row.chinese});
+        }
+        for (const SysSetFaceRow& row : sysSetFaceRows()) {
+            sysSet_[row.entry] = pick({row.english, row.chinese});
+        }
+        addChannels();
+        addSettings();
+        addDtmf();
+        addTwoTone();
+        addMsk();
+        addRadioInfo();
+    }
+
+    const std::vector<FieldDef>& fields() const { return fields_; }
+
+  private:
+    std::string text(int entry) const { return cat_[entry]; }
+    std::string sysSet(int entry) const {
+        const auto it = sysSet_.find(entry);
+        return it == sysSet_.end() ? std::string() : it->second;
+    }
+    std::string chMem(int entry) const {
+        const auto it = chMem_.find(entry);
+        return it == chMem_.end() ? std::string() : it->second;
+    }
+    std::string onOff(long value) const {
+        return value == 0 ? text(cat::Off) : value == 1 ? text(cat::On) : unknownValue(value);
+    }
+    // A flag nibble reads on whenever it is not zero.
+    std::string flag(unsigned value) const { return text(value != 0 ? cat::On : cat::Off); }
+    std::string numbered(unsigned value, unsigned count) const {
+        return value == 0      ? text(cat::Off)
+               : value < count ? std::to_string(value)
+                               : unknownValue(value);
+    }
+    template <class List>
+    static std::string listItem(const List& items, long index) {
+        return index >= 0 && static_cast<std::size_t>(index) < items.size()
+                   ? std::string(items[static_cast<std::size_t>(index)])
+                   : unknownValue(index);
+    }
+
+    void add(CompareArea area, std::string item, std::string field, std::vector<CompareBits> bits,
+             Show show) {
+        fields_.push_back(
+            {area, -1, std::move(item), std::move(field), std::move(bits), std::move(show)});
+    }
+    void addByte(CompareArea area, const std::string& item, std::string field, std::size_t address,
+                 std::function<std::string(uint8_t)> show) {
+        add(area, item, std::move(field), byteRun(address, 1),
+            [address, show](const MemoryImage& m) { return show(m.at(address)); });
+    }
+
+    std::string chValue(ChField field, const ChRecord& r) const {
+        switch (field) {
+            case ChField::RxFre:
+                return formatFre(r.rxFrequency());
+            case ChField::RxStep:
+                return listItem(StepTexts, r.rxStep());
+            case ChField::Shift:
+                return r.shiftDir() < chlist::Shift
+                           ? chMem(chface::FirstMode + 1 + static_cast<int>(r.shiftDir()))
+                           : unknownValue(r.shiftDir());
+            case ChField::Reverse:
+                return flag(r.reverseNibble());
+            case ChField::MskCallList:
+                return numbered(r.mskCallList(), chlist::MskCallList);
+            case ChField::DecTone:
+                return ctdcsText(tones_, r.decodeCode());
+            case ChField::EncTone:
+                return ctdcsText(tones_, r.encodeCode());
+            case ChField::SpUnmute:
+                return r.spUnmute() < chlist::SpUnmute
+                           ? text(cat::FirstSpUnmute + static_cast<int>(r.spUnmute()))
+                           : unknownValue(r.spUnmute());
+            case ChField::Offset:
+                return formatOffset(r.offset());
+            case ChField::Narrow:
+                return flag(r.narrowNibble());
+            case ChField::BeatShift:
+                return flag(r.beatShiftNibble());
+            case ChField::TxFre:
+                return r.hasTxFrequency() ? formatFre(r.txFrequency()) : text(cat::Off);
+            case ChField::TxStep:
+                return listItem(StepTexts, r.txStep());
+            case ChField::Power:
+                return r.power() < chlist::Power
+                           ? chMem(chface::FirstPower + static_cast<int>(r.power()))
+                           : unknownValue(r.power());
+            case ChField::PttIdType:
+                return r.pttIdType() == 0   ? text(cat::Off)
+                       : r.pttIdType() == 1 ? text(cat::PttIdMsk)
+                                            : unknownValue(r.pttIdType());
+            case ChField::TwoToneEncode:
+                return numbered(r.twoToneEncode(), chlist::TwoToneEncode);
+            case ChField::Compander:
+                return flag(r.compander());
+            case ChField::Scrambler:
+                return r.scrambler() == 0
+                           ? text(cat::Off)
+                           : sysSet(ssface::FirstScrambler + static_cast<int>(r.scrambler()));
+            case ChField::TwoToneDecode:
+                return numbered(r.twoToneDecode(), chlist::TwoToneDecode);
+            case ChField::Name:
+                return IicToChName(r.nameBytes());
+            case ChField::Closed:
+                return flag(r.closed());
+            case ChField::Lockout:
+                return flag(r.lockout());
+        }
+        return {};
+    }
+
+    void addChannels() {
+        tones_ = CtdcsName(text(cat::ToneOff));
+        for (int record = 0; record < ChRecordCount; ++record) {
+            const std::string item =
+                std::string(record < ChGroupSize ? "L " : "R ") + positionLabel(positionOf(record));
+            const std::size_t base = recordAddress(record);
+            for (const ChFieldBits& f : chFieldBits()) {
+                std::vector<CompareBits> bits;
+                for (const RecordBits& b : f.bits) {
+                    bits.push_back({base + b.offset, b.mask});
+                }
+                FieldDef def{CompareArea::Channel,
+                             record,
+                             item,
+                             text(cmptext::FirstChannelField + static_cast<int>(f.field)),
+                             std::move(bits),
+                             [this, field = f.field, base](const MemoryImage& m) {
+                                 ChRecord r;
+                                 m.copyOut(base, r.bytes);
+                                 return chValue(field, r);
+                             }};
+                fields_.push_back(std::move(def));
+            }
+        }
+    }
+
+    void addSettings() {
+        const CompareArea area = CompareArea::Settings;
+        const std::string tab = compareAreaText(cat_, area);
+        // The lists of the settings window: label, slot, first item (-1: items "1" .. count).
+        struct ListByte {
+            int label;
+            int slot;
+            int firstItem;
+            int count;
+        };
+        static constexpr ListByte Lists[] = {
+            {2, 1, 3, 3},      {10, 2, 11, 6},   {20, 3, 21, 4},    {45, 4, 46, 3},
+            {61, 40, 65, 18},  {62, 41, 65, 18}, {63, 42, 65, 18},  {64, 43, 65, 18},
+            {31, 15, 32, 3},   {35, 16, -1, 8},  {36, 17, -1, 8},   {37, 18, -1, 8},
+            {148, 72, 149, 4}, {41, 39, 32, 3},  {134, 67, 135, 9}, {145, 69, 146, 2},
+            {131, 66, 132, 2},
+        };
+        for (const ListByte& l : Lists) {
+            std::vector<std::string> items;
+            for (int i = 0; i < l.count; ++i) {
+                items.push_back(l.firstItem < 0 ? std::to_string(i + 1) : sysSet(l.firstItem + i));
+            }
+            addByte(area, tab, sysSet(l.label), optSlotAddress(l.slot),
+                    [items](uint8_t v) { return listItem(items, v); });
+        }
+        static constexpr std::array<std::array<int, 2>, 7> Checks{
+            {{51, 6}, {52, 7}, {53, 8}, {126, 62}, {127, 63}, {130, 65}, {144, 68}}};
+        for (const auto& [label, slot] : Checks) {
+            addByte(area, tab, sysSet(label), optSlotAddress(slot),
+                    [this](uint8_t v) { return onOff(v); });
+        }
+        for (int k = 0; k < 16; ++k) {
+            addByte(area, tab,
+                    sysSet(ssface::ColourRow) + std::to_string(k / 2 + 1) + " " +
+                        sysSet(k % 2 == 0 ? ssface::Red : ssface::Green),
+                    addr::OptColourLevels + static_cast<std::size_t>(k),
+                    [](uint8_t v) { return std::to_string(v); });
+        }
+        for (std::size_t i = 0; i < ScrFreDef.size(); ++i) {
+            const std::size_t address = addr::OptScrFre + 2 * i;
+            add(area, tab, sysSet(ssface::FirstScrFreLabel + static_cast<int>(i)),
+                byteRun(address, 2),
+                [address](const MemoryImage& m) { return std::to_string(m.word(address)); });
+        }
+        add(area, tab, sysSet(ssface::PowerOnMessage), byteRun(addr::OptPwrOnMsg, PwrOnMsgLength),
+            [](const MemoryImage& m) { return PowerOnMessageText(m); });
+    }
+
+    void addDtmf() {
+        const CompareArea area = CompareArea::Dtmf;
+        const DtmfFace f = dtmfFaceTexts(lang_);
+        const std::string encode = f.tabs[0];
+        const std::string decode = f.tabs[1];
+        const auto code = [this](std::size_t address, std::size_t length) {
+            return [this, address, length](const MemoryImage& m) {
+                std::vector<uint8_t> bytes(length);
+                m.copyOut(address, bytes);
+                return AsciiToTxt(log_, bytes);
+            };
+        };
+        const auto list = [](auto items) {
+            return [items](uint8_t v) { return listItem(items, v); };
+        };
+        const auto onOffByte = [this](uint8_t v) { return onOff(v); };
+        addByte(area, encode, f.lblPttId, addr::DtmfPttId, list(f.pttIdEntries));
+        add(area, encode, f.lblPttBot, byteRun(addr::DtmfBotCode, DtmfLongCodeLength),
+            code(addr::DtmfBotCode, DtmfLongCodeLength));
+        add(area, encode, f.lblPttEot, byteRun(addr::DtmfEotCode, DtmfLongCodeLength),
+            code(addr::DtmfEotCode, DtmfLongCodeLength));
+        addByte(area, encode, f.chkDtmfMoni, addr::DtmfSideTone,
+                [this](uint8_t v) { return flag(v); });
+        addByte(area, encode, f.chkDtmfLock, addr::DtmfLock, onOffByte);
+        addByte(area, encode, f.chkDtmfHold, addr::DtmfHold, onOffByte);
+        addByte(area, encode, f.lblDtmfPause, addr::DtmfPause, list(f.pauseEntries));
+        addByte(area, encode, f.fraDtmfSpeed, addr::DtmfSendSpeed,
+                [f](uint8_t v) { return f.sendSpeedOptions[v != 0 ? 1 : 0]; });
+        addByte(area, encode, f.lblDtmfSpeed, addr::DtmfSpeed,
+                list(std::array<const char*, 4>{"6", "8", "10", "15"}));
+        const std::array<const char*, 4> digitTimes{"0", "100", "500", "1000"};
+        addByte(area, encode, f.lblDtmfFirTime, addr::DtmfFirstDigitTime, list(digitTimes));
+        addByte(area, encode, f.lblDtmfFirDly, addr::DtmfFirstDigitDelay,
+                [](uint8_t v) { return v <= 18 ? std::to_string(100 + 50 * v) : unknownValue(v); });
+        addByte(area, encode, f.lblDtmfXjTime, addr::DtmfStarHashTime, list(digitTimes));
+        add(area, decode, f.lblDtmfIdCode, byteRun(addr::DtmfIdCode, DtmfShortCodeLength),
+            code(addr::DtmfIdCode, DtmfShortCodeLength));
+        fields_.back().radioId = true;
+        addByte(area, decode, f.lblDtmfGrpCode, addr::DtmfGroupCode, list(f.grpCodeEntries));
+        addByte(area, decode, f.lblDtmfAutoRstTmr, addr::DtmfAutoResetTimer, [f](uint8_t v) {
+            return v == 0 ? f.autoRstTmrOff : v <= 250 ? std::to_string(v) : unknownValue(v);
+        });
+        addByte(area, decode, f.lblAni, addr::DtmfAni, list(f.aniEntries));
+        addByte(area, decode, f.lblDtmfCallAlarm, addr::DtmfCallAlert, list(f.callAlarmEntries));
+        addByte(area, decode, f.lblDtmfAutoResp, addr::DtmfAutoResponse, list(f.autoRespEntries));
+        addByte(area, decode, f.chkDtmfClrAutoResp, addr::DtmfClearAutoResponse,
+                [this](uint8_t v) { return flag(v); });
+        add(area, decode, f.lblDtmfCloseCode, byteRun(addr::DtmfKillCode, DtmfShortCodeLength),
+            code(addr::DtmfKillCode, DtmfShortCodeLength));
+        addByte(area, decode, f.lblDtmfCloseSort, addr::DtmfKillType, list(f.closeSortEntries));
+        for (std::size_t n = 0; n < DtmfAutoMemCount; ++n) {
+            const std::size_t address = addr::DtmfAutoMem + DtmfLongCodeLength * n;
+            add(area, f.tabs[2], std::to_string(n), byteRun(address, DtmfLongCodeLength),
+                code(address, DtmfLongCodeLength));
+        }
+    }
+
+    void addTwoTone() {
+        const CompareArea area = CompareArea::TwoTone;
+        const TwoToneFace f = twoToneFaceTexts(lang_);
+        // The encode grid, cell by cell; a cell the grid leaves empty shows its raw value.
+        const auto encRows = [](const MemoryImage& m) {
+            TwoToneEncRows rows;
+            m.copyOut(addr::TwoToneEncTable, rows.bytes);
+            return rows;
+        };
+        struct EncColumn {
+            int column;
+            int offset;
+            std::size_t width;
+            const std::string* name;
+        };
+        const EncColumn columns[] = {
+            {ttcol::ATone, ttenc::ATone, 2, &f.toneLabels[0]},
+            {ttcol::BTone, ttenc::BTone, 2, &f.toneLabels[1]},
+            {ttcol::ATime, ttenc::ATime, 1, &f.lblTtATime},
+            {ttcol::BTime, ttenc::BTime, 1, &f.lblTtBTime},
+            {ttcol::Interval, ttenc::Interval, 1, &f.lblTtSpaceTime},
+            {ttcol::LongTime, ttenc::LongTime, 1, &f.lblTtLongTime},
+        };
+        for (int row = 1; row <= TwoToneEncRows::rows; ++row) {
+            const std::string item =
+                f.outerTabs[0] + " " + replaceFirst(text(cmptext::EncodeRow), std::to_string(row));
+            for (const EncColumn& c : columns) {
+                const std::size_t address =
+                    addr::TwoToneEncTable +
+                    static_cast<std::size_t>((row - 1) * TwoToneEncRows::rowSize + c.offset);
+                add(area, item, *c.name, byteRun(address, c.width),
+                    [encRows, row, c, address](const MemoryImage& m) {
+                        const std::string shown = TwoToneEncCellText(encRows(m), row, c.column);
+                        if (!shown.empty()) {
+                            return shown;
+                        }
+                        return unknownValue(c.width == 2 ? m.word(address) : m.at(address));
+                    });
+            }
+        }
+        for (int set = 1; set <= TwoToneDecRows::rows; ++set) {
+            const std::string item =
+                f.outerTabs[1] + " " + f.decodeSetTabs[static_cast<std::size_t>(set - 1)];
+            const std::size_t base = addr::TwoToneDecSets +
+                                     static_cast<std::size_t>((set - 1) * TwoToneDecRows::rowSize);
+            for (int k = 0; k < ttdec::Decoders; ++k) {
+                const std::string frame = f.decoderFrames[static_cast<std::size_t>(k)] + " ";
+                const auto at = [base, k](int which) {
+                    return base + static_cast<std::size_t>(ttdec::decoderItem(k, which));
+                };
+                addByte(area, item, frame + f.lblTtComb, at(ttdec::Combination),
+                        [comb = f.combEntries](uint8_t v) { return listItem(comb, v); });
+                addByte(area, item, frame + f.lblTtRespond, at(ttdec::Response),
+                        [resp = f.respondEntries](uint8_t v) { return listItem(resp, v); });
+                addByte(area, item, frame + f.lblTtBeep, at(ttdec::HintTone), [](uint8_t v) {
+                    return v < ttdec::ListSizes[2] ? std::to_string(v + 1) : unknownValue(v);
+                });
+            }
+            for (int t = 0; t < ttdec::Tones; ++t) {
+                const std::size_t address = base + static_cast<std::size_t>(ttdec::tone(t));
+                add(area, item, f.toneLabels[static_cast<std::size_t>(t)], byteRun(address, 2),
+                    [address](const MemoryImage& m) { return TenthsText(m.word(address)); });
+            }
+            const std::pair<int, const std::string*> times[] = {
+                {ttdec::FirstTime, &f.lblTtATime},
+                {ttdec::SecondTime, &f.lblTtBTime},
+                {ttdec::Interval, &f.lblTtSpaceTime},
+                {ttdec::LongTime, &f.lblTtLongTime},
+            };
+            for (const auto& [offset, name] : times) {
+                addByte(area, item, *name, base + static_cast<std::size_t>(offset),
+                        [](uint8_t v) { return TenthsText(v); });
+            }
+        }
+        const std::string others = f.outerTabs[2];
+        addByte(area, others, f.chkTtTxTone, addr::TwoToneTxSideTone,
+                [this](uint8_t v) { return onOff(v); });
+        addByte(area, others, f.chkTtTxBeep, addr::TwoToneTxBeep,
+                [this](uint8_t v) { return flag(v); });
+        addByte(area, others, f.lblTtRiseDly, addr::TwoToneRiseDelay,
+                [](uint8_t v) { return std::to_string(100 + 50 * v); });
+        addByte(area, others, f.lblTtAutoRst, addr::TwoToneAutoReset, [f](uint8_t v) {
+            return v == 0 ? f.autoRstOff : v <= 250 ? std::to_string(v) : unknownValue(v);
+        });
+    }
+
+    void addMsk() {
+        const CompareArea area = CompareArea::Msk;
+        const std::string tab = compareAreaText(cat_, area);
+        for (int n = 0; n < MskCodeCount; ++n) {
+            const std::string name = n == MskOwnIdCode
+                                         ? text(cat::MskIdCode)
+                                         : text(cat::MskCallList) + " " + std::to_string(n + 1);
+            add(area, tab, name, byteRun(mskCodeAddress(n), MskCodeLength),
+                [n](const MemoryImage& m) { return MskCodeText(m, n); });
+            fields_.back().radioId = n == MskOwnIdCode;
+        }
+        addByte(area, tab, text(cat::MskMonitor), addr::MskMonitor,
+                [this](uint8_t v) { return onOff(v); });
+        addByte(area, tab, text(cat::MskBeep), addr::MskBeep,
+                [this](uint8_t v) { return onOff(v); });
+        addByte(area, tab, text(cat::MskResetTime), addr::MskResetTime, [this](uint8_t v) {
+            return v == 0 ? text(cat::Off) : std::to_string(v) + " " + text(cat::Minutes);
+        });
+        addByte(area, tab, text(cat::MskPreCarrier), addr::MskPreCarrier,
+                [this](uint8_t v) { return v == 0 ? text(cat::Off) : std::to_string(20 * v); });
+    }
+
+    void addRadioInfo() {
+        const CompareArea area = CompareArea::RadioInfo;
+        const std::string tab = compareAreaText(cat_, area);
+        add(area, tab, text(cmptext::SoftwareVersion),
+            byteRun(addr::SoftVersion, addr::SoftVersionLength),
+            [](const MemoryImage& m) { return softVersionText(m); });
+        add(area, tab, text(cmptext::LastWriteDate), byteRun(addr::LastWriteYear, 3),
+            [this](const MemoryImage& m) { return comDateText(m, cat_); });
+        fields_.back().dateStamp = true;
+        add(area, tab, text(cmptext::BandBytes), byteRun(FreRangeFirst, FreRangeBytes),
+            [](const MemoryImage& m) {
+                std::string shown = hexBytes(m, FreRangeFirst, FreRangeBytes);
+                for (int band = 0; band < BandCount; ++band) {
+                    if (findBand(band)->marker == m.at(addr::BandMarker)) {
+                        shown = std::string(findBand(band)->listText) + " (" + shown + ")";
+                    }
+                }
+                return shown;
+            });
+    }
+
+    static std::string replaceFirst(std::string pattern, const std::string& value) {
+        const std::size_t at = pattern.find("%1");
+        if (at != std::string::npos) {
+            pattern.replace(at, 2, value);
+        }
+        return pattern;
+    }
+
+    const SoftFaceCatalogue& cat_;
+    int lang_;
+    ErrorLog& log_;
+    std::map<int, std::string> chMem_;
+    std::map<int, std::string> sysSet_;
+    std::vector<std::string> tones_;
+    std::vector<FieldDef> fields_;
+};
+
+bool differs(const std::vector<CompareBits>& bits, const MemoryImage& a, const MemoryImage& b) {
+    for (const CompareBits& bit : bits) {
+        if (((a.at(bit.address) ^ b.at(bit.address)) & bit.mask) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string compareAreaText(const SoftFaceCatalogue& texts, CompareArea area) {
+    return texts[cmptext::FirstArea + static_cast<int>(area)];
+}
+
+std::vector<CompareEntry> compareImages(const MemoryImage& a, const MemoryImage& b,
+                                        const SoftFaceCatalogue& texts, int languageCode,
+                                        ErrorLog& log, const CompareOptions& options) {
+    const FieldTable table(texts, languageCode, log);
+    std::array<uint8_t, ImageSize> owned{};
+    std::vector<CompareEntry> entries;
+    for (const FieldDef& f : table.fields()) {
+        for (const CompareBits& bit : f.bits) {
+            owned[bit.address] |= bit.mask;
+        }
+        if (!differs(f.bits, a, b) || (f.radioId && options.ignoreIds) ||
+            (f.dateStamp && options.ignoreDate)) {
+            continue;
+        }
+        entries.push_back({f.area, f.record, compareAreaText(texts, f.area), f.item, f.field,
+                           f.show(a), f.show(b), f.bits, f.radioId, f.dateStamp});
+    }
+    // The bits no field holds, in runs of neighbouring bytes of one region.
+    const std::string unownedArea = compareAreaText(texts, CompareArea::Unowned);
+    for (std::size_t address = 0; address < ImageSize;) {
+        const auto loose = [&](std::size_t at) {
+            return ((a.at(at) ^ b.at(at)) & ~owned[at] & WholeByte) != 0;
+        };
+        if (!loose(address)) {
+            ++address;
+            continue;
+        }
+        const std::string region = regionName(address);
+        std::size_t end = address;
+        CompareEntry entry{CompareArea::Unowned, -1, unownedArea, region, {}, {}, {}, {}};
+        while (end < ImageSize && loose(end) && regionName(end) == region) {
+            entry.bits.push_back({end, static_cast<uint8_t>(~owned[end])});
+            ++end;
+        }
+        entry.field = addressText(address) + (end - address > 1 ? "-" + addressText(end - 1) : "");
+        entry.valueA = hexBytes(a, address, end - address);
+        entry.valueB = hexBytes(b, address, end - address);
+        entries.push_back(std::move(entry));
+        address = end;
+    }
+    return entries;
+}
+
+void takeEntryBits(MemoryImage& to, const MemoryImage& from,
+                   std::span<const CompareEntry> entries) {
+    for (const CompareEntry& entry : entries) {
+        for (const CompareBits& bit : entry.bits) {
+            to.set(bit.address, static_cast<uint8_t>((to.at(bit.address) & ~bit.mask) |
+                                                     (from.at(bit.address) & bit.mask)));
+        }
+    }
+}
+
+std::string explainLine(const CompareEntry& entry) {
+    const std::string where =
+        entry.area == CompareArea::Channel
+            ? entry.areaText + " " + entry.item
+            : entry.areaText + (entry.item.empty() || entry.item == entry.areaText
+                                    ? std::string()
+                                    : " " + entry.item);
+    return where + ": " + entry.field + " " + entry.valueA + " -> " + entry.valueB;
+}
+
+std::string entryBitsText(const CompareEntry& entry, const MemoryImage& a, const MemoryImage& b) {
+    std::string text;
+    for (const CompareBits& bit : entry.bits) {
+        const uint8_t changed =
+            static_cast<uint8_t>((a.at(bit.address) ^ b.at(bit.address)) & bit.mask);
+        if (changed != 0) {
+            text +=
+                (text.empty() ? "" : " ") + addressText(bit.address) + ":" + FormatByteDat(changed);
+        }
+    }
+    return text;
+}
+
+}  // namespace rq810

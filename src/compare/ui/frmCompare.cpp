@@ -1,0 +1,174 @@
+#include "compare/ui/frmCompare.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "base/error_log.h"
+#include "compare/compare_document.h"
+
+namespace rq810 {
+
+namespace {
+
+constexpr int AllAreas = -1;
+// Fits a 1024 x 720 screen with the main window's frame around it.
+constexpr int WindowWidth = 960;
+constexpr int WindowHeight = 560;
+constexpr int ColumnCount = 5;
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+frmCompare::frmCompare(Workspace& ws, MemoryImage other, QString otherName, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      ws_(ws),
+      other_(std::move(other)),
+      otherName_(std::move(otherName)) {
+    setObjectName(QStringLiteral("frmCompare"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    cboArea_ = new QComboBox(this);
+    cboArea_->setObjectName(QStringLiteral("cboArea"));
+    lblCount_ = new QLabel(this);
+    lblCount_->setObjectName(QStringLiteral("lblCount"));
+    grdCompare_ = new QTableWidget(0, ColumnCount, this);
+    grdCompare_->setObjectName(QStringLiteral("grdCompare"));
+    grdCompare_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdCompare_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdCompare_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grdCompare_->verticalHeader()->hide();
+    grdCompare_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grdCompare_->horizontalHeader()->setStretchLastSection(true);
+    cmdTakeOther_ = new QPushButton(this);
+    cmdTakeOther_->setObjectName(QStringLiteral("cmdTakeOther"));
+    cmdClose_ = new QPushButton(this);
+    cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(cboArea_);
+    top->addStretch();
+    top->addWidget(lblCount_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(cmdTakeOther_);
+    bottom->addStretch();
+    bottom->addWidget(cmdClose_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grdCompare_);
+    layout->addLayout(bottom);
+    resize(WindowWidth, WindowHeight);
+
+    connect(cboArea_, &QComboBox::currentIndexChanged, this, &frmCompare::fillTable);
+    connect(grdCompare_, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { grdCompare_DblClick(row); });
+    connect(cmdTakeOther_, &QPushButton::clicked, this, &frmCompare::cmdTakeOther_Click);
+    connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
+    ws_.addObserver(this);
+    refresh();
+    const int widths[ColumnCount] = {140, 110, 230, 190, 190};
+    for (int c = 0; c < ColumnCount; ++c) {
+        grdCompare_->setColumnWidth(c, widths[c]);
+    }
+}
+
+frmCompare::~frmCompare() {
+    ws_.removeObserver(this);
+}
+
+void frmCompare::applyTexts() {
+    const SoftFaceCatalogue& t = ws_.SoftFaceText;
+    setWindowTitle(qs(t[cmptext::WindowTitle]) + QStringLiteral(" - ") + otherName_);
+    grdCompare_->setHorizontalHeaderLabels(
+        {qs(t[cmptext::AreaColumn]), qs(t[cmptext::ItemColumn]), qs(t[cmptext::FieldColumn]),
+         qs(t[cmptext::ThisDocument]), qs(t[cmptext::TheOther])});
+    cmdTakeOther_->setText(qs(t[cmptext::TakeOther]));
+    cmdClose_->setText(qs(t[cmptext::Close]));
+}
+
+void frmCompare::refresh() {
+    // Taking values runs passes that notify again; one refresh at a time.
+    if (refreshing_) {
+        return;
+    }
+    refreshing_ = true;
+    guard(ws_.log, "frmCompare->refresh", [&] {
+        applyTexts();
+        entries_ = compareDocument(ws_, other_);
+        const int chosen =
+            cboArea_->currentData().isValid() ? cboArea_->currentData().toInt() : AllAreas;
+        const QSignalBlocker quiet(cboArea_);
+        cboArea_->clear();
+        cboArea_->addItem(qs(ws_.SoftFaceText[cmptext::AllAreas]), AllAreas);
+        for (int area = 0; area < CompareAreaCount; ++area) {
+            const bool present =
+                std::any_of(entries_.begin(), entries_.end(),
+                            [area](const auto& e) { return static_cast<int>(e.area) == area; });
+            if (present || area == chosen) {
+                cboArea_->addItem(
+                    qs(compareAreaText(ws_.SoftFaceText, static_cast<CompareArea>(area))), area);
+            }
+        }
+        cboArea_->setCurrentIndex(std::max(0, cboArea_->findData(chosen)));
+    });
+    refreshing_ = false;
+    fillTable();
+}
+
+void frmCompare::fillTable() {
+    const int area = cboArea_->currentData().isValid() ? cboArea_->currentData().toInt() : AllAreas;
+    shown_.clear();
+    for (const CompareEntry& e : entries_) {
+        if (area == AllAreas || static_cast<int>(e.area) == area) {
+            shown_.push_back(e);
+        }
+    }
+    grdCompare_->setRowCount(static_cast<int>(shown_.size()));
+    for (int row = 0; row < static_cast<int>(shown_.size()); ++row) {
+        const CompareEntry& e = shown_[static_cast<std::size_t>(row)];
+        const std::string cells[ColumnCount] = {e.areaText, e.item, e.field, e.valueA, e.valueB};
+        for (int c = 0; c < ColumnCount; ++c) {
+            grdCompare_->setItem(row, c, new QTableWidgetItem(qs(cells[c])));
+        }
+    }
+    QString count = qs(ws_.SoftFaceText[cmptext::Count]);
+    lblCount_->setText(count.replace(QStringLiteral("%1"), QString::number(shown_.size())));
+    cmdTakeOther_->setEnabled(!shown_.empty());
+}
+
+void frmCompare::cmdTakeOther_Click() {
+    guard(ws_.log, "frmCompare->cmdTakeOther_Click", [&] {
+        QSet<int> rows;
+        for (const QModelIndex& index : grdCompare_->selectionModel()->selectedRows()) {
+            rows.insert(index.row());
+        }
+        std::vector<CompareEntry> chosen;
+        for (int row = 0; row < static_cast<int>(shown_.size()); ++row) {
+            if (rows.contains(row)) {
+                chosen.push_back(shown_[static_cast<std::size_t>(row)]);
+            }
+        }
+        takeOtherValues(ws_, other_, chosen);
+    });
+    refresh();
+}
+
+void frmCompare::grdCompare_DblClick(int row) {
+    if (row < 0 || row >= static_cast<int>(shown_.size())) {
+        return;
+    }
+    const CompareEntry& e = shown_[static_cast<std::size_t>(row)];
+    if (e.record >= 0) {
+        emit showChannel(e.record);
+    }
+}
+
+}  // namespace rq810
