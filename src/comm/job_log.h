@@ -14,6 +14,8 @@
 
 namespace rq810 {
 
+class MemoryImage;
+
 namespace text {
 constexpr int ConnectNextRadio = 600;
 }  // namespace text
@@ -38,9 +40,18 @@ struct JobRecord {
     JobVerify verify = JobVerify::Off;
     double seconds = 0;
     std::string imageSha256;  // lowercase hexadecimal
+    std::string dataFile;     // the data file's name, or "unsaved"
+    std::string radioId;      // the ID given to this radio; empty without IDs
 };
 
-// "time,port,band_byte,software,result,verify,seconds,image_sha256\n"
+// The job log names the data file only when the image written is that file's, apart from the
+// date stamp (and a per-radio ID put in afterwards); otherwise it is "unsaved".
+constexpr const char* UnsavedImageName = "unsaved";
+// Whether the image collected for a write equals the data file's image apart from the date
+// stamp the write puts in.
+bool sameApartFromDateStamp(const MemoryImage& collected, const MemoryImage& fileImage);
+
+// "time,port,band_byte,software,result,verify,seconds,image_sha256,data_file,radio_id\n"
 const std::string& jobLogHeader();
 // One line with its newline; fields with a comma, quote or line break are quoted.
 std::string jobLogLine(const JobRecord& record);
@@ -48,7 +59,9 @@ const char* jobResultText(JobResult result);
 const char* jobVerifyText(JobVerify verify);
 
 std::filesystem::path jobLogPath(const std::filesystem::path& backupFolder);
-// Appends the record (the header first into a new file); creates the folder when missing.
+// Appends the record (the header first into a new file); creates the folder when missing. A log
+// begun with another header is renamed jobs-old-YYYYMMDD.csv (the record's date) and a new one
+// begun, so no line stands under a header that does not describe it.
 std::error_code appendJobRecord(const std::filesystem::path& path, const JobRecord& record);
 
 }  // namespace rq810
