@@ -77,6 +77,21 @@ std::string jobLogLine(const JobRecord& r) {
            r.imageSha256 + "," + csvField(r.dataFile) + "," + csvField(r.radioId) + "\n";
 }
 
+std::vector<std::string> loggedRadioIds(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line) || line + "\n" != jobLogHeader()) {
+        return {};
+    }
+    // An ID has no comma or quote, so it is the text after the line's last comma.
+    std::vector<std::string> ids;
+    while (std::getline(in, line)) {
+        const std::size_t comma = line.rfind(',');
+        ids.push_back(comma == std::string::npos ? std::string() : line.substr(comma + 1));
+    }
+    return ids;
+}
+
 fs::path jobLogPath(const fs::path& backupFolder) {
     return backupFolder / JobLogName;
 }
@@ -89,6 +104,27 @@ bool sameApartFromDateStamp(const MemoryImage& collected, const MemoryImage& fil
         }
     }
     return true;
+}
+
+JobSource jobSource(const MemoryImage& collected, const fs::path& dataFile) {
+    std::string onDisk;
+    if (!dataFile.empty() && !loadFileCapped(dataFile, ImageSize, onDisk) &&
+        onDisk.size() == ImageSize) {
+        MemoryImage fileImage;
+        fileImage.copyIn(0,
+                         std::span(reinterpret_cast<const uint8_t*>(onDisk.data()), onDisk.size()));
+        if (sameApartFromDateStamp(collected, fileImage)) {
+            return {dataFile.filename().string(), std::move(onDisk)};
+        }
+    }
+    // The working image keeps the date an earlier write stamped into it: without those bytes
+    // every write of the same data names the same hash, the first and the later ones.
+    MemoryImage unstamped = collected;
+    for (std::size_t a = addr::LastWriteYear; a <= addr::LastWriteDay; ++a) {
+        unstamped.set(a, 0);
+    }
+    const auto bytes = unstamped.bytes();
+    return {UnsavedImageName, std::string(bytes.begin(), bytes.end())};
 }
 
 namespace {

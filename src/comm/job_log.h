@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/platform.h"
 #include "comm/band.h"
@@ -18,6 +19,8 @@ class MemoryImage;
 
 namespace text {
 constexpr int ConnectNextRadio = 600;
+constexpr int JustWrittenOnCable = 611;
+constexpr int IdsRunOut = 612;
 }  // namespace text
 
 constexpr const char* JobLogName = "jobs.csv";
@@ -51,12 +54,25 @@ constexpr const char* UnsavedImageName = "unsaved";
 // stamp the write puts in.
 bool sameApartFromDateStamp(const MemoryImage& collected, const MemoryImage& fileImage);
 
+// What a job line names for a write: the data file's name and its bytes as they are on disk when
+// the image collected (before the date stamp) is that file's; otherwise "unsaved" and the
+// collected image's bytes with the date-stamp bytes cleared. The caller hashes the bytes.
+struct JobSource {
+    std::string dataFile;
+    std::string bytes;
+};
+JobSource jobSource(const MemoryImage& collected, const std::filesystem::path& dataFile);
+
 // "time,port,band_byte,software,result,verify,seconds,image_sha256,data_file,radio_id\n"
 const std::string& jobLogHeader();
 // One line with its newline; fields with a comma, quote or line break are quoted.
 std::string jobLogLine(const JobRecord& record);
 const char* jobResultText(JobResult result);
 const char* jobVerifyText(JobVerify verify);
+
+// The radio_id column of every line of the log at path, in order; empty when the log is missing
+// or begun under another header.
+std::vector<std::string> loggedRadioIds(const std::filesystem::path& path);
 
 std::filesystem::path jobLogPath(const std::filesystem::path& backupFolder);
 // Appends the record (the header first into a new file); creates the folder when missing. A log

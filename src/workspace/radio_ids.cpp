@@ -246,6 +246,25 @@ std::optional<std::size_t> IdSequence::indexOf(const RadioId& id) const {
     return n;
 }
 
+std::optional<RadioId> IdPool::take() {
+    if (!returned_.empty()) {
+        const std::size_t n = *returned_.begin();
+        returned_.erase(returned_.begin());
+        return sequence_.at(n);
+    }
+    std::optional<RadioId> id = sequence_.at(next_);
+    if (id) {
+        ++next_;
+    }
+    return id;
+}
+
+void IdPool::giveBack(const RadioId& id) {
+    if (const auto n = sequence_.indexOf(id)) {
+        returned_.insert(*n);
+    }
+}
+
 std::size_t nextIdIndex(const IdSequence& sequence, std::span<const std::string> radioIdColumn) {
     for (auto it = radioIdColumn.rbegin(); it != radioIdColumn.rend(); ++it) {
         if (const auto n = sequence.indexOf(parseIdText(*it))) {

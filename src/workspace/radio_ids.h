@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -75,6 +76,21 @@ class IdSequence {
     uint64_t step_ = 1;
     std::vector<RadioId> list_;
     bool isList_ = false;
+};
+
+// The IDs of one run, shared by its ports: each radio to be written takes the lowest ID not given
+// yet; one taken for a radio that then was not written (refused, never reached) goes back.
+class IdPool {
+  public:
+    IdPool(IdSequence sequence, std::size_t next) : sequence_(std::move(sequence)), next_(next) {}
+    // None once the sequence has run out.
+    std::optional<RadioId> take();
+    void giveBack(const RadioId& id);
+
+  private:
+    IdSequence sequence_;
+    std::size_t next_;
+    std::set<std::size_t> returned_;
 };
 
 // Where a run continues: after the last ID of sequence that the job log's radio_id column

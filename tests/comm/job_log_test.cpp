@@ -18,6 +18,7 @@
 namespace rq810 {
 namespace {
 
+namespace fs = std::filesystem;
 using test::readFile;
 using test::TempDir;
 
@@ -106,6 +107,20 @@ TEST(JobLog, ALogWithAnotherHeaderIsRenamedAndANewOneBegun) {
     EXPECT_EQ(readFile(dir / "jobs-old-20261213-2.csv"), oldLog);
 }
 
+TEST(JobLog, TheIdsLoggedAreReadBackInOrderOnlyUnderThisHeader) {
+    TempDir dir;
+    const auto path = jobLogPath(dir.path());
+    EXPECT_TRUE(loggedRadioIds(path).empty());
+    JobRecord noId = sample();
+    noId.radioId.clear();
+    noId.port = "/dev/a,b";
+    ASSERT_FALSE(appendJobRecord(path, sample()));
+    ASSERT_FALSE(appendJobRecord(path, noId));
+    EXPECT_EQ(loggedRadioIds(path), (std::vector<std::string>{"dtmf=0042", ""}));
+    test::writeFile(path, "time,port\n1,dtmf=0042\n");
+    EXPECT_TRUE(loggedRadioIds(path).empty());
+}
+
 TEST(JobLog, TheDataFileCountsAsWrittenApartFromTheDateStampOnly) {
     MemoryImage file;
     file.set(0x0100, 0x12);
@@ -120,6 +135,34 @@ TEST(JobLog, TheDataFileCountsAsWrittenApartFromTheDateStampOnly) {
     MemoryImage nextByte = file;
     nextByte.set(addr::LastWriteDay + 1, 1);
     EXPECT_FALSE(sameApartFromDateStamp(nextByte, file));
+}
+
+// Data of no file names one hash however often it was written: the date an earlier write
+// stamped into the working image does not count.
+TEST(JobLog, AnUnsavedImageNamesOneHashWhateverItsDateStamp) {
+    TempDir dir;
+    MemoryImage image;
+    image.set(0x0100, 0x12);
+    MemoryImage stamped = image;
+    stamped.set(addr::LastWriteDay, 13);
+    const fs::path noFile = dir / "gone.dat";
+    const JobSource first = jobSource(image, noFile);
+    EXPECT_EQ(first.dataFile, "unsaved");
+    EXPECT_TRUE(first.bytes == jobSource(stamped, noFile).bytes);
+    MemoryImage edited = image;
+    edited.set(0x0100, 0x13);
+    EXPECT_FALSE(first.bytes == jobSource(edited, noFile).bytes);
+    // The file's own bytes, stamp and all, when the image is the file's.
+    test::writeFile(noFile, std::string(ImageSize - 1, '\0'));
+    EXPECT_EQ(jobSource(image, noFile).dataFile, "unsaved") << "no data file";
+    MemoryImage saved = image;
+    saved.set(addr::LastWriteYear, 25);
+    const std::string onDisk(saved.bytes().begin(), saved.bytes().end());
+    const fs::path file = dir / "fleet.dat";
+    test::writeFile(file, onDisk);
+    const JobSource named = jobSource(stamped, file);
+    EXPECT_EQ(named.dataFile, "fleet.dat");
+    EXPECT_TRUE(named.bytes == onDisk);
 }
 
 // Parallel ports append at once: every line must arrive whole, and the header only once.

@@ -132,5 +132,16 @@ TEST(RadioIds, ARestartedRunContinuesAfterTheLastIdLogged) {
     EXPECT_EQ(nextIdIndex(list, listed), 2u);
 }
 
+TEST(RadioIds, AnIdGivenBackGoesToTheNextRadioBeforeNewOnes) {
+    IdPool pool(IdSequence::counting("7", std::nullopt, 1), 1);
+    const auto first = pool.take();
+    const auto second = pool.take();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->dtmf, "8");
+    pool.giveBack(*first);
+    EXPECT_EQ(pool.take(), first);
+    EXPECT_FALSE(pool.take()) << "9 was taken; 10 would outgrow one digit";
+}
+
 }  // namespace
 }  // namespace rq810
