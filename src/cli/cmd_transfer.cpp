@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <array>
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include "base/convert.h"
+#include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "channels/band_table.h"
 #include "cli/cli.h"
@@ -33,6 +35,7 @@
 #include "compare/image_compare.h"
 #include "workspace/backups.h"
 #include "workspace/passes.h"
+#include "workspace/radio_ids.h"
 
 namespace rq810::cli {
 
@@ -40,6 +43,8 @@ namespace {
 
 constexpr uint16_t HighestAddress = ImageSize - 1;
 constexpr int BarWidth = 40;
+// An ID list of a few thousand radios; anything larger is no list of IDs.
+constexpr std::size_t MaxIdListBytes = 1 << 20;
 
 struct Range {
     uint16_t start;
@@ -186,13 +191,17 @@ struct Station {
         : ws(ws),
           port(ws),
           device(selectPort(ws, port, dev)),
+          byPath(device == dev),
           controller(ws, port),
           console(controller, trace) {}
     Workspace& ws;
     ComPort port;
     std::string device;
+    // Given as a device path, not COMn: messages name the device alone.
+    bool byPath;
     TransferController controller;
     Console console;
+    TransferOutcome outcome = TransferOutcome::Succeeded;
 };
 
 // A write that stored blocks before it failed has changed the radio: say so.
@@ -203,14 +212,15 @@ std::string mixNote(TransferController& controller) {
 }
 
 // Why a transfer did not succeed, as one line.
+// deviceOnly: the port is named by its device (given as a path, or one of several ports).
 std::string outcomeMessage(TransferOutcome outcome, TransferController& controller, ComPort& port,
-                           const Workspace& ws, const std::string& what) {
+                           const Workspace& ws, const std::string& what, bool deviceOnly = true) {
     switch (outcome) {
         case TransferOutcome::Succeeded:
             break;
         case TransferOutcome::PortNotOpened:
             return englishTexts()[text::PortOpenFailed] + " " +
-                   portOpenDetail(englishTexts(), port.lastOpenFailure());
+                   portOpenDetail(englishTexts(), port.lastOpenFailure(), deviceOnly);
         case TransferOutcome::BandMismatch:
             return englishTexts()[text::BandMismatch] + " " +
                    bandMismatchDetail(englishTexts(), controller.radioBand(), ws.BandIndex);
@@ -308,11 +318,12 @@ void run(Station& s, Pass pass) {
                              : runTransfer(s.controller, pass == Pass::Read ? ComOperation::Read
                                                                             : ComOperation::Write);
     s.console.endBar();
+    s.outcome = outcome;
     if (outcome == TransferOutcome::Stopped) {
-        throw StoppedRun{outcomeMessage(outcome, s.controller, s.port, s.ws, what)};
+        throw StoppedRun{outcomeMessage(outcome, s.controller, s.port, s.ws, what, s.byPath)};
     }
     if (outcome != TransferOutcome::Succeeded) {
-        throw Failure(outcomeMessage(outcome, s.controller, s.port, s.ws, what));
+        throw Failure(outcomeMessage(outcome, s.controller, s.port, s.ws, what, s.byPath));
     }
 }
 
@@ -658,16 +669,127 @@ std::string jobLine(FleetStation& station, const Workspace& ws, const JobRecord&
     return line + seconds;
 }
 
+// The job line of a one-port write, as a fleet run gives one for each radio.
+class SingleWriteLog {
+  public:
+    SingleWriteLog(Station& station, const std::filesystem::path& dataFile)
+        : station_(station), dataFile_(dataFile) {
+        clock_.start();
+    }
+    void append(bool written, JobVerify verify) const {
+        const Workspace& ws = station_.ws;
+        const TransferController& c = station_.controller;
+        JobRecord r;
+        r.at = ws.clock.now();
+        r.port = station_.device;
+        r.seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
+        r.verify = verify;
+        r.result = written                                              ? JobResult::Written
+                   : station_.outcome == TransferOutcome::BandMismatch  ? JobResult::BandRefused
+                   : station_.outcome == TransferOutcome::PortNotOpened ? JobResult::PortNotOpened
+                                                                        : JobResult::Failed;
+        if (r.result == JobResult::BandRefused) {
+            r.bandByte = bandByte(c.radioBand());
+        } else if (written || c.blocksStored()) {
+            r.bandByte = bandByte(ws.BandIndex);
+        }
+        // A port that never opened left the image uncollected: the file's image was meant.
+        nameJobSource(
+            r, r.result == JobResult::PortNotOpened ? ws.TempData : c.imageCollectedUnstamped(),
+            dataFile_);
+        const std::filesystem::path path = jobLogPath(backupFolder(ws));
+        if (const std::error_code ec = appendJobRecord(path, r)) {
+            std::cerr << "rq810-cli write: warning: the job log could not be written: "
+                      << escapeControls(path.string() + ": " + ec.message()) << "\n";
+        }
+    }
+
+  private:
+    Station& station_;
+    std::filesystem::path dataFile_;
+    QElapsedTimer clock_;
+};
+
 struct FleetPort {
     std::unique_ptr<Session> session;
     std::unique_ptr<FleetStation> station;
 };
 
+// The per-radio IDs asked for on the command line.
+struct IdOptions {
+    std::optional<std::string> dtmfStart;
+    std::optional<std::string> mskStart;
+    std::optional<std::string> step;
+    std::optional<std::string> listFile;
+    bool given() const { return dtmfStart || mskStart || listFile; }
+};
+
+IdOptions takeIdOptions(std::vector<std::string>& args) {
+    IdOptions o;
+    o.dtmfStart = takeOption(args, "--dtmf-id");
+    o.mskStart = takeOption(args, "--msk-id");
+    o.step = takeOption(args, "--id-step");
+    o.listFile = takeOption(args, "--ids");
+    if (o.listFile && (o.dtmfStart || o.mskStart || o.step)) {
+        throw UsageError(
+            "--ids takes the IDs from its file: not with --dtmf-id, --msk-id or "
+            "--id-step");
+    }
+    if (o.step && !o.dtmfStart && !o.mskStart) {
+        throw UsageError("--id-step goes with --dtmf-id or --msk-id");
+    }
+    return o;
+}
+
+IdSequence idSequence(const IdOptions& o) {
+    try {
+        if (o.listFile) {
+            typedPath(*o.listFile, "--ids");
+            std::string text;
+            if (const std::error_code ec = loadFileCapped(*o.listFile, MaxIdListBytes, text)) {
+                throw Failure("cannot read " + fileErrorText(*o.listFile, ec));
+            }
+            return IdSequence::fromList(text);
+        }
+        uint64_t step = 1;
+        if (o.step) {
+            const bool digits = !o.step->empty() && o.step->size() <= 6 &&
+                                std::all_of(o.step->begin(), o.step->end(),
+                                            [](unsigned char c) { return std::isdigit(c) != 0; });
+            step = digits ? std::stoull(*o.step) : 0;
+        }
+        return IdSequence::counting(o.dtmfStart, o.mskStart, step);
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(std::string(o.listFile ? "--ids " + *o.listFile + ": " : "") + e.what());
+    }
+}
+
+// Refused before the first radio: a run that could not give every port's radio its own ID, or
+// whose log shows the sequence already given out.
+IdPool idPool(const IdSequence& sequence, const std::filesystem::path& jobLog,
+              std::size_t radiosAtOnce) {
+    const std::size_t next = nextIdIndex(sequence, loggedRadioIds(jobLog));
+    if (next > 0) {
+        std::cerr << "rq810-cli write: " << escapeControls(jobLog.string())
+                  << " shows IDs of this sequence as given: continuing with "
+                  << radioIdText(sequence.at(next).value_or(RadioId{})) << "\n";
+    }
+    if (next + radiosAtOnce > sequence.size()) {
+        throw Failure(next >= sequence.size()
+                          ? "the IDs are used up: " + escapeControls(jobLog.string()) +
+                                " shows the last one as given"
+                          : "the IDs would outgrow the width of their start value before every "
+                            "port's radio had one");
+    }
+    return IdPool(sequence, next);
+}
+
 int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
              std::optional<int> band, const std::optional<std::string>& settings,
-             std::optional<Range> range, FleetOptions options) {
+             std::optional<Range> range, FleetOptions options,
+             const std::optional<IdSequence>& ids) {
     EventLoop loop;
-    options.imageSha256 = imageSha256(image);
+    std::optional<IdPool> pool;
     std::vector<FleetPort> ports;
     std::vector<std::string> devices;
     for (const std::string& dev : devs) {
@@ -687,6 +809,11 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
         }
         devices.push_back(device);
         options.jobLog = jobLogPath(backupFolder(ws));
+        if (ids && !pool) {
+            // Several ports at once need as many IDs; a repeat run at least one.
+            pool.emplace(idPool(*ids, options.jobLog, devs.size()));
+            options.ids = &*pool;
+        }
         p.station = std::make_unique<FleetStation>(ws, device, options);
         ports.push_back(std::move(p));
     }
@@ -708,6 +835,14 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
         QObject::connect(&station, &FleetStation::readyForNext, [&station, several] {
             std::cout << (several ? station.device() + ": " : std::string())
                       << englishTexts()[text::ConnectNextRadio] << std::endl;
+        });
+        QObject::connect(&station, &FleetStation::stillOnCable, [&station, several] {
+            std::cout << (several ? station.device() + ": " : std::string())
+                      << englishTexts()[text::JustWrittenOnCable] << std::endl;
+        });
+        QObject::connect(&station, &FleetStation::idsRunOut, [&station] {
+            std::cerr << "rq810-cli write: " << station.device() << ": "
+                      << englishTexts()[text::IdsRunOut] << "\n";
         });
         QObject::connect(&station, &FleetStation::finished, [&] {
             if (--running == 0) {
@@ -751,6 +886,7 @@ int runWrite(std::vector<std::string> args) {
     const bool verify = takeFlag(args, "--verify");
     const bool repeat = takeFlag(args, "--repeat");
     const bool again = takeFlag(args, "--again");
+    const IdOptions idOptions = takeIdOptions(args);
     expectPositionals(args, 1);
     if (devs.empty()) {
         throw UsageError("--port DEV is required");
@@ -759,6 +895,9 @@ int runWrite(std::vector<std::string> args) {
         throw UsageError("--again goes with --repeat");
     }
     const bool fleet = devs.size() > 1 || repeat;
+    if (idOptions.given() && !fleet) {
+        throw UsageError("--dtmf-id, --msk-id and --ids go with --repeat or several --port");
+    }
     if (fleet && trace) {
         throw UsageError("--trace takes one port without --repeat");
     }
@@ -780,7 +919,12 @@ int runWrite(std::vector<std::string> args) {
         options.verify = verify;
         options.repeat = repeat;
         options.again = again;
-        return runFleet(devs, image, chosen ? chosen : fileBand, settings, range, options);
+        options.dataFile = args[0];
+        std::optional<IdSequence> ids;
+        if (idOptions.given()) {
+            ids = idSequence(idOptions);
+        }
+        return runFleet(devs, image, chosen ? chosen : fileBand, settings, range, options, ids);
     }
     Session session(chosen ? chosen : fileBand, settings);
     Workspace& ws = session.ws();
@@ -795,17 +939,29 @@ int runWrite(std::vector<std::string> args) {
     Station station(ws, devs.front(), trace);
     StopRequests requests;
     const StopSignals stopOnSignal = stopOneStation(station, requests, StopTarget::WriteJob);
+    const SingleWriteLog log(station, args[0]);
+    bool written = false;
+    JobVerify verified = JobVerify::Off;
     try {
         run(station, Pass::Write);
+        written = true;
         if (verify) {
+            verified = JobVerify::NotRead;
             run(station, Pass::Verify);
+            verified = JobVerify::Differs;
             verifyRange(ws.TempData, station.controller.imageRead(),
                         {ws.bounds.writeStart, ws.bounds.writeEnd});
+            verified = JobVerify::Matched;
         }
     } catch (const StoppedRun& stopped) {
+        log.append(written, verified);
         warnAboutBackups(ws, "write");
         return stoppedStatus("write", stopped, requests);
+    } catch (const Failure&) {
+        log.append(written, verified);
+        throw;
     }
+    log.append(written, verified);
     warnAboutBackups(ws, "write");
     return 0;
 }

@@ -164,6 +164,24 @@ ProtocolOperation buildReadOperation(uint16_t start, uint16_t end) {
     return buildOperation(readHandshakeScript(), start, end, readBlockScript);
 }
 
+ProtocolOperation buildReadOperation(std::span<const AddressRange> ranges) {
+    ProtocolOperation op;
+    op.steps.push_back({readHandshakeScript(), 0, 0, HandshakeProgress});
+    for (const AddressRange& r : ranges) {
+        const ProtocolOperation part = buildReadOperation(r.start, r.end);
+        op.steps.insert(op.steps.end(), part.steps.begin() + 1, part.steps.end() - 1);
+    }
+    // The progress runs once over all the ranges' blocks.
+    const int blockCount = op.stepCount() - 1;
+    for (int k = 1; k <= blockCount; ++k) {
+        op.steps[static_cast<std::size_t>(k)].progress = static_cast<int16_t>(
+            std::min<int>(HandshakeProgress + roundHalfEven(k * ProgressSpan, blockCount),
+                          LastBlockProgressLimit));
+    }
+    op.steps.push_back({endScript(), 0, 0, EndProgress});
+    return op;
+}
+
 ProtocolOperation buildWriteOperation(uint16_t start, uint16_t end, int bandIndex) {
     return buildOperation(writeHandshakeScript(bandIndex), start, end, writeBlockScript);
 }

@@ -3,6 +3,7 @@
 // to expect, step by step, built from the configured address ranges and the band.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,13 @@ struct ProtocolScript {
 int roundHalfEven(int num, int den);
 
 ProtocolOperation buildReadOperation(uint16_t start, uint16_t end);
+// One inclusive address range of a short read.
+struct AddressRange {
+    uint16_t start;
+    uint16_t end;
+};
+// A read of several short ranges in one session: one handshake, the ranges' blocks, the end.
+ProtocolOperation buildReadOperation(std::span<const AddressRange> ranges);
 ProtocolOperation buildWriteOperation(uint16_t start, uint16_t end, int bandIndex);
 std::string writeHandshakeScript(int bandIndex);
 std::string endScript();

@@ -46,24 +46,34 @@ PortOpenCause portOpenCause(bool deviceExists, SerialOpenError error, bool acces
     }
 }
 
-std::string portOpenDetail(const SoftFaceCatalogue& texts, const PortOpenFailure& failure) {
+std::string portOpenDetail(const SoftFaceCatalogue& texts, const PortOpenFailure& failure,
+                           bool deviceOnly) {
     // The device comes from the settings file or the command line: shown, never obeyed.
     const std::string device =
         failure.device.empty() ? texts[text::PortWithoutDevice] : escapeControls(failure.device);
     const std::string detail = escapeControls(failure.detail);
-    // The texts say "COM%1" themselves.
+    // The texts say "COM%1 (%2)" themselves; a device alone takes the place of both.
     const std::string port = std::to_string(failure.comNo);
+    const auto named = [&](int entry) {
+        std::string pattern = texts[entry];
+        constexpr std::string_view ComAndDevice = "COM%1 (%2)";
+        if (const std::size_t at = pattern.find(ComAndDevice);
+            deviceOnly && at != std::string::npos) {
+            pattern.replace(at, ComAndDevice.size(), "%2");
+        }
+        return pattern;
+    };
     switch (failure.cause) {
         case PortOpenCause::NoDevice:
-            return fillIn(texts[text::PortNoDevice], {port, device});
+            return fillIn(named(text::PortNoDevice), {port, device});
         case PortOpenCause::Busy:
-            return fillIn(texts[text::PortBusy], {port, device});
+            return fillIn(named(text::PortBusy), {port, device});
         case PortOpenCause::NoPermission:
-            return fillIn(texts[text::PortNoPermission], {port, device});
+            return fillIn(named(text::PortNoPermission), {port, device});
         case PortOpenCause::Other:
             break;
     }
-    return fillIn(texts[text::PortOtherFailure], {port, device, detail});
+    return fillIn(named(text::PortOtherFailure), {port, device, detail});
 }
 
 std::string portOpenMessage(const SoftFaceCatalogue& texts, const PortOpenFailure& failure) {

@@ -43,7 +43,10 @@ struct PortOpenFailure {
 };
 
 // The line that names the port, its device, the cause and what to do.
-std::string portOpenDetail(const SoftFaceCatalogue& texts, const PortOpenFailure& failure);
+// deviceOnly: the port was named by its device path (or is one of several), so the message names
+// the device alone, not a COM number the user never gave.
+std::string portOpenDetail(const SoftFaceCatalogue& texts, const PortOpenFailure& failure,
+                           bool deviceOnly = false);
 // Entry 81, then the detail line.
 std::string portOpenMessage(const SoftFaceCatalogue& texts, const PortOpenFailure& failure);
 // The notice of the error reporter, always in Chinese.

@@ -314,6 +314,14 @@ constexpr SoftFaceRow Rows[] = {
     {608, "written", "已写入"},
     {609, "written, verified", "已写入，校验一致"},
     {610, "The job log could not be written: %1", "作业记录无法写入：%1"},
+    {611,
+     "the radio on the cable was just written: unplug it, or press Write again to write it once "
+     "more",
+     "线上的电台刚写完：请拔下它，或再按写频再写一次"},
+    {612, "no ID left in the sequence: no further radio is written", "ID 序列已用完：不再写入电台"},
+    {613, "Give each radio its own ID, starting at", "为每台电台分配各自的 ID，起始于"},
+    {614, "The ID must be 1 to 10 digits.", "ID 须为 1 到 10 位数字。"},
+    {615, "ID %1", "ID %1"},
     // 630-649: channel lists, continued
     {630, "Community CSV (CHIRP), right channels", "通用 CSV (CHIRP)，右信道"},
     {631, "Occupied positions, replaced whole: %1", "已占用的位置，整体替换：%1"},

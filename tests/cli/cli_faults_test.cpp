@@ -129,7 +129,13 @@ TEST(CliFaults, EveryFaultEndsWithTheExactImageOrACleanFailure) {
         EXPECT_TRUE(test::readFile(wr.folder / "file.dat") == file) << f.name;
         const std::string saved = test::readFile(wr.folder / "saved.dat");
         const auto sent = backups(wr.folder, "write-");
-        ASSERT_EQ(sent.size(), 1u) << f.name << ": the copy is kept before the write";
+        // The copy is kept once the radio takes the first block: a radio that took none keeps
+        // its own data and leaves no copy named as if it had been written.
+        if (f.writeRefusedAtHandshake) {
+            EXPECT_TRUE(sent.empty()) << f.name;
+        } else {
+            ASSERT_EQ(sent.size(), 1u) << f.name;
+        }
         if (f.writeSucceeds) {
             EXPECT_EQ(w.exitCode, 0) << f.name << ": " << w.err;
             EXPECT_TRUE(saved == test::readFile(sent[0])) << f.name;

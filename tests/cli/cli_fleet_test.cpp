@@ -12,6 +12,7 @@
 #include "cli/cli_support.h"
 #include "comm/band.h"
 #include "comm/job_log.h"
+#include "signalling/dtmf.h"
 #include "support/sim_process.h"
 
 namespace rq810 {
@@ -21,6 +22,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::SimProcess;
 
+const std::string JustWrittenLine =
+    "the radio on the cable was just written: unplug it, or press Write again to write it once "
+    "more";
+
 // The simulated radio's own version bytes, as a fresh simulator carries them.
 const std::string SimVersion = "V1.6 --- 2024.05.20";
 
@@ -29,6 +34,10 @@ std::vector<std::string> fields(const std::string& line) {
     std::istringstream in(line);
     for (std::string f; std::getline(in, f, ',');) {
         out.push_back(f);
+    }
+    // getline gives no field after a last comma.
+    if (!line.empty() && line.back() == ',') {
+        out.emplace_back();
     }
     return out;
 }
@@ -68,6 +77,22 @@ std::string onlyWrite(const fs::path& backups) {
     return {};
 }
 
+int writeBackups(const fs::path& backups) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(backups)) {
+        n += e.path().filename().string().starts_with("write-") ? 1 : 0;
+    }
+    return n;
+}
+
+std::string dtmfIdIn(const std::string& image) {
+    std::string id;
+    for (std::size_t a = addr::DtmfIdCode; a < addr::DtmfIdCode + 10 && image[a] != '\xFF'; ++a) {
+        id += image[a];
+    }
+    return id;
+}
+
 TEST(CliFleet, SeveralPortsInParallelOneFailingDoesNotStopTheOthers) {
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
@@ -102,13 +127,14 @@ TEST(CliFleet, SeveralPortsInParallelOneFailingDoesNotStopTheOthers) {
     std::map<std::string, std::vector<std::string>> byPort;
     for (const std::string& line : log) {
         const auto f = fields(line);
-        ASSERT_EQ(f.size(), 8u) << line;
+        ASSERT_EQ(f.size(), 10u) << line;
         EXPECT_EQ(f[7], sha256Of(cli.path("new.dat")));
+        EXPECT_EQ(f[8], "new.dat");
         byPort[f[1]] = f;
     }
     for (const SimProcess* good : {&a, &b}) {
         const auto& f = byPort[good->device()];
-        ASSERT_EQ(f.size(), 8u);
+        ASSERT_EQ(f.size(), 10u);
         EXPECT_EQ(f[2], "5A");
         EXPECT_EQ(f[3], SimVersion);
         EXPECT_EQ(f[4], "written");
@@ -219,8 +245,14 @@ TEST(CliFleet, RepeatWritesEveryRadioConnectedInTurn) {
     const std::string sent = onlyWrite(cli.dir / "Data" / "Backups");
     EXPECT_TRUE(test::readFile(cli.path("first.dat")) == sent);
     EXPECT_TRUE(test::readFile(cli.path("last.dat")) == sent);
+    // The refused radio left no backup; the one pulled out had been written in part.
+    EXPECT_EQ(writeBackups(cli.dir / "Data" / "Backups"), 3);
 
-    const std::vector<std::string> out = test::lines(r.out);
+    // The first radio, left on the cable, is reported once as just written.
+    std::vector<std::string> out = test::lines(r.out);
+    ASSERT_GE(out.size(), 3u) << r.out;
+    EXPECT_EQ(out[2], JustWrittenLine);
+    std::erase(out, JustWrittenLine);
     ASSERT_EQ(out.size(), 6u) << r.out;
     EXPECT_NE(out[0].find(link + ": written, verified ("), std::string::npos) << out[0];
     EXPECT_EQ(out[1], "done: connect the next radio");
@@ -230,6 +262,124 @@ TEST(CliFleet, RepeatWritesEveryRadioConnectedInTurn) {
     EXPECT_NE(out[3].find("Communication failed"), std::string::npos) << out[3];
     EXPECT_NE(out[4].find(link + ": written, verified ("), std::string::npos) << out[4];
     EXPECT_EQ(out[5], "done: connect the next radio");
+}
+
+// Radios swapped within a second are told apart by their IDs: each written once with the next
+// ID, none of them in the data file; the one left on the cable is known and not written again,
+// and a run started again goes on after the last ID logged.
+TEST(CliFleet, RepeatWithIdsWritesEachRadioOnceWithConsecutiveIds) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
+    const std::string fileBefore = test::readFile(cli.path("new.dat"));
+    const std::string link = cli.path("radio-link");
+    const fs::path log = cli.dir / "Data" / "Backups" / JobLogName;
+    const std::vector<std::string> args = {
+        "write",    "--settings", cli.settings, "--port",   link,   "--repeat",
+        "--verify", "--dtmf-id",  "0041",       "--msk-id", "00FF", cli.path("new.dat")};
+    {
+        test::RunningProgram run("rq810-cli", args);
+        std::optional<SimProcess> radio;
+        radio.emplace(std::vector<std::string>{"--link", link, "--save", cli.path("r1.dat")});
+        ASSERT_TRUE(waitForJobLines(log, 1));
+        for (int n = 2; n <= 3; ++n) {
+            radio.reset();
+            std::this_thread::sleep_for(1000ms);
+            radio.emplace(std::vector<std::string>{"--link", link, "--save",
+                                                   cli.path("r" + std::to_string(n) + ".dat")});
+            ASSERT_TRUE(waitForJobLines(log, static_cast<std::size_t>(n)));
+        }
+        // The third stays: identified by its ID at every probe, never written again.
+        std::this_thread::sleep_for(3500ms);
+        ::kill(run.pid(), SIGTERM);
+        const test::ProgramResult r = run.wait();
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find(JustWrittenLine), std::string::npos) << r.out;
+    }
+    {
+        test::RunningProgram again("rq810-cli", args);
+        SimProcess radio({"--link", link, "--save", cli.path("r4.dat")});
+        ASSERT_TRUE(waitForJobLines(log, 4));
+        ::kill(again.pid(), SIGTERM);
+        const test::ProgramResult r = again.wait();
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find("continuing with dtmf=0044 msk=0102"), std::string::npos) << r.err;
+    }
+    const std::vector<std::string> lines = jobLines(log);
+    ASSERT_EQ(lines.size(), 4u);
+    const std::vector<std::string> expected = {"dtmf=0041 msk=00FF", "dtmf=0042 msk=0100",
+                                               "dtmf=0043 msk=0101", "dtmf=0044 msk=0102"};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto f = fields(lines[i]);
+        ASSERT_EQ(f.size(), 10u) << lines[i];
+        EXPECT_EQ(f[4], "written") << i;
+        EXPECT_EQ(f[5], "matched") << i;
+        EXPECT_EQ(f[8], "new.dat") << i;
+        EXPECT_EQ(f[7], sha256Of(cli.path("new.dat"))) << i;
+        EXPECT_EQ(f[9], expected[i]) << i;
+        const std::string radio = test::readFile(cli.path("r" + std::to_string(i + 1) + ".dat"));
+        ASSERT_EQ(radio.size(), ImageSize);
+        EXPECT_EQ(dtmfIdIn(radio), expected[i].substr(5, 4)) << i;
+        EXPECT_EQ(radio.substr(0x1CA8, 4), expected[i].substr(14, 4)) << i;
+    }
+    EXPECT_TRUE(test::readFile(cli.path("new.dat")) == fileBefore);
+}
+
+TEST(CliFleet, IdsThatCannotServeTheRunAreRefusedBeforeTheFirstRadio) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
+    SimProcess a({});
+    SimProcess b({});
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    };
+    test::writeFile(cli.path("ids.txt"), "12\n1x\n");
+    const std::vector<Case> cases = {
+        {{"--port", a.device(), "--port", b.device(), "--dtmf-id", "9"}, 1, "outgrow the width"},
+        {{"--port", a.device(), "--repeat", "--msk-id", "12G4"}, 2, "MSK ID is 4 characters"},
+        {{"--port", a.device(), "--dtmf-id", "1"}, 2, "go with --repeat or several --port"},
+        {{"--port", a.device(), "--repeat", "--ids", cli.path("ids.txt")}, 2, "line 2: "},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(cli.path("new.dat"));
+        const auto r = cli.run("write", args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(cli.dir / "Data" / "Backups" / JobLogName));
+}
+
+// A one-port write logs its line too, naming the file while the image is the file's, and
+// "unsaved" with the image's own hash otherwise; a refused radio leaves no backup.
+TEST(CliFleet, OnePortWritesAreLoggedWithTheHashRule) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
+    const fs::path backups = cli.dir / "Data" / "Backups";
+    {
+        SimProcess radio({});
+        EXPECT_EQ(
+            cli.run("write", {"--port", radio.device(), "--verify", cli.path("new.dat")}).exitCode,
+            0);
+        SimProcess otherBand({"--band", "2"});
+        EXPECT_EQ(cli.run("write", {"--port", otherBand.device(), cli.path("new.dat")}).exitCode,
+                  1);
+    }
+    const std::vector<std::string> lines = jobLines(backups / JobLogName);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto written = fields(lines[0]);
+    const auto refused = fields(lines[1]);
+    ASSERT_EQ(written.size(), 10u);
+    ASSERT_EQ(refused.size(), 10u);
+    EXPECT_EQ(written[4], "written");
+    EXPECT_EQ(written[5], "matched");
+    EXPECT_EQ(written[7], sha256Of(cli.path("new.dat")));
+    EXPECT_EQ(written[8], "new.dat");
+    EXPECT_EQ(written[9], "");
+    EXPECT_EQ(refused[4], "band refused");
+    EXPECT_EQ(refused[2], "A5");
+    EXPECT_EQ(writeBackups(backups), 1);
 }
 
 }  // namespace

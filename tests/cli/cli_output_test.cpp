@@ -144,7 +144,8 @@ TEST(CliLocale, ExportsImportsPrintsAndJobLogAreTheSameUnderDecimalCommaLocales)
             for (std::string f; std::getline(in, f, ',');) {
                 fields.push_back(f);
             }
-            ASSERT_EQ(fields.size(), 8u) << name << ": " << logged[i];
+            // The last column, radio_id, is empty without IDs: getline gives it no field.
+            ASSERT_EQ(fields.size(), 9u) << name << ": " << logged[i];
             EXPECT_TRUE(std::regex_match(fields[6], seconds)) << name << ": " << logged[i];
         }
     }

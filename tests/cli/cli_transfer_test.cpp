@@ -198,8 +198,8 @@ TEST(CliTransfer, FailuresExitOneWithOneLineAndUsageTwo) {
          "134-175.995 MHz\n"},
         {"missing device",
          cli.run("read", {"--port", cli.path("nothing"), "-o", cli.path("x.dat")}), 1,
-         "rq810-cli read: Failed to open port! COM1 (" + cli.path("nothing") +
-             "): no such device. Connect the programming cable, or choose another port.\n"},
+         "rq810-cli read: Failed to open port! " + cli.path("nothing") +
+             ": no such device. Connect the programming cable, or choose another port.\n"},
         {"COM16 without a usable device",
          cli.run("read", {"--port", "COM16", "-o", cli.path("x.dat")}), 1, ""},
         {"image of another band",

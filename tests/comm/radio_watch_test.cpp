@@ -19,7 +19,7 @@ std::string run(RadioWatch watch, const std::string& events, int stepMs = 1000) 
             watch.handled(now);
             continue;
         }
-        writes += watch.probed(e == 'A', now) ? 'W' : '.';
+        writes += watch.probed(e == 'A', now) == ProbeVerdict::Write ? 'W' : '.';
         now += stepMs;
     }
     return writes;
@@ -55,6 +55,25 @@ TEST(RadioWatch, WritesEachRadioOnceUntilItHasBeenAway) {
 TEST(RadioWatch, AgainWritesARadioLeftOnTheCable) {
     EXPECT_EQ(run(RadioWatch(true), "AhAhA"), "WWW");
     EXPECT_FALSE(RadioWatch(true).waitingForAway());
+}
+
+// With an ID the radio answers who it is: the one just written is known however long it stays,
+// and any other radio is written at once, whether it comes a second later or never left.
+TEST(RadioWatch, AnIdTellsTheRadioJustWrittenFromTheNext) {
+    RadioWatch watch;
+    EXPECT_EQ(watch.probed(true, 0), ProbeVerdict::Write);
+    watch.handled(0, true);
+    EXPECT_EQ(watch.probed(true, 1000), ProbeVerdict::Identify);
+    EXPECT_FALSE(watch.identified(true, 1000));
+    EXPECT_EQ(watch.probed(true, 9000), ProbeVerdict::Identify);
+    EXPECT_FALSE(watch.identified(true, 9000));
+    EXPECT_EQ(watch.probed(false, 10000), ProbeVerdict::Nothing);
+    EXPECT_EQ(watch.probed(true, 11000), ProbeVerdict::Identify);
+    EXPECT_TRUE(watch.identified(false, 11000));
+    EXPECT_FALSE(watch.waitingForAway());
+    // A radio written without an ID (or refused) is known only by its staying.
+    watch.handled(12000);
+    EXPECT_EQ(watch.probed(true, 13000), ProbeVerdict::StillThere);
 }
 
 }  // namespace

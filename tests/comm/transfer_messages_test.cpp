@@ -76,6 +76,18 @@ TEST(PortOpenFailure, TheMessageNamesPortDeviceCauseAndRemedyInTheInterfaceLangu
     }
 }
 
+// A port given by its path (or one of several) is named by the device alone, in both languages.
+TEST(PortOpenFailure, APortGivenByItsDeviceIsNamedByItAlone) {
+    const PortOpenFailure busy{1, "/dev/ttyUSB0", PortOpenCause::Busy, ""};
+    EXPECT_EQ(portOpenDetail(catalogue(3), busy, true),
+              "/dev/ttyUSB0 is in use by another program. Close that program, then try again.");
+    EXPECT_EQ(portOpenDetail(catalogue(1), busy, true).rfind("/dev/ttyUSB0 正被其它程序占用", 0),
+              0u);
+    const PortOpenFailure other{1, "/dev/ttyACM0", PortOpenCause::Other, "Input/output error"};
+    EXPECT_EQ(portOpenDetail(catalogue(3), other, true),
+              "/dev/ttyACM0 could not be opened: Input/output error");
+}
+
 TEST(PortOpenFailure, TheNoticeStaysChineseAndNamesTheCause) {
     const ErrorInfo busy = portOpenNotice({5, "/dev/ttyUSB1", PortOpenCause::Busy, ""});
     EXPECT_EQ(busy.source, "COM5 /dev/ttyUSB1: 端口正被其它程序占用 (in use by another program)");

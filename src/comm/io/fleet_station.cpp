@@ -4,6 +4,7 @@
 
 #include "comm/radio_info.h"
 #include "comm/wire.h"
+#include "signalling/dtmf.h"
 #include "workspace/workspace.h"
 
 namespace rq810 {
@@ -25,6 +26,31 @@ std::string imageSha256(const MemoryImage& image) {
     return QCryptographicHash::hash(bytesOf(image.bytes()), QCryptographicHash::Sha256)
         .toHex()
         .toStdString();
+}
+
+std::string sha256Hex(const std::string& bytes) {
+    return QCryptographicHash::hash(
+               QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+               QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+void nameJobSource(JobRecord& record, const MemoryImage& collected,
+                   const std::filesystem::path& dataFile) {
+    const JobSource source = jobSource(collected, dataFile);
+    record.dataFile = source.dataFile;
+    record.imageSha256 = sha256Hex(source.bytes);
+}
+
+std::vector<AddressRange> shortReadRanges() {
+    constexpr auto range = [](std::size_t start, std::size_t length) {
+        return AddressRange{static_cast<uint16_t>(start),
+                            static_cast<uint16_t>(start + length - 1)};
+    };
+    return {{VersionReadStart, VersionReadEnd},
+            range(addr::MskOwnId, MskIdLength),
+            range(addr::DtmfIdCode, DtmfShortCodeLength)};
 }
 
 FleetStation::FleetStation(Workspace& ws, std::string device, FleetOptions options, QObject* parent)
@@ -80,38 +106,86 @@ void FleetStation::stop() {
     }
 }
 
-// The radio's version bytes first: the write replaces them with the image's.
+// The radio's version bytes and ID fields first: the write replaces them with the image's. A
+// radio being identified is not yet a job: it is announced only once it is to be written.
 void FleetStation::beginJob() {
     busy_ = true;
     jobClock_.start();
     record_ = JobRecord{};
     record_.port = device_;
-    record_.imageSha256 = options_.imageSha256;
     lastVerify_ = VerifyResult{};
     phase_ = Phase::Version;
-    emit jobStarted();
-    controller_.startPeek(VersionReadStart, VersionReadEnd);
+    id_.reset();
+    if (!identifying_) {
+        emit jobStarted();
+    }
+    controller_.startPeek(shortReadRanges());
+}
+
+void FleetStation::afterShortRead(TransferOutcome outcome) {
+    if (identifying_) {
+        identifying_ = false;
+        // A radio that cannot say who it is might be the one just written: asked again at the
+        // next probe.
+        const bool another =
+            outcome == TransferOutcome::Succeeded &&
+            watch_.identified(radioIdText(radioIdIn(controller_.imageRead())) == lastIdText_,
+                              runClock_.elapsed());
+        if (!another || stopped_) {
+            busy_ = false;
+            if (outcome == TransferOutcome::Succeeded && !std::exchange(stillShown_, true)) {
+                emit stillOnCable();
+            }
+            waitForNext();
+            return;
+        }
+        emit jobStarted();
+    }
+    if (outcome == TransferOutcome::PortNotOpened) {
+        finishJob(JobResult::PortNotOpened, JobVerify::Off);
+        return;
+    }
+    if (outcome == TransferOutcome::Stopped) {
+        finishJob(JobResult::Failed, JobVerify::Off);
+        return;
+    }
+    // A radio whose version could not be read may still take the write; its own retries
+    // decide.
+    if (outcome == TransferOutcome::Succeeded) {
+        record_.softVersion = softVersionText(controller_.imageRead());
+    }
+    startWrite();
+}
+
+void FleetStation::startWrite() {
+    if (options_.ids) {
+        id_ = options_.ids->take();
+        if (!id_) {
+            busy_ = false;
+            stopped_ = true;
+            emit idsRunOut();
+            emit finished();
+            return;
+        }
+    }
+    controller_.setWriteOverlay(id_ ? radioIdPatches(*id_) : std::vector<ImagePatch>());
+    phase_ = Phase::Write;
+    controller_.start(ComOperation::Write);
+}
+
+void FleetStation::waitForNext() {
+    if (stopped_) {
+        emit finished();
+        return;
+    }
+    probeTimer_.start(RadioWatch::ProbeIntervalMs);
 }
 
 void FleetStation::onTransferFinished(TransferOutcome outcome) {
     lastOutcome_ = outcome;
     switch (phase_) {
         case Phase::Version:
-            if (outcome == TransferOutcome::PortNotOpened) {
-                finishJob(JobResult::PortNotOpened, JobVerify::Off);
-                return;
-            }
-            if (outcome == TransferOutcome::Stopped) {
-                finishJob(JobResult::Failed, JobVerify::Off);
-                return;
-            }
-            // A radio whose version could not be read may still take the write; its own retries
-            // decide.
-            if (outcome == TransferOutcome::Succeeded) {
-                record_.softVersion = softVersionText(controller_.imageRead());
-            }
-            phase_ = Phase::Write;
-            controller_.start(ComOperation::Write);
+            afterShortRead(outcome);
             return;
         case Phase::Write:
             if (outcome == TransferOutcome::BandMismatch) {
@@ -143,7 +217,7 @@ void FleetStation::onTransferFinished(TransferOutcome outcome) {
                 finishJob(JobResult::Written, JobVerify::NotRead);
                 return;
             }
-            lastVerify_ = compareWritten(ws_.TempData, controller_.imageRead(),
+            lastVerify_ = compareWritten(controller_.imageSent(), controller_.imageRead(),
                                          ws_.bounds.writeStart, ws_.bounds.writeEnd);
             finishJob(JobResult::Written,
                       lastVerify_.matched() ? JobVerify::Matched : JobVerify::Differs);
@@ -153,6 +227,18 @@ void FleetStation::onTransferFinished(TransferOutcome outcome) {
 
 void FleetStation::finishJob(JobResult result, JobVerify verify) {
     record_.at = ws_.clock.now();
+    // Ended before the write collected the image: the image as it stands is what was meant.
+    nameJobSource(record_,
+                  phase_ == Phase::Version ? ws_.TempData : controller_.imageCollectedUnstamped(),
+                  options_.dataFile);
+    // An ID is given only to a radio the write reached; the next radio gets one not so used.
+    if (id_) {
+        if (result == JobResult::Written || controller_.blocksStored()) {
+            record_.radioId = radioIdText(*id_);
+        } else {
+            options_.ids->giveBack(*id_);
+        }
+    }
     record_.result = result;
     record_.verify = verify;
     record_.seconds = static_cast<double>(jobClock_.elapsed()) / 1000.0;
@@ -166,7 +252,11 @@ void FleetStation::finishJob(JobResult result, JobVerify verify) {
     busy_ = false;
     emit jobDone(record_, logError);
     if (options_.repeat && !stopped_) {
-        watch_.handled(runClock_.elapsed());
+        const bool idGiven = result == JobResult::Written && id_;
+        lastIdText_ = idGiven ? radioIdText(*id_) : std::string();
+        watch_.handled(runClock_.elapsed(), idGiven);
+        // Only a written radio is "just written"; a refused or failed one is merely waited out.
+        stillShown_ = result != JobResult::Written;
         if (ok) {
             emit readyForNext();
         }
@@ -225,9 +315,21 @@ void FleetStation::endProbe(bool answered) {
     if (stopped_) {
         return;
     }
-    if (watch_.probed(answered, runClock_.elapsed())) {
-        beginJob();
-        return;
+    switch (watch_.probed(answered, runClock_.elapsed())) {
+        case ProbeVerdict::Write:
+            beginJob();
+            return;
+        case ProbeVerdict::Identify:
+            identifying_ = true;
+            beginJob();
+            return;
+        case ProbeVerdict::StillThere:
+            if (!std::exchange(stillShown_, true)) {
+                emit stillOnCable();
+            }
+            break;
+        case ProbeVerdict::Nothing:
+            break;
     }
     probeTimer_.start(RadioWatch::ProbeIntervalMs);
 }

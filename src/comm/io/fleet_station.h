@@ -1,8 +1,8 @@
 #pragma once
-// One port of an unattended write: the radio's version read, the write, the verify, and the
-// job log line, for one radio or, in repeat mode, for every radio connected in turn. Several
-// stations run side by side in one event loop, each with its own workspace, port, retries and
-// backups, so a failure on one port never stops another.
+// One port of an unattended write: the radio's short read (version and ID fields), the write
+// with the radio's own ID, the verify, and the job log line, for one radio or, in repeat mode, for
+// every radio connected in turn. Several stations run side by side in one event loop, each with its
+// own workspace, port, retries and backups, so a failure on one port never stops another.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,6 +17,7 @@
 #include "comm/radio_watch.h"
 #include "comm/verify.h"
 #include "image/memory_image.h"
+#include "workspace/radio_ids.h"
 
 namespace rq810 {
 
@@ -27,11 +28,22 @@ struct FleetOptions {
     bool repeat = false;
     bool again = false;  // repeat: write a radio left on the cable again
     std::filesystem::path jobLog;
-    std::string imageSha256;
+    // The data file the image came from, named in the job log while the image is still its own.
+    std::filesystem::path dataFile;
+    // Per-radio IDs, shared by the ports of a run and owned by the caller; none without IDs.
+    IdPool* ids = nullptr;
 };
 
 // The SHA-256 of the image's bytes, lowercase hexadecimal.
 std::string imageSha256(const MemoryImage& image);
+// The SHA-256 of bytes, lowercase hexadecimal.
+std::string sha256Hex(const std::string& bytes);
+// The data file and hash a job line names for a write of the image collected (before its date
+// stamp).
+void nameJobSource(JobRecord& record, const MemoryImage& collected,
+                   const std::filesystem::path& dataFile);
+// The radio's own bytes read before a write: its version and date, and its ID fields.
+std::vector<AddressRange> shortReadRanges();
 
 class FleetStation : public QObject {
     Q_OBJECT
@@ -64,6 +76,10 @@ class FleetStation : public QObject {
     void jobDone(const rq810::JobRecord& record, const QString& logError);
     // Repeat mode after a radio was written: the next one may be connected.
     void readyForNext();
+    // Repeat mode: the radio just written still answers on the cable and is not written again.
+    void stillOnCable();
+    // The per-radio IDs have run out: the station stops before writing another radio.
+    void idsRunOut();
     // The station has stopped (one radio written, or stop() in repeat mode).
     void finished();
 
@@ -75,6 +91,9 @@ class FleetStation : public QObject {
     void probe();
     void onProbeBytes();
     void endProbe(bool answered);
+    void afterShortRead(TransferOutcome outcome);
+    void startWrite();
+    void waitForNext();
 
     Workspace& ws_;
     std::string device_;
@@ -92,6 +111,13 @@ class FleetStation : public QObject {
     QByteArray probeReply_;
     TransferOutcome lastOutcome_ = TransferOutcome::Succeeded;
     VerifyResult lastVerify_;
+    // The radio answering is being identified by its ID fields, not yet to be written.
+    bool identifying_ = false;
+    // The ID given to the radio being written, and the one the last written radio holds.
+    std::optional<RadioId> id_;
+    std::string lastIdText_;
+    // The state line for the radio left on the cable has been given since it was written.
+    bool stillShown_ = false;
     bool busy_ = false;
     bool stopped_ = false;
     int written_ = 0;

@@ -51,11 +51,14 @@ bool TransferController::startVerify() {
 }
 
 bool TransferController::startPeek(uint16_t start, uint16_t end) {
+    return startPeek(std::vector<AddressRange>{{start, end}});
+}
+
+bool TransferController::startPeek(std::vector<AddressRange> ranges) {
     if (running_) {
         return false;
     }
-    peekStart_ = start;
-    peekEnd_ = end;
+    peekRanges_ = std::move(ranges);
     return startRun(ComOperation::Read, true);
 }
 
@@ -80,7 +83,7 @@ bool TransferController::startRun(ComOperation operation, bool verify) {
     if (!guard(ws_.log, label(), [&] {
             InitProtocol(ws_.comm.ProtocolScript, ws_.bounds, ws_.BandIndex, ws_.log);
             if (verifying_) {
-                ws_.comm.ProtocolScript.read = buildReadOperation(peekStart_, peekEnd_);
+                ws_.comm.ProtocolScript.read = buildReadOperation(peekRanges_);
             }
             scripts_.setPollDelay(PollDelayMs);
             ws_.comm.trace.reset();
@@ -105,18 +108,24 @@ bool TransferController::startRun(ComOperation operation, bool verify) {
     return true;
 }
 
-// A write sends what the editors hold, stamped with today's date, and keeps a copy of exactly
-// that. A read works on a copy of the image so an unfinished one leaves the tool's image alone;
-// addresses outside the read range keep the tool's bytes.
+// A write sends what the editors hold, stamped with today's date, with the overlay in the copy
+// sent only; the backup of exactly that copy is kept once the radio has accepted the handshake,
+// so a radio refused or never reached leaves none. A read works on a copy of the image so an
+// unfinished one leaves the tool's image alone; addresses outside the read range keep the tool's
+// bytes.
 void TransferController::prepare() {
     if (operation_ == ComOperation::Write) {
         // The collect and the date stamp are no user edit: no step takes them back, and they
         // alone do not make the image modified.
         ws_.history().adopt(ws_, [this] {
             SetConvIicDat(ws_);
+            collected_ = ws_.TempData;
             WriteComDat(ws_.TempData, ws_.clock, ws_.log);
         });
-        KeepBackup(ws_, BackupKind::Write, ws_.TempData);
+        sent_ = ws_.TempData;
+        for (const ImagePatch& p : overlay_) {
+            sent_.copyIn(p.address, p.bytes);
+        }
         emit imageCollected();
     } else {
         staging_ = ws_.TempData;
@@ -189,7 +198,7 @@ void TransferController::runPass() {
         end(TransferOutcome::Stopped);
         return;
     }
-    MemoryImage& image = operation_ == ComOperation::Read ? staging_ : ws_.TempData;
+    MemoryImage& image = operation_ == ComOperation::Read ? staging_ : sent_;
     passes_.start(operation_, sequence_->retryCount(), image);
 }
 
@@ -198,8 +207,9 @@ void TransferController::onStepSucceeded(int percent) {
         return;
     }
     if (operation_ == ComOperation::Write &&
-        ws_.comm.ProtocolScript.write.step(sequence_->step()).blockLength > 0) {
+        ws_.comm.ProtocolScript.write.step(sequence_->step()).blockLength > 0 && !blocksStored_) {
         blocksStored_ = true;
+        KeepBackup(ws_, BackupKind::Write, sent_);
     }
     sequence_->stepSucceeded();
     emit progress(percent);

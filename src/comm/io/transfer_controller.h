@@ -2,8 +2,8 @@
 // A whole read or write of the radio, driven from the event loop: the common start, the wake-up,
 // the passes over the protocol steps with their retries, and what comes before and after the
 // transfer itself. A read fills a staging copy and replaces the tool's image only once the last
-// step has succeeded; a write collects and date-stamps the image first. The read/write window
-// and the command line both drive it.
+// step has succeeded; a write collects and date-stamps the image first and sends a copy of it. The
+// read/write window and the command line both drive it.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -16,6 +16,7 @@
 #include "comm/protocol_script.h"
 #include "comm/transfer_sequence.h"
 #include "image/memory_image.h"
+#include "workspace/radio_ids.h"
 
 namespace rq810 {
 
@@ -50,6 +51,11 @@ class TransferController : public QObject {
     // A read of start .. end into imageRead() only, like the verify: the radio's own bytes seen
     // before a write replaces them.
     bool startPeek(uint16_t start, uint16_t end);
+    // The same for several short ranges in one session.
+    bool startPeek(std::vector<AddressRange> ranges);
+    // Bytes the next writes put into the copy sent to the radio only, over the date-stamped image:
+    // the tool's image, the backups' source and the editors never hold them.
+    void setWriteOverlay(std::vector<ImagePatch> overlay) { overlay_ = std::move(overlay); }
     bool running() const { return running_; }
     // Ends the transfer in hand at its next block boundary (at once during the wake-up or while
     // the line settles): the end command goes out once the line is quiet, and finished(Stopped)
@@ -65,6 +71,11 @@ class TransferController : public QObject {
     // The image exactly as the last complete read brought it, before the distribute pass; the
     // addresses outside the read range hold the tool's bytes from before the read.
     const MemoryImage& imageRead() const { return staging_; }
+    // The last write's image as collected, before the date stamp: what the job log compares
+    // with the data file.
+    const MemoryImage& imageCollectedUnstamped() const { return collected_; }
+    // The last write's image exactly as sent: stamped, with the overlay. A verify compares with it.
+    const MemoryImage& imageSent() const { return sent_; }
     // The band the radio answered with when the last write ended in BandMismatch.
     int radioBand() const { return radioBand_; }
     // The course of the last transfer; none before the first.
@@ -113,6 +124,10 @@ class TransferController : public QObject {
     std::optional<TransferSequence> sequence_;
     ComOperation operation_ = ComOperation::Read;
     MemoryImage staging_;
+    MemoryImage collected_;
+    MemoryImage sent_;
+    std::vector<ImagePatch> overlay_;
+    std::vector<AddressRange> peekRanges_;
     bool running_ = false;
     bool portLost_ = false;
     int radioBand_ = -1;
@@ -126,8 +141,6 @@ class TransferController : public QObject {
     qint64 lastByteMs_ = 0;
     std::function<void(bool)> settled_;
     bool verifying_ = false;
-    uint16_t peekStart_ = 0;
-    uint16_t peekEnd_ = 0;
     bool blocksStored_ = false;
     bool stopping_ = false;
 };

@@ -18,8 +18,10 @@
 #include "comm/verify.h"
 #include "ui_frmCommun.h"
 #include "workspace/backups.h"
+#include "workspace/data_file.h"
 #include "workspace/edit_history.h"
 #include "workspace/passes.h"
+#include "workspace/radio_ids.h"
 #include "workspace/unsaved_edits.h"
 #include "workspace/workspace.h"
 
@@ -36,6 +38,9 @@ constexpr int RepeatStopped = 607;
 constexpr int JobWritten = 608;
 constexpr int JobVerified = 609;
 constexpr int JobLogNotWritten = 610;
+constexpr int OwnIdOption = 613;
+constexpr int OwnIdRefused = 614;
+constexpr int JobRadioId = 615;  // %1 the ID given
 }  // namespace text
 
 namespace {
@@ -118,6 +123,8 @@ frmCommun::frmCommun(Workspace& ws, const Services& services, ComPort& port, QWi
         ws_.writeSetting(WriteEveryRadioKey, on ? "1" : "0");
         placeFrames(height() > shrunkHeight_);
     });
+    connect(ui_->chkOwnId, &QCheckBox::toggled, ui_->txtFirstId, &QLineEdit::setEnabled);
+    ui_->txtFirstId->setEnabled(false);
     ui_->fraOne->installEventFilter(this);
     Form_Load();
 }
@@ -154,6 +161,7 @@ void frmCommun::applyTexts() {
     ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::WriteButton]));
     ui_->chkVerify->setText(qs(ws_.SoftFaceText[text::VerifyAfterWrite]));
     ui_->chkRepeat->setText(qs(ws_.SoftFaceText[text::WriteEveryRadio]));
+    ui_->chkOwnId->setText(qs(ws_.SoftFaceText[text::OwnIdOption]));
     if (repeatRunning()) {
         ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::StopButton]));
     }
@@ -242,6 +250,7 @@ void frmCommun::begin(ComOperation operation) {
     }
     const bool read = operation == ComOperation::Read;
     tmrLigGrint_.start();
+    jobClock_.start();
     lockControls(true);
     ui_->prgCommunicate->setValue(0);
     ui_->lblComStatus->clear();
@@ -267,6 +276,8 @@ void frmCommun::lockControls(bool running) {
     ui_->fraRdWrDat->setEnabled(!running);
     ui_->chkVerify->setEnabled(!running);
     ui_->chkRepeat->setEnabled(!running);
+    ui_->chkOwnId->setEnabled(!running);
+    ui_->txtFirstId->setEnabled(!running && ui_->chkOwnId->isChecked());
 }
 
 void frmCommun::onImageCollected() {
@@ -293,7 +304,7 @@ void frmCommun::onFinished(TransferOutcome outcome) {
     if (outcome == TransferOutcome::Succeeded && operation == ComOperation::Write &&
         ui_->chkVerify->isChecked()) {
         // The window stays busy while the written range is read back.
-        written_ = ws_.TempData;
+        written_ = controller_.imageSent();
         ui_->prgCommunicate->setValue(0);
         ui_->lblComStatus->clear();
         controller_.startVerify();
@@ -304,6 +315,9 @@ void frmCommun::onFinished(TransferOutcome outcome) {
     ui_->lblTryCnt->clear();
     if (outcome == TransferOutcome::Succeeded && operation == ComOperation::Read) {
         onImageCollected();
+    }
+    if (operation == ComOperation::Write && outcome != TransferOutcome::EndBeyondMemory) {
+        logWrite(outcome, JobVerify::Off);
     }
     // Whatever ended it, a transfer that did not complete says so and never passes for done;
     // a write that had stored blocks also says the radio must be written again.
@@ -335,9 +349,12 @@ void frmCommun::onVerified(TransferOutcome outcome) {
     lockControls(false);
     ui_->lblTryCnt->clear();
     TransferOutcome result = TransferOutcome::Failed;
+    JobVerify verify = JobVerify::NotRead;
     if (outcome == TransferOutcome::Succeeded) {
         const VerifyResult check = compareWritten(written_, controller_.imageRead(),
                                                   ws_.bounds.writeStart, ws_.bounds.writeEnd);
+        verify = check.matched() ? JobVerify::Matched : JobVerify::Differs;
+        logWrite(TransferOutcome::Succeeded, verify);
         if (check.matched()) {
             result = TransferOutcome::Succeeded;
             services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
@@ -349,6 +366,7 @@ void frmCommun::onVerified(TransferOutcome outcome) {
                                     MsgIcon::Warning, MsgButtons::Ok);
         }
     } else {
+        logWrite(TransferOutcome::Succeeded, verify);
         services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
                                 ws_.SoftFaceText[text::VerifyNotRead], MsgIcon::Warning,
                                 MsgButtons::Ok);
@@ -356,8 +374,36 @@ void frmCommun::onVerified(TransferOutcome outcome) {
     emit transferFinished(ComOperation::Write, result);
 }
 
-// The image is collected once for the run, so the job log names what the radios get; each write
-// collects again (the editors cannot change meanwhile) and stamps the date as a normal write.
+// One job line for a single write, as a fleet run gives one for each radio; a log that cannot be
+// written is said in the status line, as the write itself was done.
+void frmCommun::logWrite(TransferOutcome outcome, JobVerify verify) {
+    JobRecord r;
+    r.at = ws_.clock.now();
+    r.port = port_.deviceName(ws_.ComPortNo);
+    r.seconds = static_cast<double>(jobClock_.elapsed()) / 1000.0;
+    r.verify = verify;
+    r.result = outcome == TransferOutcome::Succeeded       ? JobResult::Written
+               : outcome == TransferOutcome::BandMismatch  ? JobResult::BandRefused
+               : outcome == TransferOutcome::PortNotOpened ? JobResult::PortNotOpened
+                                                           : JobResult::Failed;
+    if (r.result == JobResult::BandRefused) {
+        r.bandByte = bandByte(controller_.radioBand());
+    } else if (r.result == JobResult::Written || controller_.blocksStored()) {
+        r.bandByte = bandByte(ws_.BandIndex);
+    }
+    nameJobSource(
+        r,
+        r.result == JobResult::PortNotOpened ? ws_.TempData : controller_.imageCollectedUnstamped(),
+        imageFile(ws_).value_or(std::filesystem::path()));
+    const std::filesystem::path path = jobLogPath(backupFolder(ws_));
+    if (const std::error_code ec = appendJobRecord(path, r)) {
+        ui_->lblComStatus->setText(qs(ws_.SoftFaceText[text::JobLogNotWritten])
+                                       .arg(qs(path.string() + ": " + ec.message())));
+    }
+}
+
+// Each write collects the editors (they cannot change meanwhile) and stamps the date as a normal
+// write; the job log names the data file while the image collected is still the file's.
 void frmCommun::beginRepeat() {
     if (running()) {
         return;
@@ -376,11 +422,33 @@ void frmCommun::beginRepeat() {
     }
     FleetOptions options;
     if (!guard(ws_.log, "frmCommun->cmdWrite_Click", [&] {
-            ws_.history().adopt(ws_, [this] { SetConvIicDat(ws_); });
-            options.imageSha256 = imageSha256(ws_.TempData);
             options.jobLog = jobLogPath(backupFolder(ws_));
+            options.dataFile = imageFile(ws_).value_or(std::filesystem::path());
         })) {
         return;
+    }
+    idPool_.reset();
+    if (ui_->chkOwnId->isChecked()) {
+        std::optional<IdSequence> ids;
+        try {
+            ids = IdSequence::counting(ui_->txtFirstId->text().trimmed().toStdString(),
+                                       std::nullopt, 1);
+        } catch (const std::invalid_argument&) {
+            services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
+                                    ws_.SoftFaceText[text::OwnIdRefused], MsgIcon::Warning,
+                                    MsgButtons::Ok);
+            return;
+        }
+        // A run begun again goes on after the last ID the log shows as given.
+        const std::size_t next = nextIdIndex(*ids, loggedRadioIds(options.jobLog));
+        if (next >= ids->size()) {
+            services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
+                                    ws_.SoftFaceText[text::IdsRunOut], MsgIcon::Warning,
+                                    MsgButtons::Ok);
+            return;
+        }
+        idPool_.emplace(*ids, next);
+        options.ids = &*idPool_;
     }
     options.verify = ui_->chkVerify->isChecked();
     options.repeat = true;
@@ -398,6 +466,12 @@ void frmCommun::beginRepeat() {
     connect(station_.get(), &FleetStation::jobDone, this, &frmCommun::onJobDone);
     connect(station_.get(), &FleetStation::readyForNext, this,
             [this] { showRepeatStatus(text::ConnectNextRadio); });
+    connect(station_.get(), &FleetStation::stillOnCable, this,
+            [this] { showRepeatStatus(text::JustWrittenOnCable); });
+    connect(station_.get(), &FleetStation::idsRunOut, this, [this] {
+        ui_->listRadios->addItem(qs(ws_.SoftFaceText[text::IdsRunOut]));
+        ui_->listRadios->scrollToBottom();
+    });
     connect(station_.get(), &FleetStation::finished, this, &frmCommun::onRepeatFinished);
 
     repeatDevice_ = qs(device);
@@ -512,6 +586,9 @@ QString frmCommun::jobText(const JobRecord& record) const {
             }
             break;
     }
+    if (!record.radioId.empty()) {
+        what += "  " + fillIn(texts[text::JobRadioId], {record.radioId});
+    }
     return QStringLiteral("%1:%2:%3  %4 (%5 s)")
         .arg(record.at.hour, 2, 10, QChar('0'))
         .arg(record.at.minute, 2, 10, QChar('0'))
@@ -560,6 +637,8 @@ void frmCommun::placeFrames(bool debugShown) {
     const bool repeat = ui_->chkRepeat->isChecked();
     ui_->lblRepeatStatus->setVisible(repeat);
     ui_->listRadios->setVisible(repeat);
+    ui_->chkOwnId->setVisible(repeat);
+    ui_->txtFirstId->setVisible(repeat);
     int extra = 0;
     if (repeat) {
         // An empty status line keeps its row, so the frame does not change when it fills.

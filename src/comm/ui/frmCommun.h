@@ -10,14 +10,17 @@
 // stops the run first, after the radio being written.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "base/platform.h"
 #include "comm/io/transfer_controller.h"
 #include "comm/job_log.h"
+#include "workspace/radio_ids.h"
 
 class QLineEdit;
 
@@ -99,6 +102,7 @@ class frmCommun : public QDialog {
     void onRepeatFinished();
     void showRepeatStatus(int stateEntry);
     QString jobText(const JobRecord& record) const;
+    void logWrite(TransferOutcome outcome, JobVerify verify);
 
     std::unique_ptr<Ui::frmCommun> ui_;
     Workspace& ws_;
@@ -106,6 +110,9 @@ class frmCommun : public QDialog {
     ComPort& port_;
     TransferController controller_;
     std::unique_ptr<FleetStation> station_;
+    // The IDs of the run writing every radio connected, when it gives each its own.
+    std::optional<IdPool> idPool_;
+    QElapsedTimer jobClock_;
     // The device the run watches, and the state its status line shows (a catalogue entry).
     QString repeatDevice_;
     int repeatState_ = 0;

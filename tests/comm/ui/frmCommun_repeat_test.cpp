@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -17,11 +18,13 @@
 #include <thread>
 
 #include "comm/band.h"
+#include "comm/com_date.h"
 #include "comm/comm_texts.h"
 #include "comm/io/com_port.h"
 #include "comm/io/fleet_station.h"
 #include "comm/job_log.h"
 #include "comm/ui/frmCommun.h"
+#include "signalling/dtmf.h"
 #include "support/sim_radio.h"
 #include "support/test_support.h"
 #include "text/soft_face.h"
@@ -54,13 +57,17 @@ void load(Workspace& ws, const std::string& bytes) {
     SoftDisplay(ws);
 }
 
-// The hash the log names: the opened data as the editors give it back, before the date stamp.
+// The hash the log names for data of no file: the opened data as the editors give it back,
+// without the date stamp, whatever an earlier write stamped.
 std::string collectedSha(const std::string& bytes) {
     test::TestBench b;
     b.ws.LanguageCode = 3;
     LoadSoftFaceText(b.ws.SoftFaceText, b.ws.LanguageCode);
     load(b.ws, bytes);
     SetConvIicDat(b.ws);
+    for (std::size_t a = addr::LastWriteYear; a <= addr::LastWriteDay; ++a) {
+        b.ws.TempData.set(a, 0);
+    }
     return imageSha256(b.ws.TempData);
 }
 
@@ -137,6 +144,10 @@ struct Tool {
         std::vector<std::vector<std::string>> out;
         for (std::size_t i = 1; i < lines.size(); ++i) {
             out.push_back(split(lines[i], ','));
+            // The last column is empty without IDs, and getline gives no field after a comma.
+            if (lines[i].ends_with(',')) {
+                out.back().emplace_back();
+            }
         }
         return out;
     }
@@ -216,13 +227,15 @@ TEST(frmCommunRepeat, WritesEveryRadioConnectedInTurnWithoutAMessageBox) {
     const std::vector<std::vector<std::string>> expected = {
         {"5A", "written", "matched"}, {"A5", "band refused", "off"}, {"5A", "written", "matched"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        ASSERT_EQ(log[i].size(), 8u) << i;
+        ASSERT_EQ(log[i].size(), 10u) << i;
         EXPECT_EQ(log[i][1], t.link()) << i;
         EXPECT_EQ(log[i][2], expected[i][0]) << i;
         EXPECT_EQ(log[i][3], SimVersion) << i;
         EXPECT_EQ(log[i][4], expected[i][1]) << i;
         EXPECT_EQ(log[i][5], expected[i][2]) << i;
         EXPECT_EQ(log[i][7], collectedSha(dataOfBand0())) << i;
+        EXPECT_EQ(log[i][8], "unsaved") << i << ": the image belongs to no file";
+        EXPECT_EQ(log[i][9], "") << i;
     }
     const std::string sent = t.writeBackup();
     EXPECT_EQ(test::readFile(dir / "first.dat"), sent);
@@ -259,11 +272,96 @@ TEST(frmCommunRepeat, ClosingTheWindowFinishesTheRadioBeingWrittenFirst) {
         EXPECT_TRUE(contains(t.listed(0), "written (")) << t.listed(0);
         const auto log = t.jobLines();
         ASSERT_EQ(log.size(), 1u);
-        ASSERT_EQ(log[0].size(), 8u);
+        ASSERT_EQ(log[0].size(), 10u);
         EXPECT_EQ(log[0][4], "written");
         EXPECT_EQ(log[0][5], "off");
         EXPECT_TRUE(t.bench.messages.shown.empty());
     }
+}
+
+// Each radio gets the next DTMF ID in the copy sent to it only; the radios tell themselves apart,
+// so one following within a second is written at once and the one left on the cable is not.
+// Every run names the data file with its hash on disk, the later ones too, although the first
+// write stamped the date into the working image; a run begun again continues the IDs.
+TEST(frmCommunRepeat, GivesEachRadioItsOwnIdAndNamesTheDataFile) {
+    Tool t;
+    auto* own = t.child<QCheckBox>("chkOwnId");
+    auto* first = t.child<QLineEdit>("txtFirstId");
+    t.window.show();
+    EXPECT_TRUE(own->isVisible());
+    EXPECT_EQ(own->text(), "Give each radio its own ID, starting at");
+    EXPECT_FALSE(first->isEnabled());
+    own->setChecked(true);
+    EXPECT_TRUE(first->isEnabled());
+
+    first->setText("12a");
+    t.write()->click();
+    EXPECT_FALSE(t.window.running());
+    ASSERT_EQ(t.bench.messages.shown.size(), 1u);
+    EXPECT_EQ(t.bench.messages.shown[0].text, "The ID must be 1 to 10 digits.");
+    t.bench.messages.shown.clear();
+
+    // The opened data file, as the editors give it back.
+    const fs::path dir = t.bench.dir.path();
+    const fs::path file = dir / "fleet.dat";
+    SetConvIicDat(t.bench.ws);
+    const auto bytes = t.bench.ws.TempData.bytes();
+    test::writeFile(file, std::string(bytes.begin(), bytes.end()));
+    t.bench.ws.DatFilePath = file;
+    t.bench.ws.DatFileHoldsImage = true;
+    const std::string idBytesBefore = test::readFile(file).substr(addr::DtmfIdCode, 10);
+
+    first->setText("0007");
+    t.write()->click();
+    ASSERT_TRUE(t.window.repeatRunning());
+    EXPECT_FALSE(own->isEnabled());
+    const QString link = QString::fromStdString(t.link());
+    auto radio = std::make_unique<SimRadio>(
+        QStringList{"--link", link, "--save", QString::fromStdString((dir / "r1.dat").string())});
+    ASSERT_TRUE(t.waitForRadios(1));
+    radio.reset();
+    pause(1000ms);
+    radio = std::make_unique<SimRadio>(
+        QStringList{"--link", link, "--save", QString::fromStdString((dir / "r2.dat").string())});
+    ASSERT_TRUE(t.waitForRadios(2));
+    EXPECT_TRUE(contains(t.listed(1), "ID dtmf=0008")) << t.listed(1);
+    ASSERT_TRUE(waitUntil([&] { return contains(t.status(), "was just written"); }, 5s))
+        << t.status();
+    EXPECT_EQ(t.status(),
+              "Written: 2, not written: 0  the radio on the cable was just written: "
+              "unplug it, or press Write again to write it once more");
+    t.write()->click();
+    ASSERT_TRUE(waitUntil([&] { return t.finishedRuns == 1; }));
+    radio.reset();
+    EXPECT_EQ(t.radiosListed(), 2);
+
+    t.write()->click();
+    radio = std::make_unique<SimRadio>(
+        QStringList{"--link", link, "--save", QString::fromStdString((dir / "r3.dat").string())});
+    ASSERT_TRUE(waitUntil([&] { return t.jobLines().size() >= 3; }));
+    t.write()->click();
+    ASSERT_TRUE(waitUntil([&] { return t.finishedRuns == 2; }));
+    radio.reset();
+
+    const auto log = t.jobLines();
+    ASSERT_EQ(log.size(), 3u);
+    const std::string fileSha =
+        test::commandOutput("sha256sum '" + file.string() + "'").substr(0, 64);
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        ASSERT_EQ(log[i].size(), 10u) << i;
+        EXPECT_EQ(log[i][4], "written") << i;
+        EXPECT_EQ(log[i][5], "matched") << i;
+        EXPECT_EQ(log[i][7], fileSha) << i;
+        EXPECT_EQ(log[i][8], "fleet.dat") << i;
+        const std::string id = "000" + std::to_string(7 + i);
+        EXPECT_EQ(log[i][9], "dtmf=" + id) << i;
+        const std::string onRadio = test::readFile(dir / ("r" + std::to_string(i + 1) + ".dat"))
+                                        .substr(addr::DtmfIdCode, 10);
+        EXPECT_EQ(onRadio, id + std::string(6, '\xFF')) << i;
+    }
+    EXPECT_EQ(t.bench.ws.TempData.at(addr::DtmfIdCode), static_cast<uint8_t>(idBytesBefore[0]))
+        << "the ID never reaches the document";
+    EXPECT_TRUE(t.bench.messages.shown.empty());
 }
 
 // A job log that cannot be appended to does not stop the run; the list says so under the radio.

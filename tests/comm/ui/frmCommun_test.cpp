@@ -21,6 +21,7 @@
 #include "comm/band.h"
 #include "comm/com_date.h"
 #include "comm/io/com_port.h"
+#include "comm/job_log.h"
 #include "comm/protocol_script.h"
 #include "comm/ui/frmRadioInfo.h"
 #include "support/sim_radio.h"
@@ -162,6 +163,22 @@ struct Tool {
     fs::path backup(BackupKind kind) const {
         return backupFolder(bench.ws) / backupFileName(kind, bench.clock.now());
     }
+    // The job log's one line, split at its commas.
+    std::vector<std::string> jobLine() const {
+        const std::vector<std::string> lines =
+            test::lines(test::readFile(jobLogPath(backupFolder(bench.ws))));
+        EXPECT_EQ(lines.size(), 2u);
+        std::vector<std::string> fields;
+        std::string line = lines.empty() ? std::string() : lines.back();
+        for (std::size_t at = 0;;) {
+            const std::size_t comma = line.find(',', at);
+            fields.push_back(line.substr(at, comma - at));
+            if (comma == std::string::npos) {
+                return fields;
+            }
+            at = comma + 1;
+        }
+    }
 
     test::TestBench bench;
     ComPort port;
@@ -226,6 +243,13 @@ TEST(frmCommunTransfer, FullWriteLeavesTheCollectedImageWithTodaysDateInTheRadio
     t.child<QLineEdit>("txtWriteEndAddr")->setText("1FFF");
     t.child<QCheckBox>("chkShowMemDat")->setChecked(true);
     t.window.setWriteMode();
+    // The image opened from a file: the job line names it with its hash on disk.
+    const fs::path file = dir / "fleet.dat";
+    SetConvIicDat(t.bench.ws);
+    const Bytes collectedBytes = imageOf(t.bench.ws.TempData);
+    test::writeFile(file, std::string(collectedBytes.begin(), collectedBytes.end()));
+    t.bench.ws.DatFilePath = file;
+    t.bench.ws.DatFileHoldsImage = true;
 
     ASSERT_EQ(t.run("cmdWrite"), TransferOutcome::Succeeded);
     t.expectIdle();
@@ -237,6 +261,13 @@ TEST(frmCommunTransfer, FullWriteLeavesTheCollectedImageWithTodaysDateInTheRadio
     EXPECT_EQ(imageOf(t.bench.ws.TempData), expected);
     EXPECT_EQ(fileBytes(dir / "saved.dat"), expected);
     EXPECT_EQ(fileBytes(t.backup(BackupKind::Write)), expected);
+    const std::vector<std::string> job = t.jobLine();
+    ASSERT_EQ(job.size(), 10u);
+    EXPECT_EQ(job[2], "5A");
+    EXPECT_EQ(job[4], "written");
+    EXPECT_EQ(job[5], "off");
+    EXPECT_EQ(job[7], test::commandOutput("sha256sum '" + file.string() + "'").substr(0, 64));
+    EXPECT_EQ(job[8], "fleet.dat");
     EXPECT_EQ(t.child<QLabel>("lblComPro1")->text().toStdString(), writeHandshakeScript(0));
     EXPECT_EQ(t.refreshes, 1);
     EXPECT_TRUE(t.bench.messages.shown.empty());
@@ -269,6 +300,12 @@ TEST(frmCommunTransfer, RadioOfAnotherBandStopsAtTheHandshakeNamesBothBandsAndWr
     stamped[addr::LastWriteMonth] = 3;
     stamped[addr::LastWriteDay] = 5;
     EXPECT_EQ(imageOf(t.bench.ws.TempData), stamped) << "only the date stamp changed";
+    EXPECT_FALSE(fs::exists(t.backup(BackupKind::Write))) << "nothing was written";
+    const std::vector<std::string> job = t.jobLine();
+    ASSERT_EQ(job.size(), 10u);
+    EXPECT_EQ(job[2], "A5");
+    EXPECT_EQ(job[4], "band refused");
+    EXPECT_EQ(job[8], "unsaved");
     radio.stop();
     const Bytes saved = fileBytes(dir / "saved.dat");
     ASSERT_EQ(saved.size(), Size);
