@@ -56,6 +56,18 @@ const char* FleetStation::lastStep() const {
     return "verify";
 }
 
+TransferPhase FleetStation::phase() const {
+    switch (phase_) {
+        case Phase::Version:
+            return TransferPhase::VersionRead;
+        case Phase::Write:
+            return TransferPhase::Write;
+        case Phase::Verify:
+            break;
+    }
+    return TransferPhase::Verify;
+}
+
 void FleetStation::start() {
     stopped_ = false;
     runClock_.start();
@@ -90,6 +102,7 @@ void FleetStation::beginJob() {
     lastVerify_ = VerifyResult{};
     phase_ = Phase::Version;
     emit jobStarted();
+    emit phaseStarted(TransferPhase::VersionRead);
     controller_.startPeek(VersionReadStart, VersionReadEnd);
 }
 
@@ -111,6 +124,7 @@ void FleetStation::onTransferFinished(TransferOutcome outcome) {
                 record_.softVersion = softVersionText(controller_.imageRead());
             }
             phase_ = Phase::Write;
+            emit phaseStarted(TransferPhase::Write);
             controller_.start(ComOperation::Write);
             return;
         case Phase::Write:
@@ -136,6 +150,7 @@ void FleetStation::onTransferFinished(TransferOutcome outcome) {
                 return;
             }
             phase_ = Phase::Verify;
+            emit phaseStarted(TransferPhase::Verify);
             controller_.startVerify();
             return;
         case Phase::Verify:
