@@ -529,8 +529,11 @@ void frmCommun::onRepeatFinished() {
     ui_->lblTryCnt->clear();
     ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::WriteButton]));
     showRepeatStatus(text::RepeatStopped);
-    // The station may not be deleted from within its own signal.
-    station_.release()->deleteLater();
+    // The station may not be deleted from within its own signal; as the window's child it goes
+    // with the window if that comes first, while its workspace still exists.
+    FleetStation* ended = station_.release();
+    ended->setParent(this);
+    ended->deleteLater();
     emit repeatFinished();
     if (closeAfterStop_) {
         closeAfterStop_ = false;
@@ -697,8 +700,10 @@ void frmCommun::placeFrames(bool debugShown) {
     ui_->cmdClear->setVisible(repeat);
     ui_->listRadios->setVisible(repeat);
     ui_->fraOne->layout()->activate();
-    // An empty status line keeps its row, so the frame does not change when it fills.
-    ui_->lblRepeatStatus->setMinimumHeight(ui_->lblRepeatStatus->fontMetrics().height());
+    // An empty status line keeps its row, so nothing below it moves when it fills.
+    for (QLabel* line : {ui_->lblPhase, ui_->lblRepeatStatus}) {
+        line->setMinimumHeight(line->fontMetrics().height());
+    }
     fleetExtra_ = std::max(0, ui_->fraOne->minimumSizeHint().height() - fraOneHeight_);
     shrunkHeight_ = fraOneHeight_ + fleetExtra_ + ui_->fraOne->y() + BottomMargin;
     grownHeight_ =

@@ -370,8 +370,8 @@ TEST(frmCommunTransfer, EachPhaseRestartsTheBarUnderItsName) {
     EXPECT_EQ(t.child<QLabel>("lblComStatus")->text(), "100 %");
 }
 
-// Neither the blinking lamp, the bold caption of the running button, nor a failure count moves
-// the bar or the buttons under the pointer.
+// Neither the blinking lamp, the bold caption of the running button, the phase filling the status
+// line nor a failure count moves the bar, the buttons or what lies below them.
 TEST(frmCommunTransfer, TheLampAndTheProgressNeverMoveTheBarOrTheButtons) {
     SimRadio radio(QStringList{});
     Tool t(radio.device());
@@ -381,7 +381,8 @@ TEST(frmCommunTransfer, TheLampAndTheProgressNeverMoveTheBarOrTheButtons) {
     QApplication::processEvents();
     const auto places = [&t] {
         std::vector<QRect> r;
-        for (const char* name : {"prgCommunicate", "lblComStatus", "cmdRead", "cmdWrite"}) {
+        for (const char* name :
+             {"prgCommunicate", "lblComStatus", "cmdRead", "cmdWrite", "chkVerify"}) {
             r.push_back(t.child<QWidget>(name)->geometry());
         }
         return r;
