@@ -1,6 +1,7 @@
 // read, write: the radio's memory over a serial port, with every rule of the read/write window.
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include "base/shown_text.h"
 #include "channels/band_table.h"
 #include "cli/cli.h"
+#include "cli/progress_lines.h"
 #include "comm/comm_texts.h"
 #include "comm/io/com_port.h"
 #include "comm/io/fleet_station.h"
@@ -131,8 +133,8 @@ class Console : public QObject {
     }
     ~Console() override { endBar(); }
 
-    void begin(const char* what) {
-        what_ = what;
+    void begin(TransferPhase phase) {
+        what_ = englishTexts()[phaseEntry(phase)].c_str();
         percent_ = 0;
         failures_ = 0;
         draw();
@@ -168,7 +170,7 @@ class Console : public QObject {
             return;
         }
         const int filled = percent_ * BarWidth / 100;
-        std::fprintf(stderr, "\r%-6s [%s%s] %3d %%", what_, std::string(filled, '#').c_str(),
+        std::fprintf(stderr, "\r%-9s [%s%s] %3d %%", what_, std::string(filled, '#').c_str(),
                      std::string(BarWidth - filled, '.').c_str(), percent_);
         if (failures_ > 0) {
             std::fprintf(stderr, "  failures: %d", failures_);
@@ -312,7 +314,9 @@ struct StoppedRun {
 
 void run(Station& s, Pass pass) {
     const char* what = pass == Pass::Read ? "read" : pass == Pass::Write ? "write" : "verify";
-    s.console.begin(what);
+    s.console.begin(pass == Pass::Read    ? TransferPhase::Read
+                    : pass == Pass::Write ? TransferPhase::Write
+                                          : TransferPhase::Verify);
     const TransferOutcome outcome =
         pass == Pass::Verify ? runVerify(s.controller)
                              : runTransfer(s.controller, pass == Pass::Read ? ComOperation::Read
@@ -784,6 +788,49 @@ IdPool idPool(const IdSequence& sequence, const std::filesystem::path& jobLog,
     return IdPool(sequence, next);
 }
 
+constexpr int DefaultColumns = 80;
+
+int terminalColumns() {
+    winsize size{};
+    return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col
+                                                                             : DefaultColumns;
+}
+
+void writeProgress(const std::string& text) {
+    if (!text.empty()) {
+        std::cerr << text << std::flush;
+    }
+}
+
+// Other output on the terminal goes above the progress lines, which are drawn again below it.
+class Aside {
+  public:
+    explicit Aside(ProgressLines& lines) : lines_(lines) { writeProgress(lines_.aside()); }
+    ~Aside() { writeProgress(lines_.restore()); }
+    Aside(const Aside&) = delete;
+    Aside& operator=(const Aside&) = delete;
+
+  private:
+    ProgressLines& lines_;
+};
+
+// The port's line follows its station: found, each phase with its progress, how the job ended.
+void showProgressLines(ProgressLines& lines, std::size_t i, FleetStation& station) {
+    writeProgress(lines.update(i, {}));
+    QObject::connect(&station, &FleetStation::jobStarted,
+                     [&lines, i] { writeProgress(lines.update(i, {PortStage::Found})); });
+    QObject::connect(&station, &FleetStation::phaseStarted, [&lines, i](TransferPhase phase) {
+        writeProgress(lines.update(i, {PortStage::Running, phase, 0}));
+    });
+    QObject::connect(
+        &station.controller(), &TransferController::progress, [&lines, i, &station](int percent) {
+            writeProgress(lines.update(i, {PortStage::Running, station.phase(), percent}));
+        });
+    QObject::connect(&station, &FleetStation::jobDone, [&lines, i](const JobRecord& r) {
+        writeProgress(lines.update(i, {finalStage(r)}));
+    });
+}
+
 int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
              std::optional<int> band, const std::optional<std::string>& settings,
              std::optional<Range> range, FleetOptions options,
@@ -818,13 +865,17 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
         ports.push_back(std::move(p));
     }
     const bool several = ports.size() > 1;
+    ProgressLines lines(devices, englishTexts(), isatty(STDERR_FILENO) != 0, terminalColumns());
     QEventLoop wait;
     std::size_t running = ports.size();
-    for (FleetPort& p : ports) {
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        FleetPort& p = ports[i];
         FleetStation& station = *p.station;
         const Workspace& ws = p.session->ws();
+        showProgressLines(lines, i, station);
         QObject::connect(&station, &FleetStation::jobDone,
-                         [&station, &ws](const JobRecord& r, const QString& logError) {
+                         [&station, &ws, &lines](const JobRecord& r, const QString& logError) {
+                             const Aside aside(lines);
                              std::cout << jobLine(station, ws, r) << std::endl;
                              if (!logError.isEmpty()) {
                                  std::cerr << "rq810-cli write: warning: the job log could not "
@@ -832,15 +883,18 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
                                            << escapeControls(logError.toStdString()) << "\n";
                              }
                          });
-        QObject::connect(&station, &FleetStation::readyForNext, [&station, several] {
+        QObject::connect(&station, &FleetStation::readyForNext, [&station, several, &lines] {
+            const Aside aside(lines);
             std::cout << (several ? station.device() + ": " : std::string())
                       << englishTexts()[text::ConnectNextRadio] << std::endl;
         });
-        QObject::connect(&station, &FleetStation::stillOnCable, [&station, several] {
+        QObject::connect(&station, &FleetStation::stillOnCable, [&station, several, &lines] {
+            const Aside aside(lines);
             std::cout << (several ? station.device() + ": " : std::string())
                       << englishTexts()[text::JustWrittenOnCable] << std::endl;
         });
-        QObject::connect(&station, &FleetStation::idsRunOut, [&station] {
+        QObject::connect(&station, &FleetStation::idsRunOut, [&station, &lines] {
+            const Aside aside(lines);
             std::cerr << "rq810-cli write: " << station.device() << ": "
                       << englishTexts()[text::IdsRunOut] << "\n";
         });
@@ -851,9 +905,12 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
         });
     }
     StopRequests requests;
-    const StopSignals stopOnSignal([&ports, &requests](int signal) {
+    const StopSignals stopOnSignal([&ports, &requests, &lines](int signal) {
         requests.request(signal);
-        acknowledgeStop(requests, StopTarget::WriteJob);
+        {
+            const Aside aside(lines);
+            acknowledgeStop(requests, StopTarget::WriteJob);
+        }
         for (FleetPort& p : ports) {
             p.station->stop();
             if (requests.cutsAtBlock(StopTarget::WriteJob)) {
@@ -865,6 +922,7 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
         p.station->start();
     }
     wait.exec();
+    writeProgress(lines.finish());
     int failed = 0;
     bool cutShort = false;
     for (FleetPort& p : ports) {

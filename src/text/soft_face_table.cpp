@@ -322,6 +322,17 @@ constexpr SoftFaceRow Rows[] = {
     {613, "Give each radio its own ID, starting at", "为每台电台分配各自的 ID，起始于"},
     {614, "The ID must be 1 to 10 digits.", "ID 须为 1 到 10 位数字。"},
     {615, "ID %1", "ID %1"},
+    // 620-629: progress by phase, the fleet window's list and counts (more at 670)
+    {620, "reading the version", "读取版本"},
+    {621, "reading", "读频"},
+    {622, "writing", "写频"},
+    {623, "verifying", "校验"},
+    {624, "%1 stopped at %2 %", "%1在 %2 % 处停止"},
+    {625, "Written: %1, failed: %2, refused: %3", "已写入：%1，失败：%2，拒绝：%3"},
+    {626, "C&lear", "清除(&L)"},
+    {627, "reading the version of the radio on %1", "正在读取 %1 上电台的版本"},
+    {628, "verifying the radio on %1", "正在校验 %1 上的电台"},
+    {629, "waiting for a radio", "正在等待电台"},
     // 630-649: channel lists, continued
     {630, "Community CSV (CHIRP), right channels", "通用 CSV (CHIRP)，右信道"},
     {631, "Occupied positions, replaced whole: %1", "已占用的位置，整体替换：%1"},
@@ -362,6 +373,15 @@ constexpr SoftFaceRow Rows[] = {
     // 660-669: file names
     {660, "A file name with a line break or NUL character cannot be used:",
      "文件名含有换行符或空字符，无法使用："},
+    // 670-684: progress by phase, continued
+    {670, "found a radio", "发现电台"},
+    {671, "done", "完成"},
+    {672, "failed", "失败"},
+    {673, "refused: the radio is of another band", "拒绝：电台频段不同"},
+    {674, "Port: %1", "端口：%1"},
+    {675, "Radio version: %1", "电台版本：%1"},
+    {676, "Band byte: %1", "频段字节：%1"},
+    {677, "Image SHA-256: %1", "镜像 SHA-256：%1"},
     // 700-749: comparing two images
     {700, "channel", "信道"},
     {701, "radio-wide settings", "系统设置"},

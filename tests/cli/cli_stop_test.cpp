@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,22 @@ bool waitForBlocks(const fs::path& log, const std::string& name, std::size_t cou
             return true;
         }
         std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+// The first signal is acknowledged at once: on standard error only the ports' progress lines of
+// a fleet run may come before it.
+bool acknowledgedAtOnce(const std::string& err, const std::vector<std::string>& devices) {
+    for (const std::string& line : test::lines(err)) {
+        if (line == FinishingText) {
+            return true;
+        }
+        if (std::none_of(devices.begin(), devices.end(), [&line](const std::string& device) {
+                return line.starts_with(device + ": ");
+            })) {
+            return false;
+        }
     }
     return false;
 }
@@ -113,7 +130,11 @@ TEST(CliStop, TheFirstSignalFinishesAWriteStopsAReadAndEndsEveryRadio) {
             EXPECT_FALSE(fs::exists(out));
         } else {
             EXPECT_EQ(result.exitCode, 0) << result.err;
-            EXPECT_TRUE(result.err.starts_with(FinishingText + "\n")) << result.err;
+            std::vector<std::string> devices;
+            for (const auto& r : radios) {
+                devices.push_back(r->sim.device());
+            }
+            EXPECT_TRUE(acknowledgedAtOnce(result.err, devices)) << result.err;
         }
         for (const auto& r : radios) {
             r->sim.stop();
@@ -162,7 +183,7 @@ TEST(CliStop, ASecondSignalCutsAWriteShortAfterTheEndCommand) {
         ::kill(run.pid(), c.second);
         const test::ProgramResult r = run.wait();
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-        EXPECT_TRUE(r.err.starts_with(FinishingText + "\n")) << r.err;
+        EXPECT_TRUE(acknowledgedAtOnce(r.err, {radio.sim.device()})) << r.err;
         const std::string& report = c.repeat ? r.out : r.err;
         EXPECT_NE(
             report.find("the write was stopped at a block boundary and the end command sent."),

@@ -82,6 +82,18 @@ const char* FleetStation::lastStep() const {
     return "verify";
 }
 
+TransferPhase FleetStation::phase() const {
+    switch (phase_) {
+        case Phase::Version:
+            return TransferPhase::VersionRead;
+        case Phase::Write:
+            return TransferPhase::Write;
+        case Phase::Verify:
+            break;
+    }
+    return TransferPhase::Verify;
+}
+
 void FleetStation::start() {
     stopped_ = false;
     runClock_.start();
@@ -118,6 +130,7 @@ void FleetStation::beginJob() {
     id_.reset();
     if (!identifying_) {
         emit jobStarted();
+        emit phaseStarted(TransferPhase::VersionRead);
     }
     controller_.startPeek(shortReadRanges());
 }
@@ -170,6 +183,7 @@ void FleetStation::startWrite() {
     }
     controller_.setWriteOverlay(id_ ? radioIdPatches(*id_) : std::vector<ImagePatch>());
     phase_ = Phase::Write;
+    emit phaseStarted(TransferPhase::Write);
     controller_.start(ComOperation::Write);
 }
 
@@ -210,6 +224,7 @@ void FleetStation::onTransferFinished(TransferOutcome outcome) {
                 return;
             }
             phase_ = Phase::Verify;
+            emit phaseStarted(TransferPhase::Verify);
             controller_.startVerify();
             return;
         case Phase::Verify:

@@ -15,6 +15,7 @@
 #include "comm/io/transfer_controller.h"
 #include "comm/job_log.h"
 #include "comm/radio_watch.h"
+#include "comm/transfer_progress.h"
 #include "comm/verify.h"
 #include "image/memory_image.h"
 #include "workspace/radio_ids.h"
@@ -65,6 +66,8 @@ class FleetStation : public QObject {
     // What ended the last radio's job: the step ("version read", "write", "verify"), its outcome,
     // and for a verify that differed the comparison.
     const char* lastStep() const;
+    // The phase of the radio's job in hand, or of the last one.
+    TransferPhase phase() const;
     TransferOutcome lastOutcome() const { return lastOutcome_; }
     const VerifyResult& lastVerify() const { return lastVerify_; }
     ComPort& port() { return port_; }
@@ -72,6 +75,8 @@ class FleetStation : public QObject {
   signals:
     // A radio answered and its job (version read, write, verify) begins.
     void jobStarted();
+    // A phase of the job begins (version read, write, verify); its progress starts from 0.
+    void phaseStarted(rq810::TransferPhase phase);
     // One radio dealt with; the record has been appended to the job log (logError when not).
     void jobDone(const rq810::JobRecord& record, const QString& logError);
     // Repeat mode after a radio was written: the next one may be connected.

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
 #include <array>
@@ -30,7 +31,6 @@ namespace rq810 {
 namespace text {
 constexpr int WriteEveryRadio = 601;
 constexpr int StopButton = 602;
-constexpr int RepeatCounts = 603;  // %1 written, %2 not written
 constexpr int WaitingForRadio = 604;
 constexpr int WritingRadio = 605;
 constexpr int StoppingAfterRadio = 606;
@@ -119,9 +119,10 @@ frmCommun::frmCommun(Workspace& ws, const Services& services, ComPort& port, QWi
     }
     connect(ui_->chkVerify, &QCheckBox::toggled, this,
             [this](bool on) { ws_.writeSetting(VerifyAfterWriteKey, on ? "1" : "0"); });
+    connect(ui_->cmdClear, &QPushButton::clicked, this, &frmCommun::clearRadios);
     connect(ui_->chkRepeat, &QCheckBox::toggled, this, [this](bool on) {
         ws_.writeSetting(WriteEveryRadioKey, on ? "1" : "0");
-        placeFrames(height() > shrunkHeight_);
+        placeFrames(debugShown_);
     });
     connect(ui_->chkOwnId, &QCheckBox::toggled, ui_->txtFirstId, &QLineEdit::setEnabled);
     ui_->txtFirstId->setEnabled(false);
@@ -142,9 +143,14 @@ bool frmCommun::repeatRunning() const {
 void frmCommun::Form_Load() {
     guard(ws_.log, "frmCommun->Form_Load", [&] {
         ui_->imgGreen->setPixmap(lampPicture());
+        // The blinking lamp keeps its place, so nothing beside it moves.
+        QSizePolicy lamp = ui_->imgGreen->sizePolicy();
+        lamp.setRetainSizeWhenHidden(true);
+        ui_->imgGreen->setSizePolicy(lamp);
         ui_->imgGreen->hide();
         ui_->listRtData->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         fraTwoHeight_ = ui_->fraTwo->height();
+        designWidth_ = width();
         fraOneHeight_ = ui_->fraOne->height();
         fraRdWrDatTop_ = ui_->fraRdWrDat->y();
         fraTwoTop_ = ui_->fraTwo->y();
@@ -165,6 +171,7 @@ void frmCommun::applyTexts() {
     if (repeatRunning()) {
         ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::StopButton]));
     }
+    ui_->cmdClear->setText(qs(ws_.SoftFaceText[text::ClearButton]));
     if (!ws_.FaceFontName.empty()) {
         for (QWidget* w :
              std::initializer_list<QWidget*>{ui_->fraOne, ui_->cmdRead, ui_->cmdWrite}) {
@@ -173,6 +180,41 @@ void frmCommun::applyTexts() {
             w->setFont(face);
         }
     }
+    fixControlWidths();
+    if (repeatRunning()) {
+        ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::StopButton]));
+    }
+    if (repeatState_ != 0) {
+        showRepeatStatus(repeatState_);
+    }
+}
+
+// Neither the percentage, a bold caption nor Write turning into Stop may change a width: the
+// bar and the buttons stay where the pointer found them.
+void frmCommun::fixControlWidths() {
+    int buttonWidth = 0;
+    for (QPushButton* button : {ui_->cmdRead, ui_->cmdWrite}) {
+        const QString caption = button->text();
+        const QFont plain = button->font();
+        QFont bold = plain;
+        bold.setBold(true);
+        for (const QFont& face : {plain, bold}) {
+            button->setFont(face);
+            for (int entry : {text::ReadButton, text::WriteButton, text::StopButton}) {
+                button->setText(qs(ws_.SoftFaceText[entry]));
+                buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+            }
+        }
+        button->setFont(plain);
+        button->setText(caption);
+    }
+    ui_->cmdRead->setFixedWidth(buttonWidth);
+    ui_->cmdWrite->setFixedWidth(buttonWidth);
+    QLabel* percent = ui_->lblComStatus;
+    percent->setFixedWidth(std::max(
+        percent->minimumWidth(), percent->fontMetrics().horizontalAdvance(QStringLiteral("100 %")) +
+                                     2 * percent->margin() +
+                                     percent->fontMetrics().averageCharWidth()));
 }
 
 void frmCommun::loadAddressTexts() {
@@ -189,7 +231,7 @@ void frmCommun::loadAddressTexts() {
     const QSignalBlocker quietRepeat(ui_->chkRepeat);
     ui_->chkRepeat->setChecked(ws_.setting(WriteEveryRadioKey, "0", 3) == "1");
     if (shrunkHeight_ > 0) {
-        placeFrames(height() > shrunkHeight_);
+        placeFrames(debugShown_);
     }
 }
 
@@ -215,15 +257,36 @@ void frmCommun::setMode(bool read) {
     ui_->cmdRead->setEnabled(read);
     ui_->cmdWrite->setEnabled(!read);
     buttonsEnabled_ = {read, !read};
-    ui_->prgCommunicate->setValue(0);
-    ui_->lblComStatus->clear();
+    clearProgress();
 }
 
 void frmCommun::ShowComPercent(int percent) {
     guard(ws_.log, "frmCommun->ShowComPercent", [&] {
         ui_->prgCommunicate->setValue(percent);
         ui_->lblComStatus->setText(QString::number(percent) + QStringLiteral(" %"));
+        ui_->lblPhase->setText(qs(phaseProgressText(ws_.SoftFaceText, phase_, percent)));
     });
+}
+
+// Each phase has its own progress from 0, named in the status line, so a verify after a write
+// does not look like the write starting over.
+void frmCommun::setPhase(TransferPhase phase) {
+    phase_ = phase;
+    ui_->prgCommunicate->setValue(0);
+    ui_->lblComStatus->clear();
+    ui_->lblPhase->setText(qs(ws_.SoftFaceText[phaseEntry(phase)]));
+}
+
+void frmCommun::clearProgress() {
+    ui_->prgCommunicate->setValue(0);
+    ui_->lblComStatus->clear();
+    ui_->lblPhase->clear();
+}
+
+// The bar stays where the transfer stopped, and the status line says it stopped there.
+void frmCommun::showStopped() {
+    ui_->lblPhase->setText(
+        qs(phaseStoppedText(ws_.SoftFaceText, phase_, ui_->prgCommunicate->value())));
 }
 
 void frmCommun::cmdRead_Click() {
@@ -252,8 +315,7 @@ void frmCommun::begin(ComOperation operation) {
     tmrLigGrint_.start();
     jobClock_.start();
     lockControls(true);
-    ui_->prgCommunicate->setValue(0);
-    ui_->lblComStatus->clear();
+    setPhase(read ? TransferPhase::Read : TransferPhase::Write);
     for (auto [button, bold] : {std::pair{ui_->cmdRead, read}, std::pair{ui_->cmdWrite, !read}}) {
         QFont f = button->font();
         f.setBold(bold);
@@ -305,8 +367,7 @@ void frmCommun::onFinished(TransferOutcome outcome) {
         ui_->chkVerify->isChecked()) {
         // The window stays busy while the written range is read back.
         written_ = controller_.imageSent();
-        ui_->prgCommunicate->setValue(0);
-        ui_->lblComStatus->clear();
+        setPhase(TransferPhase::Verify);
         controller_.startVerify();
         return;
     }
@@ -321,6 +382,13 @@ void frmCommun::onFinished(TransferOutcome outcome) {
     }
     // Whatever ended it, a transfer that did not complete says so and never passes for done;
     // a write that had stored blocks also says the radio must be written again.
+    if (outcome == TransferOutcome::Abandoned || outcome == TransferOutcome::Failed ||
+        outcome == TransferOutcome::Stopped) {
+        showStopped();
+    } else if (outcome != TransferOutcome::Succeeded) {
+        // Refused before anything was sent: no progress to show.
+        clearProgress();
+    }
     if (outcome == TransferOutcome::Abandoned || outcome == TransferOutcome::Failed) {
         std::string message = ws_.SoftFaceText[text::CommFailed];
         if (operation == ComOperation::Write && controller_.blocksStored()) {
@@ -366,6 +434,7 @@ void frmCommun::onVerified(TransferOutcome outcome) {
                                     MsgIcon::Warning, MsgButtons::Ok);
         }
     } else {
+        showStopped();
         logWrite(TransferOutcome::Succeeded, verify);
         services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
                                 ws_.SoftFaceText[text::VerifyNotRead], MsgIcon::Warning,
@@ -463,6 +532,7 @@ void frmCommun::beginRepeat() {
         ui_->listRtData->setCurrentRow(ui_->listRtData->count() - 1);
     });
     connect(station_.get(), &FleetStation::jobStarted, this, &frmCommun::onJobStarted);
+    connect(station_.get(), &FleetStation::phaseStarted, this, &frmCommun::onPhaseStarted);
     connect(station_.get(), &FleetStation::jobDone, this, &frmCommun::onJobDone);
     connect(station_.get(), &FleetStation::readyForNext, this,
             [this] { showRepeatStatus(text::ConnectNextRadio); });
@@ -476,12 +546,10 @@ void frmCommun::beginRepeat() {
 
     repeatDevice_ = qs(device);
     closeAfterStop_ = false;
-    ui_->listRadios->clear();
     lockControls(true);
     ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::StopButton]));
     ui_->cmdWrite->setEnabled(true);
-    ui_->prgCommunicate->setValue(0);
-    ui_->lblComStatus->clear();
+    clearProgress();
     showRepeatStatus(text::WaitingForRadio);
     station_->start();
 }
@@ -498,15 +566,30 @@ void frmCommun::stopRepeat() {
 
 void frmCommun::onJobStarted() {
     tmrLigGrint_.start();
-    ui_->prgCommunicate->setValue(0);
-    ui_->lblComStatus->clear();
-    showRepeatStatus(text::WritingRadio);
+    clearProgress();
+}
+
+void frmCommun::onPhaseStarted(TransferPhase phase) {
+    setPhase(phase);
+    showRepeatStatus(phase == TransferPhase::VersionRead ? text::VersionReadingRadio
+                     : phase == TransferPhase::Verify    ? text::VerifyingRadio
+                                                         : text::WritingRadio);
 }
 
 void frmCommun::onJobDone(const JobRecord& record, const QString& logError) {
     stopLamp();
     ui_->lblTryCnt->clear();
-    ui_->listRadios->addItem(jobText(record));
+    if (record.result == JobResult::BandRefused || record.result == JobResult::PortNotOpened) {
+        clearProgress();
+    } else if (record.result == JobResult::Failed || record.verify == JobVerify::NotRead) {
+        showStopped();
+    }
+    tally_.add(record);
+    // One line per radio; what does not fit the line is in its tip.
+    const QString line = jobText(record);
+    auto* item = new QListWidgetItem(line);
+    item->setToolTip(jobDetails(record, line));
+    ui_->listRadios->addItem(item);
     if (!logError.isEmpty()) {
         ui_->listRadios->addItem(qs(ws_.SoftFaceText[text::JobLogNotWritten]).arg(logError));
     }
@@ -523,8 +606,11 @@ void frmCommun::onRepeatFinished() {
     ui_->lblTryCnt->clear();
     ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::WriteButton]));
     showRepeatStatus(text::RepeatStopped);
-    // The station may not be deleted from within its own signal.
-    station_.release()->deleteLater();
+    // The station may not be deleted from within its own signal; as the window's child it goes
+    // with the window if that comes first, while its workspace still exists.
+    FleetStation* ended = station_.release();
+    ended->setParent(this);
+    ended->deleteLater();
     emit repeatFinished();
     if (closeAfterStop_) {
         closeAfterStop_ = false;
@@ -532,16 +618,20 @@ void frmCommun::onRepeatFinished() {
     }
 }
 
+void frmCommun::clearRadios() {
+    ui_->listRadios->clear();
+    tally_ = FleetTally{};
+    showRepeatStatus(repeatState_);
+}
+
 void frmCommun::showRepeatStatus(int stateEntry) {
     repeatState_ = stateEntry;
-    const int written = station_ ? station_->written() : 0;
-    const int notWritten = station_ ? station_->unsuccessful() : 0;
-    QString state = qs(ws_.SoftFaceText[stateEntry]);
-    if (stateEntry == text::WaitingForRadio || stateEntry == text::WritingRadio) {
+    QString state = stateEntry != 0 ? qs(ws_.SoftFaceText[stateEntry]) : QString();
+    if (stateEntry == text::WaitingForRadio || stateEntry == text::WritingRadio ||
+        stateEntry == text::VersionReadingRadio || stateEntry == text::VerifyingRadio) {
         state = state.arg(repeatDevice_);
     }
-    const QString status = qs(ws_.SoftFaceText[text::RepeatCounts]).arg(written).arg(notWritten) +
-                           QStringLiteral("  ") + state;
+    const QString status = qs(tally_.text(ws_.SoftFaceText)) + QStringLiteral("  ") + state;
     // A long device path is shortened in the middle to the line's width; the whole status is in
     // the tip.
     QLabel* line = ui_->lblRepeatStatus;
@@ -597,6 +687,19 @@ QString frmCommun::jobText(const JobRecord& record) const {
         .arg(record.seconds, 0, 'f', 1);
 }
 
+QString frmCommun::jobDetails(const JobRecord& record, const QString& what) const {
+    const SoftFaceCatalogue& texts = ws_.SoftFaceText;
+    QStringList lines{what, qs(fillText(texts[text::DetailPort], {record.port}))};
+    if (!record.softVersion.empty()) {
+        lines << qs(fillText(texts[text::DetailVersion], {record.softVersion}));
+    }
+    if (record.bandByte) {
+        lines << qs(fillText(texts[text::DetailBandByte], {FormatByteDat(*record.bandByte)}));
+    }
+    lines << qs(fillText(texts[text::DetailImage], {record.imageSha256}));
+    return lines.join(QLatin1Char('\n'));
+}
+
 void frmCommun::tmrLigGrint_Timer() {
     guard(ws_.log, "frmCommun->tmrLigGrint_Timer",
           [&] { ui_->imgGreen->setVisible(!ui_->imgGreen->isVisible()); });
@@ -606,14 +709,28 @@ void frmCommun::fraOne_DblClick() {
     if (!ws_.comm.debugMode) {
         return;
     }
-    showDebugPanel(height() <= ui_->fraOne->height() + ui_->fraTwo->height());
+    showDebugPanel(!debugShown_);
 }
 
 void frmCommun::showDebugPanel(bool shown) {
+    debugShown_ = shown;
     if (!shown) {
-        setFixedSize(width(), shrunkHeight_);
+        // Only the list of radios has a use for more room.
+        const bool resizable = ui_->chkRepeat->isChecked();
+        if (resizable) {
+            setMinimumSize(designWidth_, shrunkHeight_);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            if (!resizable_) {
+                resize(designWidth_, shrunkHeight_);
+            }
+        } else {
+            setFixedSize(designWidth_, shrunkHeight_);
+        }
+        resizable_ = resizable;
+        fitFrames();
         return;
     }
+    resizable_ = false;
     // The panel stays on the screen: on a low screen the trace is shorter, and a window whose
     // bottom would leave the screen moves up.
     const QRect available = screen()->availableGeometry();
@@ -621,11 +738,35 @@ void frmCommun::showDebugPanel(bool shown) {
     const int grown = std::min(grownHeight_, available.height() - decoration);
     ui_->fraTwo->resize(ui_->fraTwo->width(),
                         std::max(MinTraceHeight, fraTwoHeight_ - (grownHeight_ - grown)));
-    setFixedSize(width(), grown);
+    setFixedSize(designWidth_, grown);
+    fitFrames();
     const int bottom = y() + decoration + grown;
     if (bottom > available.bottom() + 1) {
         move(x(), std::max(available.top(), y() - (bottom - available.bottom() - 1)));
     }
+}
+
+// The frames take the window's width; a resizable window gives the progress frame, and with it
+// the list of radios, all of its height. The frames below keep their distance from it.
+void frmCommun::fitFrames() {
+    if (fraOneHeight_ == 0) {
+        return;
+    }
+    QGroupBox* one = ui_->fraOne;
+    const int frameWidth = width() - 2 * one->x();
+    const int oneHeight =
+        resizable_ ? height() - one->y() - BottomMargin : fraOneHeight_ + fleetExtra_;
+    one->resize(frameWidth, oneHeight);
+    const int shift = oneHeight - fraOneHeight_;
+    ui_->fraRdWrDat->setGeometry(ui_->fraRdWrDat->x(), fraRdWrDatTop_ + shift, frameWidth,
+                                 ui_->fraRdWrDat->height());
+    ui_->fraTwo->setGeometry(ui_->fraTwo->x(), fraTwoTop_ + shift, frameWidth,
+                             ui_->fraTwo->height());
+}
+
+void frmCommun::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitFrames();
 }
 
 // The status line and list of radios sit in the progress frame under the check boxes while
@@ -636,23 +777,26 @@ void frmCommun::placeFrames(bool debugShown) {
     }
     const bool repeat = ui_->chkRepeat->isChecked();
     ui_->lblRepeatStatus->setVisible(repeat);
+    ui_->cmdClear->setVisible(repeat);
     ui_->listRadios->setVisible(repeat);
     ui_->chkOwnId->setVisible(repeat);
     ui_->txtFirstId->setVisible(repeat);
-    int extra = 0;
-    if (repeat) {
-        // An empty status line keeps its row, so the frame does not change when it fills.
-        ui_->lblRepeatStatus->setMinimumHeight(ui_->lblRepeatStatus->fontMetrics().height());
-        ui_->fraOne->layout()->activate();
-        extra = std::max(0, ui_->fraOne->sizeHint().height() - fraOneHeight_);
+    ui_->fraOne->layout()->activate();
+    // An empty status line keeps its row, so nothing below it moves when it fills.
+    for (QLabel* line : {ui_->lblPhase, ui_->lblRepeatStatus}) {
+        line->setMinimumHeight(line->fontMetrics().height());
     }
-    ui_->fraOne->resize(ui_->fraOne->width(), fraOneHeight_ + extra);
-    ui_->fraRdWrDat->move(ui_->fraRdWrDat->x(), fraRdWrDatTop_ + extra);
-    ui_->fraTwo->move(ui_->fraTwo->x(), fraTwoTop_ + extra);
-    shrunkHeight_ = fraOneHeight_ + extra + ui_->fraOne->y() + BottomMargin;
+    fleetExtra_ = std::max(0, ui_->fraOne->minimumSizeHint().height() - fraOneHeight_);
+    shrunkHeight_ = fraOneHeight_ + fleetExtra_ + ui_->fraOne->y() + BottomMargin;
     grownHeight_ =
-        std::max(fraTwoTop_ + fraTwoHeight_, fraRdWrDatTop_ + ui_->fraRdWrDat->height()) + extra +
-        BottomMargin;
+        std::max(fraTwoTop_ + fraTwoHeight_, fraRdWrDatTop_ + ui_->fraRdWrDat->height()) +
+        fleetExtra_ + BottomMargin;
+    if (resizable_ && !debugShown && repeat) {
+        // Already resizable: the size the user gave it stays.
+        setMinimumSize(designWidth_, shrunkHeight_);
+        fitFrames();
+        return;
+    }
     showDebugPanel(debugShown);
 }
 

@@ -7,7 +7,12 @@
 // "Write every radio connected" turns Write into an unattended run over the port in force: each
 // radio that answers is written (and verified when asked), listed in the window and logged in the
 // job log beside the backups, without any message box; Write becomes Stop. Closing the window
-// stops the run first, after the radio being written.
+// stops the run first, after the radio being written. In that mode the window can be resized and
+// its list of radios grows with it; the list and the counts stay across runs until Clear.
+//
+// The status line under the bar names the phase in hand (reading, writing, verifying); the bar
+// starts again from 0 at each phase. A radio refused for its band clears the bar; a transfer that
+// fails leaves it where it stopped and says so.
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -20,6 +25,7 @@
 #include "base/platform.h"
 #include "comm/io/transfer_controller.h"
 #include "comm/job_log.h"
+#include "comm/transfer_progress.h"
 #include "workspace/radio_ids.h"
 
 class QLineEdit;
@@ -76,6 +82,7 @@ class frmCommun : public QDialog {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void Form_Load();
@@ -103,6 +110,14 @@ class frmCommun : public QDialog {
     void showRepeatStatus(int stateEntry);
     QString jobText(const JobRecord& record) const;
     void logWrite(TransferOutcome outcome, JobVerify verify);
+    QString jobDetails(const JobRecord& record, const QString& what) const;
+    void onPhaseStarted(TransferPhase phase);
+    void setPhase(TransferPhase phase);
+    void clearProgress();
+    void showStopped();
+    void clearRadios();
+    void fixControlWidths();
+    void fitFrames();
 
     std::unique_ptr<Ui::frmCommun> ui_;
     Workspace& ws_;
@@ -116,6 +131,9 @@ class frmCommun : public QDialog {
     // The device the run watches, and the state its status line shows (a catalogue entry).
     QString repeatDevice_;
     int repeatState_ = 0;
+    // The radios of the list, counted until the user clears it.
+    FleetTally tally_;
+    TransferPhase phase_ = TransferPhase::Write;
     bool closeAfterStop_ = false;
     QTimer tmrLigGrint_;
     // The image as written, kept for the comparison of "Verify after write".
@@ -130,6 +148,12 @@ class frmCommun : public QDialog {
     int fraOneHeight_ = 0;
     int fraRdWrDatTop_ = 0;
     int fraTwoTop_ = 0;
+    // The designed width, and how much the status line and list add to fraOne's height.
+    int designWidth_ = 0;
+    int fleetExtra_ = 0;
+    // The list of radios is shown without the debug panel: the window may be resized.
+    bool resizable_ = false;
+    bool debugShown_ = false;
 };
 
 }  // namespace rq810

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
@@ -191,7 +193,7 @@ TEST(frmCommunRepeat, WritesEveryRadioConnectedInTurnWithoutAMessageBox) {
                         QString::fromStdString((dir / "first.dat").string())});
         ASSERT_TRUE(t.waitForRadios(1));
         EXPECT_TRUE(contains(t.listed(0), "written, verified (")) << t.listed(0);
-        EXPECT_EQ(t.status(), "Written: 1, not written: 0  done: connect the next radio");
+        EXPECT_EQ(t.status(), "Written: 1, failed: 0, refused: 0  done: connect the next radio");
         // Left on the cable: not written again.
         pause(2500ms);
     }
@@ -201,8 +203,11 @@ TEST(frmCommunRepeat, WritesEveryRadioConnectedInTurnWithoutAMessageBox) {
         ASSERT_TRUE(t.waitForRadios(2));
         EXPECT_TRUE(contains(t.listed(1), "Frequency range is not right! radio: 400-479.995 MHz"))
             << t.listed(1);
-        EXPECT_TRUE(contains(t.status(), "Written: 1, not written: 1  waiting for a radio"))
+        EXPECT_TRUE(contains(t.status(), "Written: 1, failed: 0, refused: 1  waiting for a radio"))
             << t.status();
+        // A refused radio took nothing: the bar from its version read is cleared.
+        EXPECT_EQ(t.child<QProgressBar>("prgCommunicate")->value(), 0);
+        EXPECT_TRUE(t.child<QLabel>("lblPhase")->text().isEmpty());
         EXPECT_TRUE(t.window.repeatRunning()) << "a refused radio does not end the run";
     }
     pause(Away);
@@ -219,7 +224,7 @@ TEST(frmCommunRepeat, WritesEveryRadioConnectedInTurnWithoutAMessageBox) {
     EXPECT_EQ(t.write()->text(), "&Write");
     EXPECT_TRUE(t.write()->isEnabled());
     EXPECT_TRUE(t.child<QCheckBox>("chkRepeat")->isEnabled());
-    EXPECT_EQ(t.status(), "Written: 2, not written: 1  stopped");
+    EXPECT_EQ(t.status(), "Written: 2, failed: 0, refused: 1  stopped");
     last.stop();
 
     const auto log = t.jobLines();
@@ -328,7 +333,7 @@ TEST(frmCommunRepeat, GivesEachRadioItsOwnIdAndNamesTheDataFile) {
     ASSERT_TRUE(waitUntil([&] { return contains(t.status(), "was just written"); }, 5s))
         << t.status();
     EXPECT_EQ(t.status(),
-              "Written: 2, not written: 0  the radio on the cable was just written: "
+              "Written: 2, failed: 0, refused: 0  the radio on the cable was just written: "
               "unplug it, or press Write again to write it once more");
     t.write()->click();
     ASSERT_TRUE(waitUntil([&] { return t.finishedRuns == 1; }));
@@ -362,6 +367,60 @@ TEST(frmCommunRepeat, GivesEachRadioItsOwnIdAndNamesTheDataFile) {
     EXPECT_EQ(t.bench.ws.TempData.at(addr::DtmfIdCode), static_cast<uint8_t>(idBytesBefore[0]))
         << "the ID never reaches the document";
     EXPECT_TRUE(t.bench.messages.shown.empty());
+}
+
+// A day's work in one list: a line per radio with the details in its tip, kept when Write is
+// pressed again and counted by result until Clear; the window grows and the list with it, and
+// Write turning into Stop moves no button.
+TEST(frmCommunRepeat, TheListKeepsEveryRadioAcrossRunsUntilCleared) {
+    Tool t;
+    t.child<QCheckBox>("chkVerify")->setChecked(false);
+    t.window.show();
+    QApplication::processEvents();
+    QListWidget* list = t.child<QListWidget>("listRadios");
+    const QSize listSize = list->size();
+    t.window.resize(t.window.width() + 200, t.window.height() + 300);
+    QApplication::processEvents();
+    EXPECT_EQ(list->size(), listSize + QSize(200, 300));
+    const QRect writeButton = t.write()->geometry();
+
+    const auto runWith = [&t](const QStringList& radioArgs, int listed) {
+        t.write()->click();
+        SimRadio radio(QStringList{"--link", QString::fromStdString(t.link())} + radioArgs);
+        ASSERT_TRUE(t.waitForRadios(listed));
+        t.write()->click();
+        ASSERT_TRUE(waitUntil([&] { return !t.window.repeatRunning(); }));
+    };
+    runWith({}, 1);
+    EXPECT_EQ(t.status(), "Written: 1, failed: 0, refused: 0  stopped");
+    t.write()->click();
+    EXPECT_EQ(t.write()->geometry(), writeButton);
+    EXPECT_EQ(t.radiosListed(), 1) << "a new run keeps the list";
+    t.write()->click();
+    ASSERT_TRUE(waitUntil([&] { return !t.window.repeatRunning(); }));
+    runWith({"--band", "2"}, 2);
+    EXPECT_EQ(t.status(), "Written: 1, failed: 0, refused: 1  stopped");
+
+    const auto log = t.jobLines();
+    ASSERT_EQ(log.size(), 2u);
+    const std::vector<std::string> lineStarts = {"written (", "Frequency range is not right!"};
+    const std::vector<std::string> bandBytes = {"5A", "A5"};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const std::string line = t.listed(row);
+        EXPECT_TRUE(contains(line, lineStarts[row])) << line;
+        EXPECT_FALSE(contains(line, "\n")) << "one line per radio";
+        const std::string tip = list->item(row)->toolTip().toStdString();
+        EXPECT_EQ(tip.rfind(line + "\n", 0), 0u) << tip;
+        for (const std::string& detail :
+             {"Port: " + t.link(), "Radio version: " + SimVersion, "Band byte: " + bandBytes[row],
+              "Image SHA-256: " + log.at(static_cast<std::size_t>(row)).at(7)}) {
+            EXPECT_TRUE(contains(tip, detail)) << tip;
+        }
+    }
+    t.child<QPushButton>("cmdClear")->click();
+    EXPECT_EQ(t.radiosListed(), 0);
+    EXPECT_EQ(t.status(), "Written: 0, failed: 0, refused: 0  stopped");
 }
 
 // A job log that cannot be appended to does not stop the run; the list says so under the radio.

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QSerialPort>
 #include <QTimer>
+#include <set>
 
 #include "comm/band.h"
 #include "comm/com_date.h"
@@ -354,11 +356,88 @@ TEST(frmCommunTransfer, AWriteThatStopsAfterStoredBlocksSaysTheRadioHoldsAMix) {
     t.window.setWriteMode();
     EXPECT_EQ(t.run("cmdWrite"), TransferOutcome::Abandoned);
     t.expectIdle();
+    // The bar stays where the write stopped, and the status line says it stopped there.
+    const int stoppedAt = t.child<QProgressBar>("prgCommunicate")->value();
+    EXPECT_GT(stoppedAt, 0);
+    EXPECT_LT(stoppedAt, 100);
+    EXPECT_EQ(t.child<QLabel>("lblPhase")->text().toStdString(),
+              "writing stopped at " + std::to_string(stoppedAt) + " %");
     ASSERT_EQ(t.messageTexts().size(), 1u);
     EXPECT_EQ(t.messageTexts()[0],
               CommFailed +
                   "\n\nThe write stopped after blocks were stored: the radio now holds a mix of "
                   "old and new data and must be written again.");
+}
+
+// Each phase starts the bar again from 0 under its own name, so the verify after a write never
+// looks like the write starting over.
+TEST(frmCommunTransfer, EachPhaseRestartsTheBarUnderItsName) {
+    SimRadio radio(QStringList{});
+    Tool t(radio.device());
+    t.open(radioMemory(13));
+    t.child<QCheckBox>("chkVerify")->setChecked(true);
+    t.window.setWriteMode();
+    const auto shown = [&t] {
+        return std::pair{t.child<QLabel>("lblPhase")->text().toStdString(),
+                         t.child<QProgressBar>("prgCommunicate")->value()};
+    };
+    std::vector<std::pair<std::string, int>> seen;
+    QObject::connect(&t.window.controller(), &TransferController::progress,
+                     [&](int) { seen.push_back(shown()); });
+    // Seen right after the write's end, when the window has begun the verify.
+    std::vector<std::pair<std::string, int>> atPhaseEnd;
+    QObject::connect(&t.window.controller(), &TransferController::finished,
+                     [&](TransferOutcome) { atPhaseEnd.push_back(shown()); });
+    ASSERT_EQ(t.run("cmdWrite"), TransferOutcome::Succeeded);
+
+    ASSERT_EQ(atPhaseEnd.size(), 2u);
+    EXPECT_EQ(atPhaseEnd[0], (std::pair<std::string, int>{"verifying", 0}));
+    EXPECT_EQ(atPhaseEnd[1], (std::pair<std::string, int>{"verifying 100 %", 100}));
+    const auto firstVerify = std::find_if(seen.begin(), seen.end(), [](const auto& s) {
+        return s.first.rfind("verifying ", 0) == 0;
+    });
+    ASSERT_NE(firstVerify, seen.begin());
+    ASSERT_NE(firstVerify, seen.end());
+    EXPECT_EQ(std::prev(firstVerify)->second, 100) << "the write ended at 100 %";
+    EXPECT_LT(firstVerify->second, 50) << "the verify starts again from the beginning";
+    for (auto it = seen.begin(); it != seen.end(); ++it) {
+        const std::string name = it < firstVerify ? "writing" : "verifying";
+        EXPECT_EQ(it->first, name + " " + std::to_string(it->second) + " %");
+    }
+    EXPECT_EQ(t.child<QLabel>("lblComStatus")->text(), "100 %");
+}
+
+// Neither the blinking lamp, the bold caption of the running button, the phase filling the status
+// line nor a failure count moves the bar, the buttons or what lies below them.
+TEST(frmCommunTransfer, TheLampAndTheProgressNeverMoveTheBarOrTheButtons) {
+    SimRadio radio(QStringList{});
+    Tool t(radio.device());
+    t.open(radioMemory(13));
+    t.window.setWriteMode();
+    t.window.show();
+    QApplication::processEvents();
+    const auto places = [&t] {
+        std::vector<QRect> r;
+        for (const char* name :
+             {"prgCommunicate", "lblComStatus", "cmdRead", "cmdWrite", "chkVerify"}) {
+            r.push_back(t.child<QWidget>(name)->geometry());
+        }
+        return r;
+    };
+    const std::vector<QRect> idle = places();
+    std::set<bool> lampStates;
+    int moved = 0;
+    QObject::connect(t.child<QTimer>("tmrLigGrint"), &QTimer::timeout, [&] {
+        t.child<QWidget>("fraOne")->layout()->activate();
+        lampStates.insert(t.child<QLabel>("imgGreen")->isVisible());
+        moved += places() != idle;
+    });
+    ASSERT_EQ(t.run("cmdWrite"), TransferOutcome::Succeeded);
+    EXPECT_EQ(lampStates, (std::set<bool>{false, true})) << "the lamp blinked";
+    EXPECT_EQ(moved, 0);
+    t.child<QLabel>("lblTryCnt")->setText("11");
+    t.child<QWidget>("fraOne")->layout()->activate();
+    EXPECT_EQ(places(), idle);
 }
 
 TEST(frmCommunTransfer, RadioOfAnotherBandSpeaksTheInterfaceLanguage) {
@@ -620,6 +699,37 @@ TEST(frmCommun, TheDebugPanelStaysOnTheScreen) {
     QWidget* fraTwo = w.window.findChild<QGroupBox*>("fraTwo");
     EXPECT_LT(fraTwo->geometry().bottom(), w.window.height());
     EXPECT_GT(w.window.height(), w.window.findChild<QGroupBox*>("fraRdWrDat")->geometry().bottom());
+}
+
+// With the list of radios the window, in either language, fits a 1024 x 720 screen with every
+// control whole, and it can be made larger.
+TEST(frmCommun, TheFleetWindowFitsASmallScreenInBothLanguages) {
+    for (int language : {lang::English, lang::SimplifiedChinese}) {
+        SCOPED_TRACE(language);
+        test::TestBench bench;
+        bench.ws.LanguageCode = language;
+        LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
+        ComPort port(bench.ws);
+        frmCommun window(bench.ws, bench.services(), port);
+        window.findChild<QCheckBox*>("chkRepeat")->setChecked(true);
+        window.show();
+        QApplication::processEvents();
+        // Room for a title bar and borders.
+        EXPECT_LE(window.width(), 1024 - 20);
+        EXPECT_LE(window.height(), 720 - 60);
+        EXPECT_GT(window.maximumHeight(), window.height());
+        QWidget* fraOne = window.findChild<QGroupBox*>("fraOne");
+        EXPECT_TRUE(window.rect().contains(fraOne->geometry()));
+        for (QWidget* w : fraOne->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) {
+                continue;
+            }
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_TRUE(fraOne->rect().contains(w->geometry()));
+            EXPECT_GE(w->width(), w->minimumSizeHint().width());
+            EXPECT_GE(w->height(), w->minimumSizeHint().height());
+        }
+    }
 }
 
 TEST(frmCommun, ModesEnableOneButtonAndClearTheProgress) {
