@@ -19,6 +19,7 @@
 #include "channels/band_table.h"
 #include "cli/cli.h"
 #include "comm/comm_texts.h"
+#include "comm/exchange_timing.h"
 #include "comm/io/com_port.h"
 #include "comm/io/fleet_station.h"
 #include "comm/io/transfer_controller.h"
@@ -119,6 +120,8 @@ class Console : public QObject {
         connect(&controller, &TransferController::tryCount, this, &Console::onTryCount);
         if (trace) {
             connect(&controller, &TransferController::traceLine, this, &Console::onTraceLine);
+            connect(&controller, &TransferController::exchangeTimed, this,
+                    &Console::onExchangeTimed);
         }
     }
     ~Console() override { endBar(); }
@@ -154,6 +157,9 @@ class Console : public QObject {
             std::cout.flush();
             draw();
         }
+    }
+    void onExchangeTimed(const ExchangeTiming& timing) {
+        onTraceLine(QString::fromStdString(exchangeTimingLine(timing)));
     }
     void draw() {
         if (!bar_) {
