@@ -181,9 +181,22 @@ void TransferController::lookAtWakeUp() {
             wakeTimer_.start(TransferSequence::WakeUpCheckMs);
             return;
         default:
-            runPass();
+            if (sequence_->settleBeforeSteps()) {
+                settle([this](bool) { afterWakeUpSettled(); });
+            } else {
+                runPass();
+            }
             return;
     }
+}
+
+// A line still busy after the cap is left to the handshake: its failure is counted as usual.
+void TransferController::afterWakeUpSettled() {
+    if (portLost_) {
+        portLost();
+        return;
+    }
+    runPass();
 }
 
 void TransferController::runPass() {

@@ -91,6 +91,7 @@ class TransferController : public QObject {
     void onWakeTimer();
     void sendWakeUp();
     void lookAtWakeUp();
+    void afterWakeUpSettled();
     void runPass();
     void onStepSucceeded(int percent);
     void onPassFinished(PassEnd how, int failedStep);
