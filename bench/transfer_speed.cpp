@@ -23,7 +23,9 @@
 // it when a is not run).
 //
 // Options: --runs N (3), --conditions abcd, --ops rw, --no-window, --fleet fp, --no-fleet,
-// --end HEX (last address of the range, 1FFF; a shorter range checks the benchmark quickly).
+// --fleet-busy (the fleet cases with two busy processes on both cores and the simulators at
+// nice -10), --end HEX (last address of the range, 1FFF; a shorter range checks the benchmark
+// quickly).
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -325,6 +327,7 @@ struct Options {
     std::string ops = "rw";
     bool window = true;
     std::string fleet = "fp";
+    bool fleetBusy = false;
     uint16_t end = 0x1FFF;
 };
 
@@ -337,6 +340,8 @@ Options parse(int argc, char** argv) {
             o.window = false;
         } else if (arg == "--no-fleet") {
             o.fleet.clear();
+        } else if (arg == "--fleet-busy") {
+            o.fleetBusy = true;
         } else if (arg == "--fleet") {
             o.fleet = value;
             ++i;
@@ -386,32 +391,82 @@ std::vector<std::string> jobLogLines(const fs::path& log) {
     return lines;
 }
 
+// What a simulator said at exit about its own lateness (--report-late), without its name.
+std::string simLateness(const std::string& errorFile) {
+    std::ifstream in(errorFile);
+    for (std::string line; std::getline(in, line);) {
+        if (const std::size_t at = line.find(" answers, "); at != std::string::npos) {
+            const std::size_t from = line.find(": ");
+            return from == std::string::npos ? line : line.substr(from + 2);
+        }
+    }
+    return "-";
+}
+
+// The number of lines that say word in a simulator's command log.
+int commandCount(const fs::path& log, const std::string& word) {
+    std::ifstream in(log);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        n += line == word ? 1 : 0;
+    }
+    return n;
+}
+
 // The fleet case: one rq810-cli write to several paced simulators at once, set against one
-// radio's write; the processor time is shared out per port.
+// radio's write; the processor time is shared out per port. Loaded (busy), two busy processes
+// keep both cores occupied and the simulators run at a higher priority, as a radio is not slowed
+// by the PC; each run then shows every port's wake-ups (a write without a restart wakes the
+// radio four times: twice for the short read before it, twice for the write) and how late the
+// simulators themselves were.
 bool fleetCase(const std::vector<std::string>& base, const std::string& image, int ports,
-               double oneWriteMs, const fs::path& simErrors, int runs) {
+               double oneWriteMs, const fs::path& simErrors, int runs, bool busy) {
     std::vector<Sample> samples;
+    std::vector<std::string> details;
     for (int run = 0; run < runs; ++run) {
         std::vector<std::unique_ptr<Sim>> sims;
         std::vector<std::string> args{"write"};
         args.insert(args.end(), base.begin(), base.end());
+        const auto errors = [&](int i) { return simErrors.string() + "." + std::to_string(i); };
+        const auto commands = [&](int i) { return errors(i) + ".commands"; };
         for (int i = 0; i < ports; ++i) {
-            sims.push_back(std::make_unique<Sim>(std::vector<std::string>{"--pace", "--band", "0"},
-                                                 simErrors.string() + "." + std::to_string(i)));
+            fs::remove(commands(i));
+            sims.push_back(std::make_unique<Sim>(
+                std::vector<std::string>{"--pace", "--band", "0", "--report-late", "--log-commands",
+                                         commands(i)},
+                errors(i), busy ? SimNice : 0));
             args.insert(args.end(), {"--port", sims.back()->device()});
         }
         args.push_back(image);
+        std::optional<BusyLoad> load;
+        if (busy) {
+            load.emplace(BusyProcesses);
+        }
         Sample s = runCli(args);
+        load.reset();
         s.floorMs = oneWriteMs;
         s.retries = -1;
         samples.push_back(s);
+        std::string detail = "  run " + std::to_string(run + 1) + " wake-ups per port:";
+        for (int i = 0; i < ports; ++i) {
+            sims[static_cast<std::size_t>(i)]->stop();
+            detail += " " + std::to_string(commandCount(commands(i), "program"));
+        }
+        details.push_back(detail);
+        for (int i = 0; i < ports; ++i) {
+            details.push_back("    simulator " + std::to_string(i + 1) + ": " +
+                              simLateness(errors(i)));
+        }
     }
-    char title[160];
+    char title[200];
     std::snprintf(title, sizeof title,
-                  "rq810-cli write to %d paced simulators at once (ratio: to one radio's write, "
+                  "rq810-cli write to %d paced simulators at once%s (ratio: to one radio's write, "
                   "%.1f ms)",
-                  ports, oneWriteMs);
+                  ports, busy ? ", two busy processes on both cores" : "", oneWriteMs);
     const Summary sum = report(title, samples);
+    for (const std::string& line : details) {
+        std::printf("%s\n", line.c_str());
+    }
     double cpu = 0;
     double wall = 0;
     for (const Sample& s : samples) {
@@ -428,7 +483,7 @@ bool fleetCase(const std::vector<std::string>& base, const std::string& image, i
 // simulators behind that path) are connected one after another, each left connected until its
 // job log line appears and then away long enough to count as gone before the next.
 bool repeatCase(const std::vector<std::string>& base, const std::string& image, const fs::path& dir,
-                int radios) {
+                int radios, bool busy) {
     constexpr auto Away = std::chrono::milliseconds(4500);
     constexpr auto Patience = std::chrono::seconds(60);
     const fs::path link = dir / "radio-link";
@@ -439,15 +494,20 @@ bool repeatCase(const std::vector<std::string>& base, const std::string& image, 
     args.insert(args.end(), {"--port", link.string(), "--repeat", "--verify", image});
     const int out = open((dir / "repeat-out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const auto start = Clock::now();
+    std::optional<BusyLoad> load;
+    if (busy) {
+        load.emplace(BusyProcesses);
+    }
     const pid_t cli = rq810::test::spawnProgram("rq810-cli", args, out);
     close(out);
-    std::printf("rq810-cli write --repeat --verify, %d paced simulators connected in turn\n",
-                radios);
+    std::printf("rq810-cli write --repeat --verify, %d paced simulators connected in turn%s\n",
+                radios, busy ? ", two busy processes on both cores" : "");
     bool ok = true;
     double wokenMs = 0;
     for (int radio = 1; radio <= radios && ok; ++radio) {
         const fs::path saved = dir / ("radio-" + std::to_string(radio) + ".dat");
-        Sim sim({"--pace", "--band", "0", "--link", link.string(), "--save", saved.string()});
+        Sim sim({"--pace", "--band", "0", "--link", link.string(), "--save", saved.string()}, {},
+                busy ? SimNice : 0);
         const auto connected = Clock::now();
         while (jobLogLines(log).size() < before + static_cast<std::size_t>(radio) &&
                Clock::now() - connected < Patience) {
@@ -659,12 +719,13 @@ int main(int argc, char** argv) {
                     "%.1f ms\n",
                     o.runs, cliWriteMedian);
             }
-            goalsMet =
-                fleetCase(base, newFile, FleetPorts, cliWriteMedian, simErrors, o.runs) && goalsMet;
+            goalsMet = fleetCase(base, newFile, FleetPorts, cliWriteMedian, simErrors, o.runs,
+                                 o.fleetBusy) &&
+                       goalsMet;
         }
         if (o.fleet.find('p') != std::string::npos) {
             std::printf("\n");
-            goalsMet = repeatCase(base, newFile, dir, RepeatRadios) && goalsMet;
+            goalsMet = repeatCase(base, newFile, dir, RepeatRadios, o.fleetBusy) && goalsMet;
         }
     }
 

@@ -24,6 +24,7 @@
 #include "cli/cli.h"
 #include "cli/progress_lines.h"
 #include "comm/comm_texts.h"
+#include "comm/exchange_timing.h"
 #include "comm/io/com_port.h"
 #include "comm/io/fleet_station.h"
 #include "comm/io/transfer_controller.h"
@@ -129,6 +130,8 @@ class Console : public QObject {
         connect(&controller, &TransferController::tryCount, this, &Console::onTryCount);
         if (trace) {
             connect(&controller, &TransferController::traceLine, this, &Console::onTraceLine);
+            connect(&controller, &TransferController::exchangeTimed, this,
+                    &Console::onExchangeTimed);
         }
     }
     ~Console() override { endBar(); }
@@ -164,6 +167,9 @@ class Console : public QObject {
             std::cout.flush();
             draw();
         }
+    }
+    void onExchangeTimed(const ExchangeTiming& timing) {
+        onTraceLine(QString::fromStdString(exchangeTimingLine(timing)));
     }
     void draw() {
         if (!bar_) {

@@ -261,6 +261,7 @@ void ProtocolCom::afterSend() {
     }
     transferIndex_ = 1;
     polls_ = 0;
+    replyTaken_ = false;
     pollLimit_ = rxWaitPolls(setup_.retryCount, setup_.pollDelayMs, setup_.replySlackMs);
     stage_ = Stage::Receiving;
     lookAtInput();
@@ -277,6 +278,7 @@ void ProtocolCom::lookAtInput() {
                                      input_.begin() + static_cast<std::ptrdiff_t>(echo + n));
     input_.clear();
     lastReply_ = reply;
+    replyTaken_ = true;
     bool matched = false;
     if (!guarded("modCommun->RxComDat", [&] {
             guarded("modCommun->ComDataShow", [&] { setup_.trace.ComDataShow(true, reply); });

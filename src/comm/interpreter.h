@@ -134,6 +134,12 @@ class ProtocolCom {
     int pollsWaited() const { return polls_; }
     // The reply of the last complete receive, whether it matched or not.
     const std::vector<uint8_t>& lastReply() const { return lastReply_; }
+    // The section in hand: the bytes of its reply, and those awaited with the echo first.
+    std::size_t replyLength() const { return expected_.size(); }
+    std::size_t bytesAwaited() const { return burst_.size() + expected_.size(); }
+    // Whether the receive in hand, or the last one, took its reply (matched or not) rather than
+    // running out of polls.
+    bool replyTaken() const { return replyTaken_; }
 
   private:
     enum class Stage { Pausing, Clearing, Sending, Receiving, Done };
@@ -160,6 +166,7 @@ class ProtocolCom {
     int polls_ = 0;
     int pollLimit_ = 0;
     bool ok_ = true;
+    bool replyTaken_ = false;
     Stage stage_ = Stage::Pausing;
     ComAction action_;
 };

@@ -69,6 +69,10 @@ class TransferSequence {
     int retryCount() const { return retryCount_; }
     // Whether an attempt of the wake-up was answered.
     bool wokeUp() const { return wokeUp_; }
+    // A radio that answered an earlier wake-up late may still be answering it when the wake-up
+    // ends: the steps then begin on a quiet line, or those bytes would be taken for the
+    // handshake's and fail a step whose own answer came in time.
+    bool settleBeforeSteps() const { return attempt_ > 1; }
 
     // PROGRAM has gone out: the checks of this attempt begin.
     void wakeUpSent();

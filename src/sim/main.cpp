@@ -53,6 +53,8 @@ constexpr const char* Usage =
     "  --latency-ms M       deliver the bytes in bursts every M ms, as a USB serial adapter's\n"
     "                       latency timer does; at exit report on stderr how long the last byte\n"
     "                       of each answer waited for its burst\n"
+    "  --report-late        at exit report on stderr how late the simulator itself handed its\n"
+    "                       answers on: a loaded machine delays it as it delays the tool\n"
     "\n"
     "Faults:\n"
     "  --no-echo            do not echo the bytes received\n"
@@ -84,6 +86,7 @@ struct Options {
     std::string commandLog;
     bool pace = false;
     bool stampVersion = false;
+    bool reportLate = false;
     int latencyMs = 0;
     long stallAtByte = -1;
     int stallMs = 0;
@@ -116,6 +119,10 @@ std::optional<int> parse(int argc, char* argv[], Options& o) {
         }
         if (arg == "--stamp-version") {
             o.stampVersion = true;
+            continue;
+        }
+        if (arg == "--report-late") {
+            o.reportLate = true;
             continue;
         }
         if (arg == "--no-echo") {
@@ -242,14 +249,24 @@ class Line {
             lastArrival = wire_.front().arrives;
             wire_.pop_front();
         }
-        if (!out.empty() && wire_.empty() && o_.latencyMs > 0) {
-            burstWait_ += delivery(lastArrival) - lastArrival;
+        if (!out.empty() && wire_.empty()) {
             ++answers_;
+            burstWait_ += delivery(lastArrival) - lastArrival;
+            const Clock::duration late = now - delivery(lastArrival);
+            lateAnswers_ += late > LateAnswer ? 1 : 0;
+            latest_ = std::max(latest_, late);
         }
         return out;
     }
 
     void report() const {
+        if (o_.reportLate) {
+            const double ms = std::chrono::duration<double, std::milli>(latest_).count();
+            std::cerr << "rq810-sim: " << answers_ << " answers, " << lateAnswers_
+                      << " of them handed on more than "
+                      << std::chrono::duration_cast<std::chrono::milliseconds>(LateAnswer).count()
+                      << " ms late, the latest by " << rq810::fixedText(ms, 1) << " ms\n";
+        }
         if (o_.latencyMs <= 0) {
             return;
         }
@@ -279,9 +296,14 @@ class Line {
     Clock::time_point start_;
     Clock::time_point lineFree_;
     std::deque<Byte> wire_;
+    // Later than this, a delay is the machine's, not the timer's granularity.
+    static constexpr Clock::duration LateAnswer = std::chrono::milliseconds(5);
+
     long sent_ = 0;
     long answers_ = 0;
     Clock::duration burstWait_{};
+    long lateAnswers_ = 0;
+    Clock::duration latest_{};
 };
 
 // One line per command, flushed at once, so a test reads it while the simulator runs.

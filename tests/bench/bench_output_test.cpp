@@ -122,6 +122,15 @@ TEST(Benchmarks, TransferTimesRunsWithoutTraceAndNamesTheFleetBaseline) {
                      .empty())
         << alone.out;
     EXPECT_EQ(linesMatching(alone.out, "  apart, one run with --trace.*"), 0) << alone.out;
+    // Each fleet run names every port's wake-ups and how late each simulator itself was, so a
+    // restart can be laid at the right door.
+    EXPECT_EQ(linesMatching(alone.out, "  run 1 wake-ups per port:( [0-9]+){4}"), 1) << alone.out;
+    EXPECT_EQ(linesMatching(alone.out,
+                            "    simulator [1-4]: [0-9]+ answers, [0-9]+ of them handed "
+                            "on more than 5 ms late, the latest by " +
+                                Number + " ms"),
+              4)
+        << alone.out;
 }
 
 TEST(Benchmarks, SettingsStartTimesEachWayOfStartingForBothFiles) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "channels/band_table.h"
 #include "channels/channel_record.h"
@@ -124,6 +125,13 @@ TEST(CliRead, WritesTheRadioImageKeepsABackupAndPrunesOldOnes) {
     EXPECT_NE(part[0x3F], test::imageText(radio)[0x3F]);
     EXPECT_NE(part[0x80], test::imageText(radio)[0x80]);
     EXPECT_NE(r.out.find("Tx: 52 00 40 40 \nRx: 57 00 40 40 \n"), std::string::npos) << r.out;
+    // Each exchange is timed below its bytes: since the start, and its wait against the allowed.
+    const std::regex timed(
+        R"(\n    at \d+\.\d ms: reply after \d+\.\d ms \(allowed 131 ms\)\nTx: )");
+    EXPECT_EQ(std::distance(std::sregex_iterator(r.out.begin(), r.out.end(), timed),
+                            std::sregex_iterator()),
+              4)
+        << "the wake-up's handshake (three exchanges) and the one block, before the end: " << r.out;
 }
 
 TEST(CliWrite, WritesStampsVerifiesAndCatchesACorruptedMemory) {

@@ -53,6 +53,17 @@ TEST(WakeUp, AnAnswerEndsTheWakeUpAndTheStepsBeginAtStepOne) {
     EXPECT_EQ(s.step(), 1);
     EXPECT_EQ(s.attempt(), 1);
     EXPECT_EQ(s.retryCount(), 0);
+    EXPECT_FALSE(s.settleBeforeSteps()) << "one PROGRAM, one answer: nothing more can come";
+}
+
+TEST(WakeUp, AnAnswerAfterASilentAttemptLetsTheLineFallQuietFirst) {
+    TransferSequence s(130);
+    silentAttempt(s);
+    s.wakeUpSent();
+    ASSERT_TRUE(s.lookAtInput(8));
+    s.wakeUpReply(Answered);
+    EXPECT_EQ(s.stage(), Stage::Steps);
+    EXPECT_TRUE(s.settleBeforeSteps()) << "the first PROGRAM may still be answered";
 }
 
 TEST(WakeUp, AWrongReplyEndsTheAttemptAtOnce) {

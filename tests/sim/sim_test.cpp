@@ -69,6 +69,14 @@ class Sim {
     int stop() { return process_.stop(); }
 
     const std::string& path() const { return process_.device(); }
+    pid_t pid() const { return process_.pid(); }
+
+    // Sends bytes and waits for the first byte back; what follows stays on the line.
+    void sendAndAwaitFirst(const Bytes& sent) {
+        EXPECT_EQ(write(fd_, sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+        pollfd p{fd_, POLLIN, 0};
+        EXPECT_GT(poll(&p, 1, 2000), 0);
+    }
 
   private:
     test::SimProcess process_;
@@ -264,6 +272,29 @@ TEST(Sim, LatencyDeliversInBurstsAndReportsTheWaitAtExit) {
     EXPECT_GT(reported, 0.0);
     EXPECT_LE(reported, 3 * 40.0);
     EXPECT_LE(reported, measured + 1.0) << "no burst comes before its bytes were sent";
+}
+
+// A simulator that has to wait for a core hands its answer on late, as the tool would see a late
+// radio; it says so at exit, so a trace's late reply can be laid at the right door.
+TEST(Sim, ReportsHowLateItHandedItsAnswersOn) {
+    test::TempDir dir;
+    const std::string errors = (dir / "stderr.txt").string();
+    Sim sim({"--pace", "--report-late"}, errors);
+    EXPECT_EQ(sim.exchange(Program, 8, 100), cat(Program, {wire::Ack}));
+    // A read block's answer takes 75 ms on the line; the simulator is stopped for 100 ms of it.
+    sim.sendAndAwaitFirst({wire::ReadBlock, 0x00, 0x00, 0x40});
+    kill(sim.pid(), SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(sim.pid(), SIGCONT);
+    EXPECT_EQ(sim.exchange({}, 4 + 4 + 64, 300).size(), 4u + 4 + 64);
+    EXPECT_EQ(sim.stop(), 0);
+    const std::string report = test::readFile(errors);
+    const std::size_t at = report.find(
+        "rq810-sim: 2 answers, 1 of them handed on more than 5 ms "
+        "late, the latest by ");
+    ASSERT_NE(at, std::string::npos) << report;
+    const double latest = test::SimProcess::leadingNumber(report.substr(report.find(" by ") + 4));
+    EXPECT_GE(latest, 20.0) << report;
 }
 
 }  // namespace

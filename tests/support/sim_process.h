@@ -85,6 +85,7 @@ class SimProcess {
         return status_;
     }
     const std::string& device() const { return device_; }
+    pid_t pid() const { return pid_; }
 
     // With --latency-ms: the total wait of the answers' last bytes for their bursts, as the
     // simulator reports it on standard error at exit (after stop(); 0 without an error file).

@@ -124,28 +124,61 @@ bool ComPort::canOpen(int comNo) {
     if (device.empty()) {
         return false;
     }
-    port_.setPortName(QString::fromStdString(device));
-    const bool opened = port_.open(QIODevice::ReadWrite);
+    const bool opened = openLocked(device) == QSerialPort::NoError;
     port_.close();
     port_.clearError();
+    lock_.release();
     return opened;
+}
+
+// The device is locked before the serial layer opens it, so a second opener never changes the
+// line settings of a transfer in progress. The serial layer opens it by its resolved name, so its
+// own lock file is the same for every name of the device too.
+QSerialPort::SerialPortError ComPort::openLocked(const std::string& device) {
+    for (const std::filesystem::path& folder : systemLockFolders()) {
+        removeStaleLockFiles(folder);
+    }
+    switch (lock_.acquire(device)) {
+        case DeviceLock::Result::Busy:
+            return QSerialPort::OpenError;
+        case DeviceLock::Result::Locked:
+        case DeviceLock::Result::Unopenable:
+            break;
+    }
+    port_.setPortName(QString::fromStdString(lock_.device()));
+    configure(port_);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        lock_.release();
+        return port_.error() == QSerialPort::NoError ? QSerialPort::UnknownError : port_.error();
+    }
+    setExclusiveMode(static_cast<int>(port_.handle()));
+    return QSerialPort::NoError;
 }
 
 bool ComPort::OpenCom() {
     const int comNo = ws_.ComPortNo;
     const std::string device = deviceName(comNo);
     ws_.comm.openFailed = false;
-    if (!port_.isOpen()) {
-        port_.setPortName(QString::fromStdString(device));
-        configure(port_);
-        if (!device.empty() && port_.open(QIODevice::ReadWrite)) {
-            raiseControlLines(port_);
-            return true;
-        }
+    if (port_.isOpen()) {
+        failOpen(comNo, device, QSerialPort::OpenError);
+        return false;
     }
-    const QSerialPort::SerialPortError error =
-        device.empty() ? QSerialPort::DeviceNotFoundError
-                       : (port_.isOpen() ? QSerialPort::OpenError : port_.error());
+    if (device.empty()) {
+        failOpen(comNo, device, QSerialPort::DeviceNotFoundError);
+        return false;
+    }
+    // A device held by another program, by its lock or the exclusive mode of its terminal,
+    // counts as already open.
+    const QSerialPort::SerialPortError error = openLocked(device);
+    if (error != QSerialPort::NoError) {
+        failOpen(comNo, device, error);
+        return false;
+    }
+    raiseControlLines(port_);
+    return true;
+}
+
+void ComPort::failOpen(int comNo, const std::string& device, QSerialPort::SerialPortError error) {
     lastFailure_ = diagnoseOpenFailure(error, port_.errorString(), comNo, device);
     port_.clearError();
     ws_.comm.openFailed = true;
@@ -158,12 +191,12 @@ bool ComPort::OpenCom() {
         portDialog_();
     }
     ws_.log.ShowProcErr("modCommun->OpenCom", portOpenNotice(lastFailure_));
-    return false;
 }
 
 void ComPort::CloseCom() {
     guard(ws_.log, "modCommun->CloseCom", [&] {
         port_.close();
+        lock_.release();
         if (port_.error() != QSerialPort::NoError) {
             const ErrorInfo info =
                 portErrorInfo(port_.error(), ws_.ComPortNo, port_.portName().toStdString());

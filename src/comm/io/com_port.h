@@ -10,6 +10,7 @@
 
 #include "base/errors.h"
 #include "base/platform.h"
+#include "comm/io/device_lock.h"
 #include "comm/ports.h"
 #include "comm/transfer_messages.h"
 
@@ -54,7 +55,8 @@ class ComPort : public QObject, public PortProbe {
     void beginScan() override;
     void endScan() override;
 
-    // Opens ComPortNo at 9600 8N1 without flow control and raises DTR and RTS. On failure sets
+    // Opens ComPortNo at 9600 8N1 without flow control and raises DTR and RTS, holding the device
+    // for this port alone: its lock and the terminal's exclusive mode. On failure sets
     // the open-failed flag, tells the user why (when message boxes are set), shows the port
     // dialog, then reports "modCommun->OpenCom".
     bool OpenCom();
@@ -74,8 +76,14 @@ class ComPort : public QObject, public PortProbe {
     std::vector<std::string> systemDevices() const;
 
   private:
+    // Locks and opens the device: NoError, OpenError when another program holds it, else the
+    // serial layer's error.
+    QSerialPort::SerialPortError openLocked(const std::string& device);
+    void failOpen(int comNo, const std::string& device, QSerialPort::SerialPortError error);
+
     Workspace& ws_;
     QSerialPort port_;
+    DeviceLock lock_;
     QtSerialDevices systemListing_;
     const SerialDevices* devices_ = &systemListing_;
     int scanDepth_ = 0;

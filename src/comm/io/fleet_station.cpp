@@ -289,8 +289,14 @@ void FleetStation::probe() {
         return;
     }
     probeReply_.clear();
-    probePort_.setPortName(QString::fromStdString(device_));
+    // A device another program holds is not probed: a wake-up would break into its transfer.
+    if (probeLock_.acquire(device_) == DeviceLock::Result::Busy) {
+        endProbe(false);
+        return;
+    }
+    probePort_.setPortName(QString::fromStdString(probeLock_.device()));
     if (!probePort_.open(QIODevice::ReadWrite)) {
+        probeLock_.release();
         endProbe(false);
         return;
     }
@@ -327,6 +333,7 @@ void FleetStation::endProbe(bool answered) {
         }
         probePort_.close();
     }
+    probeLock_.release();
     if (stopped_) {
         return;
     }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "comm/io/com_port.h"
+#include "comm/io/device_lock.h"
 #include "comm/io/transfer_controller.h"
 #include "comm/job_log.h"
 #include "comm/radio_watch.h"
@@ -111,6 +112,7 @@ class FleetStation : public QObject {
     QElapsedTimer jobClock_;
     QElapsedTimer runClock_;
     QSerialPort probePort_;
+    DeviceLock probeLock_;
     QTimer probeTimer_;
     QTimer probeDeadline_;
     QByteArray probeReply_;

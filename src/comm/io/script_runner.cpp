@@ -30,6 +30,11 @@ void ScriptRunner::start(const std::string& script, int retryCount) {
     std::vector<std::string> tokens =
         guardOr(ws_.log, "modCommun->ConvComCode", std::vector<std::string>{},
                 [&] { return ConvComCode(script); });
+    retryCount_ = retryCount;
+    exchangeOpen_ = false;
+    if (!clock_.isValid()) {
+        clock_.start();
+    }
     run_ = std::make_unique<ProtocolCom>(
         std::move(tokens), ComRunSetup{ws_.log, ws_.comm.trace, ws_.comm.transfer, retryCount,
                                        pollDelay_, commText(ws_.LanguageCode, text::RxFailed)});
@@ -41,8 +46,31 @@ void ScriptRunner::start(const std::string& script, int retryCount) {
     perform();
 }
 
+double ScriptRunner::nowMs() const {
+    return static_cast<double>(clock_.nsecsElapsed()) / 1e6;
+}
+
+// Called whenever the interpreter may have left a receive: once it has, the exchange is timed.
+void ScriptRunner::noteExchange() {
+    if (!exchangeOpen_ || !run_ || run_->pollsLeft() > 0) {
+        return;
+    }
+    exchangeOpen_ = false;
+    ExchangeTiming timing;
+    timing.sentMs = sentMs_;
+    timing.waitedMs = nowMs() - sentMs_;
+    timing.allowedMs = rxWaitPolls(retryCount_, pollDelay_, ReplySlackMs) * pollDelay_;
+    timing.replied = run_->replyTaken();
+    timing.bytesSeen = bytesSeen_;
+    timing.bytesAwaited = run_->bytesAwaited();
+    timing.firstByteMs = firstByteMs_;
+    timing.wokeLateMs = timing.replied ? 0 : wokeLateMs_;
+    emit exchangeTimed(timing);
+}
+
 void ScriptRunner::perform() {
     while (run_) {
+        noteExchange();
         const ComAction& action = run_->action();
         switch (action.kind) {
             case ComActionKind::ClearBuffers:
@@ -55,6 +83,9 @@ void ScriptRunner::perform() {
                 }
                 port_.write(burst);
                 port_.flush();
+                sentMs_ = nowMs();
+                bytesSeen_ = 0;
+                exchangeOpen_ = run_->replyLength() > 0;
                 break;
             }
             case ComActionKind::Pause:
@@ -64,6 +95,7 @@ void ScriptRunner::perform() {
                 // One timer for the whole time-out; the reply is taken as soon as it has arrived
                 // (onReadyRead), so the thread sleeps instead of waking every millisecond.
                 timer_.start(action.ms * run_->pollsLeft());
+                timeoutDueMs_ = nowMs() + action.ms * run_->pollsLeft();
                 return;
             case ComActionKind::Finished:
                 finish(run_->ok());
@@ -79,6 +111,10 @@ void ScriptRunner::perform() {
 void ScriptRunner::takeInput() {
     const QByteArray bytes = port_.readAll();
     if (!bytes.isEmpty()) {
+        if (bytesSeen_ == 0) {
+            firstByteMs_ = nowMs() - sentMs_;
+        }
+        bytesSeen_ += static_cast<std::size_t>(bytes.size());
         run_->bytesArrived(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     }
 }
@@ -102,6 +138,7 @@ void ScriptRunner::onTimer() {
         return;
     }
     if (run_->action().kind == ComActionKind::Poll) {
+        wokeLateMs_ = nowMs() - timeoutDueMs_;
         // Bytes not yet announced still count before the time-out is declared.
         pulling_ = true;
         pullWaitingBytes(port_);

@@ -2,12 +2,14 @@
 // Drives the protocol interpreter on an open serial port from the event loop: bytes from
 // readyRead, pauses and polls from a timer, so the thread stays idle while the radio talks.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
 #include <memory>
 #include <string>
 
+#include "comm/exchange_timing.h"
 #include "comm/interpreter.h"
 #include "comm/protocol_script.h"
 
@@ -33,9 +35,13 @@ class ScriptRunner : public QObject {
 
     int pollDelay() const { return pollDelay_; }
     void setPollDelay(int ms) { pollDelay_ = ms; }
+    // The moment the exchanges' times are counted from: the start of a transfer.
+    void restartClock() { clock_.start(); }
 
   signals:
     void finished(bool ok);
+    // An exchange has ended: its reply came, or its time ran out.
+    void exchangeTimed(const rq810::ExchangeTiming& timing);
     void traceLine(const QString& line);
     void traceCleared();
 
@@ -46,6 +52,8 @@ class ScriptRunner : public QObject {
     void onTimer();
     void onPortError(QSerialPort::SerialPortError error);
     void finish(bool ok);
+    double nowMs() const;
+    void noteExchange();
 
     Workspace& ws_;
     QSerialPort& port_;
@@ -53,7 +61,16 @@ class ScriptRunner : public QObject {
     std::unique_ptr<ProtocolCom> run_;
     std::vector<uint8_t> lastReply_;
     int pollDelay_ = 1;
+    int retryCount_ = 0;
     bool pulling_ = false;
+    // The exchange in hand, for its timing.
+    QElapsedTimer clock_;
+    bool exchangeOpen_ = false;
+    double sentMs_ = 0;
+    double timeoutDueMs_ = 0;
+    double wokeLateMs_ = 0;
+    double firstByteMs_ = 0;
+    std::size_t bytesSeen_ = 0;
 };
 
 enum class PassEnd {

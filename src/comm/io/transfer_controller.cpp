@@ -30,6 +30,7 @@ TransferController::TransferController(Workspace& ws, ComPort& port, QObject* pa
     connect(&settleTimer_, &QTimer::timeout, this, &TransferController::onSettleTimer);
     connect(&scripts_, &ScriptRunner::traceLine, this, &TransferController::traceLine);
     connect(&scripts_, &ScriptRunner::traceCleared, this, &TransferController::traceCleared);
+    connect(&scripts_, &ScriptRunner::exchangeTimed, this, &TransferController::exchangeTimed);
     connect(&passes_, &OperationRunner::progress, this, &TransferController::onStepSucceeded);
     connect(&passes_, &OperationRunner::finished, this, &TransferController::onPassFinished);
     // Connected before the script runner's own handler, so a lost port is seen before that
@@ -86,6 +87,7 @@ bool TransferController::startRun(ComOperation operation, bool verify) {
                 ws_.comm.ProtocolScript.read = buildReadOperation(peekRanges_);
             }
             scripts_.setPollDelay(PollDelayMs);
+            scripts_.restartClock();
             ws_.comm.trace.reset();
             const int steps = ws_.comm.ProtocolScript.operation(operation).stepCount();
             if (steps < 1) {
@@ -188,9 +190,22 @@ void TransferController::lookAtWakeUp() {
             wakeTimer_.start(TransferSequence::WakeUpCheckMs);
             return;
         default:
-            runPass();
+            if (sequence_->settleBeforeSteps()) {
+                settle([this](bool) { afterWakeUpSettled(); });
+            } else {
+                runPass();
+            }
             return;
     }
+}
+
+// A line still busy after the cap is left to the handshake: its failure is counted as usual.
+void TransferController::afterWakeUpSettled() {
+    if (portLost_) {
+        portLost();
+        return;
+    }
+    runPass();
 }
 
 void TransferController::runPass() {

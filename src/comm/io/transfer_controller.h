@@ -90,6 +90,7 @@ class TransferController : public QObject {
     void imageCollected();
     void traceLine(const QString& line);
     void traceCleared();
+    void exchangeTimed(const rq810::ExchangeTiming& timing);
     // After a successful read the image has been replaced, backed up and distributed, and the
     // radio's version and date are shown; after anything else the image is as it was.
     void finished(rq810::TransferOutcome outcome);
@@ -101,6 +102,7 @@ class TransferController : public QObject {
     void onWakeTimer();
     void sendWakeUp();
     void lookAtWakeUp();
+    void afterWakeUpSettled();
     void runPass();
     void onStepSucceeded(int percent);
     void onPassFinished(PassEnd how, int failedStep);

@@ -137,6 +137,20 @@ TEST(TransferController, TheTailOfAFailedExchangeNeverReachesTheRetry) {
     EXPECT_TRUE(r.exact);
 }
 
+// A radio that answers the wake-up late is sent PROGRAM again and again; it then answers every
+// one, and the answers to the later ones are still on the line when the first has ended the
+// wake-up. The steps wait for them to pass, so the handshake never takes them for its own.
+TEST(TransferController, LateAnswersToEarlierWakeUpsNeverFailTheHandshake) {
+    SimRadio radio({"--pace", "--stall-at-byte", "0", "--stall-ms", "150"});
+    Headless h(radio.device());
+    h.bench.ws.bounds.readEnd = 0x003F;
+    EXPECT_EQ(runTransfer(h.controller, ComOperation::Read), TransferOutcome::Succeeded);
+    ASSERT_NE(h.controller.sequence(), nullptr);
+    ASSERT_GE(h.controller.sequence()->attempt(), 2) << "the stall outlasts the first attempt";
+    EXPECT_TRUE(h.controller.sequence()->wokeUp());
+    EXPECT_EQ(h.controller.sequence()->retryCount(), 0);
+}
+
 TEST(TransferController, ASilentRadioIsStillGivenUpAfterTheTwelfthFailure) {
     SimRadio radio({"--silent-after", "0"});
     Headless h(radio.device());
