@@ -323,6 +323,28 @@ constexpr SoftFaceRow Rows[] = {
     // 660-669: file names
     {660, "A file name with a line break or NUL character cannot be used:",
      "文件名含有换行符或空字符，无法使用："},
+    // 750-789: keyboard and desktop conventions
+    {750, "%1 no longer exists; it is taken off the recent files.",
+     "%1 已不存在，已从最近文件中移除。"},
+    {751, "No program here opens the help. It is at %1", "本机没有可打开帮助的程序。帮助位于 %1"},
+    {752, "Undo: %1", "撤销：%1"},
+    {753, "Redo: %1", "重做：%1"},
+    {754, "(no device)", "(无设备)"},
+    {755, "channel %1 %2", "信道 %1 %2"},
+    {756, "%1 channels", "%1 个信道"},
+    {757, "name", "名称"},
+    {758, "receive frequency", "接收频率"},
+    {759, "transmit frequency", "发射频率"},
+    {760, "offset", "频差"},
+    {761, "tones", "亚音"},
+    {762, "in use", "启用"},
+    {763, "system settings", "系统设置"},
+    {764, "power-on message", "开机信息"},
+    {765, "DTMF settings", "DTMF 设置"},
+    {766, "2-Tone settings", "2-Tone 设置"},
+    {767, "MSK settings", "MSK 设置"},
+    {768, "band", "频段"},
+    {769, "memory data", "存储数据"},
 };
 
 }  // namespace

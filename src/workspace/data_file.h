@@ -34,6 +34,9 @@ std::string FileNamePanelText(const Workspace& ws);
 // The file the image belongs to: the one it was opened from or last saved to. None after New,
 // a read or a change of band, whatever panel 3 names.
 std::optional<std::filesystem::path> imageFile(const Workspace& ws);
+// The name the title bar gives the image: its file's name, or the untitled name while it belongs
+// to no file.
+std::string DocumentName(const Workspace& ws);
 // New, a change of band: the default path, and the image belongs to no file.
 void ResetDatFile(Workspace& ws);
 // A read: panel 3 and the dialogs keep the path, but the image belongs to no file.
@@ -50,6 +53,9 @@ void OpenFile(Workspace& ws, const Services& services);
 // The checks and the loading of File > Open for a file already chosen (the command line names
 // one at start). Returns whether the image was replaced.
 bool OpenFileNamed(Workspace& ws, const Services& services, const std::string& name);
+// A file chosen outside the Open dialog (dropped on the main window, or from the recent files):
+// the question and the checks of File > Open. Returns whether the image was replaced.
+bool OpenChosenFile(Workspace& ws, const Services& services, const std::string& name);
 // File > Save: asks first, then goes through Save As. Returns whether the image was written.
 bool SaveFile(Workspace& ws, const Services& services);
 // File > Save As: the chosen name becomes the current path and the image is written there.

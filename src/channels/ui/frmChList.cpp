@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "base/safe_file.h"
 #include "channels/ch_mem_face.h"
+#include "text/ui/mnemonics.h"
 #include "ui_frmChList.h"
 #include "workspace/edit_history.h"
 #include "workspace/workspace.h"
@@ -60,6 +61,7 @@ frmChList::frmChList(const Workspace& ws, ImportRun run, QWidget* parent)
         });
     }
     showImport(run_(0));
+    assignMnemonics(this);
     const bool oneGroup = result_.format == ChCsvFormat::Community;
     for (QRadioButton* group : groups) {
         group->setVisible(oneGroup);

@@ -16,6 +16,7 @@
 #include "comm/transfer_messages.h"
 #include "comm/transfer_sequence.h"
 #include "comm/verify.h"
+#include "text/ui/mnemonics.h"
 #include "ui_frmCommun.h"
 #include "workspace/backups.h"
 #include "workspace/edit_history.h"
@@ -157,6 +158,7 @@ void frmCommun::applyTexts() {
     if (repeatRunning()) {
         ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::StopButton]));
     }
+    assignMnemonics(this);
     if (!ws_.FaceFontName.empty()) {
         for (QWidget* w :
              std::initializer_list<QWidget*>{ui_->fraOne, ui_->cmdRead, ui_->cmdWrite}) {
@@ -406,6 +408,7 @@ void frmCommun::beginRepeat() {
     lockControls(true);
     ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::StopButton]));
     ui_->cmdWrite->setEnabled(true);
+    assignMnemonics(this);
     ui_->prgCommunicate->setValue(0);
     ui_->lblComStatus->clear();
     showRepeatStatus(text::WaitingForRadio);
@@ -448,6 +451,7 @@ void frmCommun::onRepeatFinished() {
     lockControls(false);
     ui_->lblTryCnt->clear();
     ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::WriteButton]));
+    assignMnemonics(this);
     showRepeatStatus(text::RepeatStopped);
     // The station may not be deleted from within its own signal.
     station_.release()->deleteLater();
