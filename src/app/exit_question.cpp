@@ -20,15 +20,23 @@ bool ExitConfirmed(Workspace& ws, MessageBoxes& messages) {
                          MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
-bool ExitAllowed(Workspace& ws, const Services& services, bool editsReleased) {
+bool ExitAllowed(Workspace& ws, const Services& services) {
     if (ws.quitWithoutAsking) {
         return true;
     }
     ws.history().commit(ws);
-    if (!editsReleased && ws.history().modified(ws)) {
+    if (ws.history().modified(ws)) {
         return MayDiscardEdits(ws, services, DiscardKind::Exit);
     }
     return ExitConfirmed(ws, services.messages);
+}
+
+bool ExitAfterLanguageChange(Workspace& ws, const Services& services) {
+    if (!ExitConfirmed(ws, services.messages)) {
+        return false;
+    }
+    ws.history().commit(ws);
+    return !ws.history().modified(ws) || MayDiscardEdits(ws, services, DiscardKind::Exit);
 }
 
 }  // namespace rq810

@@ -12,8 +12,12 @@ struct Services;
 bool ExitConfirmed(Workspace& ws, MessageBoxes& messages);
 
 // The close of the main window: unsaved edits get the question that offers to save them instead
-// of the exit question; an unmodified image, or edits the user already let go for this close
-// (editsReleased), get the exit question.
-bool ExitAllowed(Workspace& ws, const Services& services, bool editsReleased);
+// of the exit question; an unmodified image gets the exit question.
+bool ExitAllowed(Workspace& ws, const Services& services);
+
+// The close a change of language asks for: the exit question first, and only after Yes the
+// question about unsaved edits. A No or a Cancel keeps the tool open with every edit; the new
+// language still applies at the next start.
+bool ExitAfterLanguageChange(Workspace& ws, const Services& services);
 
 }  // namespace rq810

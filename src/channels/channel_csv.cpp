@@ -287,7 +287,7 @@ struct RowError {
 };
 
 std::string bandText(const ChImportInput& in) {
-    return formatFre(in.rxFreMin) + "-" + formatFre(in.rxFreMax);
+    return formatBandEdge(in.rxFreMin) + "-" + formatBandEdge(in.rxFreMax);
 }
 
 // One import run: the table being built, the issues found, the lines each channel came from.

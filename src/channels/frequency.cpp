@@ -18,6 +18,9 @@ namespace rq810 {
 namespace {
 
 constexpr int32_t UnitsPerMhz = 100000;
+constexpr int64_t BandEdgeStep = 500;  // 5 kHz
+constexpr int64_t UnitsPerKhz = 100;
+constexpr int64_t KhzPerMhz = 1000;
 constexpr int MhzPlaces = 5;  // MHz to 10 Hz units
 constexpr int64_t LongMax = 2147483647;
 constexpr int64_t LongMin = -2147483648;
@@ -128,6 +131,14 @@ std::string formatOffset(int64_t v) {
     return formatMhz(v, "%s%lld.%05lld");
 }
 
+std::string formatBandEdge(int64_t v) {
+    const int64_t khz = (v - v % BandEdgeStep) / UnitsPerKhz;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%03lld.%03lld", static_cast<long long>(khz / KhzPerMhz),
+                  static_cast<long long>(khz % KhzPerMhz));
+    return buf;
+}
+
 std::array<int, 8> SeparateFreChar(std::string_view text) {
     std::array<int, 8> d{};
     for (std::size_t i = 0; i < FreChars && i < text.size(); ++i) {
@@ -163,8 +174,8 @@ std::string freEntryNotice(const SoftFaceCatalogue& texts, std::string_view type
     const int64_t v = enteredUnits(typed, int64_t{limits.rxFreMin} - 10);
     if (v < limits.rxFreMin || v > limits.rxFreMax) {
         return withArguments(texts[text::EntryOutsideBand],
-                             {trimBlanks(typed), formatFre(limits.rxFreMin),
-                              formatFre(limits.rxFreMax), storedText});
+                             {trimBlanks(typed), formatBandEdge(limits.rxFreMin),
+                              formatBandEdge(limits.rxFreMax), storedText});
     }
     if (step >= 0 && step < StepCount && v % StepUnits[static_cast<std::size_t>(step)] != 0) {
         return withArguments(

@@ -54,6 +54,9 @@ int32_t defaultOffset(int band);
 // "000.00000" and "0.00000" in MHz.
 std::string formatFre(int64_t v);
 std::string formatOffset(int64_t v);
+// A band edge in messages, as the band list writes it ("175.995"): three decimals, on the 5 kHz
+// step at or below it.
+std::string formatBandEdge(int64_t v);
 
 // The first eight characters as hexadecimal digit values; others and missing ones give 0.
 std::array<int, 8> SeparateFreChar(std::string_view text);

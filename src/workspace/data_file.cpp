@@ -106,6 +106,11 @@ std::optional<std::filesystem::path> imageFile(const Workspace& ws) {
     return ws.DatFilePath;
 }
 
+std::string DocumentName(const Workspace& ws) {
+    const std::optional<std::filesystem::path> file = imageFile(ws);
+    return escapeControls(file ? file->filename().string() : std::string(DefaultDatFileName));
+}
+
 void ResetDatFile(Workspace& ws) {
     ws.DatFilePath = ws.DefaultDatFilePath;
     ws.DatFileHoldsImage = false;
@@ -182,6 +187,13 @@ std::optional<PickedImage> PickCompareFile(Workspace& ws, const Services& servic
         showError(ws, services, refusal.empty() ? ws.SoftFaceText[WrongFileTypeEntry] : refusal);
     }
     return picked;
+}
+
+bool OpenChosenFile(Workspace& ws, const Services& services, const std::string& name) {
+    bool asked = false;
+    guard(ws.log, "mdifrmMain->OpenFile",
+          [&] { asked = MayDiscardEdits(ws, services, DiscardKind::Replace); });
+    return asked && OpenFileNamed(ws, services, name);
 }
 
 bool SaveFile(Workspace& ws, const Services& services) {

@@ -36,6 +36,9 @@ std::string FileNamePanelText(const Workspace& ws);
 // The file the image belongs to: the one it was opened from or last saved to. None after New,
 // a read or a change of band, whatever panel 3 names.
 std::optional<std::filesystem::path> imageFile(const Workspace& ws);
+// The name the title bar gives the image: its file's name, or the untitled name while it belongs
+// to no file.
+std::string DocumentName(const Workspace& ws);
 // New, a change of band: the default path, and the image belongs to no file.
 void ResetDatFile(Workspace& ws);
 // A read: panel 3 and the dialogs keep the path, but the image belongs to no file.
@@ -60,6 +63,9 @@ struct PickedImage {
     MemoryImage image;
 };
 std::optional<PickedImage> PickCompareFile(Workspace& ws, const Services& services);
+// A file chosen outside the Open dialog (dropped on the main window, or from the recent files):
+// the question and the checks of File > Open. Returns whether the image was replaced.
+bool OpenChosenFile(Workspace& ws, const Services& services, const std::string& name);
 // File > Save: asks first, then goes through Save As. Returns whether the image was written.
 bool SaveFile(Workspace& ws, const Services& services);
 // File > Save As: the chosen name becomes the current path and the image is written there.

@@ -5,7 +5,6 @@
 #include "base/convert.h"
 #include "base/platform.h"
 #include "text/soft_face.h"
-#include "workspace/unsaved_edits.h"
 #include "workspace/workspace.h"
 
 namespace rq810 {
@@ -63,14 +62,6 @@ bool SelectLanguage(Workspace& ws, MessageBoxes& messages, int code,
         return false;
     }
     return true;
-}
-
-bool SelectLanguage(Workspace& ws, const Services& services, int code,
-                    const std::function<void()>& closeMainWindow) {
-    if (ws.LanguageCode == code || !MayDiscardEdits(ws, services, DiscardKind::Exit)) {
-        return false;
-    }
-    return SelectLanguage(ws, services.messages, code, closeMainWindow);
 }
 
 }  // namespace rq810

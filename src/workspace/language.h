@@ -9,7 +9,6 @@ namespace rq810 {
 class Workspace;
 class LocaleSource;
 class MessageBoxes;
-struct Services;
 
 namespace locale_id {
 constexpr int ChinesePrc = 2052;
@@ -35,10 +34,6 @@ bool SwiLangFace(Workspace& ws, MessageBoxes& messages, int code,
 // takes effect for this run's later decisions and SwiLangFace runs. Returns whether it changed;
 // a code that could not be stored leaves the language in force as it was.
 bool SelectLanguage(Workspace& ws, MessageBoxes& messages, int code,
-                    const std::function<void()>& closeMainWindow);
-// As above, with unsaved edits asked about before anything changes: Cancel (or a save that did
-// not write) leaves the language, the menu and the settings file as they were.
-bool SelectLanguage(Workspace& ws, const Services& services, int code,
                     const std::function<void()>& closeMainWindow);
 
 }  // namespace rq810

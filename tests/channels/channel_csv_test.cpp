@@ -209,7 +209,7 @@ TEST(ChannelCsv, EveryFaultInsideARowIsALineErrorInEnglish) {
          "line 2: rx_step_khz: unknown value '?10' (one of 5, "
          "6.25, 10, 12.5, 15, 20, 25, 30, 50, 100)"},
         {"L,1,01,1,435,simplex,,,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
-         "line 2: rx_mhz: 435 MHz is outside the band (134.00000-175.99999 MHz)"},
+         "line 2: rx_mhz: 435 MHz is outside the band (134.000-175.995 MHz)"},
         {"L,1,01,1,abc,simplex,,,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
          "line 2: rx_mhz: 'abc' is not a number of MHz"},
         {"L,1,01,1,145,plus,,x,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
@@ -481,7 +481,7 @@ TEST(ChannelCsv, CommunityRowsThisRadioCannotTakeAreNamed) {
         {old + "0,A,146.52,,0,,88.5,88.5,023,NN,FM,5.00,,calling,,,\n",
          "line 2: Comment: 'calling' has no place in this radio: ignored"},
         {old + "0,A,446.0,,0,,88.5,88.5,023,NN,FM,5.00,,,,,\n",
-         "line 2: Frequency: 446.0 MHz is outside the band (134.00000-175.99999 MHz): row "
+         "line 2: Frequency: 446.0 MHz is outside the band (134.000-175.995 MHz): row "
          "skipped"},
         {old + "0,A,146.52,off,0,,88.5,88.5,023,NN,FM,5.00,,,,,\n",
          "line 2: Duplex: 'off' (receive only) cannot be held by this radio: row skipped"},

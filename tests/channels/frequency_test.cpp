@@ -207,6 +207,11 @@ TEST(TextHelpers, SeparateFreCharAndPatterns) {
     EXPECT_EQ(SeparateFreChar("1A.z"), (std::array<int, 8>{1, 10, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(formatFre(13400000), "134.00000");
     EXPECT_EQ(formatFre(0), "000.00000");
+    // Band edges read as the band list writes them, whatever the limit's last digits.
+    for (const BandInfo& band : Bands) {
+        EXPECT_EQ(formatBandEdge(band.rxFreMin) + " - " + formatBandEdge(band.rxFreMax) + "MHz",
+                  band.listText);
+    }
     EXPECT_EQ(formatOffset(6995000), "69.95000");
 }
 

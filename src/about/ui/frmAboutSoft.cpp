@@ -5,6 +5,7 @@
 
 #include "about/about_texts.h"
 #include "text/ui/face_font.h"
+#include "text/ui/mnemonics.h"
 #include "ui_frmAboutSoft.h"
 
 namespace rq810 {
@@ -61,6 +62,7 @@ void frmAboutSoft::InitFace() {
             // The maker's sentence is a designed caption, shown only where nothing replaces it.
             ui_->lblDescription->clear();
         }
+        assignMnemonics(this);
         ui_->lblRights->setVisible(true);
         const QFont face = faceFont(ws_.FaceFontName, ws_.LanguageCode);
         for (QWidget* w :

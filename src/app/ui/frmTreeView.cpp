@@ -1,6 +1,7 @@
 #include "app/ui/frmTreeView.h"
 
 #include <QHash>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -26,6 +27,24 @@ frmTreeView::frmTreeView(Workspace& ws, std::function<void(const QString&)> open
     ui_->setupUi(this);
     connect(ui_->treevMain, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { treevMain_NodeClick(item); });
+    // Every node stays expanded, so a double-click opens rather than folds.
+    ui_->treevMain->setExpandsOnDoubleClick(false);
+    connect(ui_->treevMain, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { treevMain_NodeClick(item); });
+    ui_->treevMain->installEventFilter(this);
+}
+
+// Enter, keypad Enter and Space open the node under the cursor as a click does.
+bool frmTreeView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->treevMain && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QTreeWidgetItem* item = ui_->treevMain->currentItem();
+        if (item && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            treevMain_NodeClick(item);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 frmTreeView::~frmTreeView() = default;
@@ -84,6 +103,8 @@ void frmTreeView::colourNode(const QString& key) {
     announced_ = true;
     std::map<QTreeWidgetItem*, QColor> coloured;
     if (QTreeWidgetItem* item = node(key)) {
+        // The highlight stands on the marked node, so the keyboard goes on from there.
+        ui_->treevMain->setCurrentItem(item);
         QTreeWidgetItem* parent = item->parent();
         // A tab's node hangs below its window's node; a window's own node below the root.
         if (parent && parent->parent()) {

@@ -35,6 +35,9 @@ class frmTreeView : public QWidget {
     // The width that shows every caption of the expanded tree whole.
     int preferredWidth() const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void InitRadioSet();
     void InitRadioSetTreeView();

@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -15,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
 #include <QThread>
@@ -26,21 +30,27 @@
 #include "about/ui/frmEmbedInfo.h"
 #include "app/exit_question.h"
 #include "app/navigation.h"
+#include "app/step_names.h"
 #include "app/ui/editor_window.h"
 #include "app/ui/frmTreeView.h"
 #include "app/ui/qt_platform.h"
 #include "app/ui/qt_translations.h"
 #include "app/ui/toolbar_icons.h"
+#include "app/ui/window_fit.h"
+#include "base/shown_text.h"
 #include "channels/ui/frmChList.h"
 #include "comm/io/com_port.h"
+#include "comm/transfer_messages.h"
 #include "comm/ui/frmToolCom.h"
 #include "compare/image_compare.h"
 #include "diag/ui/frmShowErr.h"
 #include "text/soft_face.h"
+#include "text/ui/mnemonics.h"
 #include "ui_mdifrmMain.h"
 #include "workspace/data_file.h"
 #include "workspace/edit_history.h"
 #include "workspace/language.h"
+#include "workspace/recent_files.h"
 #include "workspace/unsaved_edits.h"
 
 namespace rq810 {
@@ -55,9 +65,21 @@ constexpr int UndoItemEntry = 457;
 constexpr int RedoItemEntry = 458;
 constexpr int UndoButtonEntry = 459;
 constexpr int RedoButtonEntry = 460;
+constexpr int NoticeTitleEntry = 70;
+constexpr int GuideWithoutOpenerEntry = 751;
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The English text of the catalogue entry whose Chinese text is chinese; empty when none is.
+std::string_view englishCaptionOf(const std::string& chinese) {
+    for (const SoftFaceRow& row : softFaceRows()) {
+        if (row.chinese == chinese) {
+            return row.english;
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -69,6 +91,7 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
       services_(services),
       notice_(std::make_unique<frmShowErr>(ws.log, this)),
       comCommun_(std::make_unique<ComPort>(ws)),
+      openDocument_([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
       programFolder_(QCoreApplication::applicationDirPath().toStdString()) {
     ui_->setupUi(this);
     designedSize_ = size();
@@ -84,6 +107,14 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
     }
     // The lock's menu is hidden; the item's shortcut still reaches it from the frame.
     addAction(ui_->mnuChLock);
+    // The help topic item is hidden, and a hidden item takes no key: F1 has an action of its own.
+    auto* helpKey = new QAction(this);
+    helpKey->setObjectName("helpKey");
+    helpKey->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(helpKey);
+    connect(helpKey, &QAction::triggered, this, &mdifrmMain::Help);
+    ui_->mnuFileSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    ui_->mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     for (QAction* button : ui_->tlbmdifrmMain->actions()) {
         if (!button->isSeparator()) {
@@ -123,6 +154,8 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
 
     buildEditMenu();
     buildCompareItems();
+    recentSeparator_ = ui_->mnuFile->insertSeparator(ui_->mnuExit);
+    setAcceptDrops(true);
     connectCommands();
     ws_.addObserver(this);
 }
@@ -183,9 +216,16 @@ StartOutcome mdifrmMain::Form_Load() {
 }
 
 void mdifrmMain::centreOnScreen() {
-    const QRect available = screen()->availableGeometry();
-    resize(designedSize_.boundedTo(available.size()));
-    move(available.center() - rect().center());
+    fitToScreen(this, designedSize_);
+}
+
+// The window system adds its frame after the first show; the window is fitted again with it.
+void mdifrmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (!fittedInFrame_ && isVisible() && frameGeometry() != geometry()) {
+        fittedInFrame_ = true;
+        centreOnScreen();
+    }
 }
 
 // ---- wiring of the other windows ----
@@ -405,17 +445,25 @@ void mdifrmMain::ExitSoft() {
 void mdifrmMain::Help() {
     guard(ws_.log, "mdifrmMain->Help", [&] {
         // Without the language's help file the user guide opens instead; without either,
-        // nothing opens and nothing is reported.
+        // nothing opens.
         const std::optional<std::filesystem::path> file = helpDocument(
             programFolder_, ws_.LanguageCode, RQ810_GUIDE_FROM_PROGRAM, RQ810_SOURCE_GUIDE);
-        if (file) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())));
+        // With no program to open it, the user is told where the guide lies.
+        if (file && !openDocument_(QUrl::fromLocalFile(QString::fromStdString(file->string())))) {
+            services_.messages.show(
+                ws_.SoftFaceText[NoticeTitleEntry],
+                fillIn(ws_.SoftFaceText[GuideWithoutOpenerEntry], {file->string()}),
+                MsgIcon::Information, MsgButtons::Ok);
         }
     });
 }
 
 void mdifrmMain::setProgramFolder(std::filesystem::path folder) {
     programFolder_ = std::move(folder);
+}
+
+void mdifrmMain::setDocumentOpener(std::function<bool(const QUrl&)> opener) {
+    openDocument_ = std::move(opener);
 }
 
 void mdifrmMain::readFre() {
@@ -502,7 +550,7 @@ void mdifrmMain::closeEvent(QCloseEvent* event) {
         if (!ws_.quitWithoutAsking) {
             finishEdit();
         }
-        if (!ExitAllowed(ws_, services_, editsReleased_)) {
+        if (!exitAnswered_ && !ExitAllowed(ws_, services_)) {
             return;
         }
         ws_.AppClosing = true;
@@ -545,19 +593,28 @@ void mdifrmMain::applyMainWindowTexts() {
     const MainWindowFace face =
         SetSoftFace(ws_.SoftFaceText, ws_.ComPortNo, FileNamePanelText(ws_), ws_.log);
     // The modified mark stands where Qt puts it.
-    setWindowTitle(qs(face.title) + QStringLiteral("[*]"));
+    caption_ = qs(face.title);
+    showFileName();
     mnuEdit_->setTitle(qs(ws_.SoftFaceText[EditMenuEntry]));
-    mnuEditUndo_->setText(qs(ws_.SoftFaceText[UndoItemEntry]));
-    mnuEditRedo_->setText(qs(ws_.SoftFaceText[RedoItemEntry]));
     editUndo_->setText(qs(ws_.SoftFaceText[UndoButtonEntry]));
     editRedo_->setText(qs(ws_.SoftFaceText[RedoButtonEntry]));
     mnuCompareFile_->setText(qs(ws_.SoftFaceText[cmptext::CompareWithFile]));
     mnuCompareRadio_->setText(qs(ws_.SoftFaceText[cmptext::CompareWithRadio]));
+    nameHistorySteps();
     for (const auto& [name, caption] : face.menuItems) {
         if (auto* menu = findChild<QMenu*>(qs(name))) {
             menu->setTitle(qs(caption));
         } else if (auto* item = findChild<QAction*>(qs(name))) {
             item->setText(qs(caption));
+        }
+    }
+    // A menu whose Chinese caption has no letter takes its English one.
+    for (QAction* menu : ui_->menuBar->actions()) {
+        if (mnemonicLetter(menu->text()).isNull()) {
+            const QChar letter = mnemonicLetter(qs(englishCaptionOf(menu->text().toStdString())));
+            if (!letter.isNull()) {
+                menu->setText(withMnemonic(menu->text(), letter));
+            }
         }
     }
     for (const auto& [key, caption] : face.toolButtons) {
@@ -602,6 +659,69 @@ void mdifrmMain::imageRenewed() {
 
 void mdifrmMain::showFileName() {
     statusAddress_->setText(qs(FileNamePanelText(ws_)));
+    // The platform's form: the document with its modified mark, then the tool.
+    setWindowTitle(qs(DocumentName(ws_)) + QStringLiteral("[*] - ") + caption_);
+    if (const std::optional<std::filesystem::path> file = imageFile(ws_)) {
+        RememberRecentFile(ws_, *file);
+    }
+    showRecentFiles();
+}
+
+void mdifrmMain::showRecentFiles() {
+    const std::vector<std::filesystem::path> files = RecentFiles(ws_);
+    if (files == recentShown_ && !recentItems_.isEmpty()) {
+        return;
+    }
+    recentShown_ = files;
+    for (QAction* item : recentItems_) {
+        // The item may be the one being triggered: it goes later, its name now.
+        item->setObjectName(QString());
+        ui_->mnuFile->removeAction(item);
+        item->deleteLater();
+    }
+    recentItems_.clear();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::filesystem::path file = files[i];
+        auto* item = new QAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(qs(escapeControls(file.filename().string()))),
+            this);
+        item->setObjectName(QStringLiteral("mnuRecentFile_%1").arg(i));
+        item->setToolTip(qs(escapeControls(file.string())));
+        item->setStatusTip(item->toolTip());
+        ui_->mnuFile->insertAction(recentSeparator_, item);
+        connect(item, &QAction::triggered, this, [this, file] { openRecentFile(file); });
+        recentItems_ << item;
+    }
+}
+
+void mdifrmMain::openRecentFile(const std::filesystem::path& file) {
+    guard(ws_.log, "mdifrmMain->OpenFile", [&] {
+        finishEdit();
+        OpenRecentFile(ws_, services_, file);
+        showFileName();
+    });
+}
+
+void mdifrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls[0].isLocalFile() &&
+        QFileInfo(urls[0].toLocalFile()).suffix().compare(DatFileSuffix, Qt::CaseInsensitive) ==
+            0) {
+        event->acceptProposedAction();
+    }
+}
+
+void mdifrmMain::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls[0].isLocalFile()) {
+        return;
+    }
+    event->acceptProposedAction();
+    guard(ws_.log, "mdifrmMain->OpenFile", [&] {
+        finishEdit();
+        OpenChosenFile(ws_, services_, urls[0].toLocalFile().toStdString());
+        showFileName();
+    });
 }
 
 void mdifrmMain::checkLanguageItem() {
@@ -612,11 +732,13 @@ void mdifrmMain::checkLanguageItem() {
 
 void mdifrmMain::languageChosen(int code) {
     finishEdit();
-    SelectLanguage(ws_, services_, code, [this] {
-        // The edits were asked about before the language was stored.
-        editsReleased_ = true;
+    SelectLanguage(ws_, services_.messages, code, [this] {
+        if (!ExitAfterLanguageChange(ws_, services_)) {
+            return;
+        }
+        exitAnswered_ = true;
         close();
-        editsReleased_ = false;
+        exitAnswered_ = false;
     });
     checkLanguageItem();
 }
@@ -631,6 +753,49 @@ void mdifrmMain::editHistoryChanged() {
     }
     for (QAction* item : {mnuEditRedo_, editRedo_}) {
         item->setEnabled(history.canRedo());
+    }
+    nameHistorySteps();
+}
+
+// The Edit menu's items and the buttons' tooltips name the step they would take back or do again.
+void mdifrmMain::nameHistorySteps() {
+    const struct {
+        QAction* item;
+        QAction* button;
+        bool redo;
+        int itemEntry;
+        int buttonEntry;
+        int namedEntry;
+    } moves[] = {
+        {mnuEditUndo_, editUndo_, false, UndoItemEntry, UndoButtonEntry, text::UndoNamed},
+        {mnuEditRedo_, editRedo_, true, RedoItemEntry, RedoButtonEntry, text::RedoNamed},
+    };
+    for (const auto& move : moves) {
+        const QString item = qs(ws_.SoftFaceText[move.itemEntry]);
+        const EditStep* next = ws_.history().nextStep(move.redo);
+        const std::string name = next ? describeStep(*next, ws_.SoftFaceText).name : std::string();
+        if (name.empty()) {
+            move.item->setText(item);
+            move.button->setToolTip(qs(ws_.SoftFaceText[move.buttonEntry]));
+            continue;
+        }
+        const QString named = qs(fillIn(ws_.SoftFaceText[move.namedEntry], {name}));
+        move.item->setText(withMnemonic(named, mnemonicLetter(item)));
+        move.button->setToolTip(named);
+    }
+}
+
+// After an undo or a redo the window that shows the step comes forward, unless it is in front.
+void mdifrmMain::bringForward(const std::string& treeKey) {
+    const std::optional<NodeTarget> target = nodeTarget(treeKey);
+    if (!target) {
+        return;
+    }
+    const auto it = windows_.constFind(qs(target->window));
+    const bool inFront = it != windows_.constEnd() && it->frame && it->frame->isVisible() &&
+                         !it->frame->isMinimized() && ui_->mdiArea->activeSubWindow() == it->frame;
+    if (!inFront) {
+        openNode(qs(treeKey));
     }
 }
 
@@ -660,7 +825,11 @@ void mdifrmMain::undo() {
         showLockRefusal();
         return;
     }
-    ws_.history().undo(ws_);
+    const EditStep* next = ws_.history().nextStep(false);
+    const std::string window = next ? describeStep(*next, ws_.SoftFaceText).treeKey : std::string();
+    if (ws_.history().undo(ws_)) {
+        bringForward(window);
+    }
 }
 
 void mdifrmMain::redo() {
@@ -669,7 +838,11 @@ void mdifrmMain::redo() {
         showLockRefusal();
         return;
     }
-    ws_.history().redo(ws_);
+    const EditStep* next = ws_.history().nextStep(true);
+    const std::string window = next ? describeStep(*next, ws_.SoftFaceText).treeKey : std::string();
+    if (ws_.history().redo(ws_)) {
+        bringForward(window);
+    }
 }
 
 void mdifrmMain::openAtStart(const std::filesystem::path& file) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app/channel_lock.h"
 #include "base/platform.h"
@@ -23,6 +24,10 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QTimer;
+class QUrl;
+class QDragEnterEvent;
+class QDropEvent;
+class QMoveEvent;
 
 namespace Ui {
 class mdifrmMain;
@@ -43,7 +48,8 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
 
     // The load handler: runs start-up. FirstStartQuit means the tool ends without a window.
     StartOutcome Form_Load();
-    // The designed size, centred on the screen; nothing of a previous run is kept.
+    // The designed size within the screen's available area, frame included, centred; nothing of
+    // a previous run is kept. Run again once shown, when the window system's frame is known.
     void centreOnScreen();
 
     // Windows are known by their names ("frmSysSet", "frmChMem", ...); the navigation tree and
@@ -81,6 +87,8 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
     void showComPort();
     // Where the help files are looked for; the executable's folder unless set.
     void setProgramFolder(std::filesystem::path folder);
+    // What opens the help document; the desktop's opener unless set. False when nothing opened it.
+    void setDocumentOpener(std::function<bool(const QUrl&)> opener);
     // A data file named on the command line: opened with the checks of File > Open.
     void openAtStart(const std::filesystem::path& file);
     // Ends the edit in progress (a text box that still has the focus stores its value) and
@@ -103,6 +111,10 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    // A data file dropped on the window opens as File > Open would open it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     struct Registered {
@@ -130,6 +142,8 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
     void showModified();
     void undo();
     void redo();
+    void nameHistorySteps();
+    void bringForward(const std::string& treeKey);
     void onMenu(QAction* item, const char* label, std::function<void()> command);
     void tlbmdifrmMain_ButtonClick(QAction* button);
     void ExitSoft();
@@ -150,7 +164,10 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
     void placeInArea(Registered& entry);
     // The frame it closed, if the window lives in the inner area.
     QMdiSubWindow* closeWindow(const QString& name);
+    // Panel 3, the title and the recent files after the image or its file changed.
     void showFileName();
+    void showRecentFiles();
+    void openRecentFile(const std::filesystem::path& file);
     void checkLanguageItem();
     void languageChosen(int code);
 
@@ -177,9 +194,15 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
     QAction* mnuCompareRadio_ = nullptr;
     QAction* editUndo_ = nullptr;
     QAction* editRedo_ = nullptr;
-    // Set while a close follows a question whose answer already let the unsaved edits go.
-    bool editsReleased_ = false;
+    // Set while a close follows the questions a change of language asked.
+    bool exitAnswered_ = false;
+    QString caption_;
+    QList<QAction*> recentItems_;
+    std::vector<std::filesystem::path> recentShown_;
+    QAction* recentSeparator_ = nullptr;
+    std::function<bool(const QUrl&)> openDocument_;
     QSize designedSize_;
+    bool fittedInFrame_ = false;
     std::filesystem::path programFolder_;
 };
 

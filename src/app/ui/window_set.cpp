@@ -8,6 +8,7 @@
 #include "app/ui/edit_steps.h"
 #include "app/ui/frmTreeView.h"
 #include "app/ui/mdifrmMain.h"
+#include "app/ui/window_fit.h"
 #include "channels/ui/frmChMem.h"
 #include "comm/io/com_port.h"
 #include "comm/io/transfer_controller.h"
@@ -49,6 +50,8 @@ class OuterWindows : public QObject {
             memDat_ = new frmMemDat(ws_, &main_);
             main_.registerWindow("frmMemDat", memDat_);
             markEditSteps(memDat_, ws_);
+            // Its designed size, within the room a small screen leaves; the grid scrolls.
+            fitToScreen(memDat_, memDat_->size());
         }
         memDat_->TableFreDat();
         memDat_->show();

@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "base/safe_file.h"
 #include "channels/ch_mem_face.h"
+#include "text/ui/mnemonics.h"
 #include "ui_frmChList.h"
 #include "workspace/data_file.h"
 #include "workspace/edit_history.h"
@@ -99,6 +100,7 @@ frmChList::frmChList(const Workspace& ws, ImportRun run, QWidget* parent)
     }
     rerun();
     ui_->fraChoices->setVisible(result_.format == ChCsvFormat::Community);
+    assignMnemonics(this);
 }
 
 ChImportOptions frmChList::choices() const {

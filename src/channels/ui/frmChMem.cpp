@@ -24,6 +24,7 @@
 #include "channels/ctdcs.h"
 #include "channels/frequency.h"
 #include "sysset/sysset_face.h"
+#include "text/ui/mnemonics.h"
 #include "ui_frmChMem.h"
 #include "workspace/edit_history.h"
 #include "workspace/workspace.h"
@@ -199,6 +200,21 @@ void showEntryNotice(QLineEdit* box, const std::string& notice) {
     box->setToolTip(QString::fromStdString(notice));
 }
 
+// The keys that move the grid's cursor to another row; with Ctrl the arrows move channels. Home
+// and End are the window's own (see eventFilter).
+bool movesCursor(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return !(event->modifiers() & Qt::ControlModifier);
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Enter, Return or Space on the grid: the channel under the keyboard cursor is chosen.
 class ChooseKeys : public QObject {
   public:
@@ -241,10 +257,17 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
     connect(grid, &QTableWidget::cellClicked, this,
             [this](int row, int) { vsfgGridCh_Click(row); });
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { vsfgGridCh_DblClick(); });
-    // The keyboard chooses a channel as a click does: the arrow keys move the cursor while the
-    // selection stays on the channel shown, and Enter or Space shows the one under the cursor.
+    // The keyboard chooses a channel as a click does: the row under the cursor is the channel
+    // shown as the arrow, page and Home/End keys move it; Enter or Space shows it again.
     grid->installEventFilter(
         new ChooseKeys(grid, [this] { vsfgGridCh_Click(ui_->vsfgGridCh->currentRow()); }));
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (cursorKeyPressed_ && row != position()) {
+            vsfgGridCh_Click(row);
+        }
+    });
+    // Tab leaves the grid for the panel; Shift+Tab comes back.
+    grid->setTabKeyNavigation(false);
     connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectShownRow(chNumNow_ % ChGroupSize); });
     grid->installEventFilter(this);
@@ -382,6 +405,7 @@ void frmChMem::ChInfoInitFace() {
         ui_->lblMskCallList->setText(qs(catalogue(entry::MskCallList)));
         ui_->lblScrFreSel->setText(qs(sysSetFace(sysface::ScramblerFreq)));
         ui_->chkCompand->setText(qs(sysSetFace(sysface::Compand)));
+        assignMnemonics(this);
     });
 }
 
@@ -594,8 +618,9 @@ void frmChMem::selectShownRow(int p) {
     const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
     if (std::none_of(selected.begin(), selected.end(),
                      [p](const QModelIndex& i) { return i.row() == p; })) {
-        grid->selectionModel()->select(grid->model()->index(p, FrequencyColumn),
-                                       QItemSelectionModel::ClearAndSelect);
+        grid->selectionModel()->select(
+            grid->model()->index(p, FrequencyColumn),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 }
 
@@ -835,6 +860,19 @@ QString frmChMem::currentTreeKey() const {
 
 bool frmChMem::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->vsfgGridCh) {
+        // Home and End go to the first and the last channel, not along the row.
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+                key->modifiers() == Qt::NoModifier) {
+                vsfgGridCh_Click(key->key() == Qt::Key_Home ? 0 : ui_->vsfgGridCh->rowCount() - 1);
+                return true;
+            }
+        }
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            cursorKeyPressed_ =
+                event->type() == QEvent::KeyPress && movesCursor(static_cast<QKeyEvent*>(event));
+        }
         // The grid's keys win over the same keys of the main window while the grid has focus.
         if (event->type() == QEvent::ShortcutOverride &&
             gridKey(static_cast<QKeyEvent*>(event), false)) {
@@ -984,7 +1022,8 @@ void frmChMem::selectPositions(const std::vector<int>& positions) {
         const QModelIndex cell = grid->model()->index(p, FrequencyColumn);
         selection.select(cell, cell);
     }
-    grid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    grid->selectionModel()->select(selection,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void frmChMem::tell(const std::string& text) {

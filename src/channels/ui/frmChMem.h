@@ -135,6 +135,8 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     std::array<QRadioButton*, 3> optOptSignal_{};
     std::array<QGroupBox*, 5> recordFrames_{};
     int chNumNow_ = 0;
+    // Set while the grid handles a key that moves its cursor: the new row becomes the one shown.
+    bool cursorKeyPressed_ = false;
     MessageBoxes* messages_ = nullptr;
     QMenu* gridMenu_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "comm/transfer_messages.h"
 #include "comm/transfer_sequence.h"
 #include "comm/verify.h"
+#include "text/ui/mnemonics.h"
 #include "ui_frmCommun.h"
 #include "workspace/backups.h"
 #include "workspace/data_file.h"
@@ -172,6 +173,7 @@ void frmCommun::applyTexts() {
         ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::StopButton]));
     }
     ui_->cmdClear->setText(qs(ws_.SoftFaceText[text::ClearButton]));
+    assignMnemonics(this);
     if (!ws_.FaceFontName.empty()) {
         for (QWidget* w :
              std::initializer_list<QWidget*>{ui_->fraOne, ui_->cmdRead, ui_->cmdWrite}) {
@@ -550,6 +552,7 @@ void frmCommun::beginRepeat() {
     ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::StopButton]));
     ui_->cmdWrite->setEnabled(true);
     clearProgress();
+    assignMnemonics(this);
     showRepeatStatus(text::WaitingForRadio);
     station_->start();
 }
@@ -605,6 +608,7 @@ void frmCommun::onRepeatFinished() {
     lockControls(false);
     ui_->lblTryCnt->clear();
     ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::WriteButton]));
+    assignMnemonics(this);
     showRepeatStatus(text::RepeatStopped);
     // The station may not be deleted from within its own signal; as the window's child it goes
     // with the window if that comes first, while its workspace still exists.

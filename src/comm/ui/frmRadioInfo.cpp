@@ -5,6 +5,7 @@
 
 #include "comm/band.h"
 #include "comm/radio_info.h"
+#include "text/ui/mnemonics.h"
 #include "ui_frmRadioInfo.h"
 #include "workspace/cross_subsystem.h"
 
@@ -65,6 +66,7 @@ void frmRadioInfo::InitOpt() {
         ui_->lblRange->setText(qs(t[face::RangeLabel]));
         ui_->lblSoftVer->setText(qs(t[face::SoftVersionLabel]));
         ui_->lblLastPc->setText(qs(t[face::LastWriteLabel]));
+        assignMnemonics(this);
         {
             const QSignalBlocker quiet(ui_->cboModel);
             ui_->cboModel->clear();

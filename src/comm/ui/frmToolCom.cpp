@@ -5,13 +5,14 @@
 #include "comm/comm_state.h"
 #include "comm/comm_texts.h"
 #include "comm/ports.h"
+#include "text/ui/mnemonics.h"
 #include "ui_frmToolCom.h"
 #include "workspace/workspace.h"
 
 namespace rq810 {
 
 namespace {
-const char* const NoDevice = "(no device)";
+constexpr int NoDeviceEntry = 754;
 }  // namespace
 
 frmToolCom::frmToolCom(Workspace& ws, PortProbe& probe, QWidget* parent)
@@ -39,6 +40,7 @@ void frmToolCom::applyTexts() {
     ui_->lblCom->setText(QString::fromStdString(commText(ws_.LanguageCode, text::PortLabel)));
     ui_->cmdOK->setText(QString::fromStdString(commText(ws_.LanguageCode, text::OkButton)));
     ui_->cmdCancel->setText(QString::fromStdString(commText(ws_.LanguageCode, text::CancelButton)));
+    assignMnemonics(this);
     if (!ws_.FaceFontName.empty()) {
         QFont face = font();
         face.setFamily(QString::fromStdString(ws_.FaceFontName));
@@ -54,7 +56,8 @@ void frmToolCom::Form_Load() {
         for (int n = 1; n <= ComPortCount; ++n) {
             QRadioButton* button = option(n);
             const std::string device = probe_.deviceName(n);
-            button->setToolTip(QString::fromStdString(device.empty() ? NoDevice : device));
+            button->setToolTip(
+                QString::fromStdString(device.empty() ? ws_.SoftFaceText[NoDeviceEntry] : device));
             if (!probe_.canOpen(n)) {
                 button->setChecked(false);
                 button->setEnabled(false);

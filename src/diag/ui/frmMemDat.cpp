@@ -10,6 +10,7 @@
 #include "comm/com_date.h"
 #include "diag/ui/frmPartFill.h"
 #include "diag/ui/mem_dat_model.h"
+#include "text/ui/mnemonics.h"
 #include "ui_frmMemDat.h"
 #include "workspace/edit_history.h"
 #include "workspace/passes.h"
@@ -62,6 +63,7 @@ frmMemDat::frmMemDat(Workspace& ws, QWidget* parent)
       model_(new MemDatModel(ws, grid_, this)),
       partFill_(new frmPartFill(ws, grid_, this)) {
     ui_->setupUi(this);
+    assignMnemonics(this);
     QTableView* view = ui_->vsfgGridMemDat;
     guard(ws_.log, "modMemDat->SetGridMemDat", [&] {
         QFont font = view->font();

@@ -1,5 +1,6 @@
 #include "diag/ui/frmPartFill.h"
 
+#include "text/ui/mnemonics.h"
 #include "ui_frmPartFill.h"
 #include "workspace/workspace.h"
 
@@ -8,6 +9,7 @@ namespace rq810 {
 frmPartFill::frmPartFill(Workspace& ws, MemDatGrid& grid, QWidget* viewer)
     : QDialog(viewer), ui_(std::make_unique<Ui::frmPartFill>()), ws_(ws), grid_(grid) {
     ui_->setupUi(this);
+    assignMnemonics(this);
     connect(ui_->cmdFillData, &QPushButton::clicked, this, &frmPartFill::cmdFillData_Click);
 }
 

@@ -1,5 +1,6 @@
 #include "print/ui/frmPrint.h"
 
+#include "text/ui/mnemonics.h"
 #include "ui_frmPrint.h"
 #include "workspace/workspace.h"
 
@@ -31,6 +32,7 @@ frmPrint::frmPrint(Workspace& ws, QWidget* parent)
     u.chkPrintMsk->setText(qs(c.msk));
     u.cmdPrint->setText(qs(c.print));
     u.cmdCancel->setText(qs(c.cancel));
+    assignMnemonics(this);
     // Wide enough for the whole title in the window frame's caption.
     constexpr int TitleRoom = 160;
     u.fraPrintItem->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + TitleRoom);

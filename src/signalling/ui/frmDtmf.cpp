@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "signalling/dtmf_face.h"
+#include "text/ui/mnemonics.h"
 #include "ui_frmDtmf.h"
 
 namespace rq810 {
@@ -92,6 +93,7 @@ void frmDtmf::InitDtmfFace() {
             widget->setProperty("text", qs(*text));
         }
         ui_->fraDtmfSpeed->setTitle(qs(f.fraDtmfSpeed));
+        assignMnemonics(this);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "app/ui/frame_activation.h"
+#include "text/ui/mnemonics.h"
 #include "ui_frmMsk.h"
 
 namespace rq810 {
@@ -81,6 +82,7 @@ void frmMsk::InitMskFace() {
         ui_->lblMskBeep->setText(q(335));
         ui_->lblMskResetTime->setText(q(337));
         ui_->lblMskPreCarrier->setText(q(351));
+        assignMnemonics(this);
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/channel_lock.h"
 #include "signalling/twotone_face.h"
+#include "text/ui/mnemonics.h"
 #include "ui_frmTwoTone.h"
 
 namespace rq810 {
@@ -281,6 +282,7 @@ void frmTwoTone::InitTwoToneFace() {
         ui_->chkTtTxBeep->setText(qs(f.chkTtTxBeep));
         ui_->lblTtRiseDly->setText(qs(f.lblTtRiseDly));
         ui_->lblTtAutoRst->setText(qs(f.lblTtAutoRst));
+        assignMnemonics(this);
     });
 }
 

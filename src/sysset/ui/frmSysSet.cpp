@@ -8,6 +8,7 @@
 #include "sysset/power_on_message.h"
 #include "sysset/sysset.h"
 #include "sysset/sysset_face.h"
+#include "text/ui/mnemonics.h"
 #include "ui_frmSysSet.h"
 
 namespace rq810 {
@@ -205,6 +206,7 @@ void frmSysSet::InitSysSetFace() {
             findChild<QLabel*>(QString("lblRed_%1").arg(k))->setText(qs(face(RedEntry)));
             findChild<QLabel*>(QString("lblGreen_%1").arg(k))->setText(qs(face(GreenEntry)));
         }
+        assignMnemonics(this);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "about/ui/frmEmbedInfo.h"
 #include "app/ui/main_window_fixture.h"
 #include "text/soft_face.h"
+#include "text/ui/mnemonics.h"
 
 namespace rq810 {
 namespace {
@@ -45,7 +46,8 @@ TEST(AboutBox, TextsFollowTheLanguage) {
         EXPECT_EQ(label(about, "lblUseRange"), QString::fromUtf8(c.useRange));
         EXPECT_EQ(label(about, "lblVersion"), QString::fromUtf8(c.version));
         EXPECT_EQ(label(about, "lblRelease"), QString::fromUtf8(c.release));
-        EXPECT_EQ(about.findChild<QPushButton*>("cmdOK")->text(), QString::fromUtf8(c.ok));
+        EXPECT_EQ(withoutMnemonic(about.findChild<QPushButton*>("cmdOK")->text()),
+                  QString::fromUtf8(c.ok));
         EXPECT_FALSE(about.findChild<QLabel*>("lblRights")->isHidden());
         EXPECT_EQ(label(about, "lblRights"), "");
         // The maker's sentence is the designed caption: only language 2 keeps it.

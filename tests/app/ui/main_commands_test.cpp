@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <functional>
+#include <tuple>
 
 #include "about/ui/frmAboutSoft.h"
 #include "main_window_fixture.h"
@@ -60,7 +62,7 @@ TEST(MainMenus, CaptionsFollowTheLanguage) {
         const char* ready;
     };
     const Case cases[] = {
-        {"1", "文件(&F)", "另存为(&A)", "关于", "关于(&A)", "锁定信道界面(&L)", "读频",
+        {"1", "文件(&F)", "另存为(&A)", "关于(&A)", "关于(&A)", "锁定信道界面(&L)", "读频",
          "车载台写频软件", "就绪"},
         {"3", "&File", "S&ave As", "&About", "&About", "&Lock Channel Interface", "Read",
          "Radio Software", "Ready"},
@@ -76,8 +78,8 @@ TEST(MainMenus, CaptionsFollowTheLanguage) {
         EXPECT_EQ(m.item("mnuAboutSoft")->text(), QString::fromUtf8(c.about));
         EXPECT_EQ(m.item("mnuChLock")->text(), QString::fromUtf8(c.lock));
         EXPECT_EQ(m.item("Read")->text(), QString::fromUtf8(c.readButton));
-        // The title carries the modified mark's placeholder.
-        EXPECT_EQ(m.window.windowTitle(), QString::fromUtf8(c.title) + "[*]");
+        // The document with the modified mark's placeholder, then the tool.
+        EXPECT_EQ(m.window.windowTitle(), "Untitled.dat[*] - " + QString::fromUtf8(c.title));
         EXPECT_EQ(m.panel("statusNotice"), QString::fromUtf8(c.ready));
         // The start-up probe may move off a COM4 that opens nowhere: the panel follows the port.
         EXPECT_EQ(m.panel("statusCom"), QString("COM%1").arg(m.bench.ws.ComPortNo));
@@ -141,12 +143,21 @@ TEST_F(MainKeys, ShortcutsReachTheirCommands) {
     press("Ctrl+P");
     EXPECT_EQ(prints, 1);
 
-    // Shortcuts of items that are not shown do nothing.
+    // F1 reaches the help command; the shortcuts of the other hidden items do nothing.
     press("F1");
+    EXPECT_EQ(catcher.urls.size(), 1);
     press("F2");
-    EXPECT_TRUE(catcher.urls.isEmpty());
     EXPECT_EQ(m.bench.messages.shown.size(), 2u);
     EXPECT_EQ(reads + writes, 3);
+
+    press("Ctrl+Shift+S");
+    EXPECT_EQ(m.bench.files.requests.size(), 2u);
+    EXPECT_EQ(m.bench.messages.shown.size(), 2u) << "Save As asks nothing first";
+    m.bench.messages.answers = {MsgAnswer::No};
+    press("Ctrl+Q");
+    ASSERT_EQ(m.bench.messages.shown.size(), 3u);
+    EXPECT_EQ(m.bench.messages.shown[2].text, "Are you sure want to exit?");
+    EXPECT_TRUE(m.window.isVisible());
     EXPECT_TRUE(m.bench.ws.log.lines().empty());
 }
 
@@ -228,6 +239,28 @@ TEST(MainHelp, OpensTheLanguagesFileAndTheUserGuideWhenItIsMissing) {
                   QUrl::fromLocalFile(QString::fromStdString((m.bench.dir / file).string())));
         EXPECT_TRUE(m.bench.messages.shown.empty());
         EXPECT_TRUE(m.bench.ws.log.lines().empty());
+    }
+}
+
+TEST(MainHelp, WithNothingToOpenItSaysWhereTheHelpIs) {
+    for (auto [language, file, text] :
+         {std::tuple{"3", "EngHelp.CHM", "No program here opens the help. It is at "},
+          std::tuple{"1", "ChsHelp.CHM", "本机没有可打开帮助的程序。帮助位于 "}}) {
+        SCOPED_TRACE(language);
+        StartedMain m(language);
+        m.window.setProgramFolder(m.bench.dir.path());
+        const auto help = m.bench.dir / file;
+        test::writeFile(help, "help");
+        QList<QUrl> asked;
+        m.window.setDocumentOpener([&](const QUrl& url) {
+            asked << url;
+            return false;
+        });
+        m.item("mnuHelpTopic")->trigger();
+        ASSERT_EQ(asked.size(), 1);
+        ASSERT_EQ(m.bench.messages.shown.size(), 1u);
+        EXPECT_EQ(m.bench.messages.shown[0].text, std::string(text) + help.string());
+        EXPECT_EQ(m.bench.messages.shown[0].buttons, MsgButtons::Ok);
     }
 }
 

@@ -1,11 +1,14 @@
 #include "app/ui/mdifrmMain.h"
+#include "app/ui/window_fit.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QStatusBar>
 
 #include <filesystem>
 
@@ -32,7 +35,7 @@ class MainWindow : public ::testing::Test {
 
 TEST_F(MainWindow, StartUpAppliesTheCatalogue) {
     ASSERT_EQ(started, StartOutcome::Started);
-    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("车载台写频软件[*]"));
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Untitled.dat[*] - 车载台写频软件"));
     EXPECT_EQ(window.findChild<QMenu*>("mnuFile")->title(), QString::fromUtf8("文件(&F)"));
     EXPECT_EQ(item("mnuFileSaveAs")->text(), QString::fromUtf8("另存为(&A)"));
     EXPECT_EQ(window.findChild<QMenu*>("mnuLangSetting")->title(),
@@ -53,7 +56,8 @@ TEST_F(MainWindow, FileCommandsCarryTheirShortcuts) {
     for (auto [name, keys] : shortcuts) {
         EXPECT_EQ(item(name)->shortcut(), QKeySequence(keys)) << name;
     }
-    EXPECT_TRUE(item("mnuFileSaveAs")->shortcut().isEmpty());
+    EXPECT_EQ(item("mnuFileSaveAs")->shortcut(), QKeySequence("Ctrl+Shift+S"));
+    EXPECT_EQ(item("mnuExit")->shortcut(), QKeySequence("Ctrl+Q"));
 }
 
 TEST_F(MainWindow, SaveAsAndNewKeepPanelThreeCurrent) {
@@ -76,7 +80,7 @@ TEST_F(MainWindow, LanguageChangeAnsweredNoStaysOpenInTheOldLanguage) {
     EXPECT_EQ(bench.ws.setting("Language", "-", 9), "3");
     EXPECT_TRUE(item("mnuLangSel2")->isChecked());
     EXPECT_FALSE(item("mnuLangSel0")->isChecked());
-    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("车载台写频软件[*]"));
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Untitled.dat[*] - 车载台写频软件"));
     ASSERT_EQ(bench.messages.shown.size(), 2u);
     EXPECT_EQ(bench.messages.shown[1].text, "你要退出吗?");
 
@@ -131,8 +135,25 @@ TEST(MainWindowPlacement, OpensCentredAtItsDesignedSizeWhateverTheSettingsHold) 
     window.move(5, 5);
     window.centreOnScreen();
     const QRect available = window.screen()->availableGeometry();
-    EXPECT_EQ(window.size(), designed.boundedTo(available.size()));
-    EXPECT_LE((window.geometry().center() - available.center()).manhattanLength(), 2);
+    const QMargins frame = windowFrame(&window);
+    EXPECT_EQ(window.size(), designed.boundedTo(available.size().shrunkBy(frame)));
+    const QRect outer = window.geometry().marginsAdded(frame);
+    EXPECT_TRUE(available.contains(outer));
+    EXPECT_LE((outer.center() - available.center()).manhattanLength(), 2);
+}
+
+TEST(MainWindowPlacement, TheStatusBarStaysInsideTheAvailableArea) {
+    test::TestBench bench("[Setting]\nFirRun=0\nDatNum=8191\nLanguage=3\n");
+    mdifrmMain window(bench.ws, bench.services());
+    ASSERT_EQ(window.Form_Load(), StartOutcome::Started);
+    window.centreOnScreen();
+    window.show();
+    QApplication::processEvents();
+    const QRect available = window.screen()->availableGeometry();
+    QStatusBar* status = window.statusBar();
+    const QRect shown(status->mapToGlobal(QPoint(0, 0)), status->size());
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_TRUE(available.contains(shown)) << shown.bottom() << " > " << available.bottom();
 }
 
 }  // namespace

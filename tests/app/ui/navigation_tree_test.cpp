@@ -148,6 +148,60 @@ TEST_F(Tree, NodesOpenTheirWindowMaximisedOnTheirTab) {
     EXPECT_TRUE(m.bench.ws.log.lines().empty());
 }
 
+TEST_F(Tree, KeyboardOpensTheNodeUnderTheCursor) {
+    struct Case {
+        const char* key;
+        Qt::Key press;
+        Qt::KeyboardModifiers modifiers;
+        const char* window;
+        int tab;
+    };
+    const Case cases[] = {
+        {"Ss_Scramble", Qt::Key_Return, {}, "frmSysSet", 2},
+        {"DTMF_Dec", Qt::Key_Enter, Qt::KeypadModifier, "frmDtmf", 1},
+        {"Tt_Others", Qt::Key_Space, {}, "frmTwoTone", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        tree()->setFocus();
+        tree()->setCurrentItem(node(c.key));
+        QTest::keyClick(tree(), c.press, c.modifiers);
+        QMdiSubWindow* frame = m.frameOf(c.window);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(m.window.mdiArea()->activeSubWindow(), frame);
+        EXPECT_EQ(editors[c.window]->tabs->currentIndex(), c.tab);
+    }
+    // Arrow keys only move the cursor.
+    tree()->setCurrentItem(node("ChInfo"));
+    QTest::keyClick(tree(), Qt::Key_Up);
+    EXPECT_NE(m.window.mdiArea()->activeSubWindow(), m.frameOf("frmChMem"));
+    QTest::keyClick(tree(), Qt::Key_Down);
+    QTest::keyClick(tree(), Qt::Key_Return);
+    EXPECT_EQ(m.window.mdiArea()->activeSubWindow(), m.frameOf("frmChMem"));
+}
+
+TEST_F(Tree, DoubleClickOpensAndFoldsNothing) {
+    QTreeWidgetItem* item = node("SysSet");
+    tree()->scrollToItem(item);
+    const QPoint at = tree()->visualItemRect(item).center();
+    // A double click as the system delivers it: a click, then the second press.
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
+    m.frameOf("frmSysSet")->hide();
+    QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(item->isExpanded());
+    EXPECT_TRUE(m.frameOf("frmSysSet")->isVisible());
+}
+
+TEST_F(Tree, SelectionFollowsTheMark) {
+    click("ChInfo");
+    emit editors["frmDtmf"]->treeNodeActivated("DTMF_Memory");
+    EXPECT_EQ(tree()->currentItem(), node("DTMF_Memory"));
+    emit editors["frmRadioInfo"]->treeNodeActivated("RadioInfo");
+    EXPECT_EQ(tree()->currentItem(), node("RadioInfo"));
+    EXPECT_EQ(tree()->selectedItems(), QList<QTreeWidgetItem*>{node("RadioInfo")});
+}
+
 TEST_F(Tree, MskIsBuiltOnUseAndAgainAfterItsClose) {
     click("MSK");
     ASSERT_EQ(mskBuilt, 1);

@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -14,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,6 +81,21 @@ struct Tool {
     mdifrmMain main;
 };
 
+// A file dragged from the desktop and dropped on the window; whether the window took the drag.
+bool dropOn(QWidget& window, const fs::path& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    const QPoint at = window.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return true;
+}
+
 struct DiscardingAction {
     const char* name;
     // Answers the action's own questions need once the edits are let go.
@@ -119,10 +140,14 @@ std::vector<DiscardingAction> actions() {
              t.child<QComboBox>("frmRadioInfo", "cboModel")->setCurrentIndex(2);
          },
          [](Tool& t) { return t.ws().BandIndex == 2; }},
-        {"Language",
-         {MsgAnswer::Ok, MsgAnswer::No},
-         [](Tool& t) { t.main.findChild<QAction*>("mnuLangSel0")->trigger(); },
-         [](Tool& t) { return t.ws().setting("Language", "", 9) == "1"; }},
+        {"Drop",
+         {},
+         [](Tool& t) {
+             const fs::path file = t.bench.dir / "dropped.dat";
+             test::writeFile(file, std::string(ImageSize, '\xFF'));
+             dropOn(t.main, file);
+         },
+         [](Tool& t) { return t.ws().DatFilePath.filename() == "dropped.dat"; }},
         {"Exit", {}, [](Tool& t) { t.main.close(); }, [](Tool& t) { return !t.main.isVisible(); }},
     };
 }
@@ -179,11 +204,59 @@ TEST(UnsavedEdits, EveryDiscardingActionAsksAndHonoursTheAnswer) {
             EXPECT_FALSE(t.main.isWindowModified());
             // The questions the action always had.
             t.bench.messages.answers = {MsgAnswer::Yes};
-            if (std::string(action.name) == "Language") {
-                t.bench.messages.answers = {MsgAnswer::Ok, MsgAnswer::No};
-            }
             action.run(t);
             EXPECT_FALSE(t.unsavedAsked());
+        }
+    }
+}
+
+// A change of language: the restart notice, the exit question, and only after Yes the question
+// about unsaved edits. The language is stored from the start, whatever the answers.
+TEST(UnsavedEdits, ALanguageChangeAsksAboutEditsOnlyOnTheWayOut) {
+    struct Case {
+        const char* name;
+        bool edited;
+        std::deque<MsgAnswer> answers;
+        std::vector<std::string> asked;  // texts of the boxes shown, the unsaved question as "?"
+        bool closes;
+    };
+    const std::string notice = "Language has changed, you need to restart the software.";
+    const std::string exit = "Are you sure want to exit?";
+    const Case cases[] = {
+        {"unmodified, stay", false, {MsgAnswer::Ok, MsgAnswer::No}, {notice, exit}, false},
+        {"unmodified, exit", false, {MsgAnswer::Ok, MsgAnswer::Yes}, {notice, exit}, true},
+        {"edited, stay", true, {MsgAnswer::Ok, MsgAnswer::No}, {notice, exit}, false},
+        {"edited, exit then cancel",
+         true,
+         {MsgAnswer::Ok, MsgAnswer::Yes, MsgAnswer::Cancel},
+         {notice, exit, "?"},
+         false},
+        {"edited, exit and discard",
+         true,
+         {MsgAnswer::Ok, MsgAnswer::Yes, MsgAnswer::Discard},
+         {notice, exit, "?"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tool t;
+        if (c.edited) {
+            t.editChannel();
+        }
+        const std::string before = t.collected();
+        t.bench.messages.answers = c.answers;
+        t.main.findChild<QAction*>("mnuLangSel0")->trigger();
+        std::vector<std::string> asked;
+        for (const auto& box : t.bench.messages.shown) {
+            asked.push_back(box.buttons == MsgButtons::SaveDiscardCancel ? "?" : box.text);
+        }
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(t.ws().setting("Language", "", 9), "1");
+        EXPECT_EQ(t.main.isVisible(), !c.closes);
+        if (!c.closes) {
+            EXPECT_EQ(t.collected(), before) << "nothing is discarded";
+            EXPECT_EQ(t.main.isWindowModified(), c.edited);
+            EXPECT_EQ(t.ws().LanguageCode, lang::SimplifiedChinese);
         }
     }
 }
@@ -421,6 +494,41 @@ TEST(UndoRedo, OneVisitToATextBoxIsOneStep) {
     EXPECT_FALSE(t.main.isWindowModified());
 }
 
+TEST(UndoRedo, TheCommandsNameTheirStep) {
+    Tool t;
+    auto* item = t.main.findChild<QAction*>("mnuEditUndo");
+    auto* button = t.main.findChild<QAction*>("EditUndo");
+    auto* redoItem = t.main.findChild<QAction*>("mnuEditRedo");
+    EXPECT_EQ(item->text(), "&Undo");
+    EXPECT_EQ(button->toolTip(), "Undo");
+
+    t.ws().chMem.ChInfo.at(5).setNameBytes({'X', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    t.main.finishEdit();
+    EXPECT_EQ(item->text(), "&Undo: channel L 05 name");
+    EXPECT_EQ(button->toolTip(), "Undo: channel L 05 name");
+    item->trigger();
+    EXPECT_EQ(item->text(), "&Undo");
+    EXPECT_EQ(redoItem->text(), "&Redo: channel L 05 name");
+    EXPECT_EQ(t.main.findChild<QAction*>("EditRedo")->toolTip(), "Redo: channel L 05 name");
+}
+
+TEST(UndoRedo, UndoingAStepOfAWindowNotInFrontBringsItForward) {
+    Tool t;
+    t.choose("frmSysSet", "cboTot", 2);
+    t.main.finishEdit();
+    t.main.openNode("DTMF");
+    QMdiArea* area = t.main.mdiArea();
+    ASSERT_NE(area->activeSubWindow()->widget(), t.main.registeredWindow("frmSysSet"));
+    t.main.findChild<QAction*>("mnuEditUndo")->trigger();
+    EXPECT_EQ(area->activeSubWindow()->widget(), t.main.registeredWindow("frmSysSet"));
+
+    // Redo as well, and a window that was closed comes back.
+    t.main.registeredWindow("frmSysSet")->parentWidget()->close();
+    t.main.findChild<QAction*>("mnuEditRedo")->trigger();
+    EXPECT_TRUE(t.main.registeredWindow("frmSysSet")->isVisible());
+    EXPECT_EQ(area->activeSubWindow()->widget(), t.main.registeredWindow("frmSysSet"));
+}
+
 TEST(UndoRedo, TheEditMenuAndItsButtonsFollowTheLanguage) {
     Tool t;
     auto* menu = t.main.findChild<QMenu*>("mnuEdit");
@@ -429,6 +537,84 @@ TEST(UndoRedo, TheEditMenuAndItsButtonsFollowTheLanguage) {
     EXPECT_EQ(t.main.findChild<QAction*>("mnuEditUndo")->text(), "&Undo");
     EXPECT_EQ(t.main.findChild<QAction*>("EditRedo")->text(), "Redo");
     EXPECT_TRUE(t.main.windowTitle().contains("[*]"));
+}
+
+TEST(DocumentFile, TheTitleNamesTheDocumentWithItsModifiedMark) {
+    Tool t;
+    // A maximised page adds its own title after the tool's, as the platform does.
+    EXPECT_TRUE(t.main.windowTitle().startsWith("Untitled.dat[*] - Radio Software"));
+    const fs::path file = t.bench.dir / "mine.dat";
+    test::writeFile(file, t.collected());
+    t.main.openAtStart(file);
+    EXPECT_TRUE(t.main.windowTitle().startsWith("mine.dat[*] - Radio Software"));
+    EXPECT_FALSE(t.main.isWindowModified());
+    t.editChannel();
+    EXPECT_TRUE(t.main.isWindowModified());
+    t.bench.messages.answers = {MsgAnswer::Discard};
+    t.main.findChild<QAction*>("mnuFileNew")->trigger();
+    EXPECT_TRUE(t.main.windowTitle().startsWith("Untitled.dat[*] - Radio Software"));
+    EXPECT_FALSE(t.main.isWindowModified());
+}
+
+TEST(DocumentFile, OnlyADataFileIsTakenFromADrop) {
+    Tool t;
+    const fs::path text = t.bench.dir / "notes.txt";
+    test::writeFile(text, std::string(ImageSize, '\xFF'));
+    EXPECT_FALSE(dropOn(t.main, text));
+    const fs::path upper = t.bench.dir / "RADIO.DAT";
+    test::writeFile(upper, std::string(ImageSize, '\xFF'));
+    EXPECT_TRUE(dropOn(t.main, upper));
+    EXPECT_EQ(t.ws().DatFilePath, upper);
+    // A file of the wrong size is refused as File > Open refuses it.
+    const fs::path shortFile = t.bench.dir / "short.dat";
+    test::writeFile(shortFile, "xyz");
+    EXPECT_TRUE(dropOn(t.main, shortFile));
+    EXPECT_EQ(t.ws().DatFilePath, upper);
+    ASSERT_FALSE(t.bench.messages.shown.empty());
+    EXPECT_NE(t.bench.messages.shown.back().text.find("holds 3 bytes"), std::string::npos);
+}
+
+QStringList recentItems(Tool& t) {
+    QStringList items;
+    for (QAction* item : t.main.findChild<QMenu*>("mnuFile")->actions()) {
+        if (item->objectName().startsWith("mnuRecentFile_")) {
+            items << item->text();
+        }
+    }
+    return items;
+}
+
+TEST(RecentFiles, TheFileMenuKeepsTheLastEightNewestFirst) {
+    Tool t;
+    EXPECT_TRUE(recentItems(t).isEmpty());
+    std::vector<fs::path> files;
+    for (int i = 0; i < 9; ++i) {
+        files.push_back(t.bench.dir / ("f" + std::to_string(i) + ".dat"));
+        test::writeFile(files.back(), t.collected());
+        t.main.openAtStart(files.back());
+    }
+    // Opening one again moves it to the top; a save remembers its file too.
+    t.main.openAtStart(files[3]);
+    t.bench.files.answers = {(t.bench.dir / "saved.dat").string()};
+    t.main.findChild<QAction*>("mnuFileSaveAs")->trigger();
+    EXPECT_EQ(recentItems(t).join(' '),
+              "&1 saved.dat &2 f3.dat &3 f8.dat &4 f7.dat &5 f6.dat &6 f5.dat &7 f4.dat &8 f2.dat");
+    // Kept in the settings file.
+    EXPECT_EQ(t.ws().ini.read("RecentFiles", "File2", "", 4096), files[3].string());
+
+    fs::remove(files[8]);
+    const std::string image = t.collected();
+    t.main.findChild<QAction*>("mnuRecentFile_2")->trigger();
+    ASSERT_FALSE(t.bench.messages.shown.empty());
+    EXPECT_EQ(t.bench.messages.shown.back().text,
+              files[8].string() + " no longer exists; it is taken off the recent files.");
+    EXPECT_EQ(recentItems(t).size(), 7);
+    EXPECT_FALSE(recentItems(t).join(' ').contains("f8.dat"));
+    EXPECT_EQ(t.collected(), image);
+
+    t.main.findChild<QAction*>("mnuRecentFile_1")->trigger();
+    EXPECT_EQ(t.ws().DatFilePath, files[3]);
+    EXPECT_EQ(recentItems(t).first(), "&1 f3.dat");
 }
 
 TEST(OpenAtStart, OpensTheNamedFileWithTheChecksOfOpen) {

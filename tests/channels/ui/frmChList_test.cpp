@@ -13,6 +13,7 @@
 #include "channels/ch_mem.h"
 #include "channels/ch_name.h"
 #include "support/test_support.h"
+#include "text/ui/mnemonics.h"
 #include "workspace/data_file.h"
 #include "workspace/edit_history.h"
 #include "workspace/passes.h"
@@ -90,7 +91,7 @@ TEST(ChListPreview, ShowsTheChangesAndAppliesOnlyOnApply) {
                          "line 2: name: 'REPEATER' stored as 'REPEAT' (six characters of 0-9, "
                          "A-Z, -, / and space)"}));
         EXPECT_TRUE(preview.findChild<QPushButton*>("cmdApply")->isEnabled());
-        EXPECT_EQ(preview.findChild<QPushButton*>("cmdApply")->text(), "Apply");
+        EXPECT_EQ(withoutMnemonic(preview.findChild<QPushButton*>("cmdApply")->text()), "Apply");
     };
     EXPECT_FALSE(b.import(Header + ChangedRow, "cmdCancel", look));
     EXPECT_EQ(b.ws.chMem.ChInfo, before);
@@ -137,8 +138,8 @@ TEST(ChListPreview, SpeaksTheInterfaceLanguage) {
     ListBench b(lang::SimplifiedChinese);
     b.import(Header + ChangedRow, "cmdCancel", [](frmChList& preview) {
         EXPECT_EQ(preview.windowTitle(), "导入信道");
-        EXPECT_EQ(preview.findChild<QPushButton*>("cmdApply")->text(), "应用");
-        EXPECT_EQ(preview.findChild<QPushButton*>("cmdCancel")->text(), "取消");
+        EXPECT_EQ(withoutMnemonic(preview.findChild<QPushButton*>("cmdApply")->text()), "应用");
+        EXPECT_EQ(withoutMnemonic(preview.findChild<QPushButton*>("cmdCancel")->text()), "取消");
         EXPECT_EQ(items(preview).value(0),
                   "第 2 行: rx_mhz: “145.1234”存为“145.11250”（步进 12.5 kHz）");
     });
@@ -157,7 +158,7 @@ TEST(ChListPreview, ACommunityFileGoesIntoTheChosenGroup) {
         ASSERT_TRUE(b.import(community, "cmdApply", [group](frmChList& preview) {
             auto* right = preview.findChild<QRadioButton*>("optImportGrp_1");
             EXPECT_TRUE(right->isVisible());
-            EXPECT_EQ(right->text(), "Right Channel");
+            EXPECT_EQ(withoutMnemonic(right->text()), "Right Channel");
             if (group == 1) {
                 right->click();
             }

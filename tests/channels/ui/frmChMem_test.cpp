@@ -1,6 +1,7 @@
 #include "channels/ui/frmChMem.h"
 
 #include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,11 +16,15 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
+#include <algorithm>
+#include <set>
 
 #include "base/builtin_settings.h"
 #include "channels/ch_mem.h"
 #include "channels/ch_name.h"
 #include "support/test_support.h"
+#include "text/ui/mnemonics.h"
 #include "workspace/passes.h"
 
 namespace rq810 {
@@ -194,13 +199,11 @@ TEST(frmChMem, SwitchingGroupsKeepsThePositionAndRecolours) {
     EXPECT_EQ(grid(*window)->item(Ch10, 2)->background().color(), QColor(232, 250, 184));
 }
 
-TEST(frmChMem, OnlyAClickChoosesAChannelAndADoubleClickOpensIt) {
+TEST(frmChMem, AClickChoosesAChannelAndADoubleClickOpensIt) {
     ChMemBench bench;
     bench.rec(Ch5) = plusShiftRecord();
     auto window = bench.open();
     clickRow(*window, Ch5);
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(grid(*window), &down);
     EXPECT_EQ(window->ChNumNow(), Ch5);
     EXPECT_EQ(child<QLineEdit>(*window, "txtMemChNo")->text(), "05");
 
@@ -218,20 +221,32 @@ TEST(frmChMem, OnlyAClickChoosesAChannelAndADoubleClickOpensIt) {
     EXPECT_EQ(cell(*window, Ch7, 2), "CH-07");
 }
 
+// The rows selected, each once; every selected row is selected whole.
 std::vector<int> selectedRows(QWidget& window) {
-    std::vector<int> rows;
-    for (const QModelIndex& index : grid(window)->selectionModel()->selectedIndexes()) {
-        rows.push_back(index.row());
+    QTableWidget* g = grid(window);
+    std::set<int> rows;
+    for (const QModelIndex& index : g->selectionModel()->selectedIndexes()) {
+        rows.insert(index.row());
     }
-    return rows;
+    for (int row : rows) {
+        for (int column = 0; column < g->columnCount(); ++column) {
+            QTableWidgetItem* cell = g->item(row, column);
+            if (cell && (cell->flags() & Qt::ItemIsSelectable)) {
+                EXPECT_TRUE(cell->isSelected()) << row << ", " << column;
+            }
+        }
+    }
+    return {rows.begin(), rows.end()};
 }
 
-void press(QWidget& window, Qt::Key key) {
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+void press(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(grid(window), &event);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(grid(window), &release);
 }
 
-TEST(frmChMem, TheGridSelectionIsTheShownChannelAndTheKeyboardChoosesOne) {
+TEST(frmChMem, TheRowUnderTheCursorIsTheShownChannel) {
     ChMemBench bench;
     auto window = bench.open();
     EXPECT_EQ(grid(*window)->currentRow(), chpos::Vfo);
@@ -239,27 +254,53 @@ TEST(frmChMem, TheGridSelectionIsTheShownChannelAndTheKeyboardChoosesOne) {
 
     clickRow(*window, Ch5);
     EXPECT_EQ(selectedRows(*window), std::vector<int>{Ch5});
-    // The arrows move the cursor only; the selection stays with the channel shown.
     press(*window, Qt::Key_Down);
     press(*window, Qt::Key_Down);
-    EXPECT_EQ(window->ChNumNow(), Ch5);
-    EXPECT_EQ(grid(*window)->currentRow(), Ch7);
-    EXPECT_EQ(selectedRows(*window), std::vector<int>{Ch5});
-
-    press(*window, Qt::Key_Return);
     EXPECT_EQ(window->ChNumNow(), Ch7);
     EXPECT_EQ(child<QLineEdit>(*window, "txtMemChNo")->text(), "07");
     EXPECT_EQ(selectedRows(*window), std::vector<int>{Ch7});
 
     press(*window, Qt::Key_Up);
+    EXPECT_EQ(window->ChNumNow(), Ch7 - 1);
     press(*window, Qt::Key_Space);
     EXPECT_EQ(window->ChNumNow(), Ch7 - 1);
     EXPECT_EQ(selectedRows(*window), std::vector<int>{Ch7 - 1});
 
+    press(*window, Qt::Key_End);
+    EXPECT_EQ(window->ChNumNow(), grid(*window)->rowCount() - 1);
+    press(*window, Qt::Key_Home);
+    EXPECT_EQ(window->ChNumNow(), 0);
+    press(*window, Qt::Key_PageDown);
+    EXPECT_GT(window->ChNumNow(), 0);
+    EXPECT_EQ(window->ChNumNow(), grid(*window)->currentRow());
+    EXPECT_EQ(selectedRows(*window), std::vector<int>{grid(*window)->currentRow()});
+
+    // Shift extends the selection by whole rows; the panel shows the row under the cursor.
+    clickRow(*window, Ch5);
+    press(*window, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selectedRows(*window), (std::vector<int>{Ch5, Ch5 + 1}));
+    EXPECT_EQ(window->ChNumNow(), Ch5 + 1);
+
     child<QRadioButton>(*window, "optChMemGrp_1")->click();
-    EXPECT_EQ(window->ChNumNow(), ChGroupSize + Ch7 - 1);
-    EXPECT_EQ(grid(*window)->currentRow(), Ch7 - 1);
-    EXPECT_EQ(selectedRows(*window), std::vector<int>{Ch7 - 1});
+    EXPECT_EQ(window->ChNumNow(), ChGroupSize + Ch5 + 1);
+    EXPECT_EQ(grid(*window)->currentRow(), Ch5 + 1);
+}
+
+TEST(frmChMem, TabLeavesTheGridAndShiftTabComesBack) {
+    ChMemBench bench;
+    auto window = bench.open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    grid(*window)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), grid(*window));
+    const int row = grid(*window)->currentRow();
+    QTest::keyClick(grid(*window), Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, grid(*window));
+    EXPECT_TRUE(window->isAncestorOf(next));
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid(*window));
+    EXPECT_EQ(grid(*window)->currentRow(), row);
 }
 
 TEST(frmChMem, OpeningAnErasedChannelCopiesTheDefaultAndNamesIt) {
@@ -377,9 +418,9 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"txtRxFre", "145.1234", "145.11250", [] { return rxAt(14511250); },
                   "145.1234 stored as 145.11250 (12.5 kHz step)"},
         EntryCase{"txtRxFre", "200", "175.98750", [] { return rxAt(17598750); },
-                  "200 is outside the band 134.00000 - 175.99999 MHz: stored as 175.98750"},
+                  "200 is outside the band 134.000 - 175.995 MHz: stored as 175.98750"},
         EntryCase{"txtRxFre", "100", "175.98750", [] { return rxAt(17598750); },
-                  "100 is outside the band 134.00000 - 175.99999 MHz: stored as 175.98750"},
+                  "100 is outside the band 134.000 - 175.995 MHz: stored as 175.98750"},
         EntryCase{"txtRxFre", "abc", "134.00000", [] { return rxAt(13400000); },
                   "Not a number: stored as 134.00000"},
         EntryCase{"txtRxFre", "145.125", "145.12500", plusShiftRecord, ""},
@@ -426,7 +467,7 @@ TEST(frmChMem, TheChangedEntryMarkStaysUntilTheNextEditOrChannel) {
 
     typeInto(rx, "300");
     leave(rx);
-    EXPECT_EQ(rx->toolTip(), "300 超出频段 134.00000 - 175.99999 MHz，已存为 175.99500");
+    EXPECT_EQ(rx->toolTip(), "300 超出频段 134.000 - 175.995 MHz，已存为 175.99500");
     clickRow(*window, Ch7);
     EXPECT_TRUE(rx->toolTip().isEmpty());
     EXPECT_TRUE(rx->styleSheet().isEmpty());
@@ -662,7 +703,7 @@ TEST(frmChMem, TheLockTakesTheHighlightAndTheGridIsNeverEdited) {
     auto window = bench.open();
     QTableWidget* g = grid(*window);
     clickRow(*window, Ch7);
-    EXPECT_EQ(g->selectedItems(), QList<QTableWidgetItem*>{g->item(Ch7, 1)});
+    EXPECT_EQ(selectedRows(*window), std::vector<int>{Ch7});
 
     bench.ws.ChLockState = "ShowLock";
     window->applyChannelLock();
@@ -679,7 +720,7 @@ TEST(frmChMem, TheLockTakesTheHighlightAndTheGridIsNeverEdited) {
     bench.ws.ChLockState = "ShowNo";
     window->applyChannelLock();
     clickRow(*window, Ch7);
-    EXPECT_EQ(g->selectedItems(), QList<QTableWidgetItem*>{g->item(Ch7, 1)});
+    EXPECT_EQ(selectedRows(*window), std::vector<int>{Ch7});
     EXPECT_EQ(g->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
@@ -722,8 +763,9 @@ TEST(frmChMem, CaptionsAndListsFollowTheLanguage) {
                                              "自定义频率", "载波和QT/DQT", "无", "信道信息"}}) {
         ChMemBench bench(c.language);
         auto window = bench.open();
-        EXPECT_EQ(child<QCheckBox>(*window, "chkOpenCh")->text(), c.openClose);
-        EXPECT_EQ(child<QLabel>(*window, "lblScrFreSel")->text(), c.scrambler);
+        // The captions carry mnemonics; their texts are the table's.
+        EXPECT_EQ(withoutMnemonic(child<QCheckBox>(*window, "chkOpenCh")->text()), c.openClose);
+        EXPECT_EQ(withoutMnemonic(child<QLabel>(*window, "lblScrFreSel")->text()), c.scrambler);
         EXPECT_EQ(child<QComboBox>(*window, "cboScrFreSel")->itemText(7), c.userScrambler);
         EXPECT_EQ(child<QComboBox>(*window, "cboSpUnmute")->itemText(0), c.spUnmute);
         EXPECT_EQ(child<QComboBox>(*window, "cboCtdcsDec")->itemText(0), c.toneOff);
@@ -740,7 +782,7 @@ TEST(frmChMem, CaptionsAndListsFollowTheLanguage) {
     EXPECT_EQ(child<QComboBox>(*window, "cboOsTtEnc")->itemText(32), "32");
     EXPECT_EQ(child<QComboBox>(*window, "cboRxStep")->itemText(1), "6.25");
     EXPECT_EQ(child<QComboBox>(*window, "cboPttIdSort")->itemText(1), "MSK");
-    EXPECT_EQ(child<QRadioButton>(*window, "optFreMode_3")->text(), "Minus Shift");
+    EXPECT_EQ(withoutMnemonic(child<QRadioButton>(*window, "optFreMode_3")->text()), "Minus Shift");
     EXPECT_EQ(child<QLineEdit>(*window, "txtVfoRange_0")->text(), "134");
     EXPECT_EQ(child<QLineEdit>(*window, "txtVfoRange_1")->text(), "175");
     EXPECT_FALSE(child<QLineEdit>(*window, "txtVfoRange_0")->isEnabled());

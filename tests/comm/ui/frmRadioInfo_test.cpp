@@ -17,6 +17,7 @@
 #include "comm/radio_info.h"
 #include "support/test_support.h"
 #include "text/soft_face.h"
+#include "text/ui/mnemonics.h"
 #include "workspace/data_file.h"
 #include "workspace/passes.h"
 
@@ -68,12 +69,12 @@ TEST(frmRadioInfo, ShowsTheModelTheBandsAndTheBandInForce) {
     InfoBench b(1);
     EXPECT_EQ(b.window->windowTitle(), "Radio Info");
     EXPECT_EQ(b.child<QGroupBox>("fraMain")->title(), "Radio Info");
-    EXPECT_EQ(b.child<QLabel>("lblModel")->text(), "Model Type");
+    EXPECT_EQ(withoutMnemonic(b.child<QLabel>("lblModel")->text()), "Model Type");
     EXPECT_EQ(b.child<QLineEdit>("txtModelName")->text(), "Radio Software");
     EXPECT_TRUE(b.child<QLineEdit>("txtModelName")->isReadOnly());
-    EXPECT_EQ(b.child<QLabel>("lblRange")->text(), "Frequency[MHz]");
-    EXPECT_EQ(b.child<QLabel>("lblSoftVer")->text(), "Soft Version");
-    EXPECT_EQ(b.child<QLabel>("lblLastPc")->text(), "Write Data Last Time");
+    EXPECT_EQ(withoutMnemonic(b.child<QLabel>("lblRange")->text()), "Frequency[MHz]");
+    EXPECT_EQ(withoutMnemonic(b.child<QLabel>("lblSoftVer")->text()), "Soft Version");
+    EXPECT_EQ(withoutMnemonic(b.child<QLabel>("lblLastPc")->text()), "Write Data Last Time");
     ASSERT_EQ(b.box()->count(), 3);
     EXPECT_EQ(b.box()->itemText(0), "134.000 - 175.995MHz");
     EXPECT_EQ(b.box()->itemText(2), "400.000 - 479.995MHz");

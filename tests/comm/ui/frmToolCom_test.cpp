@@ -12,6 +12,8 @@
 #include "comm/io/com_port.h"
 #include "comm/ports.h"
 #include "support/test_support.h"
+#include "text/soft_face.h"
+#include "text/ui/mnemonics.h"
 #include "workspace/cross_subsystem.h"
 
 namespace rq810 {
@@ -40,6 +42,8 @@ struct CountedDevices : SerialDevices {
 TEST(frmToolCom, AnOpeningAndTheStartUpChoiceEachListTheDevicesOnce) {
     test::TestBench bench("[Setting]\nFirRun=0\nCOM=3\n");
     bench.ws.ComPortNo = 3;
+    bench.ws.LanguageCode = lang::English;
+    LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
     CountedDevices devices;
     ComPort port(bench.ws);
     port.setSerialDevices(devices);
@@ -66,6 +70,7 @@ struct DialogBench {
         : bench("[Setting]\nFirRun=0\nCOM=" + std::to_string(port) + "\n"), probe(open) {
         bench.ws.ComPortNo = port;
         bench.ws.LanguageCode = 3;
+        LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
     }
     QPushButton* button(frmToolCom& d, const char* name) { return d.findChild<QPushButton*>(name); }
     test::TestBench bench;
@@ -78,7 +83,7 @@ TEST(frmToolCom, ProbesOnLoadAndSelectsThePortInForce) {
     for (int n = 1; n <= 16; ++n) {
         QRadioButton* opt = dialog.findChild<QRadioButton*>(QString("optCom_%1").arg(n - 1));
         ASSERT_NE(opt, nullptr) << n;
-        EXPECT_EQ(opt->text(), QString("COM%1").arg(n));
+        EXPECT_EQ(withoutMnemonic(opt->text()), QString("COM%1").arg(n));
         EXPECT_EQ(opt->isEnabled(), b.probe.open.count(n) > 0) << n;
         EXPECT_EQ(opt->isChecked(), n == 3) << n;
     }
@@ -143,11 +148,14 @@ TEST(frmToolCom, EveryPortFailingLeavesOnlyThePortInForceSelected) {
 TEST(frmToolCom, CaptionsFollowTheLanguage) {
     DialogBench b(1);
     b.bench.ws.LanguageCode = 1;
+    LoadSoftFaceText(b.bench.ws.SoftFaceText, b.bench.ws.LanguageCode);
     frmToolCom dialog(b.bench.ws, b.probe);
+    EXPECT_EQ(dialog.option(9)->toolTip(), QString::fromUtf8("(无设备)"));
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("通信端口设置"));
     EXPECT_EQ(dialog.findChild<QLabel*>("lblCom")->text(), QString::fromUtf8("通信端口"));
-    EXPECT_EQ(b.button(dialog, "cmdOK")->text(), QString::fromUtf8("确定"));
-    EXPECT_EQ(b.button(dialog, "cmdCancel")->text(), QString::fromUtf8("取消"));
+    // Chinese captions carry their mnemonic after the text.
+    EXPECT_TRUE(b.button(dialog, "cmdOK")->text().startsWith(QString::fromUtf8("确定(&")));
+    EXPECT_TRUE(b.button(dialog, "cmdCancel")->text().startsWith(QString::fromUtf8("取消(&")));
 }
 
 TEST(frmToolCom, PortOutOfRangeIsReportedAndKept) {

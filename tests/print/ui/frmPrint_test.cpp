@@ -16,6 +16,7 @@
 #include "print/render/print_render.h"
 #include "print/ui/print_command.h"
 #include "support/test_support.h"
+#include "text/ui/mnemonics.h"
 #include "workspace/startup.h"
 
 namespace rq810 {
@@ -62,13 +63,13 @@ TEST(frmPrint, CaptionsInTheInterfaceLanguage) {
         std::vector<QString> shown{dialog.windowTitle(),
                                    child<QGroupBox>(dialog, "fraPrintItem")->title()};
         for (const char* box : Boxes) {
-            shown.push_back(child<QCheckBox>(dialog, box)->text());
+            shown.push_back(withoutMnemonic(child<QCheckBox>(dialog, box)->text()));
         }
         for (const char* option : {"optPrintOpenCh", "optPrintAllCh"}) {
-            shown.push_back(child<QRadioButton>(dialog, option)->text());
+            shown.push_back(withoutMnemonic(child<QRadioButton>(dialog, option)->text()));
         }
         for (const char* button : {"cmdPrint", "cmdCancel"}) {
-            shown.push_back(child<QPushButton>(dialog, button)->text());
+            shown.push_back(withoutMnemonic(child<QPushButton>(dialog, button)->text()));
         }
         EXPECT_EQ(shown, c.texts);
     }

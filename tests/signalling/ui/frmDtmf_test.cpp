@@ -12,6 +12,7 @@
 #include "signalling/dtmf_face.h"
 #include "signalling/ui/input.h"
 #include "support/test_support.h"
+#include "text/ui/mnemonics.h"
 #include "workspace/passes.h"
 
 namespace rq810 {
@@ -249,8 +250,9 @@ TEST_F(DtmfWindowChinese, TextsComeFromTheWindowTable) {
     EXPECT_EQ(w<QTabWidget>("sstabDtmf")->tabText(2), QString::fromUtf8("自动拨号存储器"));
     EXPECT_EQ(list("cboPttId")->itemText(1), QString::fromUtf8("发射开始(BOT)"));
     EXPECT_EQ(list("cboDtmfPause")->currentText(), QString::fromUtf8("500毫秒"));
-    EXPECT_EQ(w<QRadioButton>("optDtmfSpeed_1")->text(), QString::fromUtf8("慢速"));
-    EXPECT_EQ(w<QLabel>("lblDtmfCloseSort")->text(), QString::fromUtf8("遥毙类型"));
+    EXPECT_EQ(withoutMnemonic(w<QRadioButton>("optDtmfSpeed_1")->text()),
+              QString::fromUtf8("慢速"));
+    EXPECT_TRUE(w<QLabel>("lblDtmfCloseSort")->text().startsWith(QString::fromUtf8("遥毙类型(&")));
 }
 
 class DtmfWindowNoTexts : public DtmfWindow {

@@ -7,6 +7,7 @@
 
 #include "signalling/ui/input.h"
 #include "support/test_support.h"
+#include "text/ui/mnemonics.h"
 #include "workspace/passes.h"
 
 namespace rq810 {
@@ -146,7 +147,7 @@ class MskWindowChinese : public MskWindow {
 
 TEST_F(MskWindowChinese, TextsComeFromTheCatalogue) {
     frmMsk window(bench.ws);
-    EXPECT_EQ(window.findChild<QLabel*>("lblMskPreCarrier")->text(),
+    EXPECT_EQ(withoutMnemonic(window.findChild<QLabel*>("lblMskPreCarrier")->text()),
               QString::fromUtf8("MSK预载波时间[毫秒]"));
     EXPECT_EQ(window.findChild<QComboBox*>("cboMskResetTime")->itemText(1),
               QString::fromUtf8("1 分钟"));

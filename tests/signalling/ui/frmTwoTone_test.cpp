@@ -13,6 +13,7 @@
 
 #include "signalling/ui/input.h"
 #include "support/test_support.h"
+#include "text/ui/mnemonics.h"
 #include "workspace/passes.h"
 
 namespace rq810 {
@@ -298,7 +299,8 @@ TEST_F(TwoToneWindowChinese, TextsComeFromTheWindowTable) {
     EXPECT_EQ(grid->horizontalHeaderItem(6)->text(), QString::fromUtf8("长音持续时间[秒]"));
     EXPECT_EQ(w<QTabWidget>("sstabTwoToneDec")->tabText(7), QString::fromUtf8("两音8"));
     EXPECT_EQ(w<QComboBox>("cboTtComb_9")->itemText(15), QString::fromUtf8("长C"));
-    EXPECT_EQ(w<QLabel>("lblTtSpaceTime_3")->text(), QString::fromUtf8("间隔时间[秒]"));
+    EXPECT_EQ(withoutMnemonic(w<QLabel>("lblTtSpaceTime_3")->text()),
+              QString::fromUtf8("间隔时间[秒]"));
     EXPECT_EQ(w<QComboBox>("cboTtAutoRst")->itemText(0), QString::fromUtf8("关"));
 }
 

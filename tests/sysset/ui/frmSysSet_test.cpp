@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include "support/test_support.h"
+#include "text/ui/mnemonics.h"
 #include "workspace/passes.h"
 
 namespace rq810 {
@@ -253,13 +254,14 @@ struct CaptionCase {
     const char* chinese;
 };
 
+// The caption's text; the mnemonic it carries is another test's concern.
 QString captionOf(QWidget& window, const QString& name) {
     QObject* w = window.findChild<QObject*>(name);
     EXPECT_NE(w, nullptr) << name.toStdString();
     if (auto* box = qobject_cast<QGroupBox*>(w)) {
         return box->title();
     }
-    return w ? w->property("text").toString() : QString();
+    return w ? withoutMnemonic(w->property("text").toString()) : QString();
 }
 
 TEST(frmSysSet, CaptionsFollowTheLanguage) {
