@@ -216,10 +216,10 @@ TEST(ChannelLists, RowsTheRadioCannotHoldAreSkippedWithTheirReason) {
          "line 2: Mode: mode 'DV' is not FM or NFM: row skipped"},
         {Header + Row{.duplex = "split", .offset = "446.000000"}.text(),
          "line 2: Offset: transmit frequency 446.00000 MHz is outside the band "
-         "(134.00000-175.99999 MHz): row skipped"},
+         "(134.000-175.995 MHz): row skipped"},
         {Header + Row{.rx = "175.500000", .duplex = "+", .offset = "0.600000"}.text(),
          "line 2: Offset: transmit frequency 176.10000 MHz is outside the band "
-         "(134.00000-175.99999 MHz): row skipped"},
+         "(134.000-175.995 MHz): row skipped"},
         {OldHeader + "1,A,146.52,,0,Cross,88.5,88.5,023,NN,FM,5.00,,,,,\n",
          "line 2: Tone: 'Cross' without a CrossMode column (an older file): row skipped"},
     };

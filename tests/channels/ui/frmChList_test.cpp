@@ -191,7 +191,7 @@ TEST(ChListPreview, NamesTheOccupiedPositionsACommunityFileReplaces) {
     ASSERT_TRUE(b.import(community, "cmdApply", [](frmChList& preview) {
         auto* replaced = preview.findChild<QLabel*>("lblReplaced");
         EXPECT_TRUE(replaced->isVisible());
-        EXPECT_EQ(replaced->text(), "Occupied positions, replaced whole: 02");
+        EXPECT_EQ(withoutMnemonic(replaced->text()), "Occupied positions, replaced whole: 02");
         preview.findChild<QRadioButton*>("optImportGrp_1")->click();
         EXPECT_FALSE(replaced->isVisible());
         preview.findChild<QRadioButton*>("optImportGrp_0")->click();

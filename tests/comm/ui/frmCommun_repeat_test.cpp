@@ -30,6 +30,7 @@
 #include "support/sim_radio.h"
 #include "support/test_support.h"
 #include "text/soft_face.h"
+#include "text/ui/mnemonics.h"
 #include "workspace/backups.h"
 #include "workspace/passes.h"
 
@@ -294,7 +295,7 @@ TEST(frmCommunRepeat, GivesEachRadioItsOwnIdAndNamesTheDataFile) {
     auto* first = t.child<QLineEdit>("txtFirstId");
     t.window.show();
     EXPECT_TRUE(own->isVisible());
-    EXPECT_EQ(own->text(), "Give each radio its own ID, starting at");
+    EXPECT_EQ(withoutMnemonic(own->text()), "Give each radio its own ID, starting at");
     EXPECT_FALSE(first->isEnabled());
     own->setChecked(true);
     EXPECT_TRUE(first->isEnabled());
