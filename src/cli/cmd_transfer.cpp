@@ -828,10 +828,9 @@ void showProgressLines(ProgressLines& lines, std::size_t i, FleetStation& statio
     QObject::connect(&station, &FleetStation::phaseStarted, [&lines, i](TransferPhase phase) {
         writeProgress(lines.update(i, {PortStage::Running, phase, 0}));
     });
-    QObject::connect(
-        &station.controller(), &TransferController::progress, [&lines, i, &station](int percent) {
-            writeProgress(lines.update(i, {PortStage::Running, station.phase(), percent}));
-        });
+    QObject::connect(&station, &FleetStation::jobProgress, [&lines, i, &station](int percent) {
+        writeProgress(lines.update(i, {PortStage::Running, station.phase(), percent}));
+    });
     QObject::connect(&station, &FleetStation::jobDone, [&lines, i](const JobRecord& r) {
         writeProgress(lines.update(i, {finalStage(r)}));
     });

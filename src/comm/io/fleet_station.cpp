@@ -63,6 +63,11 @@ FleetStation::FleetStation(Workspace& ws, std::string device, FleetOptions optio
       watch_(options_.again) {
     port_.mapDevice(ws_.ComPortNo, device_);
     connect(&controller_, &TransferController::finished, this, &FleetStation::onTransferFinished);
+    connect(&controller_, &TransferController::progress, this, [this](int percent) {
+        if (!identifying_) {
+            emit jobProgress(percent);
+        }
+    });
     probeTimer_.setSingleShot(true);
     connect(&probeTimer_, &QTimer::timeout, this, &FleetStation::probe);
     probeDeadline_.setSingleShot(true);

@@ -78,6 +78,9 @@ class FleetStation : public QObject {
     void jobStarted();
     // A phase of the job begins (version read, write, verify); its progress starts from 0.
     void phaseStarted(rq810::TransferPhase phase);
+    // The progress of the radio's job; the short read that only tells a radio apart shows none,
+    // as it is no job yet.
+    void jobProgress(int percent);
     // One radio dealt with; the record has been appended to the job log (logError when not).
     void jobDone(const rq810::JobRecord& record, const QString& logError);
     // Repeat mode after a radio was written: the next one may be connected.

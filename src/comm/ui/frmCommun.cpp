@@ -525,7 +525,7 @@ void frmCommun::beginRepeat() {
     options.repeat = true;
     station_ = std::make_unique<FleetStation>(ws_, device, options);
     TransferController& c = station_->controller();
-    connect(&c, &TransferController::progress, this, &frmCommun::ShowComPercent);
+    connect(station_.get(), &FleetStation::jobProgress, this, &frmCommun::ShowComPercent);
     connect(&c, &TransferController::tryCount, this, &frmCommun::onTryCount);
     connect(&c, &TransferController::imageCollected, this, &frmCommun::onImageCollected);
     connect(&c, &TransferController::traceCleared, ui_->listRtData, &QListWidget::clear);

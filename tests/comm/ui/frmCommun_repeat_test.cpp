@@ -336,6 +336,13 @@ TEST(frmCommunRepeat, GivesEachRadioItsOwnIdAndNamesTheDataFile) {
     EXPECT_EQ(t.status(),
               "Written: 2, failed: 0, refused: 0  the radio on the cable was just written: "
               "unplug it, or press Write again to write it once more");
+    // The radio left on the cable is read now and then to tell it apart: no job, so the bar
+    // does not move.
+    int barMoves = 0;
+    QObject::connect(t.child<QProgressBar>("prgCommunicate"), &QProgressBar::valueChanged,
+                     [&barMoves] { ++barMoves; });
+    pause(2500ms);
+    EXPECT_EQ(barMoves, 0);
     t.write()->click();
     ASSERT_TRUE(waitUntil([&] { return t.finishedRuns == 1; }));
     radio.reset();
