@@ -5,6 +5,7 @@
 #include <random>
 
 #include "channels/ch_name.h"
+#include "channels/channel_test_data.h"
 #include "channels/ctdcs.h"
 #include "support/locale_guard.h"
 #include "text/soft_face.h"
@@ -12,37 +13,11 @@
 namespace rq810 {
 namespace {
 
-constexpr int32_t BandMin = 13400000;
-constexpr int32_t BandMax = 17599999;
-
-const SoftFaceCatalogue& english() {
-    static const SoftFaceCatalogue texts = [] {
-        SoftFaceCatalogue t;
-        for (const SoftFaceRow& row : softFaceRows()) {
-            t.set(row.entry, std::string(row.english));
-        }
-        return t;
-    }();
-    return texts;
-}
-
-uint16_t tone(const std::string& text) {
-    const auto names = CtdcsName("OFF");
-    return ctdcsCodeOf(
-        static_cast<int>(std::find(names.begin(), names.end(), text) - names.begin()));
-}
-
-ChRecord openRecord(uint32_t rx, unsigned step, const std::string& name) {
-    ChRecord r;
-    r.bytes.fill(0);
-    r.setRxFrequency(rx);
-    r.setRxStep(step);
-    r.setDecodeCode(ToneOffCode);
-    r.setEncodeCode(ToneOffCode);
-    r.setPower(4);
-    r.setNameBytes(ChNameToIic(name));
-    return r;
-}
+using test::BandMax;
+using test::BandMin;
+using test::english;
+using test::openRecord;
+using test::tone;
 
 // A table as a radio might hold it: a few open channels of every kind, the rest closed.
 struct Fixture {

@@ -10,25 +10,16 @@
 
 #include "channels/ch_name.h"
 #include "channels/channel_csv.h"
+#include "channels/channel_test_data.h"
 #include "channels/ctdcs.h"
 #include "text/soft_face.h"
 
 namespace rq810 {
 namespace {
 
-constexpr int32_t BandMin = 13400000;
-constexpr int32_t BandMax = 17599999;
-
-const SoftFaceCatalogue& english() {
-    static const SoftFaceCatalogue texts = [] {
-        SoftFaceCatalogue t;
-        for (const SoftFaceRow& row : softFaceRows()) {
-            t.set(row.entry, std::string(row.english));
-        }
-        return t;
-    }();
-    return texts;
-}
+using test::BandMax;
+using test::BandMin;
+using test::english;
 
 std::string fixture(const std::string& name) {
     std::ifstream in(std::string(RQ810_SOURCE_DIR) + "/tests/channels/fixtures/" + name,

@@ -9,45 +9,21 @@
 #include "channels/ch_name.h"
 #include "channels/channel_csv.h"
 #include "channels/channel_table_ops.h"
+#include "channels/channel_test_data.h"
 #include "channels/ctdcs.h"
 #include "text/soft_face.h"
 
 namespace rq810 {
 namespace {
 
-constexpr int32_t BandMin = 13400000;
-constexpr int32_t BandMax = 17599999;
+using test::BandMax;
+using test::BandMin;
+using test::english;
+using test::openRecord;
+using test::tone;
+
 constexpr int Left = 0;
 constexpr int Right = 1;
-
-const SoftFaceCatalogue& english() {
-    static const SoftFaceCatalogue texts = [] {
-        SoftFaceCatalogue t;
-        for (const SoftFaceRow& row : softFaceRows()) {
-            t.set(row.entry, std::string(row.english));
-        }
-        return t;
-    }();
-    return texts;
-}
-
-uint16_t tone(const std::string& text) {
-    const auto names = CtdcsName("OFF");
-    return ctdcsCodeOf(
-        static_cast<int>(std::find(names.begin(), names.end(), text) - names.begin()));
-}
-
-ChRecord openRecord(uint32_t rx, unsigned step, const std::string& name) {
-    ChRecord r;
-    r.bytes.fill(0);
-    r.setRxFrequency(rx);
-    r.setRxStep(step);
-    r.setDecodeCode(ToneOffCode);
-    r.setEncodeCode(ToneOffCode);
-    r.setPower(4);
-    r.setNameBytes(ChNameToIic(name));
-    return r;
-}
 
 // A few open channels whose export has every kind of number: frequencies, an offset, steps with
 // decimals and tones.
