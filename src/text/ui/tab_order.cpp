@@ -1,11 +1,10 @@
 #include "text/ui/tab_order.h"
 
 #include <QEvent>
-#include <QFrame>
-#include <QGroupBox>
-#include <QLabel>
+#include <QLayout>
 #include <QMetaObject>
 #include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
@@ -32,16 +31,6 @@ bool tabFocusable(const QWidget* w) {
 bool isControl(const QWidget* w) {
     return tabFocusable(w) && !qobject_cast<const QTabWidget*>(w) &&
            !qobject_cast<const QScrollArea*>(w);
-}
-
-// A widget whose controls are read as one block; other containers only arrange their children.
-bool isBlock(const QWidget* w) {
-    if (qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabWidget*>(w) ||
-        qobject_cast<const QStackedWidget*>(w) || qobject_cast<const QScrollArea*>(w)) {
-        return true;
-    }
-    const auto* frame = qobject_cast<const QFrame*>(w);
-    return frame && !qobject_cast<const QLabel*>(frame) && frame->frameShape() != QFrame::NoFrame;
 }
 
 QRect rectIn(const QWidget* w, const QWidget* window) {
@@ -103,9 +92,7 @@ void readInOrder(std::vector<Item> items, std::vector<QWidget*>& out, bool verti
 
 void collectItems(QWidget* container, const QWidget* window, std::vector<Item>& items);
 
-std::vector<QWidget*> chainOf(QWidget* container, const QWidget* window) {
-    std::vector<Item> items;
-    collectItems(container, window, items);
+std::vector<QWidget*> inOrder(std::vector<Item> items) {
     std::vector<QWidget*> chain;
     if (!items.empty()) {
         readInOrder(std::move(items), chain);
@@ -113,22 +100,54 @@ std::vector<QWidget*> chainOf(QWidget* container, const QWidget* window) {
     return chain;
 }
 
+std::vector<QWidget*> chainOf(QWidget* container, const QWidget* window) {
+    std::vector<Item> items;
+    collectItems(container, window, items);
+    return inOrder(std::move(items));
+}
+
+void addWidget(QWidget* w, const QWidget* window, std::vector<Item>& items) {
+    // A hidden page or control is ordered when it is shown.
+    if (w->isWindow() || w->isHidden()) {
+        return;
+    }
+    if (isControl(w)) {
+        items.push_back({rectIn(w, window), {w}});
+    } else if (std::vector<QWidget*> chain = chainOf(w, window); !chain.empty()) {
+        items.push_back({rectIn(w, window), std::move(chain)});
+    }
+}
+
+// The layout's own groups (a nested row, column or grid) are read as one item, as they are seen.
+void collectLayout(const QLayout* layout, const QWidget* owner, const QWidget* window,
+                   std::vector<Item>& items, QSet<const QWidget*>& placed) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget()) {
+            placed.insert(w);
+            addWidget(w, window, items);
+        } else if (const QLayout* nested = item->layout()) {
+            std::vector<Item> inner;
+            collectLayout(nested, owner, window, inner, placed);
+            if (std::vector<QWidget*> chain = inOrder(std::move(inner)); !chain.empty()) {
+                const QRect at = nested->geometry();
+                items.push_back(
+                    {{owner->mapTo(window, at.topLeft()), at.size()}, std::move(chain)});
+            }
+        }
+    }
+}
+
 void collectItems(QWidget* container, const QWidget* window, std::vector<Item>& items) {
+    QSet<const QWidget*> placed;
+    if (const QLayout* layout = container->layout()) {
+        collectLayout(layout, container, window, items, placed);
+    }
+    // Children no layout places: a tab bar, a scroll area's contents.
     for (QObject* child : container->children()) {
         auto* w = qobject_cast<QWidget*>(child);
-        // A hidden page or control is ordered when it is shown.
-        if (!w || w->isWindow() || w->isHidden()) {
-            continue;
-        }
-        if (isControl(w)) {
-            items.push_back({rectIn(w, window), {w}});
-        } else if (isBlock(w)) {
-            std::vector<QWidget*> chain = chainOf(w, window);
-            if (!chain.empty()) {
-                items.push_back({rectIn(w, window), std::move(chain)});
-            }
-        } else {
-            collectItems(w, window, items);
+        if (w && !placed.contains(w)) {
+            addWidget(w, window, items);
         }
     }
 }
@@ -191,6 +210,18 @@ class TabOrderKeeper : public QObject {
 
 void orderTabsByLayout(QWidget* window) {
     const std::vector<QWidget*> chain = chainOf(window, window);
+    if (chain.empty()) {
+        return;
+    }
+    // The window's first control follows the window itself, so a fresh window and Tab from
+    // outside start there. Qt splices only after a widget that takes focus, so the window takes
+    // it for that moment (unless it hands its focus to a proxy, which would take the policy too).
+    if (!window->focusProxy()) {
+        const Qt::FocusPolicy policy = window->focusPolicy();
+        window->setFocusPolicy(Qt::TabFocus);
+        QWidget::setTabOrder(window, chain.front());
+        window->setFocusPolicy(policy);
+    }
     for (std::size_t i = 1; i < chain.size(); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     }

@@ -1,8 +1,8 @@
 #pragma once
-// Tab walks a window's controls in reading order: the blocks (group boxes, frames, tab pages)
-// one after another, top to bottom and left to right, and the controls of a block the same way,
-// row by row; where a block stands in columns (a tall list beside a column of fields), column by
-// column.
+// Tab walks a window's controls in reading order: the blocks (group boxes, frames, tab pages and
+// the layout's own nested rows, columns and grids) one after another, top to bottom and left to
+// right, and the controls of a block the same way, row by row; where a block stands in columns (a
+// tall list beside a column of fields), column by column.
 
 class QWidget;
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -118,10 +119,18 @@ void expectOnEveryPage(QWidget* window) {
     const std::string name = window->objectName().toStdString();
     expectReadingOrder(window, name);
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        // Tabs within a page are seen with that page.
+        for (QWidget* w = tabs; w != window; w = w->parentWidget()) {
+            if (auto* outer = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget());
+                outer && outer->indexOf(w) >= 0) {
+                outer->setCurrentWidget(w);
+            }
+        }
         for (int page = 0; page < tabs->count(); ++page) {
             tabs->setCurrentIndex(page);
             QApplication::processEvents();
-            expectReadingOrder(window, name + " page " + std::to_string(page));
+            expectReadingOrder(window,
+                               tabs->objectName().toStdString() + " page " + std::to_string(page));
         }
     }
 }
@@ -197,6 +206,31 @@ TEST(TabOrder, ReadsRowsThenColumnsThenBlocks) {
         order.push_back(static_cast<QPushButton*>(w)->text());
     }
     EXPECT_EQ(order.join(' ').toStdString(), "left right upper lower beside");
+}
+
+// A column of fields beside a grid of them is read whole, after the grid, not row by row with it.
+TEST(TabOrder, ReadsANestedColumnWhole) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* grid = new QGridLayout;
+    auto* column = new QVBoxLayout;
+    row->addLayout(grid);
+    row->addLayout(column);
+    for (const char* name : {"e", "f", "g", "h"}) {
+        column->addWidget(new QPushButton(name, &window));
+    }
+    for (int i = 0; i < 4; ++i) {
+        grid->addWidget(new QPushButton(QString(QChar(u'a' + i)), &window), i / 2, i % 2);
+    }
+    grid->setVerticalSpacing(40);
+    keepTabOrderByLayout(&window);
+    window.show();
+    QApplication::processEvents();
+    QStringList order;
+    for (QWidget* w : tabWalk(&window)) {
+        order.push_back(static_cast<QPushButton*>(w)->text());
+    }
+    EXPECT_EQ(order.join(' ').toStdString(), "a b c d e f g h");
 }
 
 }  // namespace
