@@ -12,6 +12,7 @@
 
 #include "base/error_log.h"
 #include "compare/compare_document.h"
+#include "text/ui/tab_order.h"
 
 namespace rq810 {
 
@@ -66,6 +67,7 @@ frmCompare::frmCompare(Workspace& ws, MemoryImage other, QString otherName, QWid
     layout->addWidget(grdCompare_);
     layout->addLayout(bottom);
     resize(WindowWidth, WindowHeight);
+    keepTabOrderByLayout(this);
 
     connect(cboArea_, &QComboBox::currentIndexChanged, this, &frmCompare::fillTable);
     connect(grdCompare_, &QTableWidget::cellDoubleClicked, this,

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/ui/tab_order.h"
+
 namespace rq810 {
 
 namespace {
@@ -265,6 +267,8 @@ QWidget* namedControl(const QLabel* label) {
 }
 
 void assignMnemonics(QWidget* window) {
+    // The letters and the Tab order are the keyboard's two ways through a window: set together.
+    keepTabOrderByLayout(window);
     std::vector<Control> controls;
     // A dialog the window owns is a window of its own.
     const auto inWindow = [window](const QWidget* w) { return w->window() == window->window(); };

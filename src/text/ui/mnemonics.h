@@ -32,7 +32,8 @@ QString withMnemonic(const QString& caption, QChar letter);
 QWidget* namedControl(const QLabel* label);
 
 // Links every label of window that names a control to it and gives labels and buttons their
-// mnemonics as above. Run after the window's captions are set; running it again keeps them.
+// mnemonics as above, and keeps its Tab order to its layout (text/ui/tab_order.h). Run after the
+// window's captions are set; running it again keeps them.
 void assignMnemonics(QWidget* window);
 
 }  // namespace rq810
