@@ -17,6 +17,7 @@ using test::BandMax;
 using test::BandMin;
 using test::english;
 using test::openRecord;
+using test::rendered;
 using test::tone;
 
 // A table as a radio might hold it: a few open channels of every kind, the rest closed.
@@ -63,14 +64,6 @@ struct Fixture {
         return importChannels(text, in, options);
     }
 };
-
-std::vector<std::string> rendered(const ChImportResult& r) {
-    std::vector<std::string> lines;
-    for (const CsvIssue& i : r.issues) {
-        lines.push_back(describeIssue(i, english()));
-    }
-    return lines;
-}
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
     for (std::size_t at = s.find(from); at != std::string::npos;

@@ -20,6 +20,7 @@ namespace {
 using test::BandMax;
 using test::BandMin;
 using test::english;
+using test::rendered;
 
 std::string fixture(const std::string& name) {
     std::ifstream in(std::string(RQ810_SOURCE_DIR) + "/tests/channels/fixtures/" + name,
@@ -84,14 +85,6 @@ struct Lists {
         return importChannels(text, in, options);
     }
 };
-
-std::vector<std::string> rendered(const ChImportResult& r) {
-    std::vector<std::string> lines;
-    for (const CsvIssue& i : r.issues) {
-        lines.push_back(describeIssue(i, english()));
-    }
-    return lines;
-}
 
 std::vector<int> openPositions(const ChTable& table, int group = 0) {
     std::vector<int> open;

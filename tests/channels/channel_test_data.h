@@ -1,12 +1,14 @@
 #pragma once
-// What the channel-list tests share: the English catalogue, tones by name, an open channel, and
-// the band 0 limits.
+// What the channel-list tests share: the English catalogue, tones by name, an open channel, the
+// band 0 limits and an import's messages.
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "channels/ch_name.h"
+#include "channels/channel_csv.h"
 #include "channels/channel_record.h"
 #include "channels/ctdcs.h"
 #include "text/soft_face.h"
@@ -43,6 +45,15 @@ inline ChRecord openRecord(uint32_t rx, unsigned step, const std::string& name) 
     r.setPower(4);
     r.setNameBytes(ChNameToIic(name));
     return r;
+}
+
+// An import's issues as the English messages say them.
+inline std::vector<std::string> rendered(const ChImportResult& r) {
+    std::vector<std::string> lines;
+    for (const CsvIssue& i : r.issues) {
+        lines.push_back(describeIssue(i, english()));
+    }
+    return lines;
 }
 
 }  // namespace rq810::test

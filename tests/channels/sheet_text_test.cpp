@@ -20,6 +20,7 @@ using test::BandMax;
 using test::BandMin;
 using test::english;
 using test::openRecord;
+using test::rendered;
 using test::tone;
 
 constexpr int Left = 0;
@@ -56,14 +57,6 @@ struct Radio {
         return importChannels(text, {table, table, def, BandMin, BandMax, 0}, options);
     }
 };
-
-std::vector<std::string> rendered(const ChImportResult& r) {
-    std::vector<std::string> lines;
-    for (const CsvIssue& i : r.issues) {
-        lines.push_back(describeIssue(i, english()));
-    }
-    return lines;
-}
 
 std::string replaced(std::string s, char from, char to) {
     std::replace(s.begin(), s.end(), from, to);
