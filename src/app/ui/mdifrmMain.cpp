@@ -608,9 +608,13 @@ void mdifrmMain::applyMainWindowTexts() {
             item->setText(qs(caption));
         }
     }
-    // A menu whose Chinese caption has no letter takes its English one.
+    // A menu whose Chinese caption has no letter takes its English one. A hidden menu takes none:
+    // the bar would still count its letter, and a control's press of the same letter would only
+    // move the focus.
     for (QAction* menu : ui_->menuBar->actions()) {
-        if (mnemonicLetter(menu->text()).isNull()) {
+        if (!menu->isVisible()) {
+            menu->setText(withoutMnemonic(menu->text()));
+        } else if (mnemonicLetter(menu->text()).isNull()) {
             const QChar letter = mnemonicLetter(qs(englishCaptionOf(menu->text().toStdString())));
             if (!letter.isNull()) {
                 menu->setText(withMnemonic(menu->text(), letter));

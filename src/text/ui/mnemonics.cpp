@@ -247,6 +247,25 @@ QWidget* namedControl(const QLabel* label) {
     if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
         int row = 0, column = 0, rows = 0, columns = 0;
         grid->getItemPosition(index, &row, &column, &rows, &columns);
+        // Where labels and controls are stacked in one cell (one shown at a time), the n-th
+        // label of the cell names the n-th control of the cell beside it.
+        const auto stacked = [grid](int r, int c) {
+            std::vector<int> items;
+            for (int i = 0; i < grid->count(); ++i) {
+                int ir = 0, ic = 0, irs = 0, ics = 0;
+                grid->getItemPosition(i, &ir, &ic, &irs, &ics);
+                if (ir == r && ic == c) {
+                    items.push_back(i);
+                }
+            }
+            return items;
+        };
+        const std::vector<int> here = stacked(row, column);
+        const std::vector<int> beside = stacked(row, column + columns);
+        const auto rank = std::find(here.begin(), here.end(), index) - here.begin();
+        if (rank < static_cast<qsizetype>(beside.size())) {
+            return focusTarget(grid->itemAt(beside[static_cast<std::size_t>(rank)]));
+        }
         return focusTarget(grid->itemAtPosition(row, column + columns));
     }
     if (auto* form = qobject_cast<QFormLayout*>(layout)) {

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <memory>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "about/ui/frmAboutSoft.h"
 #include "app/ui/mdifrmMain.h"
 #include "app/ui/window_set.h"
+#include "base/builtin_settings.h"
 #include "comm/ui/frmCommun.h"
 #include "diag/ui/frmMemDat.h"
 #include "diag/ui/frmPartFill.h"
@@ -119,6 +124,12 @@ TEST(Mnemonics, CaptionsTakeThemInPlaceOrAppended) {
     EXPECT_EQ(mnemonicLetter("文件(&f)"), QChar(u'F'));
 }
 
+// The editors of the inner area, by the tree node that opens each.
+std::vector<std::pair<const char*, const char*>> editors() {
+    return {{"RadioInfo", "frmRadioInfo"}, {"ChInfo", "frmChMem"},   {"SysSet", "frmSysSet"},
+            {"DTMF", "frmDtmf"},           {"2-Tone", "frmTwoTone"}, {"MSK", "frmMsk"}};
+}
+
 class EveryWindow : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EveryWindow, HasMnemonicsWithoutClash) {
@@ -136,11 +147,10 @@ TEST_P(EveryWindow, HasMnemonicsWithoutClash) {
     }
     EXPECT_EQ(menuLetters, QString::fromLatin1(MainMenuLetters));
 
-    for (const char* node : {"RadioInfo", "ChInfo", "SysSet", "DTMF", "2-Tone", "MSK"}) {
+    for (const auto& [node, name] : editors()) {
         main.openNode(node);
     }
-    for (const char* name :
-         {"frmRadioInfo", "frmChMem", "frmSysSet", "frmDtmf", "frmTwoTone", "frmMsk"}) {
+    for (const auto& [node, name] : editors()) {
         QWidget* window = main.registeredWindow(name);
         ASSERT_NE(window, nullptr) << name;
         expectMnemonics(window);
@@ -159,6 +169,74 @@ TEST_P(EveryWindow, HasMnemonicsWithoutClash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, EveryWindow, ::testing::Values("1", "3"));
+
+// Pressed, not only listed: with every editor open behind the one shown, the shown editor's
+// letters tick its check boxes and take the focus to the controls its labels name.
+TEST_P(EveryWindow, LettersWorkWithTheOtherEditorsOpenBehind) {
+    // The whole settings file, so the channel grid has its rows.
+    test::TestBench bench{std::string(builtinSettingsTemplate())};
+    bench.ws.ini.write("Setting", "FirRun", "0");
+    bench.ws.ini.write("Setting", "Language", GetParam());
+    mdifrmMain main(bench.ws, bench.services());
+    registerWindows(main, bench.ws, bench.services());
+    ASSERT_EQ(main.Form_Load(), StartOutcome::Started);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    for (const auto& [node, name] : editors()) {
+        main.openNode(node);
+    }
+    // Every visible check box and every label that names an enabled control on the page shown.
+    const auto pressEach = [&bench](QWidget* window) {
+        int pressed = 0;
+        for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+            const QChar letter = mnemonicLetter(box->text());
+            if (!box->isVisible() || !box->isEnabled() || letter.isNull()) {
+                continue;
+            }
+            SCOPED_TRACE(box->objectName().toStdString());
+            QSignalSpy clicked(box, &QAbstractButton::clicked);
+            QTest::keyClick(QApplication::focusWidget(), letter.toLatin1(), Qt::AltModifier);
+            // A button's letter clicks it as a mouse would: pressed, released a moment later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 1; }, 1000));
+            ++pressed;
+        }
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            const QChar letter = mnemonicLetter(label->text());
+            if (!label->isVisible() || !label->buddy() || !label->buddy()->isEnabled() ||
+                letter.isNull()) {
+                continue;
+            }
+            SCOPED_TRACE(label->objectName().toStdString());
+            QTest::keyClick(QApplication::focusWidget(), letter.toLatin1(), Qt::AltModifier);
+            EXPECT_EQ(QApplication::focusWidget(), label->buddy());
+            ++pressed;
+        }
+        EXPECT_TRUE(bench.ws.log.lines().empty()) << bench.ws.log.lines().front();
+        return pressed;
+    };
+    for (const auto& [node, name] : editors()) {
+        SCOPED_TRACE(name);
+        main.openNode(node);
+        QWidget* window = main.registeredWindow(name);
+        ASSERT_NE(window, nullptr);
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus();
+                break;
+            }
+        }
+        ASSERT_TRUE(window->isAncestorOf(QApplication::focusWidget()));
+        int pressed = pressEach(window);
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+            for (int page = 0; page < tabs->count(); ++page) {
+                SCOPED_TRACE(page);
+                tabs->setCurrentIndex(page);
+                pressed += pressEach(window);
+            }
+        }
+        EXPECT_GT(pressed, 0);
+    }
+}
 
 TEST(Mnemonics, LabelsReachTheControlTheyName) {
     test::StartedMain m("1");
