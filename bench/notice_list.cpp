@@ -6,8 +6,6 @@
 // includes the window's first layout, so growth is measured from read 2.
 // Times are wall clock; the pass with the window also gives its processor time.
 // Options: --reads N (40), --variable-rows (each row measured on its own, as the list once was).
-#include <unistd.h>
-
 #include <QApplication>
 #include <QListWidget>
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "base/builtin_settings.h"
+#include "base/platform.h"
 #include "bench/conditions.h"
 #include "channels/ch_mem.h"
 #include "diag/ui/frmShowErr.h"
@@ -37,7 +36,7 @@ double residentMb() {
     long pages = 0;
     long resident = 0;
     statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+    return static_cast<double>(resident) * static_cast<double>(rq810::memoryPageSize()) / 1e6;
 }
 
 // Processor time of the process in ms; on a shared machine it moves less than the wall clock.

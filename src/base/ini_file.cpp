@@ -1,11 +1,6 @@
 #include "base/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -13,6 +8,7 @@
 
 #include "base/convert.h"
 #include "base/errors.h"
+#include "base/platform.h"
 #include "base/safe_file.h"
 
 namespace rq810 {
@@ -254,23 +250,6 @@ class MemoryStore : public SettingsStore {
     std::string text_;
 };
 
-// Closes the lock file, and with it the lock, on every way out.
-class LockFd {
-  public:
-    explicit LockFd(int fd) : fd_(fd) {}
-    LockFd(const LockFd&) = delete;
-    LockFd& operator=(const LockFd&) = delete;
-    ~LockFd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 }  // namespace
 
 std::string trimBlanks(std::string_view text) {
@@ -312,14 +291,14 @@ std::error_code SettingsFileStore::update(const std::function<bool(std::string&)
         return ec;
     }
     target += ".lock";
-    LockFd lock(::open(target.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (lock.get() < 0) {
-        return {errno, std::generic_category()};
+    // Closing the lock file, on every way out, lets the lock go.
+    SystemFile lock;
+    ec = lock.open(target, SystemFile::Purpose::Lock);
+    if (!ec) {
+        ec = lock.lock();
     }
-    while (::flock(lock.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            return {errno, std::generic_category()};
-        }
+    if (ec) {
+        return ec;
     }
     std::string text;
     ec = load(text);

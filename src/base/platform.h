@@ -1,10 +1,19 @@
 #pragma once
-// Small interfaces through which the core reaches the platform: the clock, questions to the user,
-// file dialogs and the system locale. The desktop tool implements them with Qt; tests script them.
+// The one door to the platform. First the small interfaces through which the core reaches it: the
+// clock, questions to the user, file dialogs and the system locale; the desktop tool implements
+// them with Qt, tests script them. Then the operating system's own services (files, processes,
+// terminals, signals): every call into the system goes through them, and each system has its own
+// implementation file beside this header (platform_posix.cpp), so a port touches that file alone.
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -119,6 +128,166 @@ struct Services {
     MessageBoxes& messages;
     FileDialogs& files;
     const LocaleSource& locale;
+};
+
+}  // namespace rq810
+
+// The operating system's services. Failures come as std::error_code of the generic category, so
+// callers compare them with std::errc whatever the system.
+namespace rq810 {
+
+// Processes.
+using ProcessId = int;
+ProcessId currentProcessId();
+// Whether a process of that number runs, one of another user included.
+bool processAlive(ProcessId pid);
+// This machine's network name; empty when the system does not say.
+std::string hostName();
+// The running program's executable; empty when the system does not say.
+std::filesystem::path executablePath();
+// The home folder of the account the program runs under, whatever the environment says.
+std::filesystem::path accountHomeFolder();
+// The size of a page of memory in bytes.
+std::size_t memoryPageSize();
+
+// Files.
+enum class FileKind { Regular, Directory, Link, Other };
+struct FileFacts {
+    FileKind kind = FileKind::Other;
+    std::uintmax_t size = 0;
+    // Owner, group and access bits, where the system has them.
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    std::uint32_t permissions = 0;
+};
+// The facts of the file at path; of a link itself, not its target, when followLinks is false.
+std::error_code fileFacts(const std::filesystem::path& path, bool followLinks, FileFacts& facts);
+std::error_code readLink(const std::filesystem::path& link, std::filesystem::path& target);
+enum class Access { Write, ReadWrite };
+// Whether this process may use path so; the reason when not.
+std::error_code checkAccess(const std::filesystem::path& path, Access access);
+// The longest file name the folder's file system takes.
+std::size_t longestFileName(const std::filesystem::path& folder);
+// The access bits of a file created now: all reading and writing, less what the process withholds.
+std::uint32_t newFilePermissions();
+std::error_code renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+// As renameReplacing, but fails with "File exists", atomically, when to exists.
+std::error_code renameExclusive(const std::filesystem::path& from, const std::filesystem::path& to);
+void removeFile(const std::filesystem::path& path);
+// Brings the folder's entries (a rename, a new file) to the disk.
+void syncFolder(const std::filesystem::path& folder);
+
+// An open file or device, closed on every way out. Reads and writes carry on after a signal.
+class SystemFile {
+  public:
+    enum class Purpose {
+        Read,     // reading, never blocking on a FIFO or taking a terminal
+        Inspect,  // reading a name that may be anything, a link not followed
+        Append,   // appending, created when missing; a link is refused ("too many links")
+        Lock,     // a lock file, created when missing; a link is refused
+        Device,   // reading and writing a device without blocking or taking it as a terminal
+    };
+
+    SystemFile() = default;
+    ~SystemFile() { close(); }
+    SystemFile(const SystemFile&) = delete;
+    SystemFile& operator=(const SystemFile&) = delete;
+
+    std::error_code open(const std::filesystem::path& path, Purpose purpose);
+    // A new file named prefix and a unique end, open to its owner alone; created is its path.
+    std::error_code createUnique(const std::string& prefix, std::filesystem::path& created);
+    bool isOpen() const { return fd_ >= 0; }
+    std::error_code facts(FileFacts& facts) const;
+    // Up to size bytes; got 0 at the end of the file.
+    std::error_code read(char* data, std::size_t size, std::size_t& got) const;
+    std::error_code writeAll(std::string_view data) const;
+    std::error_code sync() const;
+    // An exclusive lock on the whole file, held until it is closed: waited for, or tried only
+    // (failing with "operation would block" while another holds it).
+    std::error_code lock() const;
+    std::error_code tryLock() const;
+    // The owner and group of another file; where the process may not give the owner, the group
+    // alone, and failing that none.
+    void takeOwnerOf(const FileFacts& other) const;
+    std::error_code setPermissions(std::uint32_t permissions) const;
+    std::error_code close();
+
+  private:
+    int fd_ = -1;
+};
+
+// Descriptors the C runtime numbers: standard output and error, and the ends of pipes.
+constexpr int StandardOutput = 1;
+constexpr int StandardError = 2;
+// Writes all of data, carrying on after a signal.
+std::error_code writeToDescriptor(int descriptor, const char* data, std::size_t size);
+std::error_code closeDescriptor(int descriptor);
+
+// Terminals.
+bool isTerminal(int descriptor);
+// The width of the terminal in characters; 0 when it does not say.
+int terminalColumns(int descriptor);
+// An open terminal no other user may open until it is closed.
+void makeTerminalExclusive(int descriptor);
+
+// A pseudo-terminal, raw at 9600 baud. This side never blocks; the other side is held open too,
+// so the line does not hang up while no program has it open.
+class PseudoTerminal {
+  public:
+    PseudoTerminal() = default;
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    std::error_code open();
+    // The device a program opens for the other side.
+    const std::string& path() const { return path_; }
+    struct Ready {
+        bool readable = false;
+        bool writable = false;
+    };
+    // Waits until bytes can be read (or written, when asked) or timeout has passed. A signal that
+    // comes in ends the wait with "interrupted".
+    std::error_code wait(bool forWriting, std::chrono::nanoseconds timeout, Ready& ready) const;
+    // What could be taken or handed on at once; 0 on failure.
+    std::size_t read(std::uint8_t* data, std::size_t size) const;
+    std::size_t write(const std::uint8_t* data, std::size_t size) const;
+
+  private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string path_;
+};
+
+// Signals.
+// A reader of standard output or error that goes away makes the write fail, not the program end.
+void ignoreBrokenPipes();
+// From now on a termination request or Ctrl+C (SIGTERM, SIGINT) only sets a flag, and ends a wait.
+void catchTerminationRequests();
+bool terminationRequested();
+
+// While it lives, every Ctrl+C, termination request or hang-up of the terminal (SIGINT, SIGTERM,
+// SIGHUP) is written as its signal number to a pipe that an event loop watches; the handlers met
+// are put back after. One at a time.
+class StopSignalPipe {
+  public:
+    StopSignalPipe();
+    ~StopSignalPipe();
+    StopSignalPipe(const StopSignalPipe&) = delete;
+    StopSignalPipe& operator=(const StopSignalPipe&) = delete;
+
+    // False when the pipe could not be made: then no signal is caught.
+    bool watching() const { return readFd_ >= 0; }
+    // The end to watch for reading.
+    int readDescriptor() const { return readFd_; }
+    // The signals that came in since the last call, in order.
+    std::vector<int> take() const;
+
+  private:
+    struct Handlers;
+    int readFd_ = -1;
+    int writeFd_ = -1;
+    std::unique_ptr<Handlers> old_;
 };
 
 }  // namespace rq810

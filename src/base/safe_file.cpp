@@ -1,20 +1,12 @@
 #include "base/safe_file.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/errors.h"
+#include "base/platform.h"
 #include "base/shown_text.h"
 
 namespace rq810 {
@@ -26,8 +18,6 @@ namespace fs = std::filesystem;
 // As many links as the kernel follows before it gives up with ELOOP.
 constexpr int MaxLinkDepth = 40;
 constexpr const char* TempTag = ".rq810-";
-constexpr mode_t ModeBits = 07777;
-constexpr mode_t NewFileMode = 0666;
 // What a temporary name adds to the prefix: a process number (at most 7 digits on Linux), "-"
 // and the six characters mkostemp fills in.
 constexpr std::size_t TempSuffixRoom = 7 + 1 + 6;
@@ -48,70 +38,8 @@ class RefusalCategory : public std::error_category {
     }
 };
 
-std::error_code lastError() {
-    return {errno, std::generic_category()};
-}
-
-// Closes a descriptor on every way out.
-class Fd {
-  public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() { reset(); }
-    int get() const { return fd_; }
-    void reset(int fd = -1) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = fd;
-    }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-  private:
-    int fd_;
-};
-
-std::error_code writeAll(int fd, std::string_view data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return lastError();
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return {};
-}
-
-mode_t currentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 fs::path folderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");
-}
-
-void syncFolder(const fs::path& folder) {
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) {
-        ::fsync(dir.get());
-    }
-}
-
-// The longest name the folder's file system takes; NAME_MAX where it cannot say.
-std::size_t nameLimit(const fs::path& folder) {
-    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
 }
 
 // The first bytes of name, at most max of them, never ending inside a UTF-8 character.
@@ -138,22 +66,15 @@ std::string nameHash(std::string_view name) {
     return text;
 }
 
-bool processAlive(pid_t pid) {
-    return ::kill(pid, 0) == 0 || errno == EPERM;
-}
-
 // Temporary files of target left by saves whose process has ended. A running save holds a lock
 // on its file, so neither a reused process number nor another save of this process loses one.
 void removeStaleTemps(const fs::path& target) {
     const fs::path folder = folderOf(target);
     const std::string prefix = tempNamePrefix(target);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) {
-        return;
-    }
+    std::error_code ec;
     std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
         if (!name.starts_with(prefix)) {
             continue;
         }
@@ -162,50 +83,34 @@ void removeStaleTemps(const fs::path& target) {
         if (dash == 0 || dash == std::string::npos) {
             continue;
         }
-        pid_t pid = 0;
+        ProcessId pid = 0;
         try {
-            pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+            pid = static_cast<ProcessId>(std::stol(rest.substr(0, dash)));
         } catch (const std::exception&) {
             continue;
         }
-        if (pid == ::getpid() || processAlive(pid)) {
+        if (pid == currentProcessId() || processAlive(pid)) {
             continue;
         }
         stale.push_back(name);
     }
-    ::closedir(dir);
     for (const std::string& name : stale) {
         const fs::path path = folder / name;
-        Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (fd.get() < 0) {
+        SystemFile file;
+        if (file.open(path, SystemFile::Purpose::Inspect)) {
             continue;
         }
-        struct stat st {};
-        if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-            ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
-            ::unlink(path.c_str());
+        FileFacts facts;
+        if (!file.facts(facts) && facts.kind == FileKind::Regular && !file.tryLock()) {
+            removeFile(path);
         }
     }
 }
 
 // Puts the finished temporary file in place of target.
 std::error_code putInPlace(const fs::path& temp, const fs::path& target, SaveMode mode) {
-    if (mode == SaveMode::Replace) {
-        return ::rename(temp.c_str(), target.c_str()) == 0 ? std::error_code{} : lastError();
-    }
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        return {};
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return lastError();
-    }
-    // File systems without an exclusive rename: a hard link fails just as atomically on a name
-    // that exists.
-    if (::link(temp.c_str(), target.c_str()) != 0) {
-        return lastError();
-    }
-    ::unlink(temp.c_str());
-    return {};
+    return mode == SaveMode::Replace ? renameReplacing(temp, target)
+                                     : renameExclusive(temp, target);
 }
 
 }  // namespace
@@ -222,7 +127,7 @@ std::error_code make_error_code(FileRefusal refusal) {
 std::string tempNamePrefix(const fs::path& target) {
     const std::string name = target.filename().string();
     const std::string whole = "." + name + TempTag;
-    const std::size_t limit = nameLimit(folderOf(target));
+    const std::size_t limit = longestFileName(folderOf(target));
     if (whole.size() + TempSuffixRoom <= limit) {
         return whole;
     }
@@ -237,24 +142,21 @@ fs::path finalTarget(const fs::path& path, std::error_code& ec) {
     ec.clear();
     fs::path current = path;
     for (int depth = 0; depth <= MaxLinkDepth; ++depth) {
-        struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0) {
-            if (errno == ENOENT) {
-                return current;  // a new file, or the missing end of a dangling link
+        FileFacts facts;
+        if (const std::error_code why = fileFacts(current, false, facts)) {
+            if (why != std::errc::no_such_file_or_directory) {
+                ec = why;
             }
-            ec = lastError();
+            return current;  // a new file, or the missing end of a dangling link
+        }
+        if (facts.kind != FileKind::Link) {
             return current;
         }
-        if (!S_ISLNK(st.st_mode)) {
+        fs::path link;
+        if (const std::error_code why = readLink(current, link)) {
+            ec = why;
             return current;
         }
-        std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1);
-        const ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size());
-        if (n < 0) {
-            ec = lastError();
-            return current;
-        }
-        const fs::path link(std::string(buffer.data(), static_cast<std::size_t>(n)));
         current = link.is_absolute() ? link : folderOf(current) / link;
     }
     ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
@@ -267,69 +169,65 @@ std::error_code saveFileSafely(const fs::path& requested, std::string_view data,
     if (ec) {
         return ec;
     }
-    struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (!existed && errno != ENOENT) {
-        return lastError();
+    FileFacts old;
+    ec = fileFacts(target, true, old);
+    const bool existed = !ec;
+    if (!existed && ec != std::errc::no_such_file_or_directory) {
+        return ec;
     }
     if (existed) {
         if (mode == SaveMode::Exclusive) {
             return std::make_error_code(std::errc::file_exists);
         }
-        if (S_ISDIR(old.st_mode)) {
+        if (old.kind == FileKind::Directory) {
             return std::make_error_code(std::errc::is_a_directory);
         }
-        if (!S_ISREG(old.st_mode)) {
+        if (old.kind != FileKind::Regular) {
             return FileRefusal::NotRegularFile;
         }
         // A rename would get past the old file's own write protection; honour it.
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-            return lastError();
+        if (const std::error_code why = checkAccess(target, Access::Write)) {
+            return why;
         }
     }
 
     const fs::path folder = folderOf(target);
-    std::string pattern =
-        (folder / tempNamePrefix(target)).string() + std::to_string(::getpid()) + "-XXXXXX";
-    Fd fd(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        return lastError();
+    SystemFile file;
+    fs::path temp;
+    if (const std::error_code why = file.createUnique(
+            (folder / tempNamePrefix(target)).string() + std::to_string(currentProcessId()) + "-",
+            temp)) {
+        return why;
     }
-    const fs::path temp = pattern;
     auto fail = [&](std::error_code why) {
-        fd.reset();
-        ::unlink(temp.c_str());
+        file.close();
+        removeFile(temp);
         return why;
     };
     // Marks the file as in use for the stale-file cleanup of other saves.
-    ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    file.tryLock();
     if (existed) {
         // Owner and group before the mode: changing them may clear mode bits. Root saving a
         // user's file leaves it the user's; others may give it only a group they are in, and
         // otherwise it stays their own.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-                (void)::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid);
-            }
+        file.takeOwnerOf(old);
+        if (const std::error_code why = file.setPermissions(old.permissions)) {
+            return fail(why);
         }
-        if (::fchmod(fd.get(), old.st_mode & ModeBits) != 0) {
-            return fail(lastError());
-        }
-    } else if (::fchmod(fd.get(), NewFileMode & ~currentUmask()) != 0) {
-        return fail(lastError());
-    }
-    if (std::error_code why = writeAll(fd.get(), data)) {
+    } else if (const std::error_code why = file.setPermissions(newFilePermissions())) {
         return fail(why);
     }
-    if (::fsync(fd.get()) != 0) {
-        return fail(lastError());
+    if (std::error_code why = file.writeAll(data)) {
+        return fail(why);
+    }
+    if (const std::error_code why = file.sync()) {
+        return fail(why);
     }
     if (std::error_code why = putInPlace(temp, target, mode)) {
         return fail(why);
     }
-    if (::close(fd.release()) != 0) {
-        // The data reached the disk with the fsync above; a late close error changes nothing.
-    }
+    // The data reached the disk with the sync above; a late close error changes nothing.
+    file.close();
     syncFolder(folder);
     removeStaleTemps(target);
     return {};
@@ -337,47 +235,43 @@ std::error_code saveFileSafely(const fs::path& requested, std::string_view data,
 
 std::error_code loadFileCapped(const fs::path& path, std::size_t maxBytes, std::string& out) {
     out.clear();
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        return lastError();
+    FileFacts facts;
+    if (const std::error_code why = fileFacts(path, true, facts)) {
+        return why;
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (facts.kind == FileKind::Directory) {
         return std::make_error_code(std::errc::is_a_directory);
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (facts.kind != FileKind::Regular) {
         return FileRefusal::NotRegularFile;
     }
     // Not blocking, in case the name was swapped for a FIFO since the check above.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) {
-        return lastError();
+    SystemFile file;
+    if (const std::error_code why = file.open(path, SystemFile::Purpose::Read)) {
+        return why;
     }
-    if (::fstat(fd.get(), &st) != 0) {
-        return lastError();
+    if (const std::error_code why = file.facts(facts)) {
+        return why;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (facts.kind != FileKind::Regular) {
         return FileRefusal::NotRegularFile;
     }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    if (facts.size > maxBytes) {
         return FileRefusal::TooLarge;
     }
     // One byte more than allowed tells a file that grew since the check.
     out.resize(maxBytes + 1);
     std::size_t got = 0;
     while (got < out.size()) {
-        const ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const std::error_code why = lastError();
+        std::size_t n = 0;
+        if (const std::error_code why = file.read(out.data() + got, out.size() - got, n)) {
             out.clear();
             return why;
         }
         if (n == 0) {
             break;
         }
-        got += static_cast<std::size_t>(n);
+        got += n;
     }
     if (got > maxBytes) {
         out.clear();
@@ -408,51 +302,38 @@ int errorNumberOf(std::error_code ec) {
 
 std::error_code appendLocked(const fs::path& path, std::string_view text, std::string_view header) {
     // A FIFO or device is refused before it is opened: opening one may block or reach hardware.
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    FileFacts facts;
+    if (!fileFacts(path, false, facts) && facts.kind != FileKind::Regular) {
         return make_error_code(FileRefusal::NotRegularFile);
     }
-    Fd fd(::open(path.c_str(),
-                 O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                 0644));
-    if (fd.get() < 0) {
-        return errno == ELOOP ? make_error_code(FileRefusal::NotRegularFile) : lastError();
+    SystemFile file;
+    if (const std::error_code why = file.open(path, SystemFile::Purpose::Append)) {
+        return why == std::errc::too_many_symbolic_link_levels
+                   ? make_error_code(FileRefusal::NotRegularFile)
+                   : why;
     }
-    if (::fstat(fd.get(), &st) != 0) {
-        return lastError();
+    if (const std::error_code why = file.facts(facts)) {
+        return why;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (facts.kind != FileKind::Regular) {
         return make_error_code(FileRefusal::NotRegularFile);
     }
-    while (::flock(fd.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            return lastError();
-        }
+    if (const std::error_code why = file.lock()) {
+        return why;
     }
     // The size is looked at only under the lock: two first writers must not both add a header.
-    if (::fstat(fd.get(), &st) != 0) {
-        return lastError();
+    if (const std::error_code why = file.facts(facts)) {
+        return why;
     }
     std::string data;
-    if (st.st_size == 0) {
+    if (facts.size == 0) {
         data.append(header);
     }
     data.append(text);
-    std::string_view rest = data;
-    while (!rest.empty()) {
-        const ssize_t n = ::write(fd.get(), rest.data(), rest.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return lastError();
-        }
-        rest.remove_prefix(static_cast<std::size_t>(n));
+    if (const std::error_code why = file.writeAll(data)) {
+        return why;
     }
-    if (::fsync(fd.get()) != 0) {
-        return lastError();
-    }
-    return {};
+    return file.sync();
 }
 
 void raiseFileError(const fs::path& path, std::error_code ec) {

@@ -1,12 +1,11 @@
 #include "base/std_streams.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+
+#include "base/platform.h"
 
 namespace rq810 {
 
@@ -23,19 +22,8 @@ bool CheckedOutputBuffer::writeAll(const char* data, std::size_t size) {
     if (error_) {
         return false;
     }
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error_ = std::error_code(errno, std::generic_category());
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    error_ = writeToDescriptor(fd_, data, size);
+    return !error_;
 }
 
 bool CheckedOutputBuffer::flushBuffer() {
@@ -82,15 +70,16 @@ std::error_code CheckedOutputBuffer::close() {
     flushBuffer();
     // A descriptor closed before the program started fails its first write; closing it again
     // tells nothing new.
-    if (::close(fd_) != 0 && errno != EBADF && !error_) {
-        error_ = std::error_code(errno, std::generic_category());
+    const std::error_code closed = closeDescriptor(fd_);
+    if (closed && closed != std::errc::bad_file_descriptor && !error_) {
+        error_ = closed;
     }
     return error_;
 }
 
 StandardStreams::StandardStreams()
-    : out_(STDOUT_FILENO, OutputBufferSize),
-      err_(STDERR_FILENO, 0),
+    : out_(StandardOutput, OutputBufferSize),
+      err_(StandardError, 0),
       oldOut_(std::cout.rdbuf(&out_)),
       oldErr_(std::cerr.rdbuf(&err_)) {}
 

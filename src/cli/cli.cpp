@@ -66,9 +66,8 @@ void typedPath(const std::string& path, const std::string& what) {
 namespace {
 
 std::filesystem::path programFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path() : exe.parent_path();
+    const std::filesystem::path exe = executablePath();
+    return exe.empty() ? std::filesystem::current_path() : exe.parent_path();
 }
 
 // Start-up steps that belong to windows do nothing here.

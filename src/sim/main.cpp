@@ -1,16 +1,7 @@
 // rq810-sim: a simulated radio behind a pseudo-terminal, for tests, demos and benchmarks.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +13,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "base/platform.h"
 #include "base/safe_file.h"
 #include "base/std_streams.h"
 #include "comm/band.h"
@@ -71,12 +63,6 @@ constexpr const char* Usage =
     "  --version            show the version\n";
 
 constexpr std::chrono::nanoseconds ByteTime{1041667};  // 10 bits at 9600 baud
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-void onSignal(int) {
-    stopRequested = 1;
-}
 
 struct Options {
     int band = 0;
@@ -189,29 +175,6 @@ bool save(const std::string& path, const rq810::MemoryImage& memory) {
     }
     std::cerr << "rq810-sim: cannot write " << rq810::fileErrorText(path, ec) << "\n";
     return false;
-}
-
-// The master side of the pseudo-terminal; the slave stays open here too, so the line does not
-// hang up while no program has it open.
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    std::string path;
-};
-
-std::optional<Pty> openPty() {
-    Pty p;
-    termios raw{};
-    cfmakeraw(&raw);
-    cfsetispeed(&raw, B9600);
-    cfsetospeed(&raw, B9600);
-    char name[256] = {};
-    if (openpty(&p.master, &p.slave, name, &raw, nullptr) != 0) {
-        return std::nullopt;
-    }
-    p.path = name;
-    fcntl(p.master, F_SETFL, fcntl(p.master, F_GETFL) | O_NONBLOCK);
-    return p;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -335,34 +298,31 @@ void logCommands(const Options& o, const std::vector<uint8_t>& commands) {
     }
 }
 
-int serve(const Options& o, rq810::sim::Radio& radio, const Pty& pty) {
+int serve(const Options& o, rq810::sim::Radio& radio, const rq810::PseudoTerminal& pty) {
     Line line(o);
     std::vector<uint8_t> produced;
     std::vector<uint8_t> pending;  // due but not yet taken by the pseudo-terminal
     uint8_t buffer[4096];
 
-    while (!stopRequested) {
+    while (!rq810::terminationRequested()) {
         const Clock::time_point now = Clock::now();
         const bool writeNow = !pending.empty() || (!line.empty() && line.nextDelivery() <= now);
-        pollfd fd{pty.master, static_cast<short>(POLLIN | (writeNow ? POLLOUT : 0)), 0};
-        timespec wait{1, 0};
+        std::chrono::nanoseconds wait = std::chrono::seconds(1);
         if (!writeNow && !line.empty()) {
-            const auto ns =
-                std::chrono::duration_cast<std::chrono::nanoseconds>(line.nextDelivery() - now);
-            wait = {static_cast<time_t>(ns.count() / 1000000000),
-                    static_cast<long>(ns.count() % 1000000000)};
+            wait = std::chrono::duration_cast<std::chrono::nanoseconds>(line.nextDelivery() - now);
         }
-        if (ppoll(&fd, 1, &wait, nullptr) < 0) {
-            if (errno == EINTR) {
+        rq810::PseudoTerminal::Ready ready;
+        if (const std::error_code ec = pty.wait(writeNow, wait, ready)) {
+            if (ec == std::errc::interrupted) {
                 continue;
             }
-            std::cerr << "rq810-sim: " << std::strerror(errno) << "\n";
+            std::cerr << "rq810-sim: " << ec.message() << "\n";
             return 1;
         }
-        if (fd.revents & POLLIN) {
-            const ssize_t n = read(pty.master, buffer, sizeof buffer);
+        if (ready.readable) {
+            const std::size_t n = pty.read(buffer, sizeof buffer);
             produced.clear();
-            for (ssize_t i = 0; i < n; ++i) {
+            for (std::size_t i = 0; i < n; ++i) {
                 radio.receive(buffer[i], produced);
             }
             line.send(produced, Clock::now());
@@ -375,8 +335,7 @@ int serve(const Options& o, rq810::sim::Radio& radio, const Pty& pty) {
             pending = line.due(Clock::now());
         }
         if (!pending.empty()) {
-            const ssize_t written = write(pty.master, pending.data(), pending.size());
-            const std::size_t taken = written > 0 ? static_cast<std::size_t>(written) : 0;
+            const std::size_t taken = pty.write(pending.data(), pending.size());
             pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(taken));
         }
     }
@@ -409,9 +368,9 @@ int simulate(int argc, char* argv[]) {
     }
     rq810::sim::Radio radio(memory, o.faults);
 
-    std::optional<Pty> pty = openPty();
-    if (!pty) {
-        std::cerr << "rq810-sim: cannot open a pseudo-terminal: " << std::strerror(errno) << "\n";
+    rq810::PseudoTerminal pty;
+    if (const std::error_code ec = pty.open()) {
+        std::cerr << "rq810-sim: cannot open a pseudo-terminal: " << ec.message() << "\n";
         return 1;
     }
     if (!o.link.empty()) {
@@ -419,20 +378,16 @@ int simulate(int argc, char* argv[]) {
         if (std::filesystem::is_symlink(o.link, ec)) {
             std::filesystem::remove(o.link, ec);
         }
-        std::filesystem::create_symlink(pty->path, o.link, ec);
+        std::filesystem::create_symlink(pty.path(), o.link, ec);
         if (ec) {
             std::cerr << "rq810-sim: cannot link " << o.link << ": " << ec.message() << "\n";
             return 1;
         }
     }
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    rq810::catchTerminationRequests();
 
-    std::cout << pty->path << std::endl;
-    int code = serve(o, radio, *pty);
+    std::cout << pty.path() << std::endl;
+    int code = serve(o, radio, pty);
     if (!o.save.empty() && !save(o.save, radio.memory())) {
         code = 1;
     }
@@ -440,8 +395,6 @@ int simulate(int argc, char* argv[]) {
         std::error_code ec;
         std::filesystem::remove(o.link, ec);
     }
-    close(pty->master);
-    close(pty->slave);
     return code;
 }
 

@@ -1,12 +1,10 @@
 #include "workspace/places.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
+#include "base/platform.h"
 #include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "comm/transfer_messages.h"
@@ -129,14 +127,14 @@ PlaceFacts findPlaceFacts(const fs::path& programDir) {
     facts.programDir = programDir;
     std::error_code ec;
     const fs::path local = programDir / SettingsFileName;
-    facts.programFolderWritable = ::access(programDir.c_str(), W_OK) == 0;
+    facts.programFolderWritable = !checkAccess(programDir, Access::Write);
     if (facts.programFolderWritable && fs::exists(local, ec)) {
-        facts.programFolderWritable = ::access(local.c_str(), W_OK) == 0;
+        facts.programFolderWritable = !checkAccess(local, Access::Write);
     }
     // Without HOME (a service started without one), the account's home folder.
     fs::path home = envOr("HOME");
-    if (const passwd* account = home.empty() ? ::getpwuid(::getuid()) : nullptr; account) {
-        home = account->pw_dir ? account->pw_dir : "";
+    if (home.empty()) {
+        home = accountHomeFolder();
     }
     if (const std::string xdg = envOr("XDG_CONFIG_HOME"); !xdg.empty()) {
         facts.configHome = xdg;

@@ -1,12 +1,9 @@
 #include "workspace/startup.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
 
 #include "base/convert.h"
+#include "base/platform.h"
 #include "base/safe_file.h"
 #include "channels/ch_mem.h"
 #include "comm/band.h"
@@ -166,9 +163,12 @@ SettingsCheck checkSettingsFile(const IniFile& settings) {
     std::error_code ec;
     const bool exists = std::filesystem::exists(settingsFile, ec);
     for (const std::filesystem::path& p : {folder, settingsFile}) {
-        if ((p == folder || exists) && ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (p != folder && !exists) {
+            continue;
+        }
+        if (const std::error_code why = checkAccess(p, Access::Write)) {
             check.problem = SettingsCheck::Problem::NotWritable;
-            check.cause = std::error_code(errno, std::generic_category());
+            check.cause = why;
             return check;
         }
     }

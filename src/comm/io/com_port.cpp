@@ -1,7 +1,5 @@
 #include "comm/io/com_port.h"
 
-#include <unistd.h>
-
 #include <QSerialPortInfo>
 #include <filesystem>
 
@@ -69,7 +67,7 @@ PortOpenFailure diagnoseOpenFailure(QSerialPort::SerialPortError error, const QS
             break;
     }
     // The serial layer names a lock file held by another program a permission error too.
-    const bool accessAllowed = exists && ::access(device.c_str(), R_OK | W_OK) == 0;
+    const bool accessAllowed = exists && !checkAccess(device, Access::ReadWrite);
     return {comNo, device, portOpenCause(exists, kind, accessAllowed), errorText.toStdString()};
 }
 
@@ -151,7 +149,8 @@ QSerialPort::SerialPortError ComPort::openLocked(const std::string& device) {
         lock_.release();
         return port_.error() == QSerialPort::NoError ? QSerialPort::UnknownError : port_.error();
     }
-    setExclusiveMode(static_cast<int>(port_.handle()));
+    // A later open by another user of the device fails.
+    makeTerminalExclusive(static_cast<int>(port_.handle()));
     return QSerialPort::NoError;
 }
 

@@ -1,13 +1,5 @@
 #include "comm/io/device_lock.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -22,53 +14,30 @@ constexpr std::string_view LockFilePrefix = "LCK..";
 // Lock files are a few lines; anything longer is no lock file of a serial port.
 constexpr std::size_t LockFileMaxBytes = 4096;
 
-std::string thisHost() {
-    char name[HOST_NAME_MAX + 1] = {};
-    if (gethostname(name, sizeof name - 1) != 0) {
-        return {};
-    }
-    return name;
-}
-
-bool processEnded(pid_t pid) {
-    return kill(pid, 0) != 0 && errno == ESRCH;
-}
-
 }  // namespace
 
 DeviceLock::Result DeviceLock::acquire(const std::string& path) {
     release();
     device_ = path;
-    char resolved[PATH_MAX] = {};
-    if (!realpath(path.c_str(), resolved)) {
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+    if (ec) {
         return Result::Unopenable;
     }
-    device_ = resolved;
-    const int fd = open(resolved, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    device_ = resolved.string();
+    if (const std::error_code why = deviceFile_.open(resolved, SystemFile::Purpose::Device)) {
         // A terminal in exclusive mode refuses every other opener but root.
-        return errno == EBUSY ? Result::Busy : Result::Unopenable;
+        return why == std::errc::device_or_resource_busy ? Result::Busy : Result::Unopenable;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        close(fd);
-        return error == EWOULDBLOCK ? Result::Busy : Result::Unopenable;
+    if (const std::error_code why = deviceFile_.tryLock()) {
+        deviceFile_.close();
+        return why == std::errc::operation_would_block ? Result::Busy : Result::Unopenable;
     }
-    fd_ = fd;
     return Result::Locked;
 }
 
 void DeviceLock::release() {
-    if (fd_ >= 0) {
-        close(fd_);
-        fd_ = -1;
-    }
-}
-
-void setExclusiveMode(int fd) {
-    if (fd >= 0) {
-        ioctl(fd, TIOCEXCL);
-    }
+    deviceFile_.close();
 }
 
 std::optional<LockFileOwner> lockFileOwner(std::string_view content) {
@@ -90,13 +59,14 @@ std::optional<LockFileOwner> lockFileOwner(std::string_view content) {
     if (ec != std::errc{} || end != first.data() + first.size() || pid <= 0 || pid > INT_MAX) {
         return std::nullopt;
     }
-    return LockFileOwner{static_cast<pid_t>(pid), lines.size() >= 3 ? std::string(lines[2]) : ""};
+    return LockFileOwner{static_cast<ProcessId>(pid),
+                         lines.size() >= 3 ? std::string(lines[2]) : ""};
 }
 
 std::vector<std::string> removeStaleLockFiles(const std::filesystem::path& dir) {
     std::vector<std::string> removed;
     std::error_code ec;
-    const std::string host = thisHost();
+    const std::string host = hostName();
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
         if (!name.starts_with(LockFilePrefix) || !entry.is_regular_file(ec) ||
@@ -108,7 +78,7 @@ std::vector<std::string> removeStaleLockFiles(const std::filesystem::path& dir) 
         content << in.rdbuf();
         const std::optional<LockFileOwner> owner = lockFileOwner(content.str());
         // A file of another host (a shared folder) or one that cannot be read is left alone.
-        if (!owner || (!owner->host.empty() && owner->host != host) || !processEnded(owner->pid)) {
+        if (!owner || (!owner->host.empty() && owner->host != host) || processAlive(owner->pid)) {
             continue;
         }
         if (std::filesystem::remove(entry.path(), ec)) {

@@ -3,12 +3,13 @@
 // serial layer touches it: whatever name opened it (a /dev/serial/by-id link or the device), the
 // lock falls on the same device, and unlike the terminal's exclusive mode it binds root too.
 
-#include <sys/types.h>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/platform.h"
 
 namespace rq810 {
 
@@ -28,23 +29,20 @@ class DeviceLock {
     // Resolves path through its links and locks the device it names.
     Result acquire(const std::string& path);
     void release();
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return deviceFile_.isOpen(); }
     // The device itself, once acquire() has resolved it; else the name as given.
     const std::string& device() const { return device_; }
 
   private:
-    int fd_ = -1;
+    SystemFile deviceFile_;
     std::string device_;
 };
-
-// Puts the open terminal into exclusive mode: a later open by another user of the device fails.
-void setExclusiveMode(int fd);
 
 // The serial layer leaves a lock file LCK..<device> in the system's lock folder while it holds a
 // port; a program that was killed leaves its file behind. The owner named in such a file: its
 // process and, when the file names one, its host.
 struct LockFileOwner {
-    pid_t pid = 0;
+    ProcessId pid = 0;
     std::string host;
 };
 std::optional<LockFileOwner> lockFileOwner(std::string_view content);

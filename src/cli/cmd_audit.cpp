@@ -1,0 +1,112 @@
+// audit: every radio read at once and held to a data file.
+
+#include <iostream>
+
+#include "base/shown_text.h"
+#include "cli/cli.h"
+#include "cli/read_ports.h"
+#include "cli/transfer.h"
+#include "comm/io/fleet_station.h"
+#include "comm/job_log.h"
+#include "comm/radio_info.h"
+#include "compare/image_compare.h"
+#include "workspace/backups.h"
+
+namespace rq810::cli {
+
+namespace {
+
+constexpr int AuditSame = 0;
+constexpr int AuditDiffers = 1;
+constexpr int AuditTrouble = 2;
+
+// The job log line of one audited radio; the image named is the file the radio was held to.
+void logAudit(ReadPort& p, const std::string& fileSha, const MemoryImage* read,
+              std::optional<std::size_t> differences) {
+    Workspace& ws = p.session->ws();
+    JobRecord record;
+    record.at = ws.clock.now();
+    record.port = p.device;
+    if (read) {
+        record.bandByte = read->at(addr::BandMarker);
+        record.softVersion = softVersionText(*read);
+    }
+    record.result = read ? JobResult::Written : JobResult::Failed;
+    record.verify = JobVerify::Off;
+    record.seconds = p.seconds;
+    record.imageSha256 = fileSha;
+    record.auditDifferences = differences;
+    if (const std::error_code ec = appendJobRecord(jobLogPath(backupFolder(ws)), record)) {
+        std::cerr << "rq810-cli audit: warning: the job log could not be written: "
+                  << escapeControls(ec.message()) << "\n";
+    }
+}
+
+}  // namespace
+
+// Every radio read at once and held to the file: per port "same as FILE" or its differences in
+// words, a job log line and the read's backup.
+int runAudit(std::vector<std::string> args) {
+    const std::vector<std::string> devs = takePorts(args);
+    const auto band = takeOption(args, "--band");
+    const auto settings = takeOption(args, "--settings");
+    CompareOptions options;
+    options.ignoreDate = takeFlag(args, "--ignore-date");
+    options.ignoreIds = takeFlag(args, "--ignore-ids");
+    expectPositionals(args, 1);
+    if (devs.empty()) {
+        throw UsageError("--port DEV is required");
+    }
+    MemoryImage file;
+    try {
+        file = loadImage(args[0]);
+    } catch (const Failure& e) {
+        std::cerr << "rq810-cli audit: " << escapeControls(e.what()) << "\n";
+        return AuditTrouble;
+    }
+    const std::string fileName = escapeControls(args[0]);
+    const std::string fileSha = imageSha256(file);
+    const std::optional<int> chosen = band ? std::optional<int>(parseBand(band)) : std::nullopt;
+    EventLoop loop;
+    std::vector<ReadPort> ports = openReadPorts(devs, chosen, settings, std::nullopt);
+    StopRequests requests;
+    readAll(ports, requests);
+    bool unread = false;
+    bool differs = false;
+    for (ReadPort& p : ports) {
+        Workspace& ws = p.session->ws();
+        const std::string head = escapeControls(p.device) + ": ";
+        if (p.outcome != TransferOutcome::Succeeded) {
+            std::cout << head
+                      << outcomeMessage(p.outcome.value_or(TransferOutcome::Failed), *p.controller,
+                                        *p.port, ws, "read")
+                      << std::endl;
+            logAudit(p, fileSha, nullptr, std::nullopt);
+            unread = true;
+            continue;
+        }
+        const MemoryImage& read = p.controller->imageRead();
+        const std::vector<CompareEntry> entries =
+            compareImages(file, read, englishTexts(), lang::English, ws.log, options);
+        if (entries.empty()) {
+            std::cout << head << "same as " << fileName << std::endl;
+        } else {
+            std::cout << head << entries.size()
+                      << (entries.size() == 1 ? " difference" : " differences") << " from "
+                      << fileName << " (file -> radio)\n";
+            for (const CompareEntry& e : entries) {
+                std::cout << "  " << escapeControls(explainLine(e)) << "\n";
+            }
+            std::cout.flush();
+            differs = true;
+        }
+        logAudit(p, fileSha, &read, entries.size());
+        warnAboutBackups(ws, "audit");
+    }
+    if (requests.requested()) {
+        return requests.exitStatus(false, true);
+    }
+    return unread ? AuditTrouble : differs ? AuditDiffers : AuditSame;
+}
+
+}  // namespace rq810::cli

@@ -1,0 +1,205 @@
+#include "cli/fleet_run.h"
+
+#include <QEventLoop>
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+#include "base/convert.h"
+#include "base/platform.h"
+#include "base/shown_text.h"
+#include "cli/cli.h"
+#include "cli/fleet_ids.h"
+#include "cli/progress_lines.h"
+#include "comm/comm_texts.h"
+#include "comm/job_log.h"
+#include "comm/transfer_messages.h"
+#include "comm/verify.h"
+#include "workspace/backups.h"
+#include "workspace/passes.h"
+
+namespace rq810::cli {
+
+namespace {
+
+struct FleetPort {
+    std::unique_ptr<Session> session;
+    std::unique_ptr<FleetStation> station;
+};
+
+// One line per radio on standard output: port, result, verify, seconds.
+std::string jobLine(FleetStation& station, const Workspace& ws, const JobRecord& r) {
+    std::string line = r.port + ": ";
+    const std::string seconds = " (" + fixedText(r.seconds, 1) + " s)";
+    switch (r.result) {
+        case JobResult::Written:
+            line += "written";
+            if (r.verify == JobVerify::Matched) {
+                line += ", verified";
+            } else if (r.verify == JobVerify::Differs) {
+                const VerifyResult& v = station.lastVerify();
+                line += ", verify failed: " + std::to_string(v.differing) +
+                        (v.differing == 1 ? " byte differs" : " bytes differ") +
+                        " from what was written, first at " + differingAddressText(v);
+            } else if (r.verify == JobVerify::NotRead) {
+                line += ", verify failed: " + outcomeMessage(station.lastOutcome(),
+                                                             station.controller(), station.port(),
+                                                             ws, "verify");
+            }
+            break;
+        case JobResult::BandRefused:
+        case JobResult::PortNotOpened:
+        case JobResult::Failed:
+            line += outcomeMessage(station.lastOutcome(), station.controller(), station.port(), ws,
+                                   station.lastStep());
+            break;
+    }
+    return line + seconds;
+}
+
+constexpr int DefaultColumns = 80;
+
+int progressColumns() {
+    const int columns = rq810::terminalColumns(StandardError);
+    return columns > 0 ? columns : DefaultColumns;
+}
+
+void writeProgress(const std::string& text) {
+    if (!text.empty()) {
+        std::cerr << text << std::flush;
+    }
+}
+
+// Other output on the terminal goes above the progress lines, which are drawn again below it.
+class Aside {
+  public:
+    explicit Aside(ProgressLines& lines) : lines_(lines) { writeProgress(lines_.aside()); }
+    ~Aside() { writeProgress(lines_.restore()); }
+    Aside(const Aside&) = delete;
+    Aside& operator=(const Aside&) = delete;
+
+  private:
+    ProgressLines& lines_;
+};
+
+// The port's line follows its station: found, each phase with its progress, how the job ended.
+void showProgressLines(ProgressLines& lines, std::size_t i, FleetStation& station) {
+    writeProgress(lines.update(i, {}));
+    QObject::connect(&station, &FleetStation::jobStarted,
+                     [&lines, i] { writeProgress(lines.update(i, {PortStage::Found})); });
+    QObject::connect(&station, &FleetStation::phaseStarted, [&lines, i](TransferPhase phase) {
+        writeProgress(lines.update(i, {PortStage::Running, phase, 0}));
+    });
+    QObject::connect(&station, &FleetStation::jobProgress, [&lines, i, &station](int percent) {
+        writeProgress(lines.update(i, {PortStage::Running, station.phase(), percent}));
+    });
+    QObject::connect(&station, &FleetStation::jobDone, [&lines, i](const JobRecord& r) {
+        writeProgress(lines.update(i, {finalStage(r)}));
+    });
+}
+
+}  // namespace
+
+int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
+             std::optional<int> band, const std::optional<std::string>& settings,
+             std::optional<Range> range, FleetOptions options,
+             const std::optional<IdSequence>& ids) {
+    EventLoop loop;
+    std::optional<IdPool> pool;
+    std::vector<FleetPort> ports;
+    std::vector<std::string> devices;
+    for (const std::string& dev : devs) {
+        FleetPort p;
+        p.session = std::make_unique<Session>(band, settings);
+        Workspace& ws = p.session->ws();
+        ws.TempData = image;
+        SoftDisplay(ws);
+        if (range) {
+            ws.bounds.writeStart = range->start;
+            ws.bounds.writeEnd = range->end;
+        }
+        ComPort resolver(ws);
+        const std::string device = selectPort(ws, resolver, dev);
+        if (std::find(devices.begin(), devices.end(), device) != devices.end()) {
+            throw UsageError("--port " + dev + " names the device " + device + " twice");
+        }
+        devices.push_back(device);
+        options.jobLog = jobLogPath(backupFolder(ws));
+        if (ids && !pool) {
+            // Several ports at once need as many IDs; a repeat run at least one.
+            pool.emplace(idPool(*ids, options.jobLog, devs.size()));
+            options.ids = &*pool;
+        }
+        p.station = std::make_unique<FleetStation>(ws, device, options);
+        ports.push_back(std::move(p));
+    }
+    const bool several = ports.size() > 1;
+    ProgressLines lines(devices, englishTexts(), isTerminal(StandardError), progressColumns());
+    QEventLoop wait;
+    std::size_t running = ports.size();
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        FleetPort& p = ports[i];
+        FleetStation& station = *p.station;
+        const Workspace& ws = p.session->ws();
+        showProgressLines(lines, i, station);
+        QObject::connect(&station, &FleetStation::jobDone,
+                         [&station, &ws, &lines](const JobRecord& r, const QString& logError) {
+                             const Aside aside(lines);
+                             std::cout << jobLine(station, ws, r) << std::endl;
+                             if (!logError.isEmpty()) {
+                                 std::cerr << "rq810-cli write: warning: the job log could not "
+                                              "be written: "
+                                           << escapeControls(logError.toStdString()) << "\n";
+                             }
+                         });
+        QObject::connect(&station, &FleetStation::readyForNext, [&station, several, &lines] {
+            const Aside aside(lines);
+            std::cout << (several ? station.device() + ": " : std::string())
+                      << englishTexts()[text::ConnectNextRadio] << std::endl;
+        });
+        QObject::connect(&station, &FleetStation::stillOnCable, [&station, several, &lines] {
+            const Aside aside(lines);
+            std::cout << (several ? station.device() + ": " : std::string())
+                      << englishTexts()[text::JustWrittenOnCable] << std::endl;
+        });
+        QObject::connect(&station, &FleetStation::idsRunOut, [&station, &lines] {
+            const Aside aside(lines);
+            std::cerr << "rq810-cli write: " << station.device() << ": "
+                      << englishTexts()[text::IdsRunOut] << "\n";
+        });
+        QObject::connect(&station, &FleetStation::finished, [&] {
+            if (--running == 0) {
+                wait.quit();
+            }
+        });
+    }
+    StopRequests requests;
+    const StopSignals stopOnSignal([&ports, &requests, &lines](int signal) {
+        requests.request(signal);
+        {
+            const Aside aside(lines);
+            acknowledgeStop(requests, StopTarget::WriteJob);
+        }
+        for (FleetPort& p : ports) {
+            p.station->stop();
+            if (requests.cutsAtBlock(StopTarget::WriteJob)) {
+                p.station->controller().stopAtBlock();
+            }
+        }
+    });
+    for (FleetPort& p : ports) {
+        p.station->start();
+    }
+    wait.exec();
+    writeProgress(lines.finish());
+    int failed = 0;
+    bool cutShort = false;
+    for (FleetPort& p : ports) {
+        failed += p.station->unsuccessful();
+        cutShort = cutShort || p.station->lastOutcome() == TransferOutcome::Stopped;
+        warnAboutBackups(p.session->ws(), "write");
+    }
+    return requests.exitStatus(failed == 0, cutShort);
+}
+
+}  // namespace rq810::cli

@@ -1,0 +1,37 @@
+#include "cli/stop_signals.h"
+
+#include <iostream>
+
+#include "cli/cli.h"
+
+namespace rq810::cli {
+
+StopSignals::StopSignals(std::function<void(int signal)> stop) : stop_(std::move(stop)) {
+    if (!pipe_.watching()) {
+        throw Failure("cannot watch for SIGINT, SIGTERM and SIGHUP");
+    }
+    notifier_.emplace(pipe_.readDescriptor(), QSocketNotifier::Read);
+    QObject::connect(&*notifier_, &QSocketNotifier::activated, [this] {
+        for (const int signal : pipe_.take()) {
+            stop_(signal);
+        }
+    });
+}
+
+// Said at once on the first request, so the operator knows the run heard it.
+void acknowledgeStop(const StopRequests& requests, StopTarget target) {
+    if (requests.count() != 1) {
+        return;
+    }
+    // On a terminal the line replaces the progress bar, which is drawn again below it.
+    if (isTerminal(StandardError)) {
+        std::cerr << "\r\033[K";
+    }
+    std::cerr << (target == StopTarget::WriteJob
+                      ? "finishing the radio being written; Ctrl+C again stops at once and "
+                        "leaves it holding a mix\n"
+                      : "stopping the read at the next block; no file is written\n")
+              << std::flush;
+}
+
+}  // namespace rq810::cli
