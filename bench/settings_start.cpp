@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/ui/mdifrmMain.h"
-#include "app/ui/qt_platform.h"
 #include "app/ui/window_set.h"
 #include "base/builtin_settings.h"
 #include "bench/conditions.h"
+#include "widgets/qt_platform.h"
 #include "workspace/startup.h"
 #include "workspace/workspace.h"
 

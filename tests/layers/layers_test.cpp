@@ -1,134 +1,17 @@
-// The floors of the source tree: a folder's code (the files directly in src/<folder>/; windows in
-// ui/ and the Qt parts in io/ and render/ sit on top of everything) includes only folders on its
-// own floor or below, and the folders never include each other in a cycle.
+// The floors of the source tree (cmake/floors.txt) hold for the real tree, and the check finds an
+// upward include in each of its forms, a cycle among windows and a system header out of place.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <regex>
-#include <set>
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "layers/layer_check.h"
 #include "support/test_support.h"
 
 namespace rq810 {
 namespace {
-
-// Bottom first. Folders on one floor may include each other, as long as no cycle forms.
-constexpr std::array<std::string_view, 9> Floors = {
-    "base",                     // conversions, settings file, platform interfaces, errors
-    "image",                    // the memory image and its regions
-    "text",                     // the text catalogue
-    "channels",                 // channel codecs
-    "comm",                     // protocol, interpreter, band
-    "sysset signalling diag",   // the other codecs and the memory viewer's core
-    "workspace",                // composition, passes, start-up, cross-subsystem procedures
-    "app about print compare",  // window-free application logic
-    "cli sim",                  // programs
-};
-
-std::map<std::string, int> floorOfFolder() {
-    std::map<std::string, int> floors;
-    for (std::size_t i = 0; i < Floors.size(); ++i) {
-        std::istringstream names{std::string(Floors[i])};
-        for (std::string name; names >> name;) {
-            floors[name] = static_cast<int>(i);
-        }
-    }
-    return floors;
-}
-
-struct Include {
-    std::string file;    // path below src/
-    std::string folder;  // the folder of file
-    std::string target;  // the first part of the included path
-};
-
-// The project includes of every file directly in a folder of root.
-std::vector<Include> scanIncludes(const std::filesystem::path& root,
-                                  std::set<std::string>& folders) {
-    static const std::regex includeLine(R"re(^\s*#\s*include\s+"([A-Za-z0-9_]+)/)re");
-    std::vector<Include> includes;
-    for (const auto& dir : std::filesystem::directory_iterator(root)) {
-        if (!dir.is_directory()) {
-            continue;
-        }
-        const std::string folder = dir.path().filename().string();
-        folders.insert(folder);
-        for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
-            if (!file.is_regular_file()) {
-                continue;
-            }
-            std::ifstream in(file.path());
-            std::smatch m;
-            for (std::string line; std::getline(in, line);) {
-                if (std::regex_search(line, m, includeLine)) {
-                    includes.push_back(
-                        {folder + "/" + file.path().filename().string(), folder, m[1].str()});
-                }
-            }
-        }
-    }
-    return includes;
-}
-
-// One line per fault: a folder on no floor, an include of a folder above, a cycle of folders.
-std::vector<std::string> layerFaults(const std::vector<Include>& includes,
-                                     const std::set<std::string>& folders) {
-    const std::map<std::string, int> floor = floorOfFolder();
-    std::vector<std::string> faults;
-    for (const std::string& folder : folders) {
-        if (!floor.contains(folder)) {
-            faults.push_back(folder + " stands on no floor");
-        }
-    }
-    std::map<std::string, std::set<std::string>> edges;
-    for (const Include& inc : includes) {
-        if (inc.target == inc.folder || !folders.contains(inc.target) ||
-            !floor.contains(inc.folder) || !floor.contains(inc.target)) {
-            continue;
-        }
-        edges[inc.folder].insert(inc.target);
-        if (floor.at(inc.target) > floor.at(inc.folder)) {
-            faults.push_back(inc.file + " includes " + inc.target + "/: " + inc.folder +
-                             " stands below " + inc.target);
-        }
-    }
-    // Depth-first search; a folder met again while on the path closes a cycle.
-    std::map<std::string, int> state;  // 1 on the path, 2 done
-    std::vector<std::string> path;
-    std::function<void(const std::string&)> visit = [&](const std::string& folder) {
-        state[folder] = 1;
-        path.push_back(folder);
-        for (const std::string& next : edges[folder]) {
-            if (state[next] == 1) {
-                std::string cycle;
-                for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it) {
-                    cycle += *it + " -> ";
-                }
-                faults.push_back("folders include each other: " + cycle + next);
-            } else if (state[next] == 0) {
-                visit(next);
-            }
-        }
-        path.pop_back();
-        state[folder] = 2;
-    };
-    for (const std::string& folder : folders) {
-        if (state[folder] == 0) {
-            visit(folder);
-        }
-    }
-    return faults;
-}
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -139,48 +22,135 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 TEST(Layers, TheSourceTreeKeepsItsFloors) {
-    std::set<std::string> folders;
-    const auto includes = scanIncludes(std::filesystem::path(RQ810_SOURCE_DIR) / "src", folders);
-    ASSERT_TRUE(folders.contains("workspace"));
-    ASSERT_FALSE(includes.empty());
-    EXPECT_EQ(joined(layerFaults(includes, folders)), "");
+    const std::filesystem::path root(RQ810_SOURCE_DIR);
+    const layers::Floors floors = layers::readFloors(test::readFile(root / "cmake" / "floors.txt"));
+    ASSERT_TRUE(floors.floorOf.contains("widgets"));
+    ASSERT_LT(floors.floorOf.at("widgets"), floors.floorOf.at("channels/ui"));
+    EXPECT_EQ(joined(layers::checkTree(root / "src", floors)), "");
 }
 
-TEST(Layers, EachKindOfFaultIsFound) {
+// A small tree that keeps its floors, each include form used downwards at least once.
+constexpr const char* FixtureFloors = R"(# bottom first
+core     base
+core     image      # the image
+core     sysset diag
+core     workspace
+core     compare
+qt       widgets
+qt       channels/ui compare/ui
+qt       app/ui
+program  sim
+)";
+
+struct FixtureFile {
+    const char* path;
+    const char* text;
+};
+
+const std::vector<FixtureFile> FixtureFiles = {
+    {"base/convert.h", "#include <string>\n"},
+    {"base/platform_posix.cpp", "#include <unistd.h>\n#include <sys/stat.h>\n"},
+    {"image/memory_image.h", "#include \"base/convert.h\"\n"},
+    {"sysset/sys_set.h", "#include <image/memory_image.h>\n"},
+    {"diag/mem_dat.cpp", "#include \"mem_dat.h\"\n#include \"../image/memory_image.h\"\n"},
+    {"diag/mem_dat.h", ""},
+    {"workspace/workspace.h", "#include \"sysset/sys_set.h\"\n#  include \"diag/mem_dat.h\"\n"},
+    {"compare/image_compare.cpp", "#include \"workspace/workspace.h\"\n"},
+    {"widgets/editor_window.h", "#include <QWidget>\n#include \"workspace/workspace.h\"\n"},
+    {"channels/ui/frmChMem.h",
+     "#include \"widgets/editor_window.h\"\n#include \"ui_frmChMem.h\"\n"},
+    {"compare/ui/frmCompare.h", "#include \"../../widgets/editor_window.h\"\n"},
+    {"app/ui/window_set.cpp",
+     "#include \"channels/ui/frmChMem.h\"\n#include <compare/ui/frmCompare.h>\n"},
+    {"sim/main.cpp", "#include \"base/convert.h\"\n"},
+};
+
+class FixtureTree {
+  public:
+    FixtureTree() {
+        for (const FixtureFile& file : FixtureFiles) {
+            write(dir_ / file.path, file.text);
+        }
+    }
+    void add(const std::string& path, const std::string& line) {
+        const std::filesystem::path file = dir_ / path;
+        const std::string before =
+            std::filesystem::exists(file) ? test::readFile(file) : std::string();
+        write(file, before + line + "\n");
+    }
+    std::string faults(const std::string& floorList = FixtureFloors) const {
+        return joined(layers::checkTree(dir_.path(), layers::readFloors(floorList)));
+    }
+
+  private:
+    static void write(const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        test::writeFile(file, text);
+    }
+    test::TempDir dir_;
+};
+
+TEST(Layers, TheCleanFixturePasses) {
+    EXPECT_EQ(FixtureTree().faults(), "");
+}
+
+TEST(Layers, EachFaultPlantedInTheFixtureIsFound) {
     struct Case {
-        const char* name;
-        std::vector<Include> includes;
-        std::set<std::string> folders;
-        std::string fault;  // empty: none
+        const char* file;
+        const char* line;
+        const char* fault;
     };
     const std::vector<Case> cases = {
-        {"downward", {{"workspace/p.cpp", "workspace", "image"}}, {"image", "workspace"}, ""},
-        {"upward",
-         {{"image/m.cpp", "image", "workspace"}},
-         {"image", "workspace"},
-         "image/m.cpp includes workspace/: image stands below workspace\n"},
-        {"cycle on one floor",
-         {{"sysset/a.cpp", "sysset", "diag"}, {"diag/b.cpp", "diag", "sysset"}},
-         {"sysset", "diag"},
-         "folders include each other: diag -> sysset -> diag\n"},
-        {"folder on no floor", {}, {"base", "gadgets"}, "gadgets stands on no floor\n"},
+        {"compare/image_compare.cpp", "#include \"widgets/editor_window.h\"",
+         "compare/image_compare.cpp includes widgets/editor_window.h: compare/ stands below "
+         "widgets/"},
+        {"compare/image_compare.cpp", "#include <widgets/editor_window.h>",
+         "compare/image_compare.cpp includes widgets/editor_window.h: compare/ stands below "
+         "widgets/"},
+        {"compare/image_compare.cpp", "#include \"../widgets/editor_window.h\"",
+         "compare/image_compare.cpp includes ../widgets/editor_window.h: compare/ stands below "
+         "widgets/"},
+        {"compare/image_compare.cpp", "# include \"../image/../app/ui/window_set.h\"",
+         "compare/image_compare.cpp includes ../image/../app/ui/window_set.h: compare/ stands "
+         "below app/ui/"},
+        // Beside the file first: ui/ here is compare/ui/.
+        {"compare/image_compare.cpp", "#include \"ui/frmCompare.h\"",
+         "compare/image_compare.cpp includes ui/frmCompare.h: compare/ stands below compare/ui/"},
+        {"sim/main.cpp", "#include <unistd.h>",
+         "sim/main.cpp includes unistd.h: a system header outside base/platform_*.cpp"},
+        {"base/platform.cpp", "#include <sys/ioctl.h>",
+         "base/platform.cpp includes sys/ioctl.h: a system header outside base/platform_*.cpp"},
+        {"widgets/qt_platform.cpp", "#include \"termios.h\"",
+         "widgets/qt_platform.cpp includes termios.h: a system header outside "
+         "base/platform_*.cpp"},
+        {"channels/ui/frmChMem.h", "#include <fcntl.h>",
+         "channels/ui/frmChMem.h includes fcntl.h: a system header outside base/platform_*.cpp"},
+        {"gadgets/gadget.h", "", "gadgets/ stands on no floor"},
+        {"channels/ui/sheet/sheet.h", "", "channels/ui/sheet/ stands on no floor"},
+        {"loose.cpp", "", "src/ stands on no floor"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(joined(layerFaults(c.includes, c.folders)), c.fault) << c.name;
+        FixtureTree tree;
+        tree.add(c.file, c.line);
+        EXPECT_EQ(tree.faults(), std::string(c.fault) + "\n") << c.file << ": " << c.line;
     }
 }
 
-TEST(Layers, OnlyFilesDirectlyInAFolderCount) {
-    test::TempDir dir;
-    std::filesystem::create_directories(dir / "image" / "ui");
-    test::writeFile(dir / "image" / "m.cpp", "#include <vector>\n#include \"workspace/w.h\"\n");
-    test::writeFile(dir / "image" / "ui" / "w.cpp", "#include \"app/ui/x.h\"\n");
-    std::set<std::string> folders;
-    const auto includes = scanIncludes(dir.path(), folders);
-    ASSERT_EQ(includes.size(), 1u);
-    EXPECT_EQ(includes[0].file, "image/m.cpp");
-    EXPECT_EQ(includes[0].target, "workspace");
-    EXPECT_EQ(folders, (std::set<std::string>{"image"}));
+TEST(Layers, WindowsThatIncludeEachOtherFormACycle) {
+    FixtureTree tree;
+    tree.add("channels/ui/frmChMem.h", "#include \"compare/ui/frmCompare.h\"");
+    EXPECT_EQ(tree.faults(), "");  // one way is allowed on one floor
+    tree.add("compare/ui/frmCompare.h", "#include \"../../channels/ui/frmChMem.h\"");
+    EXPECT_EQ(tree.faults(),
+              "folders include each other: channels/ui -> compare/ui -> channels/ui\n");
+}
+
+TEST(Layers, TheFloorListItselfIsChecked) {
+    const std::string list = std::string(FixtureFloors) + "qt base/ui sysset\nattic\n";
+    EXPECT_EQ(FixtureTree().faults(list),
+              "floor list line 11: sysset/ stands on two floors\n"
+              "floor list line 12: a floor of unknown kind attic\n"
+              "base/ui/ stands on a floor but is not in the tree\n");
 }
 
 }  // namespace

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "app/ui/mdifrmMain.h"
-#include "app/ui/qt_platform.h"
 #include "app/ui/toolbar_icons.h"
 #include "app/ui/window_set.h"
 #include "channels/ui/frmChMem.h"
 #include "comm/ui/frmCommun.h"
+#include "widgets/qt_platform.h"
 #include "workspace/places.h"
 #include "workspace/startup.h"
 #include "workspace/workspace.h"

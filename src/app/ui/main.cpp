@@ -7,12 +7,12 @@
 
 #include "app/typed_path_dialogs.h"
 #include "app/ui/mdifrmMain.h"
-#include "app/ui/qt_platform.h"
 #include "app/ui/toolbar_icons.h"
 #include "app/ui/window_set.h"
 #include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "base/std_streams.h"
+#include "widgets/qt_platform.h"
 #include "workspace/language.h"
 #include "workspace/places.h"
 #include "workspace/startup.h"

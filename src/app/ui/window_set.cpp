@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QProgressDialog>
 
-#include "app/ui/edit_steps.h"
 #include "app/ui/frmTreeView.h"
 #include "app/ui/mdifrmMain.h"
 #include "app/ui/window_fit.h"
@@ -23,6 +22,7 @@
 #include "signalling/ui/frmMsk.h"
 #include "signalling/ui/frmTwoTone.h"
 #include "sysset/ui/frmSysSet.h"
+#include "widgets/edit_steps.h"
 #include "workspace/data_file.h"
 
 namespace rq810 {

@@ -6,12 +6,12 @@
 #include <QRegularExpression>
 #include <array>
 
-#include "app/ui/qt_platform.h"
 #include "base/errors.h"
 #include "base/safe_file.h"
 #include "channels/ch_mem_face.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmChList.h"
+#include "widgets/qt_platform.h"
 #include "workspace/data_file.h"
 #include "workspace/edit_history.h"
 #include "workspace/workspace.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/channel_lock.h"
-#include "app/ui/editor_window.h"
+#include "widgets/editor_window.h"
 
 class QAction;
 class QCheckBox;

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "app/ui/editor_window.h"
 #include "base/platform.h"
+#include "widgets/editor_window.h"
 #include "workspace/workspace.h"
 
 class QMdiSubWindow;

@@ -6,8 +6,8 @@
 #include <array>
 #include <memory>
 
-#include "app/ui/editor_window.h"
 #include "signalling/dtmf.h"
+#include "widgets/editor_window.h"
 #include "workspace/workspace.h"
 
 class QCheckBox;

@@ -5,9 +5,9 @@
 #include <QSignalBlocker>
 #include <QStringList>
 
-#include "app/ui/frame_activation.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmMsk.h"
+#include "widgets/frame_activation.h"
 
 namespace rq810 {
 

@@ -8,8 +8,8 @@
 #include <array>
 #include <memory>
 
-#include "app/ui/editor_window.h"
 #include "signalling/twotone_rules.h"
+#include "widgets/editor_window.h"
 #include "workspace/workspace.h"
 
 class QComboBox;

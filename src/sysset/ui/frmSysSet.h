@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/ui/editor_window.h"
+#include "widgets/editor_window.h"
 
 class QCheckBox;
 class QComboBox;

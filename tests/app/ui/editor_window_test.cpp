@@ -1,4 +1,4 @@
-#include "app/ui/editor_window.h"
+#include "widgets/editor_window.h"
 
 #include <gtest/gtest.h>
 #include <QMdiArea>

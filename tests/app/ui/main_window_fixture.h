@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/navigation.h"
-#include "app/ui/editor_window.h"
 #include "app/ui/mdifrmMain.h"
 #include "support/test_support.h"
+#include "widgets/editor_window.h"
 
 namespace rq810::test {
 

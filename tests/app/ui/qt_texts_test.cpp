@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
-#include "app/ui/qt_platform.h"
-#include "app/ui/qt_translations.h"
+#include "widgets/qt_platform.h"
+#include "widgets/qt_translations.h"
 
 namespace rq810 {
 namespace {

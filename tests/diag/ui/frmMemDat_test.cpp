@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "app/ui/edit_steps.h"
 #include "diag/ui/frmPartFill.h"
 #include "diag/ui/mem_dat_model.h"
 #include "support/test_support.h"
+#include "widgets/edit_steps.h"
 #include "workspace/edit_history.h"
 
 namespace rq810 {

@@ -1,4 +1,4 @@
-#include "app/ui/frame_activation.h"
+#include "widgets/frame_activation.h"
 
 #include <QEvent>
 #include <QMdiSubWindow>

@@ -1,4 +1,4 @@
-#include "app/ui/edit_steps.h"
+#include "widgets/edit_steps.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>

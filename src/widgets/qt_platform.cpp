@@ -1,4 +1,4 @@
-#include "app/ui/qt_platform.h"
+#include "widgets/qt_platform.h"
 
 #include <QAbstractButton>
 #include <QEventLoop>

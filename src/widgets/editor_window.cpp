@@ -1,11 +1,11 @@
-#include "app/ui/editor_window.h"
+#include "widgets/editor_window.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 
-#include "app/ui/edit_steps.h"
-#include "app/ui/frame_activation.h"
+#include "widgets/edit_steps.h"
+#include "widgets/frame_activation.h"
 
 namespace rq810 {
 
