@@ -355,15 +355,10 @@ int stoppedStatus(const char* verb, const StoppedRun& stopped, const StopRequest
 }
 
 // A backup that could not be kept never stops a transfer, but the user hears of it.
-void warnAboutBackups(const Workspace& ws, const char* verb) {
-    for (const std::string& line : ws.log.lines()) {
-        if (line.find("modCommun->KeepBackup") != std::string::npos ||
-            line.find("modCommun->PruneBackups") != std::string::npos) {
-            std::cerr << "rq810-cli " << verb << ": warning: a backup copy in "
-                      << escapeControls(backupFolder(ws).string())
-                      << " could not be kept or pruned\n";
-            return;
-        }
+void warnAboutBackups(const TransferController& controller, const Workspace& ws, const char* verb) {
+    if (controller.backupFailed()) {
+        std::cerr << "rq810-cli " << verb << ": warning: a backup copy in "
+                  << escapeControls(backupFolder(ws).string()) << " could not be kept or pruned\n";
     }
 }
 
@@ -501,7 +496,7 @@ int readSeveral(const std::vector<std::string>& devs, const std::filesystem::pat
             ++failed;
         }
         std::cout << line << std::endl;
-        warnAboutBackups(p.session->ws(), "read");
+        warnAboutBackups(*p.controller, p.session->ws(), "read");
         cutShort = cutShort || p.outcome == TransferOutcome::Stopped;
     }
     return requests.exitStatus(failed == 0, cutShort && requests.count() > 1);
@@ -548,7 +543,7 @@ int runRead(std::vector<std::string> args) {
         return stoppedStatus("read", stopped, requests);
     }
     saveImage(*out, station.controller.imageRead());
-    warnAboutBackups(ws, "read");
+    warnAboutBackups(station.controller, ws, "read");
     return 0;
 }
 
@@ -639,7 +634,7 @@ int runAudit(std::vector<std::string> args) {
             differs = true;
         }
         logAudit(p, fileSha, &read, entries.size());
-        warnAboutBackups(ws, "audit");
+        warnAboutBackups(*p.controller, ws, "audit");
     }
     if (requests.requested()) {
         return requests.exitStatus(false, true);
@@ -933,7 +928,7 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
     for (FleetPort& p : ports) {
         failed += p.station->unsuccessful();
         cutShort = cutShort || p.station->lastOutcome() == TransferOutcome::Stopped;
-        warnAboutBackups(p.session->ws(), "write");
+        warnAboutBackups(p.station->controller(), p.session->ws(), "write");
     }
     return requests.exitStatus(failed == 0, cutShort);
 }
@@ -1018,14 +1013,14 @@ int runWrite(std::vector<std::string> args) {
         }
     } catch (const StoppedRun& stopped) {
         log.append(written, verified);
-        warnAboutBackups(ws, "write");
+        warnAboutBackups(station.controller, ws, "write");
         return stoppedStatus("write", stopped, requests);
     } catch (const Failure&) {
         log.append(written, verified);
         throw;
     }
     log.append(written, verified);
-    warnAboutBackups(ws, "write");
+    warnAboutBackups(station.controller, ws, "write");
     return 0;
 }
 
