@@ -101,7 +101,7 @@ int runAudit(std::vector<std::string> args) {
             differs = true;
         }
         logAudit(p, fileSha, &read, entries.size());
-        warnAboutBackups(ws, "audit");
+        warnAboutBackups(*p.controller, ws, "audit");
     }
     if (requests.requested()) {
         return requests.exitStatus(false, true);

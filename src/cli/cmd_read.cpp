@@ -47,7 +47,7 @@ int readSeveral(const std::vector<std::string>& devs, const std::filesystem::pat
             ++failed;
         }
         std::cout << line << std::endl;
-        warnAboutBackups(p.session->ws(), "read");
+        warnAboutBackups(*p.controller, p.session->ws(), "read");
         cutShort = cutShort || p.outcome == TransferOutcome::Stopped;
     }
     return requests.exitStatus(failed == 0, cutShort && requests.count() > 1);
@@ -94,7 +94,7 @@ int runRead(std::vector<std::string> args) {
         return stoppedStatus("read", stopped, requests);
     }
     saveImage(*out, station.controller.imageRead());
-    warnAboutBackups(ws, "read");
+    warnAboutBackups(station.controller, ws, "read");
     return 0;
 }
 

@@ -153,14 +153,14 @@ int runWrite(std::vector<std::string> args) {
         }
     } catch (const StoppedRun& stopped) {
         log.append(written, verified);
-        warnAboutBackups(ws, "write");
+        warnAboutBackups(station.controller, ws, "write");
         return stoppedStatus("write", stopped, requests);
     } catch (const Failure&) {
         log.append(written, verified);
         throw;
     }
     log.append(written, verified);
-    warnAboutBackups(ws, "write");
+    warnAboutBackups(station.controller, ws, "write");
     return 0;
 }
 

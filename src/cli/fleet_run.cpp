@@ -197,7 +197,7 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
     for (FleetPort& p : ports) {
         failed += p.station->unsuccessful();
         cutShort = cutShort || p.station->lastOutcome() == TransferOutcome::Stopped;
-        warnAboutBackups(p.session->ws(), "write");
+        warnAboutBackups(p.station->controller(), p.session->ws(), "write");
     }
     return requests.exitStatus(failed == 0, cutShort);
 }

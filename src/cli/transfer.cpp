@@ -155,15 +155,10 @@ int stoppedStatus(const char* verb, const StoppedRun& stopped, const StopRequest
     return requests.exitStatus(false, requests.count() > 1);
 }
 
-void warnAboutBackups(const Workspace& ws, const char* verb) {
-    for (const std::string& line : ws.log.lines()) {
-        if (line.find("modCommun->KeepBackup") != std::string::npos ||
-            line.find("modCommun->PruneBackups") != std::string::npos) {
-            std::cerr << "rq810-cli " << verb << ": warning: a backup copy in "
-                      << escapeControls(backupFolder(ws).string())
-                      << " could not be kept or pruned\n";
-            return;
-        }
+void warnAboutBackups(const TransferController& controller, const Workspace& ws, const char* verb) {
+    if (controller.backupFailed()) {
+        std::cerr << "rq810-cli " << verb << ": warning: a backup copy in "
+                  << escapeControls(backupFolder(ws).string()) << " could not be kept or pruned\n";
     }
 }
 

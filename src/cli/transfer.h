@@ -86,6 +86,6 @@ StopSignals stopOneStation(Station& station, StopRequests& requests, StopTarget 
 int stoppedStatus(const char* verb, const StoppedRun& stopped, const StopRequests& requests);
 
 // A backup that could not be kept never stops a transfer, but the user hears of it.
-void warnAboutBackups(const Workspace& ws, const char* verb);
+void warnAboutBackups(const TransferController& controller, const Workspace& ws, const char* verb);
 
 }  // namespace rq810::cli

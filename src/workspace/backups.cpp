@@ -104,8 +104,8 @@ std::optional<LocalDateTime> backupTime(const std::string& fileName) {
     return LocalDateTime{*y, *mo, *d, *h, *mi, *s};
 }
 
-std::filesystem::path KeepBackup(Workspace& ws, BackupKind kind, const MemoryImage& image) {
-    std::filesystem::path written;
+BackupResult KeepBackup(Workspace& ws, BackupKind kind, const MemoryImage& image) {
+    BackupResult result;
     guard(ws.log, "modCommun->KeepBackup", [&] {
         const std::filesystem::path folder = backupFolder(ws);
         std::error_code ec;
@@ -126,7 +126,7 @@ std::filesystem::path KeepBackup(Workspace& ws, BackupKind kind, const MemoryIma
             if (ec) {
                 raiseFileError(path, ec);
             }
-            written = path;
+            result.written = path;
             return;
         }
         raiseFileError(folder / backupFileName(kind, at, MaxNamesakes), ec);
@@ -137,16 +137,16 @@ std::filesystem::path KeepBackup(Workspace& ws, BackupKind kind, const MemoryIma
     if (ws.comm.backupsPrunedDay != today || ws.comm.backupsPrunedFolder != folder) {
         ws.comm.backupsPrunedDay = today;
         ws.comm.backupsPrunedFolder = folder;
-        PruneBackups(ws);
+        result.pruneFailed = !PruneBackups(ws);
     }
-    return written;
+    return result;
 }
 
-void PruneBackups(Workspace& ws) {
+bool PruneBackups(Workspace& ws) {
     const std::filesystem::path folder = backupFolder(ws);
     const auto limit = toSeconds(ws.clock.now()) - std::chrono::days{BackupKeepDays};
     std::vector<std::filesystem::path> old;
-    guard(ws.log, "modCommun->PruneBackups", [&] {
+    bool pruned = guard(ws.log, "modCommun->PruneBackups", [&] {
         std::error_code ec;
         if (!std::filesystem::is_directory(folder, ec)) {
             return;
@@ -159,14 +159,16 @@ void PruneBackups(Workspace& ws) {
         }
     });
     for (const std::filesystem::path& path : old) {
-        guard(ws.log, "modCommun->PruneBackups", [&] {
+        const bool removed = guard(ws.log, "modCommun->PruneBackups", [&] {
             std::error_code ec;
             std::filesystem::remove(path, ec);
             if (ec) {
                 raiseFileError(path, ec);
             }
         });
+        pruned = pruned && removed;
     }
+    return pruned;
 }
 
 }  // namespace rq810

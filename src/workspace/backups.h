@@ -28,11 +28,22 @@ std::string backupFileName(BackupKind kind, const LocalDateTime& at, int counter
 // other name.
 std::optional<LocalDateTime> backupTime(const std::string& fileName);
 
+// What a backup came to. A failure never stops a transfer; it has been reported to the notice
+// list, and a caller that must tell the user looks here.
+struct BackupResult {
+    // The copy written; empty when none could be.
+    std::filesystem::path written;
+    // Copies older than BackupKeepDays were due to go and the folder could not be read or one of
+    // them not removed.
+    bool pruneFailed = false;
+    bool failed() const { return written.empty() || pruneFailed; }
+};
+
 // Writes the copy stamped with ws.clock under a name no other copy has; the first copy of a day
 // (and the first in another folder) then removes copies older than BackupKeepDays. A copy that
-// cannot be written or removed is reported to the notice list and nothing else happens. Returns the
-// path written, empty on failure.
-std::filesystem::path KeepBackup(Workspace& ws, BackupKind kind, const MemoryImage& image);
-void PruneBackups(Workspace& ws);
+// cannot be written or removed is reported to the notice list and nothing else happens.
+BackupResult KeepBackup(Workspace& ws, BackupKind kind, const MemoryImage& image);
+// False when the folder could not be read or an old copy not removed.
+bool PruneBackups(Workspace& ws);
 
 }  // namespace rq810

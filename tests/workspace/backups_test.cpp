@@ -60,7 +60,7 @@ TEST(Backups, WritesTheImageBesideTheSettingsAndPrunesWhatIsOlderThanAYear) {
     MemoryImage image;
     image.set(0x1234, 0x5A);
     bench.clock.set({2024, 3, 5, 10, 20, 30});
-    const fs::path written = KeepBackup(bench.ws, BackupKind::Read, image);
+    const fs::path written = KeepBackup(bench.ws, BackupKind::Read, image).written;
     EXPECT_EQ(written, folder / "read-20240305-102030-000.dat");
     const std::string bytes = test::readFile(written);
     ASSERT_EQ(bytes.size(), MemoryImage::size());
@@ -83,7 +83,7 @@ TEST(Backups, AGivenFolderTakesTheCopiesAndIsPrunedByTheClock) {
     test::writeFile(elsewhere / "write-20231231-235959.dat", "old");
     test::writeFile(elsewhere / "read-20240101-000000.dat", "kept");
     bench.clock.set({2024, 12, 31, 0, 0, 0});
-    EXPECT_EQ(KeepBackup(bench.ws, BackupKind::Write, MemoryImage{}),
+    EXPECT_EQ(KeepBackup(bench.ws, BackupKind::Write, MemoryImage{}).written,
               elsewhere / "write-20241231-000000-000.dat");
     EXPECT_EQ(filesIn(elsewhere),
               (std::set<std::string>{"read-20240101-000000.dat", "write-20241231-000000-000.dat"}));
@@ -98,7 +98,7 @@ TEST(Backups, CopiesMadeInTheSameMillisecondAllStay) {
     for (uint8_t radio = 1; radio <= 3; ++radio) {
         MemoryImage image;
         image.set(0, radio);
-        written.insert(KeepBackup(bench.ws, BackupKind::Read, image));
+        written.insert(KeepBackup(bench.ws, BackupKind::Read, image).written);
     }
     const fs::path folder = backupFolder(bench.ws);
     EXPECT_EQ(filesIn(folder), (std::set<std::string>{"read-20240305-102030-007.dat",
@@ -144,9 +144,34 @@ TEST(Backups, AFolderThatCannotBeMadeIsReportedAndNothingElseHappens) {
     test::TestBench bench;
     fs::create_directories(bench.dir / "Data");
     test::writeFile(bench.dir / "Data" / "Backups", "a file, not a folder");
-    EXPECT_TRUE(KeepBackup(bench.ws, BackupKind::Read, MemoryImage{}).empty());
+    EXPECT_TRUE(KeepBackup(bench.ws, BackupKind::Read, MemoryImage{}).written.empty());
     ASSERT_FALSE(bench.ws.log.lines().empty());
     EXPECT_NE(bench.ws.log.lines().back().find("modCommun->KeepBackup"), std::string::npos);
+}
+
+// A folder the copy may be written into but not listed: the copy is kept, the pruning fails, and
+// the result says so. Once the folder can be listed, the next day's first copy prunes it cleanly.
+TEST(Backups, APruningThatFailsShowsInTheResult) {
+    test::TestBench bench;
+    const fs::path folder = backupFolder(bench.ws);
+    fs::create_directories(folder);
+    test::writeFile(folder / "read-20200101-000000.dat", "old");
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec |
+                                fs::perms::group_write | fs::perms::group_exec |
+                                fs::perms::others_write | fs::perms::others_exec);
+    EXPECT_TRUE(test::asUnprivileged([&] {
+        const BackupResult result = KeepBackup(bench.ws, BackupKind::Read, MemoryImage{});
+        return !result.written.empty() && result.pruneFailed && result.failed();
+    }));
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(filesIn(folder),
+              (std::set<std::string>{"read-20200101-000000.dat", "read-20240305-102030-000.dat"}));
+
+    bench.clock.set({2024, 3, 6, 0, 0, 0});
+    const BackupResult result = KeepBackup(bench.ws, BackupKind::Write, MemoryImage{});
+    EXPECT_FALSE(result.failed());
+    EXPECT_EQ(result.written, folder / "write-20240306-000000-000.dat");
+    EXPECT_FALSE(fs::exists(folder / "read-20200101-000000.dat"));
 }
 
 }  // namespace

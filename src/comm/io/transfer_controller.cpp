@@ -3,15 +3,11 @@
 #include <QEventLoop>
 #include <utility>
 
-#include "comm/com_date.h"
 #include "comm/io/com_port.h"
-#include "comm/radio_info.h"
 #include "comm/transfer_messages.h"
 #include "comm/wire.h"
 #include "workspace/backups.h"
-#include "workspace/data_file.h"
-#include "workspace/edit_history.h"
-#include "workspace/passes.h"
+#include "workspace/transfers.h"
 #include "workspace/workspace.h"
 
 namespace rq810 {
@@ -117,13 +113,7 @@ bool TransferController::startRun(ComOperation operation, bool verify) {
 // bytes.
 void TransferController::prepare() {
     if (operation_ == ComOperation::Write) {
-        // The collect and the date stamp are no user edit: no step takes them back, and they
-        // alone do not make the image modified.
-        ws_.history().adopt(ws_, [this] {
-            SetConvIicDat(ws_);
-            collected_ = ws_.TempData;
-            WriteComDat(ws_.TempData, ws_.clock, ws_.log);
-        });
+        collected_ = collectForWrite(ws_);
         sent_ = ws_.TempData;
         for (const ImagePatch& p : overlay_) {
             sent_.copyIn(p.address, p.bytes);
@@ -224,7 +214,7 @@ void TransferController::onStepSucceeded(int percent) {
     if (operation_ == ComOperation::Write &&
         ws_.comm.ProtocolScript.write.step(sequence_->step()).blockLength > 0 && !blocksStored_) {
         blocksStored_ = true;
-        KeepBackup(ws_, BackupKind::Write, sent_);
+        noteBackup(KeepBackup(ws_, BackupKind::Write, sent_));
     }
     sequence_->stepSucceeded();
     emit progress(percent);
@@ -353,14 +343,8 @@ void TransferController::portLost() {
     end(TransferOutcome::Failed);
 }
 
-void TransferController::commitRead() {
-    ws_.TempData = staging_;
-    KeepBackup(ws_, BackupKind::Read, ws_.TempData);
-    SoftDisplay(ws_);
-    ShowSoftVer(ws_.comm.radioInfo, ws_.TempData, ws_.log);
-    ShowComDat(ws_.comm.radioInfo, ws_.TempData, ws_.SoftFaceText, ws_.log);
-    DetachDatFile(ws_);
-    ws_.history().restart(ws_);
+void TransferController::noteBackup(const BackupResult& backup) {
+    backupFailed_ = backupFailed_ || backup.failed();
 }
 
 // A write that has begun always ends with the end command, whatever stopped it, so the radio is
@@ -405,7 +389,7 @@ void TransferController::close(TransferOutcome outcome) {
         sequence_->abandon();
     }
     if (outcome == TransferOutcome::Succeeded && operation_ == ComOperation::Read && !verifying_) {
-        commitRead();
+        noteBackup(takeReadImage(ws_, staging_));
     }
     running_ = false;
     emit finished(outcome);

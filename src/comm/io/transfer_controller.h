@@ -22,6 +22,7 @@ namespace rq810 {
 
 class ComPort;
 class Workspace;
+struct BackupResult;
 
 enum class TransferOutcome {
     Succeeded,
@@ -66,6 +67,9 @@ class TransferController : public QObject {
     // Whether the last write got at least one block into the radio: a write that then fails has
     // left the radio holding part old, part new data.
     bool blocksStored() const { return blocksStored_; }
+    // Whether a backup of any transfer of this controller so far could not be kept, or the old
+    // copies not pruned. That never stops a transfer; the notice list says why.
+    bool backupFailed() const { return backupFailed_; }
 
     ScriptRunner& scripts() { return scripts_; }
     // The image exactly as the last complete read brought it, before the distribute pass; the
@@ -108,7 +112,7 @@ class TransferController : public QObject {
     void onPassFinished(PassEnd how, int failedStep);
     void onPortError(QSerialPort::SerialPortError error);
     void portLost();
-    void commitRead();
+    void noteBackup(const BackupResult& backup);
     void settle(std::function<void(bool quiet)> then);
     void onSettleBytes();
     void onSettleTimer();
@@ -144,6 +148,7 @@ class TransferController : public QObject {
     std::function<void(bool)> settled_;
     bool verifying_ = false;
     bool blocksStored_ = false;
+    bool backupFailed_ = false;
     bool stopping_ = false;
 };
 

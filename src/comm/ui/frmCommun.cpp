@@ -15,34 +15,17 @@
 #include "comm/io/fleet_station.h"
 #include "comm/radio_info.h"
 #include "comm/transfer_messages.h"
-#include "comm/transfer_sequence.h"
+#include "comm/ui/commun_entries.h"
+#include "comm/ui/fleet_run.h"
 #include "comm/verify.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmCommun.h"
 #include "workspace/backups.h"
 #include "workspace/data_file.h"
-#include "workspace/edit_history.h"
-#include "workspace/passes.h"
-#include "workspace/radio_ids.h"
 #include "workspace/unsaved_edits.h"
 #include "workspace/workspace.h"
 
 namespace rq810 {
-
-namespace text {
-constexpr int WriteEveryRadio = 601;
-constexpr int StopButton = 602;
-constexpr int WaitingForRadio = 604;
-constexpr int WritingRadio = 605;
-constexpr int StoppingAfterRadio = 606;
-constexpr int RepeatStopped = 607;
-constexpr int JobWritten = 608;
-constexpr int JobVerified = 609;
-constexpr int JobLogNotWritten = 610;
-constexpr int OwnIdOption = 613;
-constexpr int OwnIdRefused = 614;
-constexpr int JobRadioId = 615;  // %1 the ID given
-}  // namespace text
 
 namespace {
 
@@ -106,21 +89,19 @@ frmCommun::frmCommun(Workspace& ws, const Services& services, ComPort& port, QWi
     connect(ui_->cmdRead, &QPushButton::clicked, this, &frmCommun::cmdRead_Click);
     connect(ui_->cmdWrite, &QPushButton::clicked, this, &frmCommun::cmdWrite_Click);
     connect(&controller_, &TransferController::progress, this, &frmCommun::ShowComPercent);
-    connect(&controller_, &TransferController::tryCount, this, &frmCommun::onTryCount);
-    connect(&controller_, &TransferController::imageCollected, this, &frmCommun::onImageCollected);
     connect(&controller_, &TransferController::finished, this, &frmCommun::onFinished);
-    connect(&controller_, &TransferController::traceCleared, ui_->listRtData, &QListWidget::clear);
-    connect(&controller_, &TransferController::traceLine, this, [this](const QString& line) {
-        ui_->listRtData->addItem(line);
-        ui_->listRtData->setCurrentRow(ui_->listRtData->count() - 1);
-    });
+    showTransfer(controller_);
+    fleet_ =
+        std::make_unique<FleetRun>(ws_, services_, port_, *ui_->listRadios, *ui_->lblRepeatStatus);
+    connect(fleet_.get(), &FleetRun::stationReady, this, &frmCommun::showStation);
+    connect(fleet_.get(), &FleetRun::finished, this, &frmCommun::onRepeatFinished);
     for (std::size_t i = 0; i < AddressFields.size(); ++i) {
         connect(findChild<QLineEdit*>(AddressFields[i].name), &QLineEdit::textChanged, this,
                 [this, i] { addressChanged(i); });
     }
     connect(ui_->chkVerify, &QCheckBox::toggled, this,
             [this](bool on) { ws_.writeSetting(VerifyAfterWriteKey, on ? "1" : "0"); });
-    connect(ui_->cmdClear, &QPushButton::clicked, this, &frmCommun::clearRadios);
+    connect(ui_->cmdClear, &QPushButton::clicked, fleet_.get(), &FleetRun::clear);
     connect(ui_->chkRepeat, &QCheckBox::toggled, this, [this](bool on) {
         ws_.writeSetting(WriteEveryRadioKey, on ? "1" : "0");
         placeFrames(debugShown_);
@@ -138,7 +119,18 @@ bool frmCommun::running() const {
 }
 
 bool frmCommun::repeatRunning() const {
-    return station_ && !station_->idle();
+    return fleet_->running();
+}
+
+// The retries, the collected image and the trace of a transfer, the window's own or a run's.
+void frmCommun::showTransfer(TransferController& controller) {
+    connect(&controller, &TransferController::tryCount, this, &frmCommun::onTryCount);
+    connect(&controller, &TransferController::imageCollected, this, &frmCommun::onImageCollected);
+    connect(&controller, &TransferController::traceCleared, ui_->listRtData, &QListWidget::clear);
+    connect(&controller, &TransferController::traceLine, this, [this](const QString& line) {
+        ui_->listRtData->addItem(line);
+        ui_->listRtData->setCurrentRow(ui_->listRtData->count() - 1);
+    });
 }
 
 void frmCommun::Form_Load() {
@@ -186,9 +178,7 @@ void frmCommun::applyTexts() {
     if (repeatRunning()) {
         ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::StopButton]));
     }
-    if (repeatState_ != 0) {
-        showRepeatStatus(repeatState_);
-    }
+    fleet_->applyTexts();
 }
 
 // Neither the percentage, a bold caption nor Write turning into Stop may change a width: the
@@ -473,98 +463,39 @@ void frmCommun::logWrite(TransferOutcome outcome, JobVerify verify) {
     }
 }
 
-// Each write collects the editors (they cannot change meanwhile) and stamps the date as a normal
-// write; the job log names the data file while the image collected is still the file's.
 void frmCommun::beginRepeat() {
     if (running()) {
         return;
     }
-    if (endBeyondMemory(ComOperation::Write, ws_.bounds.readEnd, ws_.bounds.writeEnd)) {
-        services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
-                                ws_.SoftFaceText[text::EndBeyondMemory], MsgIcon::Warning,
-                                MsgButtons::Ok);
-        return;
-    }
-    const std::string device = port_.deviceName(ws_.ComPortNo);
-    if (device.empty()) {
-        // Nothing to watch: the user is told and offered the port dialog as for a normal write.
-        port_.OpenCom();
-        return;
-    }
-    FleetOptions options;
-    if (!guard(ws_.log, "frmCommun->cmdWrite_Click", [&] {
-            options.jobLog = jobLogPath(backupFolder(ws_));
-            options.dataFile = imageFile(ws_).value_or(std::filesystem::path());
-        })) {
-        return;
-    }
-    idPool_.reset();
+    std::optional<QString> firstId;
     if (ui_->chkOwnId->isChecked()) {
-        std::optional<IdSequence> ids;
-        try {
-            ids = IdSequence::counting(ui_->txtFirstId->text().trimmed().toStdString(),
-                                       std::nullopt, 1);
-        } catch (const std::invalid_argument&) {
-            services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
-                                    ws_.SoftFaceText[text::OwnIdRefused], MsgIcon::Warning,
-                                    MsgButtons::Ok);
-            return;
-        }
-        // A run begun again goes on after the last ID the log shows as given.
-        const std::size_t next = nextIdIndex(*ids, loggedRadioIds(options.jobLog));
-        if (next >= ids->size()) {
-            services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
-                                    ws_.SoftFaceText[text::IdsRunOut], MsgIcon::Warning,
-                                    MsgButtons::Ok);
-            return;
-        }
-        idPool_.emplace(*ids, next);
-        options.ids = &*idPool_;
+        firstId = ui_->txtFirstId->text();
     }
-    options.verify = ui_->chkVerify->isChecked();
-    options.repeat = true;
-    station_ = std::make_unique<FleetStation>(ws_, device, options);
-    TransferController& c = station_->controller();
-    connect(station_.get(), &FleetStation::jobProgress, this, &frmCommun::ShowComPercent);
-    connect(&c, &TransferController::tryCount, this, &frmCommun::onTryCount);
-    connect(&c, &TransferController::imageCollected, this, &frmCommun::onImageCollected);
-    connect(&c, &TransferController::traceCleared, ui_->listRtData, &QListWidget::clear);
-    connect(&c, &TransferController::traceLine, this, [this](const QString& line) {
-        ui_->listRtData->addItem(line);
-        ui_->listRtData->setCurrentRow(ui_->listRtData->count() - 1);
-    });
-    connect(station_.get(), &FleetStation::jobStarted, this, &frmCommun::onJobStarted);
-    connect(station_.get(), &FleetStation::phaseStarted, this, &frmCommun::onPhaseStarted);
-    connect(station_.get(), &FleetStation::jobDone, this, &frmCommun::onJobDone);
-    connect(station_.get(), &FleetStation::readyForNext, this,
-            [this] { showRepeatStatus(text::ConnectNextRadio); });
-    connect(station_.get(), &FleetStation::stillOnCable, this,
-            [this] { showRepeatStatus(text::JustWrittenOnCable); });
-    connect(station_.get(), &FleetStation::idsRunOut, this, [this] {
-        ui_->listRadios->addItem(qs(ws_.SoftFaceText[text::IdsRunOut]));
-        ui_->listRadios->scrollToBottom();
-    });
-    connect(station_.get(), &FleetStation::finished, this, &frmCommun::onRepeatFinished);
+    fleet_->start(ui_->chkVerify->isChecked(), firstId);
+}
 
-    repeatDevice_ = qs(device);
+// A run about to start: the window shows each radio's job as it shows a single transfer, and
+// Write becomes Stop.
+void frmCommun::showStation(FleetStation* station) {
+    showTransfer(station->controller());
+    connect(station, &FleetStation::jobProgress, this, &frmCommun::ShowComPercent);
+    connect(station, &FleetStation::jobStarted, this, &frmCommun::onJobStarted);
+    connect(station, &FleetStation::phaseStarted, this, &frmCommun::setPhase);
+    connect(station, &FleetStation::jobDone, this, &frmCommun::onJobDone);
     closeAfterStop_ = false;
     lockControls(true);
     ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::StopButton]));
     ui_->cmdWrite->setEnabled(true);
     clearProgress();
     assignMnemonics(this);
-    showRepeatStatus(text::WaitingForRadio);
-    station_->start();
 }
 
-// The run ends after the radio being written; a run waiting for a radio ends at once.
 void frmCommun::stopRepeat() {
     if (!repeatRunning()) {
         return;
     }
     ui_->cmdWrite->setEnabled(false);
-    showRepeatStatus(text::StoppingAfterRadio);
-    station_->stop();
+    fleet_->stop();
 }
 
 void frmCommun::onJobStarted() {
@@ -572,14 +503,7 @@ void frmCommun::onJobStarted() {
     clearProgress();
 }
 
-void frmCommun::onPhaseStarted(TransferPhase phase) {
-    setPhase(phase);
-    showRepeatStatus(phase == TransferPhase::VersionRead ? text::VersionReadingRadio
-                     : phase == TransferPhase::Verify    ? text::VerifyingRadio
-                                                         : text::WritingRadio);
-}
-
-void frmCommun::onJobDone(const JobRecord& record, const QString& logError) {
+void frmCommun::onJobDone(const JobRecord& record) {
     stopLamp();
     ui_->lblTryCnt->clear();
     if (record.result == JobResult::BandRefused || record.result == JobResult::PortNotOpened) {
@@ -587,20 +511,6 @@ void frmCommun::onJobDone(const JobRecord& record, const QString& logError) {
     } else if (record.result == JobResult::Failed || record.verify == JobVerify::NotRead) {
         showStopped();
     }
-    tally_.add(record);
-    // One line per radio; what does not fit the line is in its tip.
-    const QString line = jobText(record);
-    auto* item = new QListWidgetItem(line);
-    item->setToolTip(jobDetails(record, line));
-    ui_->listRadios->addItem(item);
-    if (!logError.isEmpty()) {
-        ui_->listRadios->addItem(qs(ws_.SoftFaceText[text::JobLogNotWritten]).arg(logError));
-    }
-    ui_->listRadios->scrollToBottom();
-    // A radio that was not written leaves the line on the watch; a written one says so through
-    // readyForNext right after.
-    showRepeatStatus(repeatState_ == text::StoppingAfterRadio ? repeatState_
-                                                              : text::WaitingForRadio);
 }
 
 void frmCommun::onRepeatFinished() {
@@ -609,99 +519,11 @@ void frmCommun::onRepeatFinished() {
     ui_->lblTryCnt->clear();
     ui_->cmdWrite->setText(qs(ws_.SoftFaceText[text::WriteButton]));
     assignMnemonics(this);
-    showRepeatStatus(text::RepeatStopped);
-    // The station may not be deleted from within its own signal; as the window's child it goes
-    // with the window if that comes first, while its workspace still exists.
-    FleetStation* ended = station_.release();
-    ended->setParent(this);
-    ended->deleteLater();
     emit repeatFinished();
     if (closeAfterStop_) {
         closeAfterStop_ = false;
         QDialog::reject();
     }
-}
-
-void frmCommun::clearRadios() {
-    ui_->listRadios->clear();
-    tally_ = FleetTally{};
-    showRepeatStatus(repeatState_);
-}
-
-void frmCommun::showRepeatStatus(int stateEntry) {
-    repeatState_ = stateEntry;
-    QString state = stateEntry != 0 ? qs(ws_.SoftFaceText[stateEntry]) : QString();
-    if (stateEntry == text::WaitingForRadio || stateEntry == text::WritingRadio ||
-        stateEntry == text::VersionReadingRadio || stateEntry == text::VerifyingRadio) {
-        state = state.arg(repeatDevice_);
-    }
-    const QString status = qs(tally_.text(ws_.SoftFaceText)) + QStringLiteral("  ") + state;
-    // A long device path is shortened in the middle to the line's width; the whole status is in
-    // the tip.
-    QLabel* line = ui_->lblRepeatStatus;
-    line->setToolTip(status);
-    line->setText(
-        line->fontMetrics().elidedText(status, Qt::ElideMiddle, ui_->listRadios->width()));
-}
-
-// One line of the list per radio: when it ended, what came of it and how long it took.
-QString frmCommun::jobText(const JobRecord& record) const {
-    const SoftFaceCatalogue& texts = ws_.SoftFaceText;
-    std::string what;
-    switch (record.result) {
-        case JobResult::Written:
-            switch (record.verify) {
-                case JobVerify::Off:
-                    what = texts[text::JobWritten];
-                    break;
-                case JobVerify::Matched:
-                    what = texts[text::JobVerified];
-                    break;
-                case JobVerify::Differs:
-                    what = verifyDiffersText(texts[text::VerifyDiffers], station_->lastVerify());
-                    break;
-                case JobVerify::NotRead:
-                    what = texts[text::VerifyNotRead];
-                    break;
-            }
-            break;
-        case JobResult::BandRefused:
-            what = texts[text::BandMismatch] + " " +
-                   bandMismatchDetail(texts, station_->controller().radioBand(), ws_.BandIndex);
-            break;
-        case JobResult::PortNotOpened:
-            what = texts[text::PortOpenFailed] + " " +
-                   portOpenDetail(texts, station_->port().lastOpenFailure());
-            break;
-        case JobResult::Failed:
-            what = texts[text::CommFailed];
-            if (station_->controller().blocksStored()) {
-                what += " " + texts[text::WriteLeftMix];
-            }
-            break;
-    }
-    if (!record.radioId.empty()) {
-        what += "  " + fillIn(texts[text::JobRadioId], {record.radioId});
-    }
-    return QStringLiteral("%1:%2:%3  %4 (%5 s)")
-        .arg(record.at.hour, 2, 10, QChar('0'))
-        .arg(record.at.minute, 2, 10, QChar('0'))
-        .arg(record.at.second, 2, 10, QChar('0'))
-        .arg(qs(what))
-        .arg(record.seconds, 0, 'f', 1);
-}
-
-QString frmCommun::jobDetails(const JobRecord& record, const QString& what) const {
-    const SoftFaceCatalogue& texts = ws_.SoftFaceText;
-    QStringList lines{what, qs(fillText(texts[text::DetailPort], {record.port}))};
-    if (!record.softVersion.empty()) {
-        lines << qs(fillText(texts[text::DetailVersion], {record.softVersion}));
-    }
-    if (record.bandByte) {
-        lines << qs(fillText(texts[text::DetailBandByte], {FormatByteDat(*record.bandByte)}));
-    }
-    lines << qs(fillText(texts[text::DetailImage], {record.imageSha256}));
-    return lines.join(QLatin1Char('\n'));
 }
 
 void frmCommun::tmrLigGrint_Timer() {

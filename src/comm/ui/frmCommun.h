@@ -4,11 +4,9 @@
 // bounds and the hexadecimal trace. The window is modal; while a transfer runs its buttons and
 // address fields are disabled and it cannot be closed.
 //
-// "Write every radio connected" turns Write into an unattended run over the port in force: each
-// radio that answers is written (and verified when asked), listed in the window and logged in the
-// job log beside the backups, without any message box; Write becomes Stop. Closing the window
-// stops the run first, after the radio being written. In that mode the window can be resized and
-// its list of radios grows with it; the list and the counts stay across runs until Clear.
+// "Write every radio connected" turns Write into Stop of an unattended run over the port in force
+// (FleetRun, with the list of radios). Closing the window stops the run first, after the radio
+// being written. In that mode the window can be resized and its list of radios grows with it.
 //
 // The status line under the bar names the phase in hand (reading, writing, verifying); the bar
 // starts again from 0 at each phase. A radio refused for its band clears the bar; a transfer that
@@ -19,14 +17,12 @@
 #include <QTimer>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <utility>
 
 #include "base/platform.h"
 #include "comm/io/transfer_controller.h"
 #include "comm/job_log.h"
 #include "comm/transfer_progress.h"
-#include "workspace/radio_ids.h"
 
 class QLineEdit;
 
@@ -37,6 +33,7 @@ class frmCommun;
 namespace rq810 {
 
 class ComPort;
+class FleetRun;
 class FleetStation;
 class Workspace;
 
@@ -101,21 +98,18 @@ class frmCommun : public QDialog {
     void showDebugPanel(bool shown);
     void placeFrames(bool debugShown);
     void addressChanged(std::size_t index);
+    void showTransfer(TransferController& controller);
     void beginRepeat();
+    void showStation(FleetStation* station);
     void stopRepeat();
     void closeWhenStopped();
     void onJobStarted();
-    void onJobDone(const JobRecord& record, const QString& logError);
+    void onJobDone(const JobRecord& record);
     void onRepeatFinished();
-    void showRepeatStatus(int stateEntry);
-    QString jobText(const JobRecord& record) const;
     void logWrite(TransferOutcome outcome, JobVerify verify);
-    QString jobDetails(const JobRecord& record, const QString& what) const;
-    void onPhaseStarted(TransferPhase phase);
     void setPhase(TransferPhase phase);
     void clearProgress();
     void showStopped();
-    void clearRadios();
     void fixControlWidths();
     void fitFrames();
 
@@ -124,15 +118,8 @@ class frmCommun : public QDialog {
     Services services_;
     ComPort& port_;
     TransferController controller_;
-    std::unique_ptr<FleetStation> station_;
-    // The IDs of the run writing every radio connected, when it gives each its own.
-    std::optional<IdPool> idPool_;
+    std::unique_ptr<FleetRun> fleet_;
     QElapsedTimer jobClock_;
-    // The device the run watches, and the state its status line shows (a catalogue entry).
-    QString repeatDevice_;
-    int repeatState_ = 0;
-    // The radios of the list, counted until the user clears it.
-    FleetTally tally_;
     TransferPhase phase_ = TransferPhase::Write;
     bool closeAfterStop_ = false;
     QTimer tmrLigGrint_;

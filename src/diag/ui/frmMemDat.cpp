@@ -7,13 +7,11 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
-#include "comm/com_date.h"
 #include "diag/ui/frmPartFill.h"
 #include "diag/ui/mem_dat_model.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmMemDat.h"
-#include "workspace/edit_history.h"
-#include "workspace/passes.h"
+#include "workspace/transfers.h"
 
 namespace rq810 {
 
@@ -126,12 +124,7 @@ void frmMemDat::cmdPartFill_Click() {
 
 void frmMemDat::cmdFillGrid_Click() {
     guard(ws_.log, "frmMemDat->cmdFillGrid_Click", [&] {
-        // The collect and the date stamp are no user edit: no step takes them back, and they
-        // alone do not make the image modified.
-        ws_.history().adopt(ws_, [this] {
-            SetConvIicDat(ws_);
-            WriteComDat(ws_.TempData, ws_.clock, ws_.log);
-        });
+        collectForWrite(ws_);
         TableFreDat();
     });
 }

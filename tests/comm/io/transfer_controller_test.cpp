@@ -180,6 +180,27 @@ TEST(TransferController, AnEndBeyondTheMemoryIsRefusedBeforeThePortOpens) {
     }
 }
 
+// A backup that cannot be kept stops no transfer, but the controller tells of it for the rest of
+// its life, so the command line can warn once at the end of a run of several radios.
+TEST(TransferController, ABackupThatCannotBeKeptIsToldButStopsNoTransfer) {
+    for (const ComOperation blocked : {ComOperation::Read, ComOperation::Write}) {
+        SimRadio radio(QStringList{});
+        Headless h(radio.device());
+        h.bench.ws.bounds.readEnd = 0x003F;
+        h.bench.ws.bounds.writeEnd = 0x003F;
+        ASSERT_EQ(runTransfer(h.controller, ComOperation::Write), TransferOutcome::Succeeded);
+        EXPECT_FALSE(h.controller.backupFailed());
+        const std::filesystem::path folder = backupFolder(h.bench.ws);
+        std::filesystem::remove_all(folder);
+        test::writeFile(folder, "a file where the backups go");
+        EXPECT_EQ(runTransfer(h.controller, blocked), TransferOutcome::Succeeded);
+        EXPECT_TRUE(h.controller.backupFailed());
+        std::filesystem::remove(folder);
+        EXPECT_EQ(runVerify(h.controller), TransferOutcome::Succeeded);
+        EXPECT_TRUE(h.controller.backupFailed()) << "told until the controller goes";
+    }
+}
+
 // Every seventh answer corrupted: each pass (three answers of the handshake, four blocks) fails
 // at its third block, so the write gives up at the twelfth failure with two blocks written, and
 // still takes the radio out of programming mode. The simulator saves its memory when a write
