@@ -17,6 +17,7 @@
 #include "comm/transfer_messages.h"
 #include "comm/transfer_sequence.h"
 #include "comm/verify.h"
+#include "text/fill_in.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmCommun.h"
 #include "workspace/backups.h"
@@ -693,14 +694,14 @@ QString frmCommun::jobText(const JobRecord& record) const {
 
 QString frmCommun::jobDetails(const JobRecord& record, const QString& what) const {
     const SoftFaceCatalogue& texts = ws_.SoftFaceText;
-    QStringList lines{what, qs(fillText(texts[text::DetailPort], {record.port}))};
+    QStringList lines{what, qs(fillIn(texts[text::DetailPort], {record.port}))};
     if (!record.softVersion.empty()) {
-        lines << qs(fillText(texts[text::DetailVersion], {record.softVersion}));
+        lines << qs(fillIn(texts[text::DetailVersion], {record.softVersion}));
     }
     if (record.bandByte) {
-        lines << qs(fillText(texts[text::DetailBandByte], {FormatByteDat(*record.bandByte)}));
+        lines << qs(fillIn(texts[text::DetailBandByte], {FormatByteDat(*record.bandByte)}));
     }
-    lines << qs(fillText(texts[text::DetailImage], {record.imageSha256}));
+    lines << qs(fillIn(texts[text::DetailImage], {record.imageSha256}));
     return lines.join(QLatin1Char('\n'));
 }
 
