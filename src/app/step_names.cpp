@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "channels/channel_record.h"
-#include "comm/transfer_messages.h"
 #include "image/regions.h"
+#include "text/fill_in.h"
 #include "text/soft_face.h"
 #include "workspace/edit_history.h"
 

@@ -15,6 +15,7 @@
 #include "channels/ctdcs.h"
 #include "channels/frequency.h"
 #include "channels/sheet_text.h"
+#include "text/fill_in.h"
 #include "text/soft_face.h"
 
 namespace rq810 {
@@ -1180,30 +1181,15 @@ int ChImportResult::errorCount() const {
 std::string describeIssue(const CsvIssue& issue, const SoftFaceCatalogue& texts) {
     std::string s;
     if (issue.line > 0) {
-        std::string line = texts[csvtext::Line];
-        const auto at = line.find("%1");
-        if (at != std::string::npos) {
-            line.replace(at, 2, std::to_string(issue.line));
-        }
-        s += line + ": ";
+        s += fillIn(texts[csvtext::Line], {std::to_string(issue.line)}) + ": ";
     }
     // Column names and values come from the file: shown, never obeyed.
     if (!issue.column.empty()) {
         s += shownValue(issue.column) + ": ";
     }
-    const std::string& pattern = texts[static_cast<int>(issue.reason)];
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
-            pattern[i + 1] <= '3') {
-            s += shownValue(pattern[i + 1] == '1'   ? issue.value
-                            : pattern[i + 1] == '2' ? issue.stored
-                                                    : issue.detail);
-            ++i;
-        } else {
-            s += pattern[i];
-        }
-    }
-    return s;
+    return s +
+           fillIn(texts[static_cast<int>(issue.reason)],
+                  {shownValue(issue.value), shownValue(issue.stored), shownValue(issue.detail)});
 }
 
 std::string replacedNotice(const ChImportResult& result, const SoftFaceCatalogue& texts) {
@@ -1214,12 +1200,7 @@ std::string replacedNotice(const ChImportResult& result, const SoftFaceCatalogue
     for (int record : result.replacedRecords) {
         labels.push_back(positionLabel(positionOf(record)));
     }
-    std::string notice = texts[csvtext::Replaced];
-    const auto at = notice.find("%1");
-    if (at != std::string::npos) {
-        notice.replace(at, 2, joined(labels));
-    }
-    return notice;
+    return fillIn(texts[csvtext::Replaced], {joined(labels)});
 }
 
 std::string exportChannels(const ChTable& table, ChCsvFormat format, bool includeClosed,
@@ -1382,14 +1363,7 @@ std::vector<std::string> describeLosses(const std::vector<ChExportLoss>& losses,
                                         const SoftFaceCatalogue& texts) {
     std::vector<std::string> lines;
     for (const ChExportLoss& loss : losses) {
-        std::string line = texts[csvtext::ExportLoss];
-        for (const auto& [mark, value] :
-             {std::pair{"%1", loss.what}, std::pair{"%2", joined(loss.positions)}}) {
-            if (const auto at = line.find(mark); at != std::string::npos) {
-                line.replace(at, 2, value);
-            }
-        }
-        lines.push_back(std::move(line));
+        lines.push_back(fillIn(texts[csvtext::ExportLoss], {loss.what, joined(loss.positions)}));
     }
     return lines;
 }

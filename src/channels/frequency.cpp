@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 
 #include "base/convert.h"
 #include "base/decimal.h"
@@ -11,6 +10,7 @@
 #include "base/ini_file.h"
 #include "channels/band_table.h"
 #include "image/memory_image.h"
+#include "text/fill_in.h"
 #include "text/soft_face.h"
 
 namespace rq810 {
@@ -93,22 +93,6 @@ FreNibbles frequencyNibbles(int32_t v) {
     return n;
 }
 
-// A catalogue text with %1, %2, ... replaced by the arguments in order.
-std::string withArguments(const std::string& text, std::initializer_list<std::string> args) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        const std::size_t n = static_cast<std::size_t>(next - '1');
-        if (text[i] == '%' && next >= '1' && n < args.size()) {
-            out += *(args.begin() + n);
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 int asciiNumber(const MemoryImage& image, std::size_t address) {
     int v = 0;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -169,21 +153,20 @@ std::string freEntryNotice(const SoftFaceCatalogue& texts, std::string_view type
                            int step, const FreLimits& limits) {
     const std::string storedText = formatFre(stored);
     if (!isNumeric(typed)) {
-        return withArguments(texts[text::EntryNotANumber], {storedText});
+        return fillIn(texts[text::EntryNotANumber], {storedText});
     }
     const int64_t v = enteredUnits(typed, int64_t{limits.rxFreMin} - 10);
     if (v < limits.rxFreMin || v > limits.rxFreMax) {
-        return withArguments(texts[text::EntryOutsideBand],
-                             {trimBlanks(typed), formatBandEdge(limits.rxFreMin),
-                              formatBandEdge(limits.rxFreMax), storedText});
+        return fillIn(texts[text::EntryOutsideBand],
+                      {trimBlanks(typed), formatBandEdge(limits.rxFreMin),
+                       formatBandEdge(limits.rxFreMax), storedText});
     }
     if (step >= 0 && step < StepCount && v % StepUnits[static_cast<std::size_t>(step)] != 0) {
-        return withArguments(
-            texts[text::EntryOffStep],
-            {trimBlanks(typed), storedText, StepTexts[static_cast<std::size_t>(step)]});
+        return fillIn(texts[text::EntryOffStep],
+                      {trimBlanks(typed), storedText, StepTexts[static_cast<std::size_t>(step)]});
     }
     if (v != stored || !fitsDecimalPlaces(typed, MhzPlaces)) {
-        return withArguments(texts[text::EntryStoredAs], {trimBlanks(typed), storedText});
+        return fillIn(texts[text::EntryStoredAs], {trimBlanks(typed), storedText});
     }
     return {};
 }
@@ -192,26 +175,25 @@ std::string offsetEntryNotice(const SoftFaceCatalogue& texts, std::string_view t
                               int64_t stored) {
     const std::string storedText = formatOffset(stored);
     if (!isNumeric(typed)) {
-        return withArguments(texts[text::EntryNotANumber], {storedText});
+        return fillIn(texts[text::EntryNotANumber], {storedText});
     }
     const std::optional<int64_t> v = scaledDecimal(typed, MhzPlaces);
     if (!v || *v > OffsetMax) {
-        return withArguments(texts[text::EntryOffsetTooLarge], {trimBlanks(typed), storedText});
+        return fillIn(texts[text::EntryOffsetTooLarge], {trimBlanks(typed), storedText});
     }
     if (*v >= 0 && *v % OffsetStep != 0) {
-        return withArguments(texts[text::EntryOffStep],
-                             {trimBlanks(typed), storedText, std::to_string(OffsetStep / 100)});
+        return fillIn(texts[text::EntryOffStep],
+                      {trimBlanks(typed), storedText, std::to_string(OffsetStep / 100)});
     }
     if (*v != stored || !fitsDecimalPlaces(typed, MhzPlaces)) {
-        return withArguments(texts[text::EntryStoredAs], {trimBlanks(typed), storedText});
+        return fillIn(texts[text::EntryStoredAs], {trimBlanks(typed), storedText});
     }
     return {};
 }
 
 std::string stepMoveNotice(const SoftFaceCatalogue& texts, const FreStepMove& move) {
-    return withArguments(texts[text::EntryOffStep],
-                         {formatFre(move.before), formatFre(move.after),
-                          StepTexts.at(static_cast<std::size_t>(move.step))});
+    return fillIn(texts[text::EntryOffStep], {formatFre(move.before), formatFre(move.after),
+                                              StepTexts.at(static_cast<std::size_t>(move.step))});
 }
 
 FreStepMoves ChMemShowToPara(ChRecord& record, FrePanel& panel, const FreLimits& limits) {

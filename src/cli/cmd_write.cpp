@@ -27,9 +27,7 @@ void verifyRange(const MemoryImage& written, const MemoryImage& readBack, Range 
     if (result.matched()) {
         return;
     }
-    throw Failure("verify failed: " + std::to_string(result.differing) +
-                  (result.differing == 1 ? " byte differs" : " bytes differ") +
-                  " from what was written, first at " + differingAddressText(result));
+    throw Failure(verifyFailedText(result));
 }
 
 // The job line of a one-port write, as a fleet run gives one for each radio.

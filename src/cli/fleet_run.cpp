@@ -37,14 +37,11 @@ std::string jobLine(FleetStation& station, const Workspace& ws, const JobRecord&
             if (r.verify == JobVerify::Matched) {
                 line += ", verified";
             } else if (r.verify == JobVerify::Differs) {
-                const VerifyResult& v = station.lastVerify();
-                line += ", verify failed: " + std::to_string(v.differing) +
-                        (v.differing == 1 ? " byte differs" : " bytes differ") +
-                        " from what was written, first at " + differingAddressText(v);
+                line += ", " + verifyFailedText(station.lastVerify());
             } else if (r.verify == JobVerify::NotRead) {
-                line += ", verify failed: " + outcomeMessage(station.lastOutcome(),
-                                                             station.controller(), station.port(),
-                                                             ws, "verify");
+                line += ", " +
+                        verifyFailedText(outcomeMessage(station.lastOutcome(), station.controller(),
+                                                        station.port(), ws, "verify"));
             }
             break;
         case JobResult::BandRefused:

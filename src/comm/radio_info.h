@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "text/soft_face_entries.h"
+
 namespace rq810 {
 
 class MemoryImage;
@@ -14,7 +16,6 @@ class SoftFaceCatalogue;
 
 namespace text {
 constexpr int RadioSoftware = 16;
-constexpr int NoticeTitle = 70;
 constexpr int ClearAllQuestion = 72;
 constexpr int UnknownTime = 179;
 constexpr int DateSeparatorMonth = 180;

@@ -3,6 +3,7 @@
 #include "base/shown_text.h"
 #include "channels/band_table.h"
 #include "comm/wire.h"
+#include "text/fill_in.h"
 #include "text/soft_face.h"
 
 namespace rq810 {
@@ -16,21 +17,6 @@ std::string portName(int comNo) {
 }
 
 }  // namespace
-
-std::string fillIn(const std::string& pattern, std::initializer_list<std::string> args) {
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-        const auto index = static_cast<std::size_t>(next - '1');
-        if (pattern[i] == '%' && next >= '1' && next <= '9' && index < args.size()) {
-            out += *(args.begin() + index);
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
-}
 
 PortOpenCause portOpenCause(bool deviceExists, SerialOpenError error, bool accessAllowed) {
     if (!deviceExists || error == SerialOpenError::NotFound) {

@@ -62,7 +62,4 @@ std::string bandMismatchDetail(const SoftFaceCatalogue& texts, int radioBand, in
 // Entry 88, then the detail line.
 std::string bandMismatchMessage(const SoftFaceCatalogue& texts, int radioBand, int dataBand);
 
-// The pattern with %1, %2, ... replaced by the arguments in order.
-std::string fillIn(const std::string& pattern, std::initializer_list<std::string> args);
-
 }  // namespace rq810

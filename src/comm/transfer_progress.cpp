@@ -1,5 +1,7 @@
 #include "comm/transfer_progress.h"
 
+#include "text/fill_in.h"
+
 namespace rq810 {
 
 int phaseEntry(TransferPhase phase) {
@@ -16,23 +18,12 @@ int phaseEntry(TransferPhase phase) {
     return text::PhaseVerify;
 }
 
-std::string fillText(std::string pattern, std::initializer_list<std::string> values) {
-    int n = 1;
-    for (const std::string& value : values) {
-        const std::string marker = "%" + std::to_string(n++);
-        if (const std::size_t at = pattern.find(marker); at != std::string::npos) {
-            pattern.replace(at, marker.size(), value);
-        }
-    }
-    return pattern;
-}
-
 std::string phaseProgressText(const SoftFaceCatalogue& texts, TransferPhase phase, int percent) {
     return texts[phaseEntry(phase)] + " " + std::to_string(percent) + " %";
 }
 
 std::string phaseStoppedText(const SoftFaceCatalogue& texts, TransferPhase phase, int percent) {
-    return fillText(texts[text::PhaseStopped], {texts[phaseEntry(phase)], std::to_string(percent)});
+    return fillIn(texts[text::PhaseStopped], {texts[phaseEntry(phase)], std::to_string(percent)});
 }
 
 std::string portProgressText(const SoftFaceCatalogue& texts, const PortProgress& progress) {
@@ -83,8 +74,8 @@ void FleetTally::add(const JobRecord& record) {
 }
 
 std::string FleetTally::text(const SoftFaceCatalogue& texts) const {
-    return fillText(texts[text::FleetCounts],
-                    {std::to_string(written), std::to_string(failed), std::to_string(refused)});
+    return fillIn(texts[text::FleetCounts],
+                  {std::to_string(written), std::to_string(failed), std::to_string(refused)});
 }
 
 }  // namespace rq810

@@ -69,7 +69,4 @@ struct FleetTally {
     std::string text(const SoftFaceCatalogue& texts) const;
 };
 
-// A catalogue text with %1, %2, ... replaced in order.
-std::string fillText(std::string pattern, std::initializer_list<std::string> values);
-
 }  // namespace rq810

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "image/memory_image.h"
+#include "text/fill_in.h"
 
 namespace rq810 {
 
@@ -32,15 +33,17 @@ std::string differingAddressText(const VerifyResult& result) {
 }
 
 std::string verifyDiffersText(const std::string& pattern, const VerifyResult& result) {
-    std::string text = pattern;
-    auto fill = [&text](const std::string& marker, const std::string& value) {
-        if (const std::size_t at = text.find(marker); at != std::string::npos) {
-            text.replace(at, marker.size(), value);
-        }
-    };
-    fill("%1", std::to_string(result.differing));
-    fill("%2", differingAddressText(result));
-    return text;
+    return fillIn(pattern, {std::to_string(result.differing), differingAddressText(result)});
+}
+
+std::string verifyFailedText(const std::string& cause) {
+    return "verify failed: " + cause;
+}
+
+std::string verifyFailedText(const VerifyResult& result) {
+    return verifyFailedText(std::to_string(result.differing) +
+                            (result.differing == 1 ? " byte differs" : " bytes differ") +
+                            " from what was written, first at " + differingAddressText(result));
 }
 
 }  // namespace rq810

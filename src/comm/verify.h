@@ -38,4 +38,9 @@ std::string differingAddressText(const VerifyResult& result);
 // The catalogue text of a failed verify with its count and addresses filled in.
 std::string verifyDiffersText(const std::string& pattern, const VerifyResult& result);
 
+// The command line's words for a failed verify (its output is English): "verify failed: " and the
+// cause; for a read-back that differs, the count and the first addresses.
+std::string verifyFailedText(const std::string& cause);
+std::string verifyFailedText(const VerifyResult& result);
+
 }  // namespace rq810

@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "channels/band_table.h"
 #include "channels/ch_mem_face.h"
+#include "channels/ch_mem_face_entries.h"
 #include "channels/ch_name.h"
 #include "channels/ch_show.h"
 #include "channels/channel_record.h"
@@ -29,41 +30,14 @@
 #include "sysset/power_on_message.h"
 #include "sysset/sysset.h"
 #include "sysset/sysset_face.h"
+#include "sysset/sysset_face_entries.h"
+#include "text/fill_in.h"
 #include "text/soft_face.h"
+#include "text/soft_face_entries.h"
 
 namespace rq810 {
 
 namespace {
-
-// Catalogue entries shared with the windows and the printout.
-namespace cat {
-constexpr int ToneOff = 191;
-constexpr int MskIdCode = 331;
-constexpr int MskCallList = 333;
-constexpr int MskMonitor = 334;
-constexpr int MskBeep = 335;
-constexpr int MskResetTime = 337;
-constexpr int FirstSpUnmute = 340;
-constexpr int PttIdMsk = 347;
-constexpr int Off = 349;
-constexpr int On = 350;
-constexpr int MskPreCarrier = 351;
-constexpr int Minutes = 352;
-}  // namespace cat
-
-namespace chface {
-constexpr int FirstMode = 27;  // Split Channel, Simplex, Plus Shift, Minus Shift
-constexpr int FirstPower = 51;
-}  // namespace chface
-
-namespace ssface {
-constexpr int ColourRow = 38;
-constexpr int Red = 39;
-constexpr int Green = 40;
-constexpr int FirstScrFreLabel = 115;
-constexpr int PowerOnMessage = 124;
-constexpr int FirstScrambler = 102;
-}  // namespace ssface
 
 // The frequency range the radio keeps, up to and with the band byte.
 constexpr std::size_t FreRangeFirst = 0x1F00;
@@ -226,12 +200,12 @@ class FieldTable {
         return it == chMem_.end() ? std::string() : it->second;
     }
     std::string onOff(long value) const {
-        return value == 0 ? text(cat::Off) : value == 1 ? text(cat::On) : unknownValue(value);
+        return value == 0 ? text(text::Off) : value == 1 ? text(text::On) : unknownValue(value);
     }
     // A flag nibble reads on whenever it is not zero.
-    std::string flag(unsigned value) const { return text(value != 0 ? cat::On : cat::Off); }
+    std::string flag(unsigned value) const { return text(value != 0 ? text::On : text::Off); }
     std::string numbered(unsigned value, unsigned count) const {
-        return value == 0      ? text(cat::Off)
+        return value == 0      ? text(text::Off)
                : value < count ? std::to_string(value)
                                : unknownValue(value);
     }
@@ -261,7 +235,7 @@ class FieldTable {
                 return listItem(StepTexts, r.rxStep());
             case ChField::Shift:
                 return r.shiftDir() < chlist::Shift
-                           ? chMem(chface::FirstMode + 1 + static_cast<int>(r.shiftDir()))
+                           ? chMem(chface::FirstFreMode + 1 + static_cast<int>(r.shiftDir()))
                            : unknownValue(r.shiftDir());
             case ChField::Reverse:
                 return flag(r.reverseNibble());
@@ -273,7 +247,7 @@ class FieldTable {
                 return ctdcsText(tones_, r.encodeCode());
             case ChField::SpUnmute:
                 return r.spUnmute() < chlist::SpUnmute
-                           ? text(cat::FirstSpUnmute + static_cast<int>(r.spUnmute()))
+                           ? text(text::FirstSpUnmute + static_cast<int>(r.spUnmute()))
                            : unknownValue(r.spUnmute());
             case ChField::Offset:
                 return formatOffset(r.offset());
@@ -282,7 +256,7 @@ class FieldTable {
             case ChField::BeatShift:
                 return flag(r.beatShiftNibble());
             case ChField::TxFre:
-                return r.hasTxFrequency() ? formatFre(r.txFrequency()) : text(cat::Off);
+                return r.hasTxFrequency() ? formatFre(r.txFrequency()) : text(text::Off);
             case ChField::TxStep:
                 return listItem(StepTexts, r.txStep());
             case ChField::Power:
@@ -290,8 +264,8 @@ class FieldTable {
                            ? chMem(chface::FirstPower + static_cast<int>(r.power()))
                            : unknownValue(r.power());
             case ChField::PttIdType:
-                return r.pttIdType() == 0   ? text(cat::Off)
-                       : r.pttIdType() == 1 ? text(cat::PttIdMsk)
+                return r.pttIdType() == 0   ? text(text::Off)
+                       : r.pttIdType() == 1 ? text(text::PttIdMsk)
                                             : unknownValue(r.pttIdType());
             case ChField::TwoToneEncode:
                 return numbered(r.twoToneEncode(), chlist::TwoToneEncode);
@@ -299,7 +273,7 @@ class FieldTable {
                 return flag(r.compander());
             case ChField::Scrambler:
                 return r.scrambler() == 0
-                           ? text(cat::Off)
+                           ? text(text::Off)
                            : sysSet(ssface::FirstScrambler + static_cast<int>(r.scrambler()));
             case ChField::TwoToneDecode:
                 return numbered(r.twoToneDecode(), chlist::TwoToneDecode);
@@ -314,7 +288,7 @@ class FieldTable {
     }
 
     void addChannels() {
-        tones_ = CtdcsName(text(cat::ToneOff));
+        tones_ = CtdcsName(text(text::ToneOff));
         for (int record = 0; record < ChRecordCount; ++record) {
             const std::string item =
                 std::string(record < ChGroupSize ? "L " : "R ") + positionLabel(positionOf(record));
@@ -469,7 +443,7 @@ class FieldTable {
         };
         for (int row = 1; row <= TwoToneEncRows::rows; ++row) {
             const std::string item =
-                f.outerTabs[0] + " " + replaceFirst(text(cmptext::EncodeRow), std::to_string(row));
+                f.outerTabs[0] + " " + fillIn(text(cmptext::EncodeRow), {std::to_string(row)});
             for (const EncColumn& c : columns) {
                 const std::size_t address =
                     addr::TwoToneEncTable +
@@ -535,21 +509,21 @@ class FieldTable {
         const std::string tab = compareAreaText(cat_, area);
         for (int n = 0; n < MskCodeCount; ++n) {
             const std::string name = n == MskOwnIdCode
-                                         ? text(cat::MskIdCode)
-                                         : text(cat::MskCallList) + " " + std::to_string(n + 1);
+                                         ? text(text::MskIdCode)
+                                         : text(text::MskCallList) + " " + std::to_string(n + 1);
             add(area, tab, name, byteRun(mskCodeAddress(n), MskCodeLength),
                 [n](const MemoryImage& m) { return MskCodeText(m, n); });
             fields_.back().radioId = n == MskOwnIdCode;
         }
-        addByte(area, tab, text(cat::MskMonitor), addr::MskMonitor,
+        addByte(area, tab, text(text::MskMonitor), addr::MskMonitor,
                 [this](uint8_t v) { return onOff(v); });
-        addByte(area, tab, text(cat::MskBeep), addr::MskBeep,
+        addByte(area, tab, text(text::MskBeep), addr::MskBeep,
                 [this](uint8_t v) { return onOff(v); });
-        addByte(area, tab, text(cat::MskResetTime), addr::MskResetTime, [this](uint8_t v) {
-            return v == 0 ? text(cat::Off) : std::to_string(v) + " " + text(cat::Minutes);
+        addByte(area, tab, text(text::MskResetTime), addr::MskResetTime, [this](uint8_t v) {
+            return v == 0 ? text(text::Off) : std::to_string(v) + " " + text(text::Minutes);
         });
-        addByte(area, tab, text(cat::MskPreCarrier), addr::MskPreCarrier,
-                [this](uint8_t v) { return v == 0 ? text(cat::Off) : std::to_string(20 * v); });
+        addByte(area, tab, text(text::MskPreCarrier), addr::MskPreCarrier,
+                [this](uint8_t v) { return v == 0 ? text(text::Off) : std::to_string(20 * v); });
     }
 
     void addRadioInfo() {
@@ -571,14 +545,6 @@ class FieldTable {
                 }
                 return shown;
             });
-    }
-
-    static std::string replaceFirst(std::string pattern, const std::string& value) {
-        const std::size_t at = pattern.find("%1");
-        if (at != std::string::npos) {
-            pattern.replace(at, 2, value);
-        }
-        return pattern;
     }
 
     const SoftFaceCatalogue& cat_;

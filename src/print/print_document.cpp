@@ -8,6 +8,7 @@
 
 #include "channels/band_table.h"
 #include "channels/ch_mem_face.h"
+#include "channels/ch_mem_face_entries.h"
 #include "channels/ch_name.h"
 #include "channels/ch_show.h"
 #include "channels/ctdcs.h"
@@ -20,6 +21,9 @@
 #include "signalling/twotone_rules.h"
 #include "sysset/power_on_message.h"
 #include "sysset/sysset_face.h"
+#include "sysset/sysset_face_entries.h"
+#include "text/fill_in.h"
+#include "text/soft_face_entries.h"
 #include "workspace/workspace.h"
 
 namespace rq810 {
@@ -45,63 +49,6 @@ constexpr std::array<ChoiceWord, 8> ChoiceWords{{
     {"msk", &PrintChoice::msk},
 }};
 
-// Entries of the channel editor's text table.
-namespace chface {
-constexpr int Ch = 4;
-constexpr int RxFre = 7;
-constexpr int TxFre = 22;
-constexpr int Offset = 24;
-constexpr int Reverse = 26;
-constexpr int FirstMode = 27;  // Split Channel, Simplex, Plus Shift, Minus Shift
-constexpr int DecTone = 42;
-constexpr int EncTone = 43;
-constexpr int Option = 45;
-constexpr int Name = 46;
-constexpr int LockOut = 47;
-constexpr int BeatShift = 48;
-constexpr int Narrow = 49;
-constexpr int Power = 50;
-constexpr int FirstPower = 51;
-constexpr int LeftChannel = 70;
-constexpr int RightChannel = 71;
-constexpr int TwoToneEncode = 88;
-constexpr int TwoToneDecode = 89;
-}  // namespace chface
-
-namespace cat {
-constexpr int FileName = 85;
-constexpr int ToneOff = 191;
-constexpr int ModelLabel = 184;
-constexpr int RangeLabel = 185;
-constexpr int SoftVersionLabel = 186;
-constexpr int LastWriteLabel = 187;
-constexpr int MskIdCode = 331;
-constexpr int MskCallList = 333;
-constexpr int PttIdSort = 338;
-constexpr int SpUnmute = 339;
-constexpr int FirstSpUnmute = 340;
-constexpr int PttIdMsk = 347;
-constexpr int MskMonitor = 334;
-constexpr int MskBeep = 335;
-constexpr int MskResetTime = 337;
-constexpr int Off = 349;
-constexpr int On = 350;
-constexpr int MskPreCarrier = 351;
-constexpr int Minutes = 352;
-}  // namespace cat
-
-// Entries of the settings window's text table.
-namespace ssface {
-constexpr int ColourRow = 38;
-constexpr int Red = 39;
-constexpr int Green = 40;
-constexpr int FirstScrFreLabel = 115;
-constexpr int PowerOnMessage = 124;
-constexpr int ScrFreSel = 101;
-constexpr int FirstScrambler = 102;
-constexpr int Compand = 122;
-}  // namespace ssface
-
 // A raw value outside its list prints as "?" and the number, as the channel export has it.
 std::string unknownValue(long value) {
     return "?" + std::to_string(value);
@@ -122,7 +69,7 @@ class Texts {
     std::string chMem(int entry) const { return find(chMem_, entry); }
     std::string sysSet(int entry) const { return find(sysSet_, entry); }
     std::string onOff(long value) const {
-        return value == 0 ? cat(cat::Off) : value == 1 ? cat(cat::On) : unknownValue(value);
+        return value == 0 ? cat(text::Off) : value == 1 ? cat(text::On) : unknownValue(value);
     }
 
   private:
@@ -155,13 +102,14 @@ PrintTable itemTable(const Texts& t, std::string title) {
 
 PrintTable channelTable(Workspace& ws, const Texts& t, int group, bool allPositions) {
     PrintTable table;
-    table.title = t.chMem(group == 0 ? chface::LeftChannel : chface::RightChannel);
-    table.header = {t.chMem(chface::Ch),      t.chMem(chface::RxFre),  t.cat(printtext::Mode),
-                    t.chMem(chface::TxFre),   t.chMem(chface::Offset), t.chMem(chface::DecTone),
-                    t.chMem(chface::EncTone), t.chMem(chface::Power),  t.chMem(chface::Name),
-                    t.chMem(chface::Option)};
+    table.title = t.chMem(group == 0 ? chface::LeftGroup : chface::RightGroup);
+    table.header = {t.chMem(chface::ChannelNumber), t.chMem(chface::RxFrequency),
+                    t.cat(printtext::Mode),         t.chMem(chface::TxFrequency),
+                    t.chMem(chface::Offset),        t.chMem(chface::DecodeTone),
+                    t.chMem(chface::EncodeTone),    t.chMem(chface::Power),
+                    t.chMem(chface::MemoryName),    t.chMem(chface::Option)};
     table.widths = {4, 9, 9, 9, 7, 7, 7, 5, 7, 20};
-    const std::vector<std::string> tones = CtdcsName(t.cat(cat::ToneOff));
+    const std::vector<std::string> tones = CtdcsName(t.cat(text::ToneOff));
     for (int pos = 0; pos < ChGroupSize; ++pos) {
         const int record = recordIndexOf(group, pos);
         const ChRecord& r = ws.chMem.ChInfo[static_cast<std::size_t>(record)];
@@ -175,9 +123,9 @@ PrintTable channelTable(Workspace& ws, const Texts& t, int group, bool allPositi
         }
         const bool split = r.hasTxFrequency();
         row[1] = formatFre(r.rxFrequency());
-        row[2] = split ? t.chMem(chface::FirstMode)
+        row[2] = split ? t.chMem(chface::FirstFreMode)
                  : r.shiftDir() <= shift::Minus
-                     ? t.chMem(chface::FirstMode + 1 + static_cast<int>(r.shiftDir()))
+                     ? t.chMem(chface::FirstFreMode + 1 + static_cast<int>(r.shiftDir()))
                      : unknownValue(r.shiftDir());
         if (split) {
             row[3] = formatFre(r.txFrequency());
@@ -199,7 +147,7 @@ PrintTable channelTable(Workspace& ws, const Texts& t, int group, bool allPositi
         add(r.reverse(), t.chMem(chface::Reverse));
         add(r.lockout(), t.chMem(chface::LockOut));
         add(r.beatShift(), t.chMem(chface::BeatShift));
-        add(r.narrow(), t.chMem(chface::Narrow));
+        add(r.narrow(), t.chMem(chface::FmNarrow));
         // The channel's signalling and scrambler where they differ from the editor's first item.
         const auto numbered = [&](unsigned value, unsigned count, const std::string& label) {
             add(value != 0,
@@ -211,16 +159,16 @@ PrintTable channelTable(Workspace& ws, const Texts& t, int group, bool allPositi
                 label + " " +
                     (value < count ? item(static_cast<int>(value)) : unknownValue(value)));
         };
-        listed(r.scrambler(), chlist::Scrambler, t.sysSet(ssface::ScrFreSel),
+        listed(r.scrambler(), chlist::Scrambler, t.sysSet(ssface::ScramblerFreq),
                [&](int v) { return t.sysSet(ssface::FirstScrambler + v); });
         add(r.compander(), t.sysSet(ssface::Compand));
         numbered(r.twoToneEncode(), chlist::TwoToneEncode, t.chMem(chface::TwoToneEncode));
         numbered(r.twoToneDecode(), chlist::TwoToneDecode, t.chMem(chface::TwoToneDecode));
-        listed(r.spUnmute(), chlist::SpUnmute, t.cat(cat::SpUnmute),
-               [&](int v) { return t.cat(cat::FirstSpUnmute + v); });
-        listed(r.pttIdType(), chlist::PttIdType, t.cat(cat::PttIdSort),
-               [&](int) { return t.cat(cat::PttIdMsk); });
-        numbered(r.mskCallList(), chlist::MskCallList, t.cat(cat::MskCallList));
+        listed(r.spUnmute(), chlist::SpUnmute, t.cat(text::SpUnmute),
+               [&](int v) { return t.cat(text::FirstSpUnmute + v); });
+        listed(r.pttIdType(), chlist::PttIdType, t.cat(text::PttIdSort),
+               [&](int) { return t.cat(text::PttIdMsk); });
+        numbered(r.mskCallList(), chlist::MskCallList, t.cat(text::MskCallList));
         row[9] = flags;
         table.rows.push_back(std::move(row));
     }
@@ -396,19 +344,20 @@ std::vector<PrintTable> twoToneTables(Workspace& ws, const Texts& t) {
 PrintTable mskTable(Workspace& ws, const Texts& t) {
     const MskOptions o = MskShownOptions(ws.TempData);
     PrintTable table = itemTable(t, t.cat(printtext::Msk));
-    table.rows.push_back({t.cat(cat::MskIdCode), MskCodeText(ws.TempData, MskOwnIdCode)});
+    table.rows.push_back({t.cat(text::MskIdCode), MskCodeText(ws.TempData, MskOwnIdCode)});
     for (int n = 0; n < MskOwnIdCode; ++n) {
         table.rows.push_back(
-            {t.cat(cat::MskCallList) + " " + std::to_string(n + 1), MskCodeText(ws.TempData, n)});
+            {t.cat(text::MskCallList) + " " + std::to_string(n + 1), MskCodeText(ws.TempData, n)});
     }
-    table.rows.push_back({t.cat(cat::MskMonitor), t.onOff(o.monitor)});
-    table.rows.push_back({t.cat(cat::MskBeep), t.onOff(o.beep)});
-    table.rows.push_back(
-        {t.cat(cat::MskResetTime), o.resetTime == 0
-                                       ? t.cat(cat::Off)
-                                       : std::to_string(o.resetTime) + " " + t.cat(cat::Minutes)});
-    table.rows.push_back({t.cat(cat::MskPreCarrier),
-                          o.preCarrier == 0 ? t.cat(cat::Off) : std::to_string(20 * o.preCarrier)});
+    table.rows.push_back({t.cat(text::MskMonitor), t.onOff(o.monitor)});
+    table.rows.push_back({t.cat(text::MskBeep), t.onOff(o.beep)});
+    table.rows.push_back({t.cat(text::MskResetTime),
+                          o.resetTime == 0
+                              ? t.cat(text::Off)
+                              : std::to_string(o.resetTime) + " " + t.cat(text::Minutes)});
+    table.rows.push_back({t.cat(text::MskPreCarrier), o.preCarrier == 0
+                                                          ? t.cat(text::Off)
+                                                          : std::to_string(20 * o.preCarrier)});
     return table;
 }
 
@@ -419,10 +368,10 @@ std::string bandText(int band) {
 
 PrintTable radioInfoTable(Workspace& ws, const Texts& t) {
     PrintTable table = itemTable(t, t.cat(printtext::RadioInfo));
-    table.rows.push_back({t.cat(cat::ModelLabel), t.cat(text::RadioSoftware)});
-    table.rows.push_back({t.cat(cat::RangeLabel), bandText(ws.BandIndex)});
-    table.rows.push_back({t.cat(cat::SoftVersionLabel), softVersionText(ws.TempData)});
-    table.rows.push_back({t.cat(cat::LastWriteLabel), comDateText(ws.TempData, ws.SoftFaceText)});
+    table.rows.push_back({t.cat(text::ModelLabel), t.cat(text::RadioSoftware)});
+    table.rows.push_back({t.cat(text::RangeLabel), bandText(ws.BandIndex)});
+    table.rows.push_back({t.cat(text::SoftVersionLabel), softVersionText(ws.TempData)});
+    table.rows.push_back({t.cat(text::LastWriteLabel), comDateText(ws.TempData, ws.SoftFaceText)});
     return table;
 }
 
@@ -474,8 +423,8 @@ PrintChoiceCaptions printChoiceCaptions(Workspace& ws) {
     c.title = t.cat(printtext::SelectContent);
     c.items = t.cat(printtext::Item);
     c.radioInfo = t.cat(printtext::RadioInfo);
-    c.leftChannels = t.chMem(chface::LeftChannel);
-    c.rightChannels = t.chMem(chface::RightChannel);
+    c.leftChannels = t.chMem(chface::LeftGroup);
+    c.rightChannels = t.chMem(chface::RightGroup);
     c.openOnly = t.cat(printtext::OpenOnly);
     c.allPositions = t.cat(printtext::AllPositions);
     c.settings = t.cat(printtext::RadioSettings);
@@ -503,8 +452,8 @@ PrintDocument BuildPrintDocument(Workspace& ws, const PrintChoice& choice) {
     const Texts t(ws);
     PrintDocument doc;
     doc.name = ws.DatFilePath.stem().string();
-    doc.fileText = t.cat(cat::FileName) + ws.DatFilePath.filename().string();
-    doc.bandText = t.cat(cat::RangeLabel) + " " + bandText(ws.BandIndex);
+    doc.fileText = t.cat(text::FileName) + ws.DatFilePath.filename().string();
+    doc.bandText = t.cat(text::RangeLabel) + " " + bandText(ws.BandIndex);
     const LocalDateTime now = ws.clock.now();
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", now.year, now.month, now.day);
@@ -537,14 +486,7 @@ PrintDocument BuildPrintDocument(Workspace& ws, const PrintChoice& choice) {
 }
 
 std::string pageFooterText(const PrintDocument& document, int page, int pageCount) {
-    std::string text = document.pageText;
-    for (const auto& [mark, value] : {std::pair<std::string, int>{"%1", page}, {"%2", pageCount}}) {
-        const std::size_t at = text.find(mark);
-        if (at != std::string::npos) {
-            text.replace(at, mark.size(), std::to_string(value));
-        }
-    }
-    return text;
+    return fillIn(document.pageText, {std::to_string(page), std::to_string(pageCount)});
 }
 
 }  // namespace rq810

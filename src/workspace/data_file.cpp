@@ -8,7 +8,7 @@
 #include "base/platform.h"
 #include "base/safe_file.h"
 #include "base/shown_text.h"
-#include "comm/transfer_messages.h"
+#include "text/fill_in.h"
 #include "workspace/edit_history.h"
 #include "workspace/passes.h"
 #include "workspace/unsaved_edits.h"

@@ -7,7 +7,7 @@
 #include "base/platform.h"
 #include "base/safe_file.h"
 #include "base/shown_text.h"
-#include "comm/transfer_messages.h"
+#include "text/fill_in.h"
 #include "workspace/data_file.h"
 #include "workspace/startup.h"
 #include "workspace/workspace.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/safe_file.h"
+#include "text/fill_in.h"
 #include "workspace/edit_history.h"
 
 namespace rq810 {
@@ -26,12 +27,9 @@ Workspace::Workspace(const Clock& c, IniFile settings)
 
 std::string settingNotStoredText(const SoftFaceCatalogue& SoftFaceText,
                                  const SettingWriteFailure& failure) {
-    std::string text = SoftFaceText[SettingNotStoredEntry];
     const std::string what = "[" + failure.section + "] " + failure.key + "=" + failure.value;
-    if (const std::size_t at = text.find("%1"); at != std::string::npos) {
-        text.replace(at, 2, what);
-    }
-    return text + "\n" + fileErrorText(failure.file, failure.cause);
+    return fillIn(SoftFaceText[SettingNotStoredEntry], {what}) + "\n" +
+           fileErrorText(failure.file, failure.cause);
 }
 
 void Workspace::settingNotStored(const SettingWriteFailure& failure) {

@@ -114,10 +114,5 @@ TEST(BandMismatch, TheMessageShowsBothBandsInBothLanguages) {
               "频段不符,无法写入!\n\n对讲机: 340-399.995 MHz, 数据: 400-479.995 MHz");
 }
 
-TEST(FillIn, ReplacesNumberedPlaceholdersOnly) {
-    EXPECT_EQ(fillIn("%2 and %1, 100%", {"a", "b"}), "b and a, 100%");
-    EXPECT_EQ(fillIn("%3 stays", {"a"}), "%3 stays");
-}
-
 }  // namespace
 }  // namespace rq810

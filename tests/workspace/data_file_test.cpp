@@ -10,8 +10,8 @@
 #include <csignal>
 
 #include "base/shown_text.h"
-#include "comm/transfer_messages.h"
 #include "support/test_support.h"
+#include "text/fill_in.h"
 #include "text/soft_face.h"
 #include "workspace/edit_history.h"
 #include "workspace/passes.h"

@@ -9,6 +9,10 @@
 #include "base/errors.h"
 #include "base/safe_file.h"
 #include "channels/ch_mem_face.h"
+#include "channels/ch_mem_face_entries.h"
+#include "comm/comm_texts.h"
+#include "text/fill_in.h"
+#include "text/soft_face_entries.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmChList.h"
 #include "widgets/qt_platform.h"
@@ -23,9 +27,6 @@ namespace {
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
-
-// The channel editor's captions of the left and right group.
-constexpr int GroupFace = 70;
 
 std::string filterText(const Workspace& ws) {
     return ws.SoftFaceText[csvtext::NativeFilter] + "|*.csv|" +
@@ -56,9 +57,6 @@ void rememberListFolder(const Workspace& ws, const std::string& file) {
     ws.writeSetting(ListFolderKey, std::filesystem::path(file).parent_path().string());
 }
 
-// The notice title of the main window's messages.
-constexpr int NoticeTitle = 70;
-
 }  // namespace
 
 frmChList::frmChList(const Workspace& ws, ImportRun run, QWidget* parent)
@@ -67,7 +65,7 @@ frmChList::frmChList(const Workspace& ws, ImportRun run, QWidget* parent)
     const SoftFaceCatalogue& texts = ws.SoftFaceText;
     setWindowTitle(titleOf(texts[csvtext::ImportMenu]));
     ui_->cmdApply->setText(qs(texts[csvtext::Apply]));
-    ui_->cmdCancel->setText(qs(texts[64]));
+    ui_->cmdCancel->setText(qs(texts[text::CancelButton]));
     ui_->optKeepLocations->setText(qs(texts[csvtext::KeepLocations]));
     ui_->optPack->setText(qs(texts[csvtext::PackFrom]));
     ui_->lblLocationBase->setText(qs(texts[csvtext::LocationBase]));
@@ -83,7 +81,7 @@ frmChList::frmChList(const Workspace& ws, ImportRun run, QWidget* parent)
     const std::array<QRadioButton*, 2> groupButtons{ui_->optImportGrp_0, ui_->optImportGrp_1};
     for (int k = 0; k < static_cast<int>(groupButtons.size()); ++k) {
         groupButtons[k]->setText(
-            qs(ws.chMem.ChMemFaceText.at(static_cast<std::size_t>(GroupFace + k))));
+            qs(ws.chMem.ChMemFaceText.at(static_cast<std::size_t>(chface::LeftGroup + k))));
         groups->addButton(groupButtons[k], k);
     }
     placing->addButton(ui_->optKeepLocations);
@@ -125,12 +123,10 @@ void frmChList::showImport(ChImportResult result) {
     result_ = std::move(result);
     const SoftFaceCatalogue& texts = ws_.SoftFaceText;
     ui_->lblSummary->setText(
-        result_.ok()
-            ? qs(texts[csvtext::WillChange])
-                  .replace(QStringLiteral("%1"), QString::number(result_.changedRecords.size()))
-            : qs(texts[csvtext::HasErrors]) + QStringLiteral(" ") +
-                  qs(texts[csvtext::ErrorCount])
-                      .replace(QStringLiteral("%1"), QString::number(result_.errorCount())));
+        qs(result_.ok()
+               ? fillIn(texts[csvtext::WillChange], {std::to_string(result_.changedRecords.size())})
+               : texts[csvtext::HasErrors] + " " +
+                     fillIn(texts[csvtext::ErrorCount], {std::to_string(result_.errorCount())})));
     const std::string replaced = result_.ok() ? replacedNotice(result_, texts) : std::string{};
     ui_->lblReplaced->setText(qs(replaced));
     ui_->lblReplaced->setVisible(!replaced.empty());
@@ -194,10 +190,8 @@ std::optional<std::string> importChannelList(Workspace& ws, Services& services, 
         return std::nullopt;
     }
     applyChannelImport(ws, preview.importResult().table);
-    return qs(ws.SoftFaceText[csvtext::Imported])
-        .replace(QStringLiteral("%1"),
-                 QString::number(preview.importResult().changedRecords.size()))
-        .toStdString();
+    return fillIn(ws.SoftFaceText[csvtext::Imported],
+                  {std::to_string(preview.importResult().changedRecords.size())});
 }
 
 void applyChannelImport(Workspace& ws, const ChTable& table) {
@@ -246,7 +240,7 @@ bool exportChannelList(Workspace& ws, ChListSaveDialog& dialog, MessageBoxes& me
                 text += line + "\n";
             }
             text += "\n" + ws.SoftFaceText[csvtext::ExportAnyway];
-            if (messages.show(ws.SoftFaceText[NoticeTitle], text, MsgIcon::Question,
+            if (messages.show(ws.SoftFaceText[text::NoticeTitle], text, MsgIcon::Question,
                               MsgButtons::YesNo) != MsgAnswer::Yes) {
                 return false;
             }

@@ -1,13 +1,9 @@
 #include "channels/ui/frmChMem.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QMimeData>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
@@ -15,18 +11,18 @@
 
 #include "base/convert.h"
 #include "base/errors.h"
-#include "base/platform.h"
 #include "channels/ch_mem.h"
 #include "channels/ch_mem_face.h"
+#include "channels/ch_mem_face_entries.h"
 #include "channels/ch_show.h"
-#include "channels/channel_csv.h"
-#include "channels/channel_table_ops.h"
 #include "channels/ctdcs.h"
 #include "channels/frequency.h"
+#include "channels/ui/ch_grid_actions.h"
 #include "sysset/sysset_face.h"
+#include "sysset/sysset_face_entries.h"
+#include "text/soft_face_entries.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmChMem.h"
-#include "workspace/edit_history.h"
 #include "workspace/workspace.h"
 
 namespace rq810 {
@@ -35,94 +31,18 @@ namespace {
 
 constexpr const char* TreeKey = "ChInfo";
 constexpr int TwipsPerPixel = 15;
-constexpr int LabelColumn = 0;
-constexpr int FrequencyColumn = 1;
-constexpr int NameColumn = 2;
+using chgrid::FrequencyColumn;
+using chgrid::LabelColumn;
+using chgrid::NameColumn;
 constexpr int RightGroup = 1;
 
 const QColor CurrentRowColour(232, 250, 184);
 const QColor LeftGroupColour(246, 201, 248);
 const QColor RightGroupColour(223, 243, 247);
 
-// Entries of the window's own caption table.
-namespace face {
-constexpr int ChannelNumber = 4;
-constexpr int OpenClose = 5;
-constexpr int Frequency = 6;
-constexpr int RxFrequency = 7;
-constexpr int RxStep = 9;
-constexpr int FirstStep = 11;
-constexpr int TxFrequency = 22;
-constexpr int TxStep = 23;
-constexpr int Offset = 24;
-constexpr int Reverse = 26;
-constexpr int FirstFreMode = 27;
-constexpr int Tones = 35;
-constexpr int DecodeTone = 42;
-constexpr int EncodeTone = 43;
-constexpr int Option = 45;
-constexpr int MemoryName = 46;
-constexpr int LockOut = 47;
-constexpr int BeatShift = 48;
-constexpr int FmNarrow = 49;
-constexpr int Power = 50;
-constexpr int FirstPower = 51;
-constexpr int ProgramVfo = 60;
-constexpr int Scrambler = 63;
-constexpr int FirstGroup = 70;
-constexpr int OptSignal = 85;
-constexpr int TwoToneEncode = 88;
-constexpr int TwoToneDecode = 89;
-constexpr int None = 90;
 // The hidden signalling options: "None", "DTMF", "2-Tone".
-constexpr std::array<int, 3> OptSignalItems{90, 86, 87};
-}  // namespace face
-
-// Catalogue entries.
-namespace entry {
-constexpr int ToneOff = 191;
-constexpr int ChannelInfo = 292;
-constexpr int MskCallList = 333;
-constexpr int PttIdSort = 338;
-constexpr int SpUnmute = 339;
-constexpr int FirstSpUnmute = 340;
-constexpr int MskCallListNone = 344;
-constexpr int PttIdDtmf = 345;
-constexpr int PttIdMsk = 347;
-constexpr int DeleteChannel = 110;
-constexpr int Cut = 590;
-constexpr int Copy = 591;
-constexpr int Paste = 592;
-constexpr int PasteOtherGroup = 593;
-constexpr int MoveUp = 594;
-constexpr int MoveDown = 595;
-constexpr int Insert = 596;
-constexpr int Sort = 597;
-constexpr int PasteStopped = 598;
-constexpr int InsertRefused = 599;
-constexpr int ClipboardErrors = 653;
-constexpr int NoClipboardRows = 654;
-}  // namespace entry
-
-// The clipboard type of whole records; a paste prefers it to the CSV text beside it.
-constexpr const char* ChannelMimeType = "application/x-rq810-channels";
-
-std::string filled(std::string text, const std::vector<std::string>& values) {
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        const std::string mark = "%" + std::to_string(k + 1);
-        if (const auto at = text.find(mark); at != std::string::npos) {
-            text.replace(at, mark.size(), values[k]);
-        }
-    }
-    return text;
-}
-
-// Entries of the system settings window's caption table.
-namespace sysface {
-constexpr int ScramblerFreq = 101;
-constexpr int FirstScrambler = 102;
-constexpr int Compand = 122;
-}  // namespace sysface
+constexpr std::array<int, 3> OptSignalItems{chface::None, chface::OptSignalDtmf,
+                                            chface::OptSignalTwoTone};
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -282,8 +202,7 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
         if (row >= 0 && std::find(selected.begin(), selected.end(), row) == selected.end()) {
             vsfgGridCh_Click(row);
         }
-        enableGridMenu();
-        gridMenu_->popup(ui_->vsfgGridCh->viewport()->mapToGlobal(at));
+        actions_->popUpMenu(at);
     });
     for (int k = 0; k < static_cast<int>(optChMemGrp_.size()); ++k) {
         connect(optChMemGrp_[k], &QRadioButton::clicked, this, [this, k] { optChMemGrp_Click(k); });
@@ -317,7 +236,7 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
     }
 
     guard(ws_.log, "frmChMem->Form_Load", [&] { InitChMem(); });
-    buildGridMenu();
+    actions_ = new ChGridActions(ws_, ui_->vsfgGridCh, *this, this);
     showLeftVfo();
     ws_.addObserver(this);
 }
@@ -336,6 +255,32 @@ int frmChMem::position() const {
 
 int frmChMem::group() const {
     return optChMemGrp_[RightGroup]->isChecked() ? RightGroup : 0;
+}
+
+void frmChMem::showGroup(int shownGroup) {
+    optChMemGrp_[static_cast<std::size_t>(shownGroup)]->setChecked(true);
+    optChMemGrp_Click(shownGroup);
+}
+
+void frmChMem::shownMoved(int step) {
+    ui_->vscMemChNo->setValue(position() + step);
+    chNumNow_ += step;
+}
+
+void frmChMem::lockRefused() {
+    emit channelLockRefused();
+}
+
+void frmChMem::setMessageBoxes(MessageBoxes* messages) {
+    actions_->setMessageBoxes(messages);
+}
+
+std::vector<int> frmChMem::selectedPositions() const {
+    return actions_->selectedPositions();
+}
+
+QMenu* frmChMem::gridMenu() const {
+    return actions_->menu();
 }
 
 ChRecord& frmChMem::record() {
@@ -366,45 +311,45 @@ void frmChMem::InitChMem() {
 
 void frmChMem::ChInfoInitFace() {
     guard(ws_.log, "modChMem->ChInfoInitFace:", [&] {
-        setWindowTitle(qs(catalogue(entry::ChannelInfo)));
-        ui_->fraChInfo->setTitle(qs(catalogue(entry::ChannelInfo)));
-        ui_->lblMemChNo->setText(qs(face(face::ChannelNumber)));
-        ui_->chkOpenCh->setText(qs(face(face::OpenClose)));
-        ui_->fraFre->setTitle(qs(face(face::Frequency)));
-        ui_->lblRxFre->setText(qs(face(face::RxFrequency)));
-        ui_->lblRxStep->setText(qs(face(face::RxStep)));
-        ui_->lblTxFre->setText(qs(face(face::TxFrequency)));
-        ui_->lblTxStep->setText(qs(face(face::TxStep)));
-        ui_->lblOffset->setText(qs(face(face::Offset)));
-        ui_->chkRev->setText(qs(face(face::Reverse)));
+        setWindowTitle(qs(catalogue(text::ChannelInfo)));
+        ui_->fraChInfo->setTitle(qs(catalogue(text::ChannelInfo)));
+        ui_->lblMemChNo->setText(qs(face(chface::ChannelNumber)));
+        ui_->chkOpenCh->setText(qs(face(chface::OpenClose)));
+        ui_->fraFre->setTitle(qs(face(chface::Frequency)));
+        ui_->lblRxFre->setText(qs(face(chface::RxFrequency)));
+        ui_->lblRxStep->setText(qs(face(chface::RxStep)));
+        ui_->lblTxFre->setText(qs(face(chface::TxFrequency)));
+        ui_->lblTxStep->setText(qs(face(chface::TxStep)));
+        ui_->lblOffset->setText(qs(face(chface::Offset)));
+        ui_->chkRev->setText(qs(face(chface::Reverse)));
         for (int k = 0; k < static_cast<int>(optFreMode_.size()); ++k) {
-            optFreMode_[k]->setText(qs(face(face::FirstFreMode + k)));
+            optFreMode_[k]->setText(qs(face(chface::FirstFreMode + k)));
         }
-        ui_->fraCtDcs->setTitle(qs(face(face::Tones)));
-        ui_->lblCtdcsDec->setText(qs(face(face::DecodeTone)));
-        ui_->lblCtdcsEnc->setText(qs(face(face::EncodeTone)));
-        ui_->fraOption->setTitle(qs(face(face::Option)));
-        ui_->lblMemName->setText(qs(face(face::MemoryName)));
-        ui_->chkLockOut->setText(qs(face(face::LockOut)));
-        ui_->chkBeatShift->setText(qs(face(face::BeatShift)));
-        ui_->chkFmNarrow->setText(qs(face(face::FmNarrow)));
-        ui_->lblPower->setText(qs(face(face::Power)));
-        ui_->fraProgVfo->setTitle(qs(face(face::ProgramVfo)));
-        ui_->fraCmx138->setTitle(qs(face(face::Scrambler)));
+        ui_->fraCtDcs->setTitle(qs(face(chface::Tones)));
+        ui_->lblCtdcsDec->setText(qs(face(chface::DecodeTone)));
+        ui_->lblCtdcsEnc->setText(qs(face(chface::EncodeTone)));
+        ui_->fraOption->setTitle(qs(face(chface::Option)));
+        ui_->lblMemName->setText(qs(face(chface::MemoryName)));
+        ui_->chkLockOut->setText(qs(face(chface::LockOut)));
+        ui_->chkBeatShift->setText(qs(face(chface::BeatShift)));
+        ui_->chkFmNarrow->setText(qs(face(chface::FmNarrow)));
+        ui_->lblPower->setText(qs(face(chface::Power)));
+        ui_->fraProgVfo->setTitle(qs(face(chface::ProgramVfo)));
+        ui_->fraCmx138->setTitle(qs(face(chface::Scrambler)));
         for (int k = 0; k < static_cast<int>(optChMemGrp_.size()); ++k) {
-            optChMemGrp_[k]->setText(qs(face(face::FirstGroup + k)));
+            optChMemGrp_[k]->setText(qs(face(chface::LeftGroup + k)));
         }
-        ui_->fraOptSignal->setTitle(qs(face(face::OptSignal)));
+        ui_->fraOptSignal->setTitle(qs(face(chface::OptSignal)));
         for (std::size_t k = 0; k < optOptSignal_.size(); ++k) {
-            optOptSignal_[k]->setText(qs(face(face::OptSignalItems[k])));
+            optOptSignal_[k]->setText(qs(face(OptSignalItems[k])));
         }
-        ui_->lblOsTtEnc->setText(qs(face(face::TwoToneEncode)));
-        ui_->lblOsTtDec->setText(qs(face(face::TwoToneDecode)));
-        ui_->lblSpUnmute->setText(qs(catalogue(entry::SpUnmute)));
-        ui_->lblPttIdSort->setText(qs(catalogue(entry::PttIdSort)));
-        ui_->lblMskCallList->setText(qs(catalogue(entry::MskCallList)));
-        ui_->lblScrFreSel->setText(qs(sysSetFace(sysface::ScramblerFreq)));
-        ui_->chkCompand->setText(qs(sysSetFace(sysface::Compand)));
+        ui_->lblOsTtEnc->setText(qs(face(chface::TwoToneEncode)));
+        ui_->lblOsTtDec->setText(qs(face(chface::TwoToneDecode)));
+        ui_->lblSpUnmute->setText(qs(catalogue(text::SpUnmute)));
+        ui_->lblPttIdSort->setText(qs(catalogue(text::PttIdSort)));
+        ui_->lblMskCallList->setText(qs(catalogue(text::MskCallList)));
+        ui_->lblScrFreSel->setText(qs(sysSetFace(ssface::ScramblerFreq)));
+        ui_->chkCompand->setText(qs(sysSetFace(ssface::Compand)));
         assignMnemonics(this);
     });
 }
@@ -413,28 +358,28 @@ void frmChMem::InitChMemList() {
     guard(ws_.log, "frmChMem->InitChMemList", [&] {
         ui_->cboPower->clear();
         for (unsigned k = 0; k < chlist::Power; ++k) {
-            ui_->cboPower->addItem(qs(face(face::FirstPower + static_cast<int>(k))));
+            ui_->cboPower->addItem(qs(face(chface::FirstPower + static_cast<int>(k))));
         }
-        fillNumbered(ui_->cboOsTtEnc, face(face::None), chlist::TwoToneEncode - 1);
-        fillNumbered(ui_->cboOsTtDec, face(face::None), chlist::TwoToneDecode - 1);
+        fillNumbered(ui_->cboOsTtEnc, face(chface::None), chlist::TwoToneEncode - 1);
+        fillNumbered(ui_->cboOsTtDec, face(chface::None), chlist::TwoToneDecode - 1);
         ui_->cboSpUnmute->clear();
         for (unsigned k = 0; k < chlist::SpUnmute; ++k) {
-            ui_->cboSpUnmute->addItem(qs(catalogue(entry::FirstSpUnmute + static_cast<int>(k))));
+            ui_->cboSpUnmute->addItem(qs(catalogue(text::FirstSpUnmute + static_cast<int>(k))));
         }
         ui_->cboPttIdSort->clear();
-        ui_->cboPttIdSort->addItem(qs(catalogue(entry::PttIdDtmf)));
-        ui_->cboPttIdSort->addItem(qs(catalogue(entry::PttIdMsk)));
-        fillNumbered(ui_->cboMskCallList, catalogue(entry::MskCallListNone),
+        ui_->cboPttIdSort->addItem(qs(catalogue(text::PttIdDtmf)));
+        ui_->cboPttIdSort->addItem(qs(catalogue(text::PttIdMsk)));
+        fillNumbered(ui_->cboMskCallList, catalogue(text::MskCallListNone),
                      chlist::MskCallList - 1);
         ui_->cboScrFreSel->clear();
         for (unsigned k = 0; k < chlist::Scrambler; ++k) {
             ui_->cboScrFreSel->addItem(
-                qs(sysSetFace(sysface::FirstScrambler + static_cast<int>(k))));
+                qs(sysSetFace(ssface::FirstScrambler + static_cast<int>(k))));
         }
         for (QComboBox* list : {ui_->cboRxStep, ui_->cboTxStep}) {
             list->clear();
             for (int k = 0; k < StepCount; ++k) {
-                list->addItem(qs(face(face::FirstStep + k)));
+                list->addItem(qs(face(chface::FirstStep + k)));
             }
             list->setCurrentIndex(NoSelection);
         }
@@ -449,7 +394,7 @@ void frmChMem::InitChMemList() {
 void frmChMem::GenCtdcsList() {
     guard(ws_.log, "modCtdcs->GenCtdcsList", [&] {
         QStringList names;
-        for (const std::string& name : CtdcsName(catalogue(entry::ToneOff))) {
+        for (const std::string& name : CtdcsName(catalogue(text::ToneOff))) {
             names.append(qs(name));
         }
         for (QComboBox* list : {ui_->cboCtdcsDec, ui_->cboCtdcsEnc}) {
@@ -701,7 +646,7 @@ void frmChMem::vsfgGridCh_Click(int row) {
 }
 
 void frmChMem::vsfgGridCh_DblClick() {
-    if (refused(ChGridAction::Open)) {
+    if (actions_->refused(ChGridAction::Open)) {
         return;
     }
     guard(ws_.log, "frmChMem->vsfgGridCh_DblClick", [&] {
@@ -875,11 +820,12 @@ bool frmChMem::eventFilter(QObject* watched, QEvent* event) {
         }
         // The grid's keys win over the same keys of the main window while the grid has focus.
         if (event->type() == QEvent::ShortcutOverride &&
-            gridKey(static_cast<QKeyEvent*>(event), false)) {
+            actions_->gridKey(static_cast<QKeyEvent*>(event), false)) {
             event->accept();
             return true;
         }
-        if (event->type() == QEvent::KeyPress && gridKey(static_cast<QKeyEvent*>(event), true)) {
+        if (event->type() == QEvent::KeyPress &&
+            actions_->gridKey(static_cast<QKeyEvent*>(event), true)) {
             return true;
         }
         return EditorWindow::eventFilter(watched, event);
@@ -903,327 +849,6 @@ bool frmChMem::eventFilter(QObject* watched, QEvent* event) {
 void frmChMem::showEvent(QShowEvent* event) {
     applyChannelLock();
     EditorWindow::showEvent(event);
-}
-
-}  // namespace rq810
-
-namespace rq810 {
-
-void frmChMem::buildGridMenu() {
-    gridMenu_ = new QMenu(this);
-    gridMenu_->setObjectName("mnuGrid");
-    struct Item {
-        const char* name;
-        int text;
-        QKeySequence keys;
-        std::function<void()> run;
-    };
-    const Item items[] = {
-        {"mnuGridCut", entry::Cut, QKeySequence::Cut, [this] { cutRows(); }},
-        {"mnuGridCopy", entry::Copy, QKeySequence::Copy, [this] { copyRows(); }},
-        {"mnuGridPaste", entry::Paste, QKeySequence::Paste, [this] { pasteRows(); }},
-        {"mnuGridPasteOther", entry::PasteOtherGroup, {}, [this] { pasteIntoOtherGroup(); }},
-        {"mnuGridDelete", entry::DeleteChannel, QKeySequence(Qt::Key_Delete),
-         [this] { deleteRows(); }},
-        {nullptr, 0, {}, {}},
-        {"mnuGridMoveUp", entry::MoveUp, QKeySequence(Qt::CTRL | Qt::Key_Up),
-         [this] { moveRows(-1); }},
-        {"mnuGridMoveDown", entry::MoveDown, QKeySequence(Qt::CTRL | Qt::Key_Down),
-         [this] { moveRows(1); }},
-        {"mnuGridInsert", entry::Insert, QKeySequence(Qt::Key_Insert), [this] { insertRow(); }},
-    };
-    for (const Item& item : items) {
-        if (!item.name) {
-            gridMenu_->addSeparator();
-            continue;
-        }
-        // The keys are the grid's own (see gridKey); the menu only shows them.
-        QString text = qs(catalogue(item.text));
-        if (!item.keys.isEmpty()) {
-            text += '\t' + item.keys.toString(QKeySequence::NativeText);
-        }
-        QAction* action = gridMenu_->addAction(text);
-        action->setObjectName(item.name);
-        connect(action, &QAction::triggered, this, item.run);
-    }
-    QMenu* sort = gridMenu_->addMenu(qs(catalogue(entry::Sort)));
-    sort->setObjectName("mnuGridSort");
-    QAction* byFrequency = sort->addAction(qs(face(face::RxFrequency)));
-    byFrequency->setObjectName("mnuGridSortFrequency");
-    connect(byFrequency, &QAction::triggered, this, [this] { sortRows(false); });
-    QAction* byName = sort->addAction(qs(face(face::MemoryName)));
-    byName->setObjectName("mnuGridSortName");
-    connect(byName, &QAction::triggered, this, [this] { sortRows(true); });
-}
-
-// A move or an insert the table would refuse here is shown disabled; an insert refused for an
-// occupied channel 99 stays enabled, so the user hears why.
-void frmChMem::enableGridMenu() {
-    const std::vector<int> positions = selectedPositions();
-    for (const auto& [name, step] : {std::pair{"mnuGridMoveUp", -1}, {"mnuGridMoveDown", 1}}) {
-        ChTable probe = ws_.chMem.ChInfo;
-        gridMenu_->findChild<QAction*>(name)->setEnabled(
-            moveChannels(probe, group(), positions, step));
-    }
-    ChTable probe = ws_.chMem.ChInfo;
-    gridMenu_->findChild<QAction*>("mnuGridInsert")
-        ->setEnabled(insertChannel(probe, group(), position()) != ChInsertResult::NotMemory);
-}
-
-// Under the lock the keys stay the grid's: a copy runs, the others are refused.
-bool frmChMem::gridKey(QKeyEvent* event, bool perform) {
-    const bool ctrl = event->modifiers() == Qt::ControlModifier;
-    std::function<void()> run;
-    if (event->matches(QKeySequence::Copy)) {
-        run = [this] { copyRows(); };
-    } else if (event->matches(QKeySequence::Cut)) {
-        run = [this] { cutRows(); };
-    } else if (event->matches(QKeySequence::Paste)) {
-        run = [this] { pasteRows(); };
-    } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
-        run = [this] { deleteRows(); };
-    } else if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
-        run = [this] { insertRow(); };
-    } else if (ctrl && event->key() == Qt::Key_Up) {
-        run = [this] { moveRows(-1); };
-    } else if (ctrl && event->key() == Qt::Key_Down) {
-        run = [this] { moveRows(1); };
-    } else {
-        return false;
-    }
-    if (perform) {
-        run();
-    }
-    return true;
-}
-
-std::vector<int> frmChMem::selectedPositions() const {
-    std::vector<int> rows;
-    for (const QModelIndex& i : ui_->vsfgGridCh->selectionModel()->selectedIndexes()) {
-        if (i.row() < ChGroupSize) {
-            rows.push_back(i.row());
-        }
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    if (rows.empty()) {
-        rows.push_back(position());
-    }
-    return rows;
-}
-
-void frmChMem::selectPositions(const std::vector<int>& positions) {
-    QTableWidget* grid = ui_->vsfgGridCh;
-    if (grid->selectionMode() == QAbstractItemView::NoSelection) {
-        return;
-    }
-    QItemSelection selection;
-    for (int p : positions) {
-        const QModelIndex cell = grid->model()->index(p, FrequencyColumn);
-        selection.select(cell, cell);
-    }
-    grid->selectionModel()->select(selection,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-void frmChMem::tell(const std::string& text) {
-    if (messages_) {
-        messages_->show(catalogue(entry::ChannelInfo), text, MsgIcon::Information, MsgButtons::Ok);
-    }
-}
-
-bool frmChMem::refused(ChGridAction action) {
-    if (!lockRefuses(ws_, action)) {
-        return false;
-    }
-    emit channelLockRefused();
-    return true;
-}
-
-void frmChMem::gridOperation(const char* label, const std::function<void()>& operation) {
-    guard(ws_.log, label, [&] {
-        ws_.history().commit(ws_);
-        operation();
-        ws_.history().commit(ws_);
-        ws_.notifyRestored();
-    });
-}
-
-void frmChMem::copyRows() {
-    if (refused(ChGridAction::Copy)) {
-        return;
-    }
-    guard(ws_.log, "frmChMem->CopyChannels", [&] {
-        const std::vector<int> positions = selectedPositions();
-        std::vector<int> records;
-        for (int p : positions) {
-            records.push_back(recordIndexOf(group(), p));
-        }
-        const std::string raw = encodeClips(copyChannels(ws_.chMem.ChInfo, group(), positions));
-        auto* data = new QMimeData;
-        data->setData(ChannelMimeType, QByteArray(raw.data(), static_cast<qsizetype>(raw.size())));
-        data->setText(qs(exportChannelRecords(ws_.chMem.ChInfo, records)));
-        QApplication::clipboard()->setMimeData(data);
-    });
-}
-
-void frmChMem::cutRows() {
-    if (refused(ChGridAction::Cut)) {
-        return;
-    }
-    copyRows();
-    deleteRows();
-}
-
-void frmChMem::deleteRows() {
-    if (refused(ChGridAction::Delete)) {
-        return;
-    }
-    const std::vector<int> positions = selectedPositions();
-    gridOperation("frmChMem->DeleteChannels", [&] {
-        closeChannels(ws_.chMem.ChInfo, group(), positions, ws_.chMem.DefChInfo);
-    });
-    selectPositions(positions);
-}
-
-void frmChMem::pasteRows() {
-    if (refused(ChGridAction::Paste)) {
-        return;
-    }
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data) {
-        return;
-    }
-    const int start = position();
-    std::vector<int> written;
-    const std::optional<std::vector<ChClip>> clips =
-        data->hasFormat(ChannelMimeType) ? decodeClips(data->data(ChannelMimeType).toStdString())
-                                         : std::nullopt;
-    if (clips) {
-        std::optional<int> stoppedAt;
-        gridOperation("frmChMem->PasteChannels", [&] {
-            const ChPasteResult r = pasteChannels(ws_.chMem.ChInfo, group(), start, *clips);
-            written = r.written;
-            stoppedAt = r.stoppedAt;
-        });
-        selectPositions(written);
-        if (stoppedAt) {
-            tell(filled(catalogue(entry::PasteStopped),
-                        {std::to_string(written.size()), std::to_string(clips->size()),
-                         positionLabel(*stoppedAt)}));
-        }
-        return;
-    }
-    if (!data->hasText()) {
-        return;
-    }
-    // Text from elsewhere: rows from the current one down, with the import's rules and words.
-    const ChCsvRetarget text = retargetChannelCsv(data->text().toStdString(), group(), start);
-    if (!text.recognised) {
-        tell(catalogue(entry::NoClipboardRows));
-        return;
-    }
-    const ChMemState& ch = ws_.chMem;
-    ChImportOptions options;
-    options.group = group();
-    options.locationBase = 1;
-    const ChImportResult result = importChannels(
-        text.text, {ch.ChInfo, ch.ChInfo, ch.DefChInfo, ch.RxFreMin, ch.RxFreMax, ws_.BandIndex},
-        options);
-    std::string words;
-    for (const CsvIssue& issue : result.issues) {
-        words += describeIssue(issue, ws_.SoftFaceText) + "\n";
-    }
-    if (!result.ok()) {
-        tell(catalogue(entry::ClipboardErrors) + "\n\n" + words);
-        return;
-    }
-    gridOperation("frmChMem->PasteChannels", [&] { ws_.chMem.ChInfo = result.table; });
-    for (int k = 0; k < text.rows; ++k) {
-        written.push_back(start + k);
-    }
-    selectPositions(written);
-    if (text.dropped > 0) {
-        const int last = start + text.rows - 1;
-        words += filled(catalogue(entry::PasteStopped),
-                        {std::to_string(text.rows), std::to_string(text.rows + text.dropped),
-                         positionLabel(std::max(last, start))}) +
-                 "\n";
-    }
-    if (!words.empty()) {
-        tell(words);
-    }
-}
-
-void frmChMem::pasteIntoOtherGroup() {
-    if (refused(ChGridAction::Paste)) {
-        return;
-    }
-    const int other = 1 - group();
-    optChMemGrp_[static_cast<std::size_t>(other)]->setChecked(true);
-    optChMemGrp_Click(other);
-    pasteRows();
-}
-
-void frmChMem::moveRows(int step) {
-    if (refused(ChGridAction::Move)) {
-        return;
-    }
-    std::vector<int> positions = selectedPositions();
-    bool moved = false;
-    gridOperation("frmChMem->MoveChannels", [&] {
-        moved = moveChannels(ws_.chMem.ChInfo, group(), positions, step);
-        if (!moved) {
-            return;
-        }
-        // The shown channel travels with its record.
-        const int shown = position();
-        if (std::find(positions.begin(), positions.end(), shown) != positions.end()) {
-            ui_->vscMemChNo->setValue(shown + step);
-            chNumNow_ += step;
-        }
-        for (int& p : positions) {
-            p += step;
-        }
-    });
-    if (moved) {
-        ui_->vsfgGridCh->scrollToItem(ui_->vsfgGridCh->item(position(), LabelColumn));
-    }
-    selectPositions(positions);
-}
-
-void frmChMem::insertRow() {
-    if (refused(ChGridAction::Insert)) {
-        return;
-    }
-    ChInsertResult result = ChInsertResult::NotMemory;
-    gridOperation("frmChMem->InsertChannel",
-                  [&] { result = insertChannel(ws_.chMem.ChInfo, group(), position()); });
-    if (result == ChInsertResult::LastOccupied) {
-        tell(catalogue(entry::InsertRefused));
-    }
-}
-
-void frmChMem::sortRows(bool byName) {
-    if (refused(ChGridAction::Sort)) {
-        return;
-    }
-    const std::vector<int> positions = selectedPositions();
-    // A selection of one row sorts its whole block; a range sorts within the block it starts in.
-    const ChBlock block = blockOf(positions.front());
-    const int first = positions.size() > 1 ? positions.front() : block.first;
-    const int last = positions.size() > 1 ? std::min(positions.back(), block.last) : block.last;
-    gridOperation("frmChMem->SortChannels", [&] {
-        sortChannels(ws_.chMem.ChInfo, group(), first, last,
-                     byName ? ChSortKey::Name : ChSortKey::RxFrequency);
-    });
-    if (positions.size() > 1) {
-        std::vector<int> range;
-        for (int p = first; p <= last; ++p) {
-            range.push_back(p);
-        }
-        selectPositions(range);
-    }
 }
 
 }  // namespace rq810

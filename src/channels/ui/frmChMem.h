@@ -5,19 +5,17 @@
 
 #include <QString>
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/channel_lock.h"
+#include "channels/ui/ch_grid_actions.h"
 #include "widgets/editor_window.h"
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QKeyEvent;
 class QMenu;
 class QRadioButton;
 
@@ -32,7 +30,7 @@ class MessageBoxes;
 struct ChShowValues;
 struct FrePanel;
 
-class frmChMem : public EditorWindow, private WorkspaceObserver {
+class frmChMem : public EditorWindow, private WorkspaceObserver, private ChGridActions::Window {
     Q_OBJECT
   public:
     // Loads the window (captions, lists, grid) and shows the left VFO; it stays hidden until the
@@ -43,7 +41,7 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     // The record in the panel: the position, plus 106 while the right group is selected.
     int ChNumNow() const { return chNumNow_; }
     // The channel position of the hidden scroll bar, 0 to 105.
-    int position() const;
+    int position() const override;
 
     // Lays out the grid from the channel grid layout of the settings file.
     void SetChGrid();
@@ -58,21 +56,11 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     void applyChannelLock();
     QString currentTreeKey() const override;
     // Where the grid operations tell what they could not do; none: they stay silent.
-    void setMessageBoxes(MessageBoxes* messages) { messages_ = messages; }
-
-    // Grid operations on the selected rows (the shown one when none is selected), each one undo
-    // step; the lock refuses all but the copy.
-    void copyRows();
-    void cutRows();
-    void pasteRows();
-    void pasteIntoOtherGroup();
-    void deleteRows();
-    void moveRows(int step);
-    void insertRow();
-    void sortRows(bool byName);
+    void setMessageBoxes(MessageBoxes* messages);
     // The selected positions of the group shown, in order.
     std::vector<int> selectedPositions() const;
-    QMenu* gridMenu() const { return gridMenu_; }
+    // The grid's context menu: its operations on the selected rows (see ChGridActions).
+    QMenu* gridMenu() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,7 +87,10 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     const std::string& face(int entry) const;
     const std::string& catalogue(int entry) const;
     const std::string& sysSetFace(int entry) const;
-    int group() const;
+    int group() const override;
+    void showGroup(int shownGroup) override;
+    void shownMoved(int step) override;
+    void lockRefused() override;
 
     // Handlers of the grid and the group.
     void vsfgGridCh_Click(int row);
@@ -119,16 +110,6 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     void txtMemName_Change(const QString& text);
     void txtMemName_LostFocus();
 
-    void buildGridMenu();
-    void enableGridMenu();
-    bool gridKey(QKeyEvent* event, bool perform);
-    // Whether the interface lock refuses the action; a refusal is announced.
-    bool refused(ChGridAction action);
-    // Runs one grid operation as one undo step and refills the windows.
-    void gridOperation(const char* label, const std::function<void()>& operation);
-    void selectPositions(const std::vector<int>& positions);
-    void tell(const std::string& text);
-
     std::unique_ptr<Ui::frmChMem> ui_;
     std::array<QRadioButton*, 2> optChMemGrp_{};
     std::array<QRadioButton*, 4> optFreMode_{};
@@ -137,8 +118,7 @@ class frmChMem : public EditorWindow, private WorkspaceObserver {
     int chNumNow_ = 0;
     // Set while the grid handles a key that moves its cursor: the new row becomes the one shown.
     bool cursorKeyPressed_ = false;
-    MessageBoxes* messages_ = nullptr;
-    QMenu* gridMenu_ = nullptr;
+    ChGridActions* actions_ = nullptr;
 };
 
 }  // namespace rq810

@@ -13,6 +13,7 @@
 #include "comm/transfer_sequence.h"
 #include "comm/ui/commun_entries.h"
 #include "comm/verify.h"
+#include "text/fill_in.h"
 #include "workspace/backups.h"
 #include "workspace/data_file.h"
 #include "workspace/workspace.h"
@@ -225,14 +226,14 @@ QString FleetRun::jobText(const JobRecord& record) const {
 
 QString FleetRun::jobDetails(const JobRecord& record, const QString& what) const {
     const SoftFaceCatalogue& texts = ws_.SoftFaceText;
-    QStringList lines{what, qs(fillText(texts[text::DetailPort], {record.port}))};
+    QStringList lines{what, qs(fillIn(texts[text::DetailPort], {record.port}))};
     if (!record.softVersion.empty()) {
-        lines << qs(fillText(texts[text::DetailVersion], {record.softVersion}));
+        lines << qs(fillIn(texts[text::DetailVersion], {record.softVersion}));
     }
     if (record.bandByte) {
-        lines << qs(fillText(texts[text::DetailBandByte], {FormatByteDat(*record.bandByte)}));
+        lines << qs(fillIn(texts[text::DetailBandByte], {FormatByteDat(*record.bandByte)}));
     }
-    lines << qs(fillText(texts[text::DetailImage], {record.imageSha256}));
+    lines << qs(fillIn(texts[text::DetailImage], {record.imageSha256}));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -18,6 +18,7 @@
 #include "comm/ui/commun_entries.h"
 #include "comm/ui/fleet_run.h"
 #include "comm/verify.h"
+#include "text/fill_in.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmCommun.h"
 #include "workspace/backups.h"

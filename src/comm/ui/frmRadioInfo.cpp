@@ -5,6 +5,7 @@
 
 #include "comm/band.h"
 #include "comm/radio_info.h"
+#include "text/soft_face_entries.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmRadioInfo.h"
 #include "workspace/cross_subsystem.h"
@@ -14,12 +15,12 @@ namespace rq810 {
 namespace {
 
 namespace face {
-constexpr int WindowCaption = 300;
-constexpr int FrameCaption = 183;
-constexpr int ModelLabel = 184;
-constexpr int RangeLabel = 185;
-constexpr int SoftVersionLabel = 186;
-constexpr int LastWriteLabel = 187;
+constexpr int WindowCaption = text::RadioInfoCaption;
+constexpr int FrameCaption = text::RadioInfoFrame;
+constexpr int ModelLabel = text::ModelLabel;
+constexpr int RangeLabel = text::RangeLabel;
+constexpr int SoftVersionLabel = text::SoftVersionLabel;
+constexpr int LastWriteLabel = text::LastWriteLabel;
 }  // namespace face
 
 const char* const SupportContact =

@@ -12,6 +12,7 @@
 
 #include "base/error_log.h"
 #include "compare/compare_document.h"
+#include "text/fill_in.h"
 #include "text/ui/tab_order.h"
 
 namespace rq810 {
@@ -141,8 +142,8 @@ void frmCompare::fillTable() {
             grdCompare_->setItem(row, c, new QTableWidgetItem(qs(cells[c])));
         }
     }
-    QString count = qs(ws_.SoftFaceText[cmptext::Count]);
-    lblCount_->setText(count.replace(QStringLiteral("%1"), QString::number(shown_.size())));
+    lblCount_->setText(
+        qs(fillIn(ws_.SoftFaceText[cmptext::Count], {std::to_string(shown_.size())})));
     cmdTakeOther_->setEnabled(!shown_.empty());
 }
 

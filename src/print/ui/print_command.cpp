@@ -7,13 +7,12 @@
 
 #include "print/render/print_render.h"
 #include "print/ui/frmPrint.h"
+#include "text/soft_face_entries.h"
 #include "workspace/workspace.h"
 
 namespace rq810 {
 
 namespace {
-
-constexpr int NoticeTitle = 70;
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -55,8 +54,9 @@ void PrintCommand::run() {
             panel_->setText(before);
         }
         if (!printed) {
-            messages_.show(ws_.SoftFaceText[NoticeTitle], ws_.SoftFaceText[printtext::PrintFailed],
-                           MsgIcon::Critical, MsgButtons::Ok);
+            messages_.show(ws_.SoftFaceText[text::NoticeTitle],
+                           ws_.SoftFaceText[printtext::PrintFailed], MsgIcon::Critical,
+                           MsgButtons::Ok);
         }
     });
 }

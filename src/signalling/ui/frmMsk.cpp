@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QStringList>
 
+#include "text/soft_face_entries.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmMsk.h"
 #include "widgets/frame_activation.h"
@@ -74,14 +75,14 @@ void frmMsk::InitMskFace() {
     quietly([&] {
         const SoftFaceCatalogue& t = ws_.SoftFaceText;
         auto q = [&](int entry) { return QString::fromStdString(t[entry]); };
-        setWindowTitle(q(330));
-        ui_->fraMskIdCode->setTitle(q(331));
-        ui_->lblMskIdCode->setText(q(331));
-        ui_->fraMskCallList->setTitle(q(333));
-        ui_->lblMskMonitor->setText(q(334));
-        ui_->lblMskBeep->setText(q(335));
-        ui_->lblMskResetTime->setText(q(337));
-        ui_->lblMskPreCarrier->setText(q(351));
+        setWindowTitle(q(text::MskCaption));
+        ui_->fraMskIdCode->setTitle(q(text::MskIdCode));
+        ui_->lblMskIdCode->setText(q(text::MskIdCode));
+        ui_->fraMskCallList->setTitle(q(text::MskCallList));
+        ui_->lblMskMonitor->setText(q(text::MskMonitor));
+        ui_->lblMskBeep->setText(q(text::MskBeep));
+        ui_->lblMskResetTime->setText(q(text::MskResetTime));
+        ui_->lblMskPreCarrier->setText(q(text::MskPreCarrier));
         assignMnemonics(this);
     });
 }
@@ -89,9 +90,9 @@ void frmMsk::InitMskFace() {
 void frmMsk::InitMskOpt() {
     quietly([&] {
         const SoftFaceCatalogue& t = ws_.SoftFaceText;
-        const QString off = QString::fromStdString(t[349]);
-        const QString on = QString::fromStdString(t[350]);
-        const QString minutes = QString::fromStdString(t[352]);
+        const QString off = QString::fromStdString(t[text::Off]);
+        const QString on = QString::fromStdString(t[text::On]);
+        const QString minutes = QString::fromStdString(t[text::Minutes]);
         QStringList resetTimes{off};
         for (int m = 1; m <= ResetTimeEntries; ++m) {
             resetTimes << QString("%1 %2").arg(m).arg(minutes);

@@ -8,6 +8,7 @@
 #include "sysset/power_on_message.h"
 #include "sysset/sysset.h"
 #include "sysset/sysset_face.h"
+#include "sysset/sysset_face_entries.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmSysSet.h"
 
@@ -25,14 +26,15 @@ constexpr int ColourCount = 8;
 constexpr int ColourNumbers = -1;
 
 // Caption entries.
-constexpr int TitleEntry = 0;
-constexpr std::array<int, 5> TabEntries{0, 60, 100, 30, 123};
-constexpr int ColourRowEntry = 38;
-constexpr int RedEntry = 39;
-constexpr int GreenEntry = 40;
-constexpr int FirstPfLabelEntry = 61;
-constexpr int FirstScrFreLabelEntry = 115;
-constexpr int FirstLcdColourLabelEntry = 35;
+constexpr int TitleEntry = ssface::OptionalFeature;
+constexpr std::array<int, 5> TabEntries{ssface::OptionalFeature, ssface::PfKey, ssface::Scrambler,
+                                        ssface::LcdLight, ssface::Others};
+constexpr int ColourRowEntry = ssface::ColourRow;
+constexpr int RedEntry = ssface::Red;
+constexpr int GreenEntry = ssface::Green;
+constexpr int FirstPfLabelEntry = ssface::FirstPfLabel;
+constexpr int FirstScrFreLabelEntry = ssface::FirstScrFreLabel;
+constexpr int FirstLcdColourLabelEntry = ssface::FirstLcdColourLabel;
 
 constexpr std::array<const char*, 5> TabKeys{"Ss_Option", "Ss_KeyAssign", "Ss_Scramble",
                                              "Ss_LigBack", "Ss_Others"};
