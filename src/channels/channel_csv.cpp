@@ -7,6 +7,7 @@
 #include <map>
 
 #include "base/convert.h"
+#include "base/decimal.h"
 #include "base/errors.h"
 #include "base/shown_text.h"
 #include "channels/ch_name.h"
@@ -53,63 +54,12 @@ bool sameText(std::string_view a, std::string_view b) {
            });
 }
 
-// A decimal text read exactly in units of 10^-decimals: "145.125" with 5 decimals gives
-// 14512500. Digits beyond the last place must be zeros, else the text has no exact value there.
-// The frequency entry rounds through binary floating point; this reading only tells whether a
-// file's value is kept as given.
-std::optional<int64_t> exactUnits(std::string_view text, int decimals) {
-    bool negative = false;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    int64_t v = 0;
-    int digits = 0;
-    int places = -1;  // decimals read so far, -1 before the point
-    for (char c : text) {
-        if (c == '.' && places < 0) {
-            places = 0;
-            continue;
-        }
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        ++digits;
-        if (places >= decimals) {
-            if (c != '0') {
-                return std::nullopt;
-            }
-            continue;
-        }
-        if (v > 100000000000LL) {
-            return std::nullopt;
-        }
-        v = v * 10 + (c - '0');
-        if (places >= 0) {
-            ++places;
-        }
-    }
-    if (digits == 0) {
-        return std::nullopt;
-    }
-    for (int p = std::max(places, 0); p < decimals; ++p) {
-        v *= 10;
-    }
-    return negative ? -v : v;
-}
-
 std::optional<int> wholeNumber(std::string_view text) {
-    const auto v = exactUnits(text, 0);
+    const auto v = exactDecimal(text, 0);
     if (!v || *v < -1000000 || *v > 1000000) {
         return std::nullopt;
     }
     return static_cast<int>(*v);
-}
-
-// A frequency text as the entry box reads it, in 10 Hz units.
-int64_t enteredUnits(std::string_view text) {
-    const double scaled = std::nearbyint(toDouble(text) * 100000.0);
-    return scaled >= -4e9 && scaled <= 4e9 ? static_cast<int64_t>(scaled) : -1;
 }
 
 std::string joined(const std::vector<std::string>& list, const char* separator = ", ") {
@@ -343,11 +293,11 @@ class Importer {
         if (!isNumeric(text)) {
             throw RowError{CsvReason::NotMhz, text, {}};
         }
-        const int64_t v = enteredUnits(text);
-        if (v < in_.rxFreMin || v > in_.rxFreMax) {
+        const std::optional<int64_t> v = enteredUnits(text);
+        if (!v || *v < in_.rxFreMin || *v > in_.rxFreMax) {
             throw RowError{CsvReason::OutsideBand, text, bandText(in_)};
         }
-        return v;
+        return *v;
     }
 
     // The frequency group encoded from the panel, each value the rules changed reported.
@@ -369,7 +319,7 @@ class Importer {
         if (panel.split) {
             reportFrequency(txColumn, txGiven, panel.txText, panel.txStep);
         } else if (offsetMode) {
-            const auto given = exactUnits(offsetGiven, 5);
+            const auto given = exactDecimal(offsetGiven, MhzPlaces);
             if (!given || *given != static_cast<int64_t>(r.offset())) {
                 warn(offsetColumn, CsvReason::OffsetStored, offsetGiven, panel.offsetText);
             }
@@ -378,7 +328,7 @@ class Importer {
 
     void reportFrequency(const std::string& column, const std::string& given,
                          const std::string& stored, int step) {
-        const auto v = exactUnits(given, 5);
+        const auto v = exactDecimal(given, MhzPlaces);
         if (!v || formatFre(*v) != stored) {
             warn(column, CsvReason::StepStored, given, stored,
                  StepTexts[static_cast<std::size_t>(step)]);
@@ -466,7 +416,7 @@ bool flagValue(const std::string& text) {
 
 // A CTCSS tone given as a number of Hz, any number of decimals.
 std::optional<int> ctcssIndex(const std::string& text) {
-    const auto tenths = exactUnits(text, 1);
+    const auto tenths = exactDecimal(text, 1);
     if (!tenths) {
         return std::nullopt;
     }
@@ -509,12 +459,12 @@ std::string canonical(int column, const std::string& text) {
             return upper(text);
         case RxMhz:
         case TxMhz:
-            if (const auto v = exactUnits(text, 5); v && *v >= 0) {
+            if (const auto v = exactDecimal(text, MhzPlaces); v && *v >= 0) {
                 return formatFre(*v);
             }
             return text;
         case OffsetMhz:
-            if (const auto v = exactUnits(text, 5); v && *v >= 0) {
+            if (const auto v = exactDecimal(text, MhzPlaces); v && *v >= 0) {
                 return formatOffset(*v);
             }
             return text;
@@ -522,9 +472,9 @@ std::string canonical(int column, const std::string& text) {
             return fromList(ModeTexts);
         case RxStep:
         case TxStep:
-            if (const auto v = exactUnits(text, 2)) {
+            if (const auto v = exactDecimal(text, 2)) {
                 for (const auto& step : StepList) {
-                    if (exactUnits(step, 2) == v) {
+                    if (exactDecimal(step, 2) == v) {
                         return step;
                     }
                 }
@@ -938,7 +888,7 @@ int nearestStep(double units) {
 // grid its frequencies lie on: any step that keeps the value exactly will do, the one nearest
 // TStep first. Only a value no step holds is cut down, to the step nearest TStep.
 int storageStep(const std::string& mhz, double wanted) {
-    if (const auto units = exactUnits(mhz, 5)) {
+    if (const auto units = exactDecimal(mhz, MhzPlaces)) {
         if (const auto step = exactStep(*units, wanted)) {
             return *step;
         }
@@ -1018,7 +968,7 @@ void applyCommunityRow(Importer& im, const CommunityRow& row, CommunityPlacing& 
     if (!isNumeric(rx)) {
         throw RowError{CsvReason::NotMhz, rx, {}};
     }
-    const int64_t units = enteredUnits(rx);
+    const int64_t units = enteredUnits(rx).value_or(-1);
     if (units < im.in().rxFreMin || units > im.in().rxFreMax) {
         // Shared lists span several bands: a channel of another band is left out.
         im.warn("Frequency", CsvReason::SkippedOutsideBand, rx, {}, bandText(im.in()));
@@ -1052,13 +1002,14 @@ void applyCommunityRow(Importer& im, const CommunityRow& row, CommunityPlacing& 
         throw RowError{CsvReason::NotMhz, offset, {}};
     }
     if (freMode != fremode::Simplex) {
-        const int64_t shift = enteredUnits(offset);
-        const int64_t tx = freMode == fremode::Split       ? shift
-                           : freMode == fremode::PlusShift ? units + shift
-                                                           : units - shift;
-        if (tx < im.in().rxFreMin || tx > im.in().rxFreMax) {
-            im.warn("Offset", CsvReason::SkippedTxOutsideBand, formatFre(tx < 0 ? 0 : tx), {},
-                    bandText(im.in()));
+        const std::optional<int64_t> shift = scaledDecimal(offset, MhzPlaces);
+        const std::optional<int64_t> tx = !shift                          ? std::nullopt
+                                          : freMode == fremode::Split     ? shift
+                                          : freMode == fremode::PlusShift ? units + *shift
+                                                                          : units - *shift;
+        if (!tx || *tx < im.in().rxFreMin || *tx > im.in().rxFreMax) {
+            im.warn("Offset", CsvReason::SkippedTxOutsideBand,
+                    formatFre(std::max<int64_t>(tx.value_or(0), 0)), {}, bandText(im.in()));
             return;
         }
     }
