@@ -59,6 +59,20 @@ std::optional<DecimalDigits> decimalDigits(std::string_view text) {
     return d;
 }
 
+bool isPlainDecimal(std::string_view text) {
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        text.remove_prefix(1);
+    }
+    const auto point = text.find('.');
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (point == std::string_view::npos) {
+        return !text.empty() && digits(text);
+    }
+    return text.size() > 1 && digits(text.substr(0, point)) && digits(text.substr(point + 1));
+}
+
 }  // namespace
 
 bool fitsDecimalPlaces(std::string_view text, int places) {
@@ -122,6 +136,13 @@ std::optional<int64_t> scaledDecimal(std::string_view text, int places) {
         return std::nullopt;
     }
     return negative ? -value : value;
+}
+
+std::optional<int64_t> exactDecimal(std::string_view text, int places) {
+    if (!isPlainDecimal(text) || !fitsDecimalPlaces(text, places)) {
+        return std::nullopt;
+    }
+    return scaledDecimal(text, places);
 }
 
 }  // namespace rq810

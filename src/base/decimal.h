@@ -14,5 +14,9 @@ std::optional<int64_t> scaledDecimal(std::string_view text, int places);
 // Whether the number of a numeric text has no non-zero digit beyond places decimals, so that
 // scaledDecimal drops nothing. False for a text that is no number.
 bool fitsDecimalPlaces(std::string_view text, int places);
+// The number of a plain decimal text (a sign, digits and one point; no blanks, no exponent) in
+// units of 10^-places, when it has no non-zero digit beyond them: whether a file's value is kept
+// exactly as given. Missing otherwise, and when the result reaches 10^18.
+std::optional<int64_t> exactDecimal(std::string_view text, int places);
 
 }  // namespace rq810

@@ -1,9 +1,9 @@
 #include "channels/channel_table_ops.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 
+#include "base/ascii_text.h"
 #include "channels/ch_name.h"
 #include "channels/ch_show.h"
 #include "channels/channel_csv.h"
@@ -42,23 +42,9 @@ bool movableBlock(int first, int last) {
     return last >= b.first && last <= b.last;
 }
 
-std::string lowerText(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::string trimmedText(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 int columnOf(const std::vector<std::string>& header, std::string_view name) {
     for (std::size_t c = 0; c < header.size(); ++c) {
-        if (lowerText(trimmedText(header[c])) == name) {
+        if (lowerCase(trimmed(header[c])) == name) {
             return static_cast<int>(c);
         }
     }
@@ -67,7 +53,7 @@ int columnOf(const std::vector<std::string>& header, std::string_view name) {
 
 bool blank(const std::vector<std::string>& fields) {
     return std::all_of(fields.begin(), fields.end(),
-                       [](const std::string& f) { return trimmedText(f).empty(); });
+                       [](const std::string& f) { return trimmedView(f).empty(); });
 }
 
 void setField(std::vector<std::string>& fields, int column, std::string value) {
@@ -87,7 +73,7 @@ std::vector<std::string> headerOfRows(const CsvText& csv) {
     std::size_t widest = 0;
     for (const CsvRecord& record : csv.records) {
         std::size_t width = record.fields.size();
-        while (width > 0 && trimmedText(record.fields[width - 1]).empty()) {
+        while (width > 0 && trimmedView(record.fields[width - 1]).empty()) {
             --width;
         }
         widest = std::max(widest, width);
@@ -270,7 +256,7 @@ ChCsvRetarget retargetChannelCsv(std::string_view text, int group, int start) {
     const int location = columnOf(header, "location");
     out.community = location >= 0 && columnOf(header, "frequency") >= 0;
     if (!out.community && (columnOf(header, "group") < 0 || columnOf(header, "pos") < 0)) {
-        const std::string first = lowerText(trimmedText(header.front()));
+        const std::string first = lowerCase(trimmed(header.front()));
         if (first != "l" && first != "r") {
             return out;
         }
@@ -313,9 +299,9 @@ ChCsvRetarget retargetChannelCsv(std::string_view text, int group, int start) {
 }
 
 std::optional<int> parsePosition(std::string_view text) {
-    const std::string t = lowerText(trimmedText(std::string(text)));
+    const std::string t = lowerCase(trimmed(text));
     for (int p = 0; p < ChGroupSize; ++p) {
-        if (t == lowerText(positionLabel(p))) {
+        if (t == lowerCase(positionLabel(p))) {
             return p;
         }
     }

@@ -21,7 +21,6 @@ constexpr int32_t UnitsPerMhz = 100000;
 constexpr int64_t BandEdgeStep = 500;  // 5 kHz
 constexpr int64_t UnitsPerKhz = 100;
 constexpr int64_t KhzPerMhz = 1000;
-constexpr int MhzPlaces = 5;  // MHz to 10 Hz units
 constexpr int64_t LongMax = 2147483647;
 constexpr int64_t LongMin = -2147483648;
 constexpr std::size_t FreChars = 8;
@@ -37,21 +36,11 @@ std::string formatMhz(int64_t v, const char* pattern) {
     return buf;
 }
 
-// A typed frequency in 10 Hz units, rounded halves to even; a number beyond 32 bits gives
-// tooLarge.
-int64_t enteredUnits(std::string_view text, int64_t tooLarge) {
-    const std::optional<int64_t> scaled = scaledDecimal(text, MhzPlaces);
-    if (!scaled || *scaled < LongMin || *scaled > LongMax) {
-        return tooLarge;
-    }
-    return *scaled;
-}
-
 std::string frequencyEntry(std::string_view text, const FreLimits& limits, int32_t emptyValue) {
     if (!isNumeric(text)) {
         return formatFre(emptyValue);
     }
-    const int64_t v = enteredUnits(text, int64_t{limits.rxFreMin} - 10);
+    const int64_t v = enteredUnits(text).value_or(int64_t{limits.rxFreMin} - 10);
     if (v < limits.rxFreMin || v > limits.rxFreMax) {
         // An entry below the band takes the upper limit as well.
         return formatFre(limits.rxFreMax);
@@ -107,6 +96,14 @@ int32_t defaultOffset(int band) {
     return band == 0 ? 60000 : 500000;
 }
 
+std::optional<int64_t> enteredUnits(std::string_view text) {
+    const std::optional<int64_t> scaled = scaledDecimal(text, MhzPlaces);
+    if (!scaled || *scaled < LongMin || *scaled > LongMax) {
+        return std::nullopt;
+    }
+    return scaled;
+}
+
 std::string formatFre(int64_t v) {
     return formatMhz(v, "%s%03lld.%05lld");
 }
@@ -155,7 +152,7 @@ std::string freEntryNotice(const SoftFaceCatalogue& texts, std::string_view type
     if (!isNumeric(typed)) {
         return fillIn(texts[text::EntryNotANumber], {storedText});
     }
-    const int64_t v = enteredUnits(typed, int64_t{limits.rxFreMin} - 10);
+    const int64_t v = enteredUnits(typed).value_or(int64_t{limits.rxFreMin} - 10);
     if (v < limits.rxFreMin || v > limits.rxFreMax) {
         return fillIn(texts[text::EntryOutsideBand],
                       {trimBlanks(typed), formatBandEdge(limits.rxFreMin),

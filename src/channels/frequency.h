@@ -23,6 +23,8 @@ constexpr std::array<const char*, StepCount> StepTexts{"5",  "6.25", "10", "12.5
                                                        "20", "25",   "30", "50",   "100"};
 // A list without a selection.
 constexpr int NoSelection = -1;
+// Decimals of a MHz text in 10 Hz units.
+constexpr int MhzPlaces = 5;
 
 // The encoder stores only frequencies in this range; anything else becomes the lower limit.
 constexpr int32_t StoredFreMin = 10000000;
@@ -57,6 +59,10 @@ std::string formatOffset(int64_t v);
 // A band edge in messages, as the band list writes it ("175.995"): three decimals, on the 5 kHz
 // step at or below it.
 std::string formatBandEdge(int64_t v);
+
+// A typed frequency or offset in 10 Hz units as the entry boxes read it: the digits scaled
+// exactly, halves rounded to even. Missing for a text that is no number or a value beyond 32 bits.
+std::optional<int64_t> enteredUnits(std::string_view text);
 
 // The first eight characters as hexadecimal digit values; others and missing ones give 0.
 std::array<int, 8> SeparateFreChar(std::string_view text);

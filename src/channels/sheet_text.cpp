@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
+#include "base/ascii_text.h"
 #include "base/convert.h"
 #include "base/shown_text.h"
 
@@ -79,29 +79,16 @@ std::string fromUtf16(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-std::string lowerTrimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    std::string out(s.substr(first, s.find_last_not_of(" \t") - first + 1));
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 // "144,0125", "-0,6", ",5": digits with one decimal comma and digits after it.
 bool hasDecimalComma(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
+    s = trimmedView(s);
+    if (s.empty()) {
         return false;
     }
-    s = s.substr(first, s.find_last_not_of(" \t") - first + 1);
     if (s.front() == '-' || s.front() == '+') {
         s.remove_prefix(1);
     }
@@ -173,7 +160,7 @@ char detectSeparator(std::string_view text) {
 void useDecimalPoints(CsvText& csv, const std::vector<std::string>& header) {
     std::vector<std::size_t> columns;
     for (std::size_t i = 0; i < header.size(); ++i) {
-        const std::string name = lowerTrimmed(header[i]);
+        const std::string name = lowerCase(trimmed(header[i]));
         if (std::find(NumberColumns.begin(), NumberColumns.end(), name) != NumberColumns.end()) {
             columns.push_back(i);
         }

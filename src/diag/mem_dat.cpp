@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/ascii_text.h"
 #include "base/convert.h"
 #include "base/error_log.h"
 
@@ -13,18 +14,10 @@ namespace {
 constexpr int Int16Max = 32767;
 constexpr int ByteMax = 255;
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // The number a text of digits of the given base stands for, held at limit once it gets there;
 // empty when the text is empty or holds anything else.
 std::optional<int> readDigits(std::string_view text, int base, int limit) {
-    text = trimmed(text);
+    text = trimmedView(text);
     if (text.empty()) {
         return std::nullopt;
     }
@@ -147,7 +140,7 @@ void MemDatGrid::setDefaultColour() {
 }
 
 bool MemDatGrid::editCell(MemoryImage& image, int address, std::string_view text) {
-    text = trimmed(text);
+    text = trimmedView(text);
     if (!hasCell(address) || text.size() > 2) {
         return false;
     }

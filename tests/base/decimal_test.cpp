@@ -91,5 +91,39 @@ TEST(ScaledDecimal, FrequenciesOffsetsAndTonesAreScaledExactly) {
     EXPECT_EQ(TwoToneEntryValue("0.55", TtTimeRange, 5), 6);
 }
 
+// A file's value is kept as given only when the text holds it exactly in the units asked for.
+TEST(ExactDecimal, TakesPlainDecimalsThatFitThePlaces) {
+    const struct {
+        const char* text;
+        int places;
+        std::optional<int64_t> units;
+    } cases[] = {
+        {"145.125", 5, 14512500},
+        {"145.12500000", 5, 14512500},  // zeros beyond the places drop nothing
+        {"0145.1", 5, 14510000},
+        {"+.5", 1, 5},
+        {"5.", 1, 50},
+        {"-0.6", 5, -60000},
+        {"-01", 0, -1},
+        {"145.000001", 5, std::nullopt},  // a digit beyond the places
+        {"175.99999499999999", 5, std::nullopt},
+        {"5.5", 0, std::nullopt},
+        // Only plain decimals: a spreadsheet's other forms are no value as given.
+        {"1.45125e2", 5, std::nullopt},
+        {" 145.125", 5, std::nullopt},
+        {"145.125 ", 5, std::nullopt},
+        {"1,5", 1, std::nullopt},
+        {"1.2.3", 5, std::nullopt},
+        {".", 0, std::nullopt},
+        {"-", 0, std::nullopt},
+        {"", 0, std::nullopt},
+        {"10000000000000", 5, std::nullopt},  // 10^18 units
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(exactDecimal(c.text, c.places), c.units);
+    }
+}
+
 }  // namespace
 }  // namespace rq810

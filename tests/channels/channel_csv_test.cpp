@@ -7,6 +7,7 @@
 #include "channels/ch_name.h"
 #include "channels/channel_test_data.h"
 #include "channels/ctdcs.h"
+#include "channels/frequency.h"
 #include "support/locale_guard.h"
 #include "text/soft_face.h"
 
@@ -210,6 +211,50 @@ TEST(ChannelCsv, EveryFaultInsideARowIsALineErrorInEnglish) {
     const ChImportResult twice = fx.import(NativeHeader + row + "\n\n" + row + "\n");
     EXPECT_EQ(rendered(twice),
               std::vector<std::string>{"line 4: channel L 03 is listed again (first on line 2)"});
+}
+
+// A file's frequency is read digit by digit, as the entry box reads a typed one: half a unit
+// below an edge of the band is on the edge, half a unit beyond it is outside. Both layouts store
+// the channel the entry box's text would.
+TEST(ChannelCsv, FrequenciesAreReadAsTheEntryBoxReadsThem) {
+    const Fixture fx;
+    const FreLimits band{BandMin, BandMax, 0};
+    const auto native = [](const std::string& mhz) {
+        return NativeHeader + "L,1,01,1," + mhz +
+               ",simplex,,,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0\n";
+    };
+    const auto community = [](const std::string& mhz) {
+        return "Location,Name,Frequency,Duplex,Offset,Tone,Mode,TStep\n2,X," + mhz +
+               ",,0.000000,,FM,5.00\n";
+    };
+    const struct {
+        std::string mhz;
+        bool inBand;
+    } cases[] = {
+        {"175.99999499999999", true}, {"175.999994999", true},       {"175.999995", false},
+        {"133.999995", true},         {"133.99999499999999", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mhz);
+        const std::string boxText = rxEntryText(c.mhz, band);
+        const ChImportResult ours = fx.import(native(c.mhz));
+        const ChImportResult theirs = fx.import(community(c.mhz));
+        if (!c.inBand) {
+            EXPECT_EQ(rendered(ours), std::vector<std::string>{"line 2: rx_mhz: " + c.mhz +
+                                                               " MHz is outside the band "
+                                                               "(134.000-175.995 MHz)"});
+            ASSERT_EQ(theirs.issues.size(), 1u);
+            EXPECT_EQ(theirs.issues[0].reason, CsvReason::SkippedOutsideBand);
+            EXPECT_TRUE(theirs.changedRecords.empty());
+            continue;
+        }
+        ASSERT_TRUE(ours.ok()) << rendered(ours)[0];
+        ASSERT_TRUE(theirs.ok()) << rendered(theirs)[0];
+        EXPECT_EQ(ours.changedRecords, std::vector<int>{1});
+        EXPECT_EQ(theirs.changedRecords, std::vector<int>{1});
+        EXPECT_EQ(ours.table[1], fx.import(native(boxText)).table[1]);
+        EXPECT_EQ(theirs.table[1], fx.import(community(boxText)).table[1]);
+    }
 }
 
 TEST(ChannelCsv, TheHeaderMessageShowsTheWholeHeaderAndTheFirstDifference) {
