@@ -10,11 +10,20 @@
 #include "base/ini_file.h"
 
 namespace {
+
+// Removed at exit; constructed before main, so it outlives the exit handler.
+std::filesystem::path leftBehind;
+
 const std::filesystem::path& scratch() {
-    static const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                              ("rq810-fuzz-" + std::to_string(getpid()) + ".ini");
+    static const std::filesystem::path path = [] {
+        leftBehind = std::filesystem::temp_directory_path() /
+                     ("rq810-fuzz-" + std::to_string(getpid()) + ".ini");
+        std::atexit([] { std::filesystem::remove(leftBehind); });
+        return leftBehind;
+    }();
     return path;
 }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,13 +1,18 @@
 // The bytes new and resave write, pinned: seeded random images go through the built program and
 // each output's SHA-256 must match the one recorded when these tests were written. A change to
-// any codec, pass or start-up step that moves a byte shows here.
+// any codec, pass or start-up step that moves a byte shows here, with the first addresses at
+// which the image differs from the one recorded in fixtures/golden_images.txt.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "channels/band_table.h"
@@ -91,6 +96,129 @@ TEST(Sha256, KnownDigests) {
               "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
 }
 
+// The runs of bytes in which image differs from base, as "ADDRESS:BYTES ..." in hexadecimal.
+std::string runsFrom(const std::string& base, const std::string& image) {
+    std::string runs;
+    char hex[24];
+    for (std::size_t a = 0; a < image.size(); ++a) {
+        if (a < base.size() && image[a] == base[a]) {
+            continue;
+        }
+        const bool first = a == 0 || (a - 1 < base.size() && image[a - 1] == base[a - 1]);
+        if (first) {
+            std::snprintf(hex, sizeof hex, "%s%04zX:", runs.empty() ? "" : " ", a);
+            runs += hex;
+        }
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<uint8_t>(image[a]));
+        runs += hex;
+    }
+    return runs;
+}
+
+// base with the runs of runsFrom() written over it; empty if a run is malformed or out of range.
+std::string applyRuns(std::string base, const std::string& runs) {
+    std::istringstream in(runs);
+    std::string run;
+    while (in >> run) {
+        const std::size_t colon = run.find(':');
+        if (colon == std::string::npos || (run.size() - colon - 1) % 2 != 0) {
+            return {};
+        }
+        std::size_t a = std::stoul(run.substr(0, colon), nullptr, 16);
+        for (std::size_t i = colon + 1; i < run.size(); i += 2, ++a) {
+            if (a >= base.size()) {
+                return {};
+            }
+            base[a] = static_cast<char>(std::stoul(run.substr(i, 2), nullptr, 16));
+        }
+    }
+    return base;
+}
+
+// The first addresses at which written differs from recorded, one "0xAAAA 0xRR -> 0xWW" line each,
+// then how many bytes differ in all.
+std::string firstDifferences(const std::string& recorded, const std::string& written) {
+    constexpr int Shown = 8;
+    std::string text;
+    int count = 0;
+    char line[40];
+    for (std::size_t a = 0; a < std::min(recorded.size(), written.size()); ++a) {
+        if (recorded[a] != written[a] && ++count <= Shown) {
+            std::snprintf(line, sizeof line, "0x%04zX 0x%02X -> 0x%02X\n", a,
+                          static_cast<uint8_t>(recorded[a]), static_cast<uint8_t>(written[a]));
+            text += line;
+        }
+    }
+    if (recorded.size() != written.size()) {
+        text += std::to_string(recorded.size()) + " bytes recorded, " +
+                std::to_string(written.size()) + " written\n";
+    }
+    return text + std::to_string(count) + " bytes differ\n";
+}
+
+TEST(GoldenRecord, RunsRebuildTheImageAndNameTheFirstDifferences) {
+    const std::string base("\x00\x01\x02\x03\x04\x05", 6);
+    const std::string image("\x00\xFF\xFE\x03\x04\xAA", 6);
+    EXPECT_EQ(runsFrom(base, image), "0001:FFFE 0005:AA");
+    EXPECT_EQ(applyRuns(base, runsFrom(base, image)), image);
+    EXPECT_EQ(firstDifferences(base, image),
+              "0x0001 0x01 -> 0xFF\n0x0002 0x02 -> 0xFE\n0x0005 0x05 -> 0xAA\n3 bytes differ\n");
+    EXPECT_EQ(applyRuns(base, "0005:AABB"), "");
+    EXPECT_EQ(applyRuns(base, "0001:F"), "");
+
+    // Past the first eight only the count.
+    const std::string erased(ImageSize, '\xFF');
+    std::string written = erased;
+    for (std::size_t a = 0x1F00; a < 0x1F14; ++a) {
+        written[a] = 0;
+    }
+    const std::string listed = firstDifferences(erased, written);
+    EXPECT_NE(listed.find("0x1F07 0xFF -> 0x00\n20 bytes differ\n"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("0x1F08"), std::string::npos) << listed;
+    EXPECT_EQ(applyRuns(erased, runsFrom(erased, written)), written);
+}
+
+// The recorded images by name, as fixtures/golden_images.txt lists their runs.
+const std::map<std::string, std::string>& recordedRuns() {
+    static const std::map<std::string, std::string> runs = [] {
+        std::map<std::string, std::string> m;
+        std::istringstream in(test::readFile(std::filesystem::path(RQ810_SOURCE_DIR) / "tests" /
+                                             "cli" / "fixtures" / "golden_images.txt"));
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::size_t space = line.find(' ');
+            if (!line.empty() && line[0] != '#') {
+                m[line.substr(0, space)] =
+                    space == std::string::npos ? std::string() : line.substr(space + 1);
+            }
+        }
+        return m;
+    }();
+    return runs;
+}
+
+// The written image against its digest. On a difference: the first addresses at which it
+// differs from the recorded image, and the line that would record it. The record itself must
+// give the digest, so it never drifts from the digests it explains.
+::testing::AssertionResult matchesRecord(const std::string& name, const std::string& base,
+                                         const std::string& written, const std::string& digest) {
+    const auto entry = recordedRuns().find(name);
+    const std::string recorded =
+        entry == recordedRuns().end() ? std::string() : applyRuns(base, entry->second);
+    if (sha256(recorded) != digest) {
+        return ::testing::AssertionFailure()
+               << name << ": its line in fixtures/golden_images.txt does not give " << digest;
+    }
+    if (sha256(written) == digest) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << name << " written with SHA-256 " << sha256(written) << ", recorded " << digest
+           << "; first differing addresses (recorded -> written):\n"
+           << firstDifferences(recorded, written) << "its line for fixtures/golden_images.txt:\n"
+           << name << " " << runsFrom(base, written);
+}
+
 // Image i of the set: pure noise, noise of small values (most list indexes are valid), or an
 // erased image with a band byte and channel records of in-band frequencies, names and small
 // field values, so the codecs' paths for sound data run as well as their repairs.
@@ -154,8 +282,8 @@ TEST(CliGolden, NewWritesTheRecordedImageOfEachBand) {
         const auto out = cli.path("new.dat");
         const auto r = cli.run("new", {"--band", std::to_string(band), "-o", out});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(sha256(test::readFile(out)), expected[static_cast<std::size_t>(band)])
-            << "band " << band;
+        EXPECT_TRUE(matchesRecord("new-band" + std::to_string(band), std::string(ImageSize, '\xFF'),
+                                  test::readFile(out), expected[static_cast<std::size_t>(band)]));
     }
 }
 
@@ -209,8 +337,9 @@ TEST(CliGolden, ResaveWritesTheRecordedImageOfSeededInputs) {
         test::writeFile(cli.path("in.dat"), input);
         const auto r = cli.run("resave", {cli.path("in.dat"), "-o", cli.path("out.dat")});
         ASSERT_EQ(r.exitCode, 0) << "image " << i << ": " << r.err;
-        EXPECT_EQ(sha256(test::readFile(cli.path("out.dat"))), expected[i])
-            << "image " << i << " (input " << sha256(input) << ")";
+        EXPECT_TRUE(matchesRecord("resave-" + std::to_string(i), input,
+                                  test::readFile(cli.path("out.dat")), expected[i]))
+            << "input " << sha256(input);
     }
 }
 

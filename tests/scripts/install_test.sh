@@ -86,16 +86,17 @@ for image in $(grep -o '(images/[^)]*)' "$guide" | tr -d '()'); do
 done
 
 # start_tool HOME [RUN_AS...]: starts the installed tool with HOME until its Data folder DATA
-# (global) appears, then ends it.
+# (global) is there and the first start is marked in its settings file, then ends it.
 start_tool() {
     local home=$1
     shift
     "$@" env -u XDG_CONFIG_HOME -u XDG_DOCUMENTS_DIR HOME="$home" QT_QPA_PLATFORM=offscreen \
         "$bin/rq810" >"$work/tool.log" 2>&1 &
     local tool=$!
-    # Making the data folder is one of the last steps of start-up.
+    # An old Data folder is moved before start-up begins; making a new one is one of its last
+    # steps. A slow build (the sanitizers) can still be short of the mark when the move is done.
     for _ in $(seq 100); do
-        [ -d "$data" ] && break
+        [ -d "$data" ] && grep -qsx "FirRun=0" "$home/.config/rq810/Uninstall.exe" && break
         kill -0 "$tool" 2>/dev/null || break
         sleep 0.2
     done
