@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include "about/ui/frmAboutSoft.h"
@@ -113,6 +114,12 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
     helpKey->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(helpKey);
     connect(helpKey, &QAction::triggered, this, &mdifrmMain::Help);
+    // Tab keeps to the page shown; F6 moves between the navigation tree and that page.
+    auto* paneKey = new QAction(this);
+    paneKey->setObjectName("paneKey");
+    paneKey->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)});
+    addAction(paneKey);
+    connect(paneKey, &QAction::triggered, this, &mdifrmMain::switchPane);
     ui_->mnuFileSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     ui_->mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
@@ -302,6 +309,26 @@ void mdifrmMain::openNode(const QString& key) {
         if (auto* editor = qobject_cast<EditorWindow*>(entry->widget.data())) {
             editor->selectTab(target->tab);
         }
+    }
+}
+
+void mdifrmMain::switchPane() {
+    auto* tree = tree_->findChild<QTreeWidget*>("treevMain");
+    QMdiSubWindow* frame = ui_->mdiArea->activeSubWindow();
+    QWidget* page = frame ? frame->widget() : nullptr;
+    if (!tree->hasFocus() || !page) {
+        tree->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    QWidget* target = page->focusWidget();
+    for (QWidget* w = page->nextInFocusChain(); !target && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            target = w;
+        }
+    }
+    if (target) {
+        target->setFocus(Qt::ShortcutFocusReason);
     }
 }
 

@@ -162,6 +162,8 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
 
     Registered* liveWindow(const QString& name);
     void placeInArea(Registered& entry);
+    // F6: from the page shown to the navigation tree and back.
+    void switchPane();
     // The frame it closed, if the window lives in the inner area.
     QMdiSubWindow* closeWindow(const QString& name);
     // Panel 3, the title and the recent files after the image or its file changed.

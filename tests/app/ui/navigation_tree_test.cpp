@@ -181,6 +181,27 @@ TEST_F(Tree, KeyboardOpensTheNodeUnderTheCursor) {
     EXPECT_EQ(m.window.mdiArea()->activeSubWindow(), m.frameOf("frmChMem"));
 }
 
+// Tab keeps to the page shown, so F6 (and Shift+F6) is the keyboard's way between the two panes.
+TEST_F(Tree, F6MovesBetweenTheTreeAndThePageShown) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m.window));
+    tree()->setFocus();
+    tree()->setCurrentItem(node("ChInfo"));
+    QTest::keyClick(tree(), Qt::Key_Return);
+    QWidget* page = editors["frmChMem"];
+    tree()->setFocus();
+    for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, modifiers);
+        EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), tree());
+    }
+    // The page's own last focus comes back.
+    editors["frmChMem"]->field->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), editors["frmChMem"]->field);
+}
+
 TEST_F(Tree, DoubleClickOpensAndFoldsNothing) {
     QTreeWidgetItem* item = node("SysSet");
     tree()->scrollToItem(item);
