@@ -1440,7 +1440,7 @@ ChImportResult importChannels(std::string_view text, const ChImportInput& input,
         std::size_t waiting = 0;
         for (std::size_t c = 0; c < header.size(); ++c) {
             unplaced[c] = !columns.read(c);
-            waiting += unplaced[c];
+            waiting += unplaced[c] ? 1U : 0U;
         }
         for (std::size_t i = 1; i < csv.records.size() && waiting > 0; ++i) {
             const auto& fields = csv.records[i].fields;
