@@ -567,6 +567,7 @@ struct NativeLayout {
 std::optional<CsvIssue> checkNativeHeader(const std::vector<std::string>& found,
                                           NativeLayout& layout) {
     std::vector<std::string> got;
+    got.reserve(found.size());
     for (const auto& f : found) {
         got.push_back(lower(trimmed(f)));
     }
@@ -594,7 +595,7 @@ std::optional<CsvIssue> checkNativeHeader(const std::vector<std::string>& found,
 }
 
 void applyNativeRow(Importer& im, std::vector<std::string> given, const NativeLayout& layout) {
-    if (layout.hasLabel == false && given.size() > Label) {
+    if (!layout.hasLabel && given.size() > Label) {
         given.insert(given.begin() + Label, std::string{});
     } else if (!layout.hasLabel) {
         given.resize(Label);
@@ -1277,7 +1278,9 @@ std::string exportChannels(const ChTable& table, ChCsvFormat format, bool includ
             tone = "Cross";
             const std::string tx = enc == ToneOffCode ? "" : isCtcss(enc) ? "Tone" : "DTCS";
             const std::string rx = dec == ToneOffCode ? "" : isCtcss(dec) ? "Tone" : "DTCS";
-            cross = tx + "->" + rx;
+            cross = tx;
+            cross += "->";
+            cross += rx;
             if (isCtcss(enc)) {
                 rTone = ctcssText(enc);
             } else if (isDcs(enc)) {
