@@ -2,7 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill() is POSIX, declared here
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -221,7 +221,7 @@ std::error_code make_error_code(FileRefusal refusal) {
 
 std::string tempNamePrefix(const fs::path& target) {
     const std::string name = target.filename().string();
-    const std::string whole = "." + name + TempTag;
+    std::string whole = "." + name + TempTag;
     const std::size_t limit = nameLimit(folderOf(target));
     if (whole.size() + TempSuffixRoom <= limit) {
         return whole;

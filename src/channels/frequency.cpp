@@ -98,7 +98,7 @@ std::string withArguments(const std::string& text, std::initializer_list<std::st
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        const auto n = static_cast<std::size_t>(next - '1');
+        const std::size_t n = static_cast<std::size_t>(next - '1');
         if (text[i] == '%' && next >= '1' && n < args.size()) {
             out += *(args.begin() + n);
             ++i;
