@@ -5,7 +5,9 @@
 # Warnings stay warnings in an ordinary build; the ci preset turns every one into an error
 # (CMAKE_COMPILE_WARNING_AS_ERROR), and `cmake --build --compile-no-warning-error` lifts that
 # for one build.
-add_compile_options(-Wall -Wextra)
+# GCC 12 counts a member left to its default initialiser in a designated initialiser as
+# missing; that is the C++20 way to build a record with defaults, so that one is off.
+add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
 
 set(RQ810_CORE_WARNINGS -Wshadow -Wconversion -Wsign-conversion -Wpedantic)
 
