@@ -74,7 +74,7 @@ constexpr std::chrono::nanoseconds ByteTime{1041667};  // 10 bits at 9600 baud
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void onSignal(int) {
+void onSignal([[maybe_unused]] int number) {
     stopRequested = 1;
 }
 
