@@ -10,8 +10,10 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
           qt6-translations-l10n fonts-wqy-microhei)
 # locales-all: the tests run the programs under decimal-comma locales and fail when those are
-# missing. mandoc checks the manual pages.
-test_packages=(libgtest-dev xvfb xauth clang libclang-rt-14-dev poppler-utils locales-all mandoc)
+# missing. mandoc checks the manual pages. clang-format and clang-tidy are CI's style and lint
+# gates (.ci/run).
+test_packages=(libgtest-dev xvfb xauth clang libclang-rt-14-dev poppler-utils locales-all mandoc
+               clang-format clang-tidy)
 package_packages=(dpkg-dev lintian appstream)
 list=false
 for option in "$@"; do

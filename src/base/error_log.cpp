@@ -17,7 +17,7 @@ std::string droppedNoticesLine(std::size_t dropped) {
     return "---------较早的 " + std::to_string(dropped) + " 行已删除--------";
 }
 
-void ErrorLog::append(std::string line) {
+void ErrorLog::append(const std::string& line) {
     if (!loaded_) {
         lines_.clear();
         appended_ = 0;

@@ -52,7 +52,7 @@ class ErrorLog {
     void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
   private:
-    void append(std::string line);
+    void append(const std::string& line);
     void appendHeader();
 
     const Clock* clock_;

@@ -5,6 +5,7 @@
 #include <map>
 #include <new>
 #include <system_error>
+#include <utility>
 
 namespace rq810 {
 
@@ -49,7 +50,7 @@ int errorNumberForCode(const std::error_code& ec) {
 
 ErrorInfo classifyError(std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const RtError& e) {
         return {e.number(), e.source()};
     } catch (const std::filesystem::filesystem_error& e) {

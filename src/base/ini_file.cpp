@@ -322,7 +322,7 @@ struct IniFile::State {
     std::function<void(const SettingWriteFailure&)> report;
 };
 
-IniFile::IniFile(std::filesystem::path path)
+IniFile::IniFile(const std::filesystem::path& path)
     : IniFile(path, std::make_shared<SettingsFileStore>(path)) {}
 
 IniFile::IniFile(std::filesystem::path path, std::shared_ptr<SettingsStore> store)

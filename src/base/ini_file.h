@@ -39,7 +39,7 @@ struct SettingWriteFailure {
 class IniFile {
   public:
     // The settings file at path.
-    explicit IniFile(std::filesystem::path path);
+    explicit IniFile(const std::filesystem::path& path);
     // Settings kept by store; path is where they belong (its folder still places the data
     // folder).
     IniFile(std::filesystem::path path, std::shared_ptr<SettingsStore> store);

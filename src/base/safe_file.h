@@ -31,7 +31,7 @@ enum class SaveMode {
 // target and syncs the folder. On failure the temporary file is removed and the target is as it
 // was. A success also removes the temporary files of this target left behind by saves whose process
 // has ended.
-std::error_code saveFileSafely(const std::filesystem::path& target, std::string_view data,
+std::error_code saveFileSafely(const std::filesystem::path& requested, std::string_view data,
                                SaveMode mode = SaveMode::Replace);
 
 // Reads a regular file of at most maxBytes into out. Devices, FIFOs and folders are refused

@@ -127,16 +127,16 @@ void ReadChInfo(ChMemState& chMem, const IniFile& ini, int LanguageCode, int Ban
     });
 }
 
-void BandChDefault(ChMemState& s, int band) {
-    const BandInfo* b = findBand(band);
+void BandChDefault(ChMemState& chMem, int BandIndex) {
+    const BandInfo* b = findBand(BandIndex);
     if (!b) {
         return;
     }
-    s.DefChInfo[0] = b->defByte0;
-    s.DefChInfo[1] = b->defByte1;
-    s.DefChInfo[12] = b->defByte12;
-    s.RxFreMin = b->rxFreMin;
-    s.RxFreMax = b->rxFreMax;
+    chMem.DefChInfo[0] = b->defByte0;
+    chMem.DefChInfo[1] = b->defByte1;
+    chMem.DefChInfo[12] = b->defByte12;
+    chMem.RxFreMin = b->rxFreMin;
+    chMem.RxFreMax = b->rxFreMax;
 }
 
 void showVfoRecord(ChMemState& chMem, ErrorLog& log) {

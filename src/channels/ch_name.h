@@ -3,6 +3,7 @@
 // stored as its ASCII code, unused places 0xFF.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,7 +21,7 @@ constexpr int ValidCharCount = 39;
 
 constexpr std::array<ValidChar, ValidCharCount> makeValidCharTbl() {
     std::array<ValidChar, ValidCharCount> t{};
-    int i = 0;
+    std::size_t i = 0;
     for (char c = '0'; c <= '9'; ++c) {
         t[i++] = {c, static_cast<uint8_t>(c)};
     }

@@ -66,7 +66,7 @@ ChShowValues chShowValues(const ChRecord& r, int recordIndex) {
 }
 
 ChShowValues prepareChShow(ChRecord& r, int recordIndex) {
-    const ChShowValues v = chShowValues(r, recordIndex);
+    ChShowValues v = chShowValues(r, recordIndex);
     if (!v.open) {
         return v;
     }
@@ -92,7 +92,7 @@ ChShowValues prepareChShow(ChRecord& r, int recordIndex) {
 }
 
 ChShowValues showChRecord(ChRecord& r, int recordIndex) {
-    const ChShowValues v = chShowValues(r, recordIndex);
+    ChShowValues v = chShowValues(r, recordIndex);
     if (v.open) {
         clearVfoName(r, recordIndex);
     }

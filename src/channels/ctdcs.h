@@ -3,6 +3,7 @@
 // inverted polarity. A choice is a tone index; the record stores its 16-bit code.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,10 +46,10 @@ constexpr uint16_t DcsInvertedLead = 0xA000;
 constexpr std::array<uint16_t, ToneCount> makeCtdcsCode() {
     std::array<uint16_t, ToneCount> code{};
     code[0] = ToneOffCode;
-    for (int i = 0; i < CtcssCount; ++i) {
+    for (std::size_t i = 0; i < CtcssTenths.size(); ++i) {
         code[FirstCtcss + i] = CtcssTenths[i];
     }
-    for (int i = 0; i < DcsCount; ++i) {
+    for (std::size_t i = 0; i < DcsDigits.size(); ++i) {
         code[FirstDcsNormal + i] = static_cast<uint16_t>(DcsNormalLead | DcsDigits[i]);
         code[FirstDcsInverted + i] = static_cast<uint16_t>(DcsInvertedLead | DcsDigits[i]);
     }

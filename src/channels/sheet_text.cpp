@@ -215,7 +215,7 @@ SheetText readSheet(std::string_view bytes) {
 std::string shownExcerpt(std::string_view text, std::size_t limit) {
     // No character takes more than four bytes, so the bytes past these are never shown.
     const std::size_t needed = (limit + 1) * MaxUtf8Length;
-    const std::string shown = escapeControls(text.substr(0, needed));
+    std::string shown = escapeControls(text.substr(0, needed));
     std::size_t at = 0;
     for (std::size_t characters = 0; at < shown.size(); ++characters) {
         // An escape is four characters, never cut through; the escaped text is valid UTF-8.

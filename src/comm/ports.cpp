@@ -45,8 +45,9 @@ DeviceKey keyOf(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> orderSerialDevices(std::vector<std::string> devices) {
+std::vector<std::string> orderSerialDevices(const std::vector<std::string>& devices) {
     std::vector<DeviceKey> keys;
+    keys.reserve(devices.size());
     for (const std::string& d : devices) {
         keys.push_back(keyOf(d));
     }

@@ -39,7 +39,7 @@ class PortScan {
 };
 
 // Serial device paths in the stable order the unmapped numbers take.
-std::vector<std::string> orderSerialDevices(std::vector<std::string> devices);
+std::vector<std::string> orderSerialDevices(const std::vector<std::string>& devices);
 // The device of COMn: its [Ports] entry, else the n-th of the ordered system devices, else "".
 std::string comDevice(const IniFile& ini, int comNo, const std::vector<std::string>& ordered);
 

@@ -1,9 +1,11 @@
 #include "compare/image_compare.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "base/error_log.h"
 #include "base/errors.h"
@@ -224,7 +226,9 @@ class FieldTable {
     void addByte(CompareArea area, const std::string& item, std::string field, std::size_t address,
                  std::function<std::string(uint8_t)> show) {
         add(area, item, std::move(field), byteRun(address, 1),
-            [address, show](const MemoryImage& m) { return show(m.at(address)); });
+            [address, show = std::move(show)](const MemoryImage& m) {
+                return show(m.at(address));
+            });
     }
 
     std::string chValue(ChField field, const ChRecord& r) const {
@@ -332,6 +336,7 @@ class FieldTable {
         };
         for (const ListByte& l : Lists) {
             std::vector<std::string> items;
+            items.reserve(static_cast<std::size_t>(l.count));
             for (int i = 0; i < l.count; ++i) {
                 items.push_back(l.firstItem < 0 ? std::to_string(i + 1) : sysSet(l.firstItem + i));
             }
@@ -450,7 +455,7 @@ class FieldTable {
                     static_cast<std::size_t>((row - 1) * TwoToneEncRows::rowSize + c.offset);
                 add(area, item, *c.name, byteRun(address, c.width),
                     [encRows, row, c, address](const MemoryImage& m) {
-                        const std::string shown = TwoToneEncCellText(encRows(m), row, c.column);
+                        std::string shown = TwoToneEncCellText(encRows(m), row, c.column);
                         if (!shown.empty()) {
                             return shown;
                         }
@@ -540,7 +545,10 @@ class FieldTable {
                 std::string shown = hexBytes(m, FreRangeFirst, FreRangeBytes);
                 for (int band = 0; band < BandCount; ++band) {
                     if (findBand(band)->marker == m.at(addr::BandMarker)) {
-                        shown = std::string(findBand(band)->listText) + " (" + shown + ")";
+                        shown = std::string(findBand(band)->listText)
+                                    .append(" (")
+                                    .append(shown)
+                                    .append(")");
                     }
                 }
                 return shown;
@@ -557,12 +565,9 @@ class FieldTable {
 };
 
 bool differs(const std::vector<CompareBits>& bits, const MemoryImage& a, const MemoryImage& b) {
-    for (const CompareBits& bit : bits) {
-        if (((a.at(bit.address) ^ b.at(bit.address)) & bit.mask) != 0) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(bits, [&](const CompareBits& bit) {
+        return ((a.at(bit.address) ^ b.at(bit.address)) & bit.mask) != 0;
+    });
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ std::vector<std::string> splitBars(const std::string& text) {
 std::vector<PrintTable> twoToneTables(Workspace& ws, const Texts& t) {
     const TwoToneFace f = twoToneFaceTexts(normalLanguage(ws.LanguageCode));
     const TwoToneState& tt = ws.twoTone;
-    const std::string title = t.cat(printtext::TwoTone);
+    const std::string& title = t.cat(printtext::TwoTone);
     std::vector<PrintTable> tables;
 
     PrintTable enc;

@@ -100,9 +100,9 @@ void MskFillWriteBack(MemoryImage& image) noexcept {
         image.set(addr::MskResetTime, static_cast<uint8_t>(shown.resetTime));
         image.set(addr::MskPreCarrier, static_cast<uint8_t>(shown.preCarrier));
         for (int n = 0; n < MskCodeCount; ++n) {
-            const std::string shown = MskCodeText(image, n);
-            if (!shown.empty()) {
-                MskCodeBoxChanged(image, n, shown);
+            const std::string code = MskCodeText(image, n);
+            if (!code.empty()) {
+                MskCodeBoxChanged(image, n, code);
             }
         }
     } catch (...) {

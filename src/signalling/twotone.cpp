@@ -1,5 +1,6 @@
 #include "signalling/twotone.h"
 
+#include <cstddef>
 #include <string>
 
 #include "base/error_log.h"
@@ -40,12 +41,13 @@ TwoToneDefaults twoToneDefaults() {
     }
     for (int s = 1; s <= TwoToneDecRows::rows; ++s) {
         for (int k = 0; k < ttdec::Decoders; ++k) {
-            d.dec.sets.set(s, ttdec::decoderItem(k, ttdec::Combination), ttdef::Combinations[k]);
+            d.dec.sets.set(s, ttdec::decoderItem(k, ttdec::Combination),
+                           ttdef::Combinations[static_cast<std::size_t>(k)]);
             d.dec.sets.set(s, ttdec::decoderItem(k, ttdec::Response), ttdef::Response);
             d.dec.sets.set(s, ttdec::decoderItem(k, ttdec::HintTone), ttdef::HintTone);
         }
         for (int t = 0; t < ttdec::Tones; ++t) {
-            d.dec.sets.setWord(s, ttdec::tone(t), ttdef::DecTones[t]);
+            d.dec.sets.setWord(s, ttdec::tone(t), ttdef::DecTones[static_cast<std::size_t>(t)]);
         }
         d.dec.sets.set(s, ttdec::FirstTime, ttdef::ATime);
         d.dec.sets.set(s, ttdec::SecondTime, ttdef::BTime);
@@ -113,8 +115,8 @@ void TwoToneFillWriteBack(TwoToneState& twoTone, ErrorLog& log) {
         const TwoToneDecData& def = twoTone.TwoToneDefSet.dec;
         for (int s = 1; s <= TwoToneDecRows::rows; ++s) {
             for (int k = 0; k < ttdec::Decoders; ++k) {
-                for (int item = 0; item < static_cast<int>(ttdec::ListSizes.size()); ++item) {
-                    const int offset = ttdec::decoderItem(k, item);
+                for (std::size_t item = 0; item < ttdec::ListSizes.size(); ++item) {
+                    const int offset = ttdec::decoderItem(k, static_cast<int>(item));
                     if (dec.sets.at(s, offset) >= ttdec::ListSizes[item]) {
                         dec.sets.set(s, offset, def.sets.at(s, offset));
                         log.ShowOptErr(rangeNotice(DecoderNoticeNames[item]));

@@ -53,7 +53,7 @@ class TwoToneRows {
         if (row < 1 || row > Rows || offset < 0 || offset >= RowSize) {
             raiseError(err::IndexOutOfRange);
         }
-        return static_cast<std::size_t>((row - 1) * RowSize + offset);
+        return static_cast<std::size_t>(row - 1) * RowSize + static_cast<std::size_t>(offset);
     }
 };
 

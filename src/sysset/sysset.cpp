@@ -21,7 +21,7 @@ constexpr int CurrentValueKeyOffset = 500;
 
 // One option stored as one byte holding the slot value; the decoder accepts 0 .. range.
 struct OptByte {
-    int slot;
+    std::size_t slot;
     std::size_t address;
     int range;
 };
@@ -43,8 +43,8 @@ constexpr OptByte OtherBytes[] = {
 constexpr std::span<const OptByte> OptByteGroups[] = {TimingAndKeyBytes, BacklightBytes,
                                                       OtherBytes};
 
-constexpr int ColourLevelCount = static_cast<int>(LcdColorDef.size());
-constexpr int ScrFreCount = static_cast<int>(ScrFreDef.size());
+constexpr std::size_t ColourLevelCount = LcdColorDef.size();
+constexpr std::size_t ScrFreCount = ScrFreDef.size();
 constexpr uint8_t AsciiZero = 0x30;
 constexpr uint8_t MarkerFirst = 0x5A;
 constexpr uint8_t MarkerSecond = 0xA5;
@@ -104,7 +104,7 @@ bool readSlotCount(const IniFile& ini, int& count) {
 // A control of the settings window that edits one slot: a list with its last index and the
 // Chinese name its range notice carries, or (without a name) a check box.
 struct ShownControl {
-    int slot;
+    std::size_t slot;
     int lastIndex;
     const char* noticeName;
 };
@@ -149,7 +149,7 @@ std::string rangeNotice(std::string_view name) {
 std::size_t optSlotAddress(int slot) {
     for (std::span<const OptByte> group : OptByteGroups) {
         for (const OptByte& o : group) {
-            if (o.slot == slot) {
+            if (o.slot == static_cast<std::size_t>(slot)) {
                 return o.address;
             }
         }
@@ -169,10 +169,10 @@ const OptSlots& builtInOptDefaults() {
         d[41] = 8;   // PF2 SQL
         d[42] = 14;  // PF3 LOW
         d[43] = 16;  // PF4 LOCK
-        for (int i = 0; i < ColourLevelCount; ++i) {
+        for (std::size_t i = 0; i < ColourLevelCount; ++i) {
             d[slot::FirstColourLevel + i] = LcdColorDef[i];
         }
-        for (int i = 0; i < ScrFreCount; ++i) {
+        for (std::size_t i = 0; i < ScrFreCount; ++i) {
             d[slot::FirstScrFre + i] = ScrFreDef[i];
         }
         d[slot::VfoLow] = static_cast<int16_t>(Bands[0].rangeLowMhz);
@@ -200,13 +200,13 @@ void OptSelToSave(const SysSetState& sysset, MemoryImage& TempData, ErrorLog& lo
         writeOptBytes(s, image, TimingAndKeyBytes);
         image.set(addr::OptMarker, MarkerFirst);
         image.set(addr::OptMarker + 1, MarkerSecond);
-        for (int i = 0; i < ScrFreCount; ++i) {
+        for (std::size_t i = 0; i < ScrFreCount; ++i) {
             const int value = s.OptSel[slot::FirstScrFre + i];
             image.set(addr::OptScrFre + 2 * i, toByte(value / 256));
             image.set(addr::OptScrFre + 2 * i + 1, toByte(value % 256));
         }
         writeOptBytes(s, image, BacklightBytes);
-        for (int i = 0; i < ColourLevelCount; ++i) {
+        for (std::size_t i = 0; i < ColourLevelCount; ++i) {
             image.set(addr::OptColourLevels + i, toByte(s.OptSel[slot::FirstColourLevel + i]));
         }
         writeOptBytes(s, image, OtherBytes);
@@ -225,13 +225,13 @@ void SaveToOptSel(SysSetState& sysset, const MemoryImage& TempData, ErrorLog& lo
                 s.OptSel[o.slot] = byte > o.range ? s.OptDef[o.slot] : byte;
             }
         }
-        for (int i = 0; i < ScrFreCount; ++i) {
+        for (std::size_t i = 0; i < ScrFreCount; ++i) {
             const int value = image.word(addr::OptScrFre + 2 * i);
             s.OptSel[slot::FirstScrFre + i] = (value < ScrFreMin || value > ScrFreMax)
                                                   ? ScrFreDef[i]
                                                   : static_cast<int16_t>(value);
         }
-        for (int i = 0; i < ColourLevelCount; ++i) {
+        for (std::size_t i = 0; i < ColourLevelCount; ++i) {
             s.OptSel[slot::FirstColourLevel + i] = image.at(addr::OptColourLevels + i);
         }
         s.OptSel[slot::VfoLow] = readRangeDigits(image, addr::OptVfoRange);
@@ -271,7 +271,7 @@ void OptNowDefSol(SysSetState& sysset, const IniFile& ini, int LanguageCode, Err
             }
             for (int i = 1; i <= count; ++i) {
                 ini.write(OptionSection, std::to_string(base + CurrentValueKeyOffset + i),
-                          std::to_string(s.OptSel[i]));
+                          std::to_string(slotAt(s.OptSel, i)));
             }
         }
     });

@@ -1,6 +1,7 @@
 #include "workspace/radio_ids.h"
 
 #include <algorithm>
+#include <ranges>
 #include <stdexcept>
 
 #include "image/memory_image.h"
@@ -42,7 +43,7 @@ std::string checkedDtmf(std::string_view text) {
 }
 
 std::string checkedMsk(std::string_view text) {
-    const std::string id = upper(text);
+    std::string id = upper(text);
     if (id.size() != MskIdLength || !isHexText(id)) {
         throw std::invalid_argument("an MSK ID is 4 characters 0-9 and A-F, not \"" +
                                     std::string(text) + "\"");
@@ -266,8 +267,8 @@ void IdPool::giveBack(const RadioId& id) {
 }
 
 std::size_t nextIdIndex(const IdSequence& sequence, std::span<const std::string> radioIdColumn) {
-    for (auto it = radioIdColumn.rbegin(); it != radioIdColumn.rend(); ++it) {
-        if (const auto n = sequence.indexOf(parseIdText(*it))) {
+    for (const std::string& text : std::views::reverse(radioIdColumn)) {
+        if (const auto n = sequence.indexOf(parseIdText(text))) {
             return *n + 1;
         }
     }

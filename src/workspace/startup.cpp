@@ -129,13 +129,13 @@ std::filesystem::path chooseSettingsFile(const std::filesystem::path& programDir
                                          bool programFolderWritable,
                                          const std::filesystem::path& configHome) {
     namespace fs = std::filesystem;
-    const fs::path local = programDir / SettingsFileName;
+    fs::path local = programDir / SettingsFileName;
     if (programFolderWritable || configHome.empty()) {
         return local;
     }
     std::error_code ec;
     const fs::path userDir = configHome / "rq810";
-    const fs::path userFile = userDir / SettingsFileName;
+    fs::path userFile = userDir / SettingsFileName;
     fs::create_directories(userDir, ec);
     std::string seed;
     if (!fs::exists(userFile, ec) && !loadFileCapped(local, SettingsFileCap, seed)) {

@@ -31,7 +31,7 @@ class StartupHooks {
     virtual void dockNavigation() {}
     virtual void applyMainWindowTexts() {}
     // The short pause of the original start-up, with events processed.
-    virtual void pause(int) {}
+    virtual void pause([[maybe_unused]] int ms) {}
     virtual void layoutMemoryViewer() {}
     virtual void showRadioInformation() {}
 };

@@ -157,7 +157,7 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
     registerWindow("frmTreeView", tree_);
     registerWindow("frmShowErr", notice_.get());
     registerEditor(
-        "frmEmbedInfo", [this] { return new frmEmbedInfo; }, true);
+        "frmEmbedInfo", [] { return new frmEmbedInfo; }, true);
 
     buildEditMenu();
     buildCompareItems();
@@ -712,7 +712,7 @@ void mdifrmMain::showRecentFiles() {
     }
     recentItems_.clear();
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::filesystem::path file = files[i];
+        const std::filesystem::path& file = files[i];
         auto* item = new QAction(
             QStringLiteral("&%1 %2").arg(i + 1).arg(qs(escapeControls(file.filename().string()))),
             this);
