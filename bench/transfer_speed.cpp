@@ -544,21 +544,35 @@ std::string hex4(uint16_t v) {
     return rq810::FormatByteDat(v >> 8) + rq810::FormatByteDat(v & 0xFF);
 }
 
-}  // namespace
+// What every case runs against: the folder, the settings, the radio's memory and the file to
+// write, and the line load of a read and a write of the range.
+struct Setup {
+    fs::path dir;
+    std::string settings;
+    std::string radioFile;
+    std::string newFile;
+    std::string end;
+    LineLoad readLoad;
+    LineLoad writeLoad;
+    fs::path simErrors;
+};
 
-int main(int argc, char** argv) {
-    const Options o = parse(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
+// What the cases report to the ones after them and to the summary.
+struct Totals {
+    bool goalsMet = true;
+    double cliReadMedian = 0;
+    double cliWriteMedian = 0;
+    double cliCpu = 0;
+    double cliWall = 0;
+};
+
+std::optional<Setup> prepare(const Options& o) {
+    Setup b;
     std::random_device rd;
-    const fs::path dir =
-        fs::temp_directory_path() / ("rq810-bench-transfer-" + std::to_string(rd()));
-    fs::create_directories(dir);
-    const std::string settings = (dir / "Uninstall.exe").string();
-    rq810::saveFileSafely(settings, rq810::builtinSettingsTemplate());
+    b.dir = fs::temp_directory_path() / ("rq810-bench-transfer-" + std::to_string(rd()));
+    fs::create_directories(b.dir);
+    b.settings = (b.dir / "Uninstall.exe").string();
+    rq810::saveFileSafely(b.settings, rq810::builtinSettingsTemplate());
 
     // The radio's memory for the reads: arbitrary bytes of band 0.
     std::mt19937 random(810);
@@ -567,20 +581,25 @@ int main(int argc, char** argv) {
         c = static_cast<char>(random() & 0xFF);
     }
     radio[rq810::addr::BandMarker] = static_cast<char>(rq810::bandByte(0));
-    const std::string radioFile = (dir / "radio.dat").string();
-    const std::string newFile = (dir / "new.dat").string();
-    rq810::saveFileSafely(radioFile, radio);
-    if (!runCli({"new", "--settings", settings, "-o", newFile}).ok) {
+    b.radioFile = (b.dir / "radio.dat").string();
+    b.newFile = (b.dir / "new.dat").string();
+    rq810::saveFileSafely(b.radioFile, radio);
+    if (!runCli({"new", "--settings", b.settings, "-o", b.newFile}).ok) {
         std::fprintf(stderr, "bench: rq810-cli new failed\n");
-        return 1;
+        return std::nullopt;
     }
+    b.end = hex4(o.end);
+    b.readLoad = lineLoad(rq810::buildReadOperation(0, o.end));
+    b.writeLoad = lineLoad(rq810::buildWriteOperation(0, o.end, 0));
+    b.simErrors = b.dir / "sim-stderr.txt";
+    return b;
+}
 
-    const std::string end = hex4(o.end);
-    const LineLoad readLoad = lineLoad(rq810::buildReadOperation(0, o.end));
-    const LineLoad writeLoad = lineLoad(rq810::buildWriteOperation(0, o.end, 0));
+void printHeading(const Options& o, const Setup& b) {
     std::printf("transfer speed at 9600 baud, rq810-sim --pace, range 0000-%s, %d run(s) each\n",
-                end.c_str(), o.runs);
-    for (const auto& [name, load] : {std::pair{"read", readLoad}, std::pair{"write", writeLoad}}) {
+                b.end.c_str(), o.runs);
+    for (const auto& [name, load] :
+         {std::pair{"read", b.readLoad}, std::pair{"write", b.writeLoad}}) {
         std::printf(
             "%s floor: %ld bytes to the tool (echo included) x 10 bit / 9600 baud + %ld "
             "pauses x 5 ms = %.1f ms\n",
@@ -589,20 +608,17 @@ int main(int argc, char** argv) {
     std::printf("rq810-cli times run from its start to its exit, without --trace\n");
     rq810::bench::printStartConditions();
     std::printf("\n");
+}
 
-    bool goalsMet = true;
-    double cliReadMedian = 0;
-    double cliWriteMedian = 0;
-    double cliCpu = 0;
-    double cliWall = 0;
-    const fs::path simErrors = dir / "sim-stderr.txt";
+// rq810-cli reads and writes under each line condition, and one traced run apart.
+void cliCases(const Options& o, const Setup& b, Totals& t) {
     for (char condition : o.conditions) {
         for (char op : o.ops) {
             const bool read = op == 'r';
-            const LineLoad& load = read ? readLoad : writeLoad;
+            const LineLoad& load = read ? b.readLoad : b.writeLoad;
             std::vector<std::string> simArgs{"--pace"};
             if (read) {
-                simArgs.insert(simArgs.end(), {"--image", radioFile});
+                simArgs.insert(simArgs.end(), {"--image", b.radioFile});
             } else {
                 simArgs.insert(simArgs.end(), {"--band", "0"});
             }
@@ -621,23 +637,23 @@ int main(int argc, char** argv) {
                     busy.emplace(BusyProcesses);
                 }
                 const auto runOnce = [&](bool withTrace) {
-                    Sim sim(simArgs, simErrors.string(), condition == 'd' ? SimNice : 0);
+                    Sim sim(simArgs, b.simErrors.string(), condition == 'd' ? SimNice : 0);
                     std::vector<std::string> args{read ? "read" : "write",
                                                   "--settings",
-                                                  settings,
+                                                  b.settings,
                                                   "--port",
                                                   sim.device(),
                                                   "--start",
                                                   "0000",
                                                   "--end",
-                                                  end};
+                                                  b.end};
                     if (withTrace) {
                         args.push_back("--trace");
                     }
                     if (read) {
-                        args.insert(args.end(), {"-o", (dir / "read.dat").string()});
+                        args.insert(args.end(), {"-o", (b.dir / "read.dat").string()});
                     } else {
-                        args.push_back(newFile);
+                        args.push_back(b.newFile);
                     }
                     Sample s = runCli(args);
                     sim.stop();
@@ -646,8 +662,8 @@ int main(int argc, char** argv) {
                 };
                 for (int run = 0; run < o.runs; ++run) {
                     samples.push_back(runOnce(false));
-                    cliCpu += samples.back().cpuMs;
-                    cliWall += samples.back().wallMs;
+                    t.cliCpu += samples.back().cpuMs;
+                    t.cliWall += samples.back().wallMs;
                 }
                 traced = runOnce(true);
             }
@@ -658,85 +674,110 @@ int main(int argc, char** argv) {
             // figures above, but it shows whether a step was retried.
             std::printf("  apart, one run with --trace: wall %.1f ms, ratio %.3f, retries %d%s\n",
                         traced.wallMs, traced.ratio(), traced.retries, traced.ok ? "" : "  FAILED");
-            goalsMet = goalsMet && sum.ok && traced.ok && sum.maxRatio <= FloorGoal &&
-                       (condition != 'd' || traced.retries == 0);
+            t.goalsMet = t.goalsMet && sum.ok && traced.ok && sum.maxRatio <= FloorGoal &&
+                         (condition != 'd' || traced.retries == 0);
             if (condition == 'a') {
-                (read ? cliReadMedian : cliWriteMedian) = sum.medianWall;
+                (read ? t.cliReadMedian : t.cliWriteMedian) = sum.medianWall;
             }
         }
     }
+}
 
-    if (o.window) {
-        Tool tool(settings, o.end);
-        for (char op : o.ops) {
-            const bool read = op == 'r';
-            const LineLoad& load = read ? readLoad : writeLoad;
-            std::vector<Sample> samples;
+// The read/write window in the main window, against the command line's clean median.
+void windowCases(const Options& o, const Setup& b, Totals& t) {
+    Tool tool(b.settings, o.end);
+    for (char op : o.ops) {
+        const bool read = op == 'r';
+        const LineLoad& load = read ? b.readLoad : b.writeLoad;
+        std::vector<Sample> samples;
+        for (int run = 0; run < o.runs; ++run) {
+            Sim sim(read ? std::vector<std::string>{"--pace", "--image", b.radioFile}
+                         : std::vector<std::string>{"--pace", "--band", "0"},
+                    b.simErrors.string(), 0);
+            Sample s = tool.run(sim.device(), read);
+            s.floorMs = load.floorMs();
+            samples.push_back(s);
+        }
+        const Summary sum = report(std::string("read/write window in the main window, ") +
+                                       (read ? "read" : "write") + ", a clean",
+                                   samples);
+        const double cli = read ? t.cliReadMedian : t.cliWriteMedian;
+        if (cli > 0) {
+            const double versus = sum.medianWall / cli;
+            std::printf("  median %.1f ms, %.3f x the median of rq810-cli\n", sum.medianWall,
+                        versus);
+            t.goalsMet = t.goalsMet && versus <= WindowGoal;
+        }
+        t.goalsMet = t.goalsMet && sum.ok && sum.maxRatio <= FloorGoal;
+    }
+}
+
+// Several radios written at once ('f') and one after another on one port ('p').
+void fleetCases(const Options& o, const Setup& b, Totals& t) {
+    const std::vector<std::string> base{"--settings", b.settings, "--start",
+                                        "0000",       "--end",    b.end};
+    if (o.fleet.find('f') != std::string::npos) {
+        std::printf("\n");
+        if (t.cliWriteMedian == 0) {
+            std::vector<double> walls;
             for (int run = 0; run < o.runs; ++run) {
-                Sim sim(read ? std::vector<std::string>{"--pace", "--image", radioFile}
-                             : std::vector<std::string>{"--pace", "--band", "0"},
-                        simErrors.string(), 0);
-                Sample s = tool.run(sim.device(), read);
-                s.floorMs = load.floorMs();
-                samples.push_back(s);
+                Sim sim({"--pace", "--band", "0"}, b.simErrors.string());
+                std::vector<std::string> args{"write"};
+                args.insert(args.end(), base.begin(), base.end());
+                args.insert(args.end(), {"--port", sim.device(), b.newFile});
+                walls.push_back(runCli(args).wallMs);
             }
-            const Summary sum = report(std::string("read/write window in the main window, ") +
-                                           (read ? "read" : "write") + ", a clean",
-                                       samples);
-            const double cli = read ? cliReadMedian : cliWriteMedian;
-            if (cli > 0) {
-                const double versus = sum.medianWall / cli;
-                std::printf("  median %.1f ms, %.3f x the median of rq810-cli\n", sum.medianWall,
-                            versus);
-                goalsMet = goalsMet && versus <= WindowGoal;
-            }
-            goalsMet = goalsMet && sum.ok && sum.maxRatio <= FloorGoal;
+            t.cliWriteMedian = median(walls);
+            std::printf(
+                "fleet baseline: median of %d clean write(s) of one radio measured for "
+                "this case, %.1f ms\n",
+                o.runs, t.cliWriteMedian);
+        } else {
+            std::printf(
+                "fleet baseline: median of the %d clean write(s) of condition a, "
+                "%.1f ms\n",
+                o.runs, t.cliWriteMedian);
         }
+        t.goalsMet = fleetCase(base, b.newFile, FleetPorts, t.cliWriteMedian, b.simErrors, o.runs,
+                               o.fleetBusy) &&
+                     t.goalsMet;
     }
+    if (o.fleet.find('p') != std::string::npos) {
+        std::printf("\n");
+        t.goalsMet = repeatCase(base, b.newFile, b.dir, RepeatRadios, o.fleetBusy) && t.goalsMet;
+    }
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = parse(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    const std::optional<Setup> b = prepare(o);
+    if (!b) {
+        return 1;
+    }
+    printHeading(o, *b);
+    Totals t;
+    cliCases(o, *b, t);
+    if (o.window) {
+        windowCases(o, *b, t);
+    }
     if (!o.fleet.empty()) {
-        const std::vector<std::string> base{"--settings", settings, "--start",
-                                            "0000",       "--end",  end};
-        if (o.fleet.find('f') != std::string::npos) {
-            std::printf("\n");
-            if (cliWriteMedian == 0) {
-                std::vector<double> walls;
-                for (int run = 0; run < o.runs; ++run) {
-                    Sim sim({"--pace", "--band", "0"}, simErrors.string());
-                    std::vector<std::string> args{"write"};
-                    args.insert(args.end(), base.begin(), base.end());
-                    args.insert(args.end(), {"--port", sim.device(), newFile});
-                    walls.push_back(runCli(args).wallMs);
-                }
-                cliWriteMedian = median(walls);
-                std::printf(
-                    "fleet baseline: median of %d clean write(s) of one radio measured for "
-                    "this case, %.1f ms\n",
-                    o.runs, cliWriteMedian);
-            } else {
-                std::printf(
-                    "fleet baseline: median of the %d clean write(s) of condition a, "
-                    "%.1f ms\n",
-                    o.runs, cliWriteMedian);
-            }
-            goalsMet = fleetCase(base, newFile, FleetPorts, cliWriteMedian, simErrors, o.runs,
-                                 o.fleetBusy) &&
-                       goalsMet;
-        }
-        if (o.fleet.find('p') != std::string::npos) {
-            std::printf("\n");
-            goalsMet = repeatCase(base, newFile, dir, RepeatRadios, o.fleetBusy) && goalsMet;
-        }
+        fleetCases(o, *b, t);
     }
-
     std::error_code ec;
-    fs::remove_all(dir, ec);
-    const double cpu = cliWall > 0 ? 100.0 * cliCpu / cliWall : 0.0;
-    if (cliWall > 0) {
+    fs::remove_all(b->dir, ec);
+    const double cpu = t.cliWall > 0 ? 100.0 * t.cliCpu / t.cliWall : 0.0;
+    if (t.cliWall > 0) {
         std::printf("\nrq810-cli cpu %.2f %% of wall over the runs of conditions %s\n", cpu,
                     o.conditions.c_str());
     }
-    std::printf("\ngoals %s\n", goalsMet && cpu < 5.0 ? "met" : "NOT met");
+    std::printf("\ngoals %s\n", t.goalsMet && cpu < 5.0 ? "met" : "NOT met");
     rq810::bench::printEndConditions();
     return 0;
 }
