@@ -1,6 +1,7 @@
 #include "app/exit_question.h"
 
 #include "base/platform.h"
+#include "text/soft_face_entries.h"
 #include "workspace/edit_history.h"
 #include "workspace/unsaved_edits.h"
 #include "workspace/workspace.h"
@@ -8,7 +9,6 @@
 namespace rq810 {
 
 namespace {
-constexpr int NoticeTitleEntry = 70;
 constexpr int ExitQuestionEntry = 73;
 }  // namespace
 
@@ -16,7 +16,7 @@ bool ExitConfirmed(Workspace& ws, MessageBoxes& messages) {
     if (ws.quitWithoutAsking) {
         return true;
     }
-    return messages.show(ws.SoftFaceText[NoticeTitleEntry], ws.SoftFaceText[ExitQuestionEntry],
+    return messages.show(ws.SoftFaceText[text::NoticeTitle], ws.SoftFaceText[ExitQuestionEntry],
                          MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 

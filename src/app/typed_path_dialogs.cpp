@@ -3,12 +3,11 @@
 #include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "text/soft_face.h"
+#include "text/soft_face_entries.h"
 
 namespace rq810 {
 
-namespace {
-constexpr int NoticeTitleEntry = 70;
-}  // namespace
+namespace {}  // namespace
 
 std::string TypedPathDialogs::openFileName(const FileDialogRequest& request) {
     return checked(dialogs_.openFileName(request));
@@ -22,7 +21,7 @@ std::string TypedPathDialogs::checked(std::string path) {
     if (typedPathAllowed(path)) {
         return path;
     }
-    messages_.show(texts_[NoticeTitleEntry],
+    messages_.show(texts_[text::NoticeTitle],
                    texts_[text::PathWithLineBreak] + "\n" + escapeControls(path), MsgIcon::Warning,
                    MsgButtons::Ok);
     return {};

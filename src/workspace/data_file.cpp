@@ -9,6 +9,7 @@
 #include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "text/fill_in.h"
+#include "text/soft_face_entries.h"
 #include "workspace/edit_history.h"
 #include "workspace/passes.h"
 #include "workspace/unsaved_edits.h"
@@ -18,16 +19,14 @@ namespace rq810 {
 
 namespace {
 
-constexpr int NoticeTitleEntry = 70;
 constexpr int NewFileQuestionEntry = 74;
 constexpr int SaveQuestionEntry = 82;
 constexpr int WrongFileTypeEntry = 83;
 constexpr int SaveFailedEntry = 84;
 constexpr int WriteFailedEntry = 86;
-constexpr int FileNameEntry = 85;
 
-void showError(Workspace& ws, const Services& services, const std::string& text) {
-    services.messages.show(ws.SoftFaceText[NoticeTitleEntry], text, MsgIcon::Critical,
+void showError(Workspace& ws, const Services& services, const std::string& message) {
+    services.messages.show(ws.SoftFaceText[text::NoticeTitle], message, MsgIcon::Critical,
                            MsgButtons::Ok);
 }
 
@@ -96,7 +95,7 @@ void GenerateDatFolder(Workspace& ws) {
 }
 
 std::string FileNamePanelText(const Workspace& ws) {
-    return ws.SoftFaceText[FileNameEntry] + escapeControls(ws.DatFilePath.string());
+    return ws.SoftFaceText[text::FileName] + escapeControls(ws.DatFilePath.string());
 }
 
 std::optional<std::filesystem::path> imageFile(const Workspace& ws) {
@@ -129,7 +128,7 @@ void NewFile(Workspace& ws, const Services& services) {
             if (!MayDiscardEdits(ws, services, DiscardKind::Clear)) {
                 return;
             }
-        } else if (services.messages.show(ws.SoftFaceText[NoticeTitleEntry],
+        } else if (services.messages.show(ws.SoftFaceText[text::NoticeTitle],
                                           ws.SoftFaceText[NewFileQuestionEntry], MsgIcon::Question,
                                           MsgButtons::YesNo) != MsgAnswer::Yes) {
             return;
@@ -199,7 +198,7 @@ bool OpenChosenFile(Workspace& ws, const Services& services, const std::string& 
 bool SaveFile(Workspace& ws, const Services& services) {
     bool written = false;
     const bool ok = guard(ws.log, "mdifrmMain->SaveFile", [&] {
-        const MsgAnswer answer = services.messages.show(ws.SoftFaceText[NoticeTitleEntry],
+        const MsgAnswer answer = services.messages.show(ws.SoftFaceText[text::NoticeTitle],
                                                         ws.SoftFaceText[SaveQuestionEntry],
                                                         MsgIcon::Question, MsgButtons::YesNo);
         if (answer == MsgAnswer::Yes) {

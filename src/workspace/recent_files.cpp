@@ -6,6 +6,7 @@
 #include "base/platform.h"
 #include "base/shown_text.h"
 #include "text/fill_in.h"
+#include "text/soft_face_entries.h"
 #include "workspace/data_file.h"
 #include "workspace/workspace.h"
 
@@ -14,7 +15,6 @@ namespace rq810 {
 namespace {
 
 constexpr int PathBufferLength = 4096;
-constexpr int NoticeTitleEntry = 70;
 
 std::string keyOf(int slot) {
     return "File" + std::to_string(slot + 1);
@@ -65,7 +65,7 @@ bool OpenRecentFile(Workspace& ws, const Services& services, const std::filesyst
     if (!std::filesystem::exists(file, error)) {
         ForgetRecentFile(ws, file);
         services.messages.show(
-            ws.SoftFaceText[NoticeTitleEntry],
+            ws.SoftFaceText[text::NoticeTitle],
             fillIn(ws.SoftFaceText[text::RecentFileMissing], {escapeControls(file.string())}),
             MsgIcon::Warning, MsgButtons::Ok);
         return false;

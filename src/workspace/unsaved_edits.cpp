@@ -5,6 +5,7 @@
 #include "base/platform.h"
 #include "base/shown_text.h"
 #include "text/fill_in.h"
+#include "text/soft_face_entries.h"
 #include "workspace/data_file.h"
 #include "workspace/edit_history.h"
 #include "workspace/workspace.h"
@@ -13,7 +14,6 @@ namespace rq810 {
 
 namespace {
 
-constexpr int NoticeTitleEntry = 70;
 constexpr int SaveFailedEntry = 84;
 
 int questionEntry(DiscardKind kind) {
@@ -47,7 +47,7 @@ bool SaveEdits(Workspace& ws, const Services& services) {
     if (SaveDatFile(ws)) {
         return true;
     }
-    services.messages.show(ws.SoftFaceText[NoticeTitleEntry], ws.SoftFaceText[SaveFailedEntry],
+    services.messages.show(ws.SoftFaceText[text::NoticeTitle], ws.SoftFaceText[SaveFailedEntry],
                            MsgIcon::Critical, MsgButtons::Ok);
     return false;
 }
@@ -58,7 +58,7 @@ bool MayDiscardEdits(Workspace& ws, const Services& services, DiscardKind kind) 
         return true;
     }
     const MsgAnswer answer = services.messages.ask(
-        ws.SoftFaceText[NoticeTitleEntry], questionText(ws, kind), MsgIcon::Question,
+        ws.SoftFaceText[text::NoticeTitle], questionText(ws, kind), MsgIcon::Question,
         MsgButtons::SaveDiscardCancel,
         {ws.SoftFaceText[text::UnsavedSaveButton], ws.SoftFaceText[text::UnsavedDiscardButton],
          ws.SoftFaceText[text::UnsavedCancelButton]});

@@ -4,17 +4,17 @@
 
 #include "base/safe_file.h"
 #include "text/fill_in.h"
+#include "text/soft_face_entries.h"
 #include "workspace/edit_history.h"
 
 namespace rq810 {
 
 namespace {
-constexpr int NoticeTitleEntry = 70;
 constexpr int SettingNotStoredEntry = 485;
 }  // namespace
 
-Workspace::Workspace(const Clock& c, std::filesystem::path settingsFile)
-    : Workspace(c, IniFile(std::move(settingsFile))) {}
+Workspace::Workspace(const Clock& c, const std::filesystem::path& settingsFile)
+    : Workspace(c, IniFile(settingsFile)) {}
 
 Workspace::~Workspace() {
     ini.setFailureReport(nullptr);
@@ -38,7 +38,7 @@ void Workspace::settingNotStored(const SettingWriteFailure& failure) {
                                                        "=" + failure.value + " " +
                                                        fileErrorText(failure.file, failure.cause)});
     if (settingsMessages_) {
-        settingsMessages_->show(SoftFaceText[NoticeTitleEntry],
+        settingsMessages_->show(SoftFaceText[text::NoticeTitle],
                                 settingNotStoredText(SoftFaceText, failure), MsgIcon::Warning,
                                 MsgButtons::Ok);
     }
