@@ -142,7 +142,7 @@ class ChooseKeys : public QObject {
         : QObject(parent), choose_(std::move(choose)) {}
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) {
             return false;
         }
@@ -805,11 +805,12 @@ QString frmChMem::currentTreeKey() const {
 
 bool frmChMem::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->vsfgGridCh) {
-        // Home and End go to the first and the last channel, not along the row.
+        // Home and End, with or without Ctrl, go to the first and the last channel, not along
+        // the row.
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
-                key->modifiers() == Qt::NoModifier) {
+                (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::ControlModifier)) {
                 vsfgGridCh_Click(key->key() == Qt::Key_Home ? 0 : ui_->vsfgGridCh->rowCount() - 1);
                 return true;
             }

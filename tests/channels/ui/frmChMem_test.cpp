@@ -270,6 +270,11 @@ TEST(frmChMem, TheRowUnderTheCursorIsTheShownChannel) {
     EXPECT_EQ(window->ChNumNow(), grid(*window)->rowCount() - 1);
     press(*window, Qt::Key_Home);
     EXPECT_EQ(window->ChNumNow(), 0);
+    press(*window, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(window->ChNumNow(), grid(*window)->rowCount() - 1);
+    press(*window, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(window->ChNumNow(), 0);
+    EXPECT_EQ(selectedRows(*window), std::vector<int>{0});
     press(*window, Qt::Key_PageDown);
     EXPECT_GT(window->ChNumNow(), 0);
     EXPECT_EQ(window->ChNumNow(), grid(*window)->currentRow());
