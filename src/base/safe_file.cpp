@@ -126,7 +126,7 @@ std::error_code make_error_code(FileRefusal refusal) {
 
 std::string tempNamePrefix(const fs::path& target) {
     const std::string name = target.filename().string();
-    const std::string whole = "." + name + TempTag;
+    std::string whole = "." + name + TempTag;
     const std::size_t limit = longestFileName(folderOf(target));
     if (whole.size() + TempSuffixRoom <= limit) {
         return whole;
@@ -152,12 +152,12 @@ fs::path finalTarget(const fs::path& path, std::error_code& ec) {
         if (facts.kind != FileKind::Link) {
             return current;
         }
-        fs::path link;
-        if (const std::error_code why = readLink(current, link)) {
+        fs::path pointee;
+        if (const std::error_code why = readLink(current, pointee)) {
             ec = why;
             return current;
         }
-        current = link.is_absolute() ? link : folderOf(current) / link;
+        current = pointee.is_absolute() ? pointee : folderOf(current) / pointee;
     }
     ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
     return current;

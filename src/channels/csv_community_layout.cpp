@@ -605,7 +605,7 @@ void reportUnplacedColumns(Importer& im, const CsvText& csv, const CommunityColu
     std::size_t waiting = 0;
     for (std::size_t c = 0; c < header.size(); ++c) {
         unplaced[c] = !columns.read(c);
-        waiting += unplaced[c] ? 1 : 0;
+        waiting += unplaced[c] ? 1U : 0U;
     }
     for (std::size_t i = 1; i < csv.records.size() && waiting > 0; ++i) {
         const auto& fields = csv.records[i].fields;
@@ -716,6 +716,7 @@ std::vector<ChExportLoss> communityExportLosses(const ChTable& table, int group,
 std::vector<std::string> describeLosses(const std::vector<ChExportLoss>& losses,
                                         const SoftFaceCatalogue& texts) {
     std::vector<std::string> lines;
+    lines.reserve(losses.size());
     for (const ChExportLoss& loss : losses) {
         lines.push_back(fillIn(texts[csvtext::ExportLoss], {loss.what, joined(loss.positions)}));
     }

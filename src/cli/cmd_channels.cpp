@@ -130,6 +130,7 @@ int runChannelsCopy(std::vector<std::string> args) {
     }
     editTable(args[0], requireOut(out), settings, [&](ChTable& table) {
         std::vector<int> positions;
+        positions.reserve(static_cast<std::size_t>(count));
         for (int k = 0; k < count; ++k) {
             positions.push_back(from + k);
         }

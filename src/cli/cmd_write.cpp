@@ -33,8 +33,8 @@ void verifyRange(const MemoryImage& written, const MemoryImage& readBack, Range 
 // The job line of a one-port write, as a fleet run gives one for each radio.
 class SingleWriteLog {
   public:
-    SingleWriteLog(Station& station, const std::filesystem::path& dataFile)
-        : station_(station), dataFile_(dataFile) {
+    SingleWriteLog(Station& station, std::filesystem::path dataFile)
+        : station_(station), dataFile_(std::move(dataFile)) {
         clock_.start();
     }
     void append(bool written, JobVerify verify) const {

@@ -118,7 +118,12 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
         ComPort resolver(ws);
         const std::string device = selectPort(ws, resolver, dev);
         if (std::find(devices.begin(), devices.end(), device) != devices.end()) {
-            throw UsageError("--port " + dev + " names the device " + device + " twice");
+            std::string twice = "--port ";
+            twice += dev;
+            twice += " names the device ";
+            twice += device;
+            twice += " twice";
+            throw UsageError(twice);
         }
         devices.push_back(device);
         options.jobLog = jobLogPath(backupFolder(ws));

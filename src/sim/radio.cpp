@@ -72,7 +72,7 @@ std::size_t Radio::commandLength() const {
     }
 }
 
-bool Radio::blockInRange(std::size_t address, std::size_t length) const {
+bool Radio::blockInRange(std::size_t address, std::size_t length) {
     return length >= 1 && length <= static_cast<std::size_t>(wire::MaxBlockLength) &&
            address + length <= MemoryImage::size();
 }

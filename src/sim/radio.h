@@ -47,7 +47,7 @@ class Radio {
     std::size_t commandLength() const;
     void execute(std::vector<uint8_t>& out);
     void answer(std::vector<uint8_t> bytes, bool block, std::vector<uint8_t>& out);
-    bool blockInRange(std::size_t address, std::size_t length) const;
+    static bool blockInRange(std::size_t address, std::size_t length);
 
     MemoryImage memory_;
     Faults faults_;

@@ -16,7 +16,7 @@ EditorWindow::EditorWindow(Workspace& ws, QString closeLabel, QString activateLa
       closeLabel_(std::move(closeLabel)),
       activateLabel_(std::move(activateLabel)) {}
 
-void EditorWindow::selectTab(int) {}
+void EditorWindow::selectTab(int /*tab*/) {}
 
 void EditorWindow::announceTreeNode() {
     guard(ws_.log, activateLabel_.toStdString(), [&] { emit treeNodeActivated(currentTreeKey()); });

@@ -1,7 +1,6 @@
 #include "workspace/radio_ids.h"
 
 #include <algorithm>
-#include <ranges>
 #include <stdexcept>
 
 #include "image/memory_image.h"
@@ -267,8 +266,9 @@ void IdPool::giveBack(const RadioId& id) {
 }
 
 std::size_t nextIdIndex(const IdSequence& sequence, std::span<const std::string> radioIdColumn) {
-    for (const std::string& text : std::views::reverse(radioIdColumn)) {
-        if (const auto n = sequence.indexOf(parseIdText(text))) {
+    // Newest line first.
+    for (std::size_t line = radioIdColumn.size(); line-- > 0;) {
+        if (const auto n = sequence.indexOf(parseIdText(radioIdColumn[line]))) {
             return *n + 1;
         }
     }

@@ -21,7 +21,7 @@ MemoryImage collectForWrite(Workspace& ws) {
 
 BackupResult takeReadImage(Workspace& ws, const MemoryImage& read) {
     ws.TempData = read;
-    const BackupResult backup = KeepBackup(ws, BackupKind::Read, ws.TempData);
+    BackupResult backup = KeepBackup(ws, BackupKind::Read, ws.TempData);
     SoftDisplay(ws);
     ShowSoftVer(ws.comm.radioInfo, ws.TempData, ws.log);
     ShowComDat(ws.comm.radioInfo, ws.TempData, ws.SoftFaceText, ws.log);

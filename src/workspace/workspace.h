@@ -49,7 +49,7 @@ std::string settingNotStoredText(const SoftFaceCatalogue& SoftFaceText,
 
 class Workspace {
   public:
-    Workspace(const Clock& clock, std::filesystem::path settingsFile);
+    Workspace(const Clock& clock, const std::filesystem::path& settingsFile);
     Workspace(const Clock& clock, IniFile settings);
     ~Workspace();
     Workspace(const Workspace&) = delete;

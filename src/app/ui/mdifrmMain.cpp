@@ -43,6 +43,7 @@
 #include "diag/ui/frmShowErr.h"
 #include "text/fill_in.h"
 #include "text/soft_face.h"
+#include "text/soft_face_entries.h"
 #include "text/ui/mnemonics.h"
 #include "ui_mdifrmMain.h"
 #include "widgets/editor_window.h"
@@ -66,7 +67,6 @@ constexpr int UndoItemEntry = 457;
 constexpr int RedoItemEntry = 458;
 constexpr int UndoButtonEntry = 459;
 constexpr int RedoButtonEntry = 460;
-constexpr int NoticeTitleEntry = 70;
 constexpr int GuideWithoutOpenerEntry = 751;
 
 QString qs(std::string_view text) {
@@ -478,7 +478,7 @@ void mdifrmMain::Help() {
         // With no program to open it, the user is told where the guide lies.
         if (file && !openDocument_(QUrl::fromLocalFile(QString::fromStdString(file->string())))) {
             services_.messages.show(
-                ws_.SoftFaceText[NoticeTitleEntry],
+                ws_.SoftFaceText[text::NoticeTitle],
                 fillIn(ws_.SoftFaceText[GuideWithoutOpenerEntry], {file->string()}),
                 MsgIcon::Information, MsgButtons::Ok);
         }

@@ -211,6 +211,7 @@ void ChGridActions::copyRows() {
     guard(ws_.log, "frmChMem->CopyChannels", [&] {
         const std::vector<int> positions = selectedPositions();
         std::vector<int> records;
+        records.reserve(positions.size());
         for (int p : positions) {
             records.push_back(recordIndexOf(window_.group(), p));
         }

@@ -262,7 +262,7 @@ QString installedFamily(const QString& wanted) {
 
 QString printFontFamily() {
     for (const char* name : ChineseFontFamilies) {
-        const QString family = installedFamily(QString::fromLatin1(name));
+        QString family = installedFamily(QString::fromLatin1(name));
         if (!family.isEmpty() &&
             QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese)) {
             return family;

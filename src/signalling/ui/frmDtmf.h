@@ -50,7 +50,7 @@ class frmDtmf : public EditorWindow, private WorkspaceObserver {
     void connectCodeBox(QLineEdit* box, DtmfCodeBox kind, std::size_t memory = 0);
     void showList(QComboBox* list, int DtmfRecord::*field);
     void showCheck(QCheckBox* check, int DtmfRecord::*field);
-    void showCodeBox(QLineEdit* box, const std::string& text);
+    static void showCodeBox(QLineEdit* box, const std::string& text);
     void enableCodeBoxes();
     void enableKillType();
 

@@ -91,7 +91,7 @@ class EncCellDelegate : public QStyledItemDelegate {
     EncCellDelegate(frmTwoTone& window, QObject* parent)
         : QStyledItemDelegate(parent), window_(window) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
                           const QModelIndex& index) const override {
         switch (window_.beforeEdit(index.row(), index.column())) {
             case frmTwoTone::CellEditor::Text: {
@@ -101,7 +101,7 @@ class EncCellDelegate : public QStyledItemDelegate {
             }
             case frmTwoTone::CellEditor::List: {
                 auto* list = new QComboBox(parent);
-                list->addItems(window_.timeListTexts(index.column()));
+                list->addItems(frmTwoTone::timeListTexts(index.column()));
                 // A choice ends the edit, as a click in a drop-down cell list does.
                 auto* self = const_cast<EncCellDelegate*>(this);
                 connect(list, &QComboBox::activated, self, [self, list] {
@@ -125,7 +125,7 @@ class EncCellDelegate : public QStyledItemDelegate {
         }
     }
 
-    void setModelData(QWidget* editor, QAbstractItemModel*,
+    void setModelData(QWidget* editor, QAbstractItemModel* /*model*/,
                       const QModelIndex& index) const override {
         if (auto* list = qobject_cast<QComboBox*>(editor)) {
             window_.afterEdit(index.row(), index.column(), list->currentText(),
@@ -374,7 +374,7 @@ frmTwoTone::CellEditor frmTwoTone::beforeEdit(int gridRow, int column) {
     });
 }
 
-QStringList frmTwoTone::timeListTexts(int column) const {
+QStringList frmTwoTone::timeListTexts(int column) {
     QStringList out;
     for (const std::string& text : TwoToneTimeListTexts(column)) {
         out << qs(text);

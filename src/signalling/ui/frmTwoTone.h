@@ -47,7 +47,7 @@ class frmTwoTone : public EditorWindow, private WorkspaceObserver {
     // What an edit of a grid cell (grid row 0..31 = encode row 1..32) may use.
     enum class CellEditor { None, Text, List };
     CellEditor beforeEdit(int gridRow, int column);
-    QStringList timeListTexts(int column) const;
+    static QStringList timeListTexts(int column);
     // An edit ended with text (tone columns) or a list position (time columns).
     void afterEdit(int gridRow, int column, const QString& text, int position);
 

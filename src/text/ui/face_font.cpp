@@ -37,12 +37,12 @@ QString installedFamily(const QString& name) {
 }  // namespace
 
 QString faceFontFamily(const QString& configuredName, bool needsChinese) {
-    const QString named = installedFamily(configuredName);
+    QString named = installedFamily(configuredName);
     if (!named.isEmpty() && (!needsChinese || drawsChinese(named))) {
         return named;
     }
     for (const char* preferred : ChineseFontFamilies) {
-        const QString family = installedFamily(QString::fromLatin1(preferred));
+        QString family = installedFamily(QString::fromLatin1(preferred));
         if (!family.isEmpty() && drawsChinese(family)) {
             return family;
         }

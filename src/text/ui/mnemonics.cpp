@@ -192,12 +192,8 @@ QString wishedLetters(const Control& c, qsizetype& ownCount) {
 }
 
 bool hasText(const QString& plain) {
-    for (QChar c : plain) {
-        if (c.isLetter() || isCjk(c)) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(plain.begin(), plain.end(),
+                       [](QChar c) { return c.isLetter() || isCjk(c); });
 }
 
 }  // namespace
@@ -245,16 +241,22 @@ QWidget* namedControl(const QLabel* label) {
     }
     const int index = layout->indexOf(label);
     if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
-        int row = 0, column = 0, rows = 0, columns = 0;
+        int row = 0;
+        int column = 0;
+        int rows = 0;
+        int columns = 0;
         grid->getItemPosition(index, &row, &column, &rows, &columns);
         // Where labels and controls are stacked in one cell (one shown at a time), the n-th
         // label of the cell names the n-th control of the cell beside it.
         const auto stacked = [grid](int r, int c) {
             std::vector<int> items;
             for (int i = 0; i < grid->count(); ++i) {
-                int ir = 0, ic = 0, irs = 0, ics = 0;
-                grid->getItemPosition(i, &ir, &ic, &irs, &ics);
-                if (ir == r && ic == c) {
+                int itemRow = 0;
+                int itemColumn = 0;
+                int itemRows = 0;
+                int itemColumns = 0;
+                grid->getItemPosition(i, &itemRow, &itemColumn, &itemRows, &itemColumns);
+                if (itemRow == r && itemColumn == c) {
                     items.push_back(i);
                 }
             }
