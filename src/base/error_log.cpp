@@ -60,7 +60,7 @@ void ErrorLog::ShowProcErr(std::string_view label, const ErrorInfo& error) {
     line += error.source;
     line += "     出错描述:  ";
     line += ErrNumDes(error.number);
-    append(std::move(line));
+    append(line);
 }
 
 void ErrorLog::ShowOptErr(std::string_view text) {

@@ -147,6 +147,7 @@ struct NativeLayout {
 std::optional<CsvIssue> checkNativeHeader(const std::vector<std::string>& found,
                                           NativeLayout& layout) {
     std::vector<std::string> got;
+    got.reserve(found.size());
     for (const auto& f : found) {
         got.push_back(lowerCase(trimmed(f)));
     }

@@ -10,7 +10,7 @@ std::vector<ReadPort> openReadPorts(const std::vector<std::string>& devs, std::o
                                     std::optional<Range> range) {
     std::vector<ReadPort> ports;
     std::vector<std::string> devices;
-    for (std::size_t i = 0; i < devs.size(); ++i) {
+    for (const std::string& dev : devs) {
         ReadPort p;
         p.session = std::make_unique<Session>(band, settings);
         Workspace& ws = p.session->ws();
@@ -19,9 +19,9 @@ std::vector<ReadPort> openReadPorts(const std::vector<std::string>& devs, std::o
             ws.bounds.readEnd = range->end;
         }
         p.port = std::make_unique<ComPort>(ws);
-        p.device = selectPort(ws, *p.port, devs[i]);
+        p.device = selectPort(ws, *p.port, dev);
         if (std::find(devices.begin(), devices.end(), p.device) != devices.end()) {
-            throw UsageError("--port " + devs[i] + " names the device " + p.device + " twice");
+            throw UsageError("--port " + dev + " names the device " + p.device + " twice");
         }
         devices.push_back(p.device);
         p.controller = std::make_unique<TransferController>(ws, *p.port);

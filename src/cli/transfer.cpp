@@ -81,7 +81,7 @@ std::string selectPort(Workspace& ws, ComPort& port, const std::string& dev) {
             throw UsageError("--port COMn must be COM1 to COM16");
         }
         ws.ComPortNo = n;
-        const std::string device = port.deviceName(n);
+        std::string device = port.deviceName(n);
         if (device.empty()) {
             throw Failure("COM" + std::to_string(n) +
                           " has no device: map it in the [Ports] section of the settings file "

@@ -31,11 +31,8 @@ QString qs(const std::string& text) {
 
 }  // namespace
 
-frmCompare::frmCompare(Workspace& ws, MemoryImage other, QString otherName, QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      ws_(ws),
-      other_(std::move(other)),
-      otherName_(std::move(otherName)) {
+frmCompare::frmCompare(Workspace& ws, const MemoryImage& other, QString otherName, QWidget* parent)
+    : QWidget(parent, Qt::Window), ws_(ws), other_(other), otherName_(std::move(otherName)) {
     setObjectName(QStringLiteral("frmCompare"));
     setAttribute(Qt::WA_DeleteOnClose);
     cboArea_ = new QComboBox(this);

@@ -21,7 +21,8 @@ class frmCompare : public QWidget, public WorkspaceObserver {
     Q_OBJECT
   public:
     // otherName names the other image in the title: a file's path or the radio's port.
-    frmCompare(Workspace& ws, MemoryImage other, QString otherName, QWidget* parent = nullptr);
+    frmCompare(Workspace& ws, const MemoryImage& other, QString otherName,
+               QWidget* parent = nullptr);
     ~frmCompare() override;
 
     // Compares again and shows the entries of the area chosen.
