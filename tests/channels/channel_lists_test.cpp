@@ -20,6 +20,7 @@ namespace {
 using test::BandMax;
 using test::BandMin;
 using test::english;
+using test::openRecord;
 using test::rendered;
 
 std::string fixture(const std::string& name) {
@@ -56,27 +57,16 @@ struct Row {
     }
 };
 
-ChRecord openRecord(uint32_t rx, const std::string& name) {
-    ChRecord r;
-    r.bytes.fill(0);
-    r.setRxFrequency(rx);
-    r.setDecodeCode(ToneOffCode);
-    r.setEncodeCode(ToneOffCode);
-    r.setPower(4);
-    r.setNameBytes(ChNameToIic(name));
-    return r;
-}
-
 // An image with every memory channel closed but 00, which holds "OLD".
 struct Lists {
     ChTable table{};
-    ChRecord def = openRecord(14400000, "");
+    ChRecord def = openRecord(14400000, 0, "");
 
     Lists() {
         for (ChRecord& r : table) {
             r.bytes.fill(0xFF);
         }
-        table[0] = openRecord(14500000, "OLD");
+        table[0] = openRecord(14500000, 0, "OLD");
         def.setPower(3);
     }
 
@@ -421,7 +411,7 @@ TEST(ChannelLists, AWideHeaderIsReadOnce) {
 
 TEST(ChannelLists, TheCommunityExportNamesWhatItCannotCarry) {
     Lists lists;
-    ChRecord a = openRecord(14652000, "A");
+    ChRecord a = openRecord(14652000, 0, "A");
     a.setOffset(60000);  // a simplex channel with an offset left in it
     a.setReverse(true);
     a.setTwoToneEncode(2);
@@ -430,7 +420,7 @@ TEST(ChannelLists, TheCommunityExportNamesWhatItCannotCarry) {
     b.setReverse(false);
     b.setSpUnmute(lists.def.spUnmute() + 1);
     lists.table[5] = b;
-    lists.table[recordIndexOf(0, ChMemoryCount)] = openRecord(14500000, "L0");
+    lists.table[recordIndexOf(0, ChMemoryCount)] = openRecord(14500000, 0, "L0");
     lists.table[recordIndexOf(1, 3)] = a;  // the other group is not this export's
     std::vector<std::string> lines =
         describeLosses(communityExportLosses(lists.table, 0, lists.def), english());
