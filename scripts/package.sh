@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-scripts/setup.sh --package
+# Whatever setup installs is said on stderr: stdout carries only the package's path.
+scripts/setup.sh --package >&2
 # The build says what it rebuilt on stderr: stdout carries only the package's path.
 scripts/build.sh rq810 rq810-cli rq810-sim man_pages >&2
 
