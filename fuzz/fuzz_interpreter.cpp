@@ -56,7 +56,10 @@ std::size_t expectedBytes(const std::vector<std::string>& tokens) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input in({data, size});
-    const uint16_t start = static_cast<uint16_t>((in.byte() << 8 | in.byte()) & 0x1FFF);
+    // Two statements: the high byte is read first whatever order the compiler picks.
+    const unsigned high = in.byte();
+    const unsigned low = in.byte();
+    const uint16_t start = static_cast<uint16_t>((high << 8 | low) & 0x1FFF);
     const uint16_t end = static_cast<uint16_t>(std::min(start + in.byte(), 0x1FFF));
     const rq810::ProtocolOperation operation =
         in.byte() % 2 ? rq810::buildReadOperation(start, end)
