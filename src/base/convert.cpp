@@ -6,13 +6,13 @@
 #include <limits>
 #include <string>
 
+#include "base/ascii_text.h"
 #include "base/errors.h"
-#include "base/ini_file.h"
 
 namespace rq810 {
 
 bool isNumeric(std::string_view text) {
-    std::string t = trimBlanks(text);
+    std::string t = trimmed(text);
     if (t.empty()) {
         return false;
     }
@@ -58,7 +58,7 @@ double toDouble(std::string_view text) {
     }
     // from_chars ignores the C locale, which Qt sets from the environment: "288.5" must read the
     // same under a decimal-comma locale.
-    const std::string t = trimBlanks(text);
+    const std::string t = trimmed(text);
     const char* first = t.data() + (t.front() == '+' ? 1 : 0);
     double value = 0;
     std::from_chars(first, t.data() + t.size(), value);
@@ -85,7 +85,7 @@ int16_t toInt16(std::string_view text) {
 }
 
 uint16_t hexToWord(std::string_view text) {
-    std::string t = trimBlanks(text);
+    std::string t = trimmed(text);
     if (t.empty()) {
         raiseError(err::TypeMismatch);
     }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/ascii_text.h"
 #include "base/convert.h"
-#include "base/ini_file.h"
 
 namespace rq810 {
 
@@ -24,7 +24,7 @@ std::optional<DecimalDigits> decimalDigits(std::string_view text) {
     if (!isNumeric(text)) {
         return std::nullopt;
     }
-    const std::string t = trimBlanks(text);
+    const std::string t = trimmed(text);
     DecimalDigits d;
     std::size_t i = 0;
     d.negative = t[i] == '-';

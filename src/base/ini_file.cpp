@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "base/convert.h"
 #include "base/errors.h"
 #include "base/platform.h"
@@ -59,22 +60,19 @@ std::vector<Line> splitLines(const std::string& data) {
     return lines;
 }
 
-// text without the blanks (and a line end's carriage return) around it, as trimBlanks gives it.
-std::string_view trimmedView(std::string_view text) {
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && isBlank(text[b])) {
-        ++b;
+// A line without the blanks around it; a carriage return at its end counts as a blank, since
+// the last line of a file written elsewhere may keep one with no line feed after it.
+std::string_view lineTrimmed(std::string_view line) {
+    std::string_view t = trimmedView(line);
+    while (!t.empty() && t.back() == '\r') {
+        t = trimmedView(t.substr(0, t.size() - 1));
     }
-    while (e > b && (isBlank(text[e - 1]) || text[e - 1] == '\r')) {
-        --e;
-    }
-    return text.substr(b, e - b);
+    return t;
 }
 
 // The section name of a "[name]" line, or nothing.
 bool sectionName(std::string_view line, std::string& name) {
-    const std::string_view t = trimmedView(line);
+    const std::string_view t = lineTrimmed(line);
     if (t.size() < 2 || t.front() != '[') {
         return false;
     }
@@ -82,13 +80,13 @@ bool sectionName(std::string_view line, std::string& name) {
     if (close == std::string_view::npos) {
         return false;
     }
-    name = trimmedView(t.substr(1, close - 1));
+    name = lineTrimmed(t.substr(1, close - 1));
     return true;
 }
 
 // Splits "key=value"; comment lines and lines without '=' have no key.
 bool keyValue(std::string_view line, std::string& key, std::size_t& valueStart) {
-    const std::string_view t = trimmedView(line);
+    const std::string_view t = lineTrimmed(line);
     if (t.empty() || t.front() == ';') {
         return false;
     }
@@ -96,7 +94,7 @@ bool keyValue(std::string_view line, std::string& key, std::size_t& valueStart) 
     if (eq == std::string_view::npos) {
         return false;
     }
-    key = trimmedView(line.substr(0, eq));
+    key = lineTrimmed(line.substr(0, eq));
     valueStart = eq + 1;
     while (valueStart < line.size() && isBlank(line[valueStart])) {
         ++valueStart;
@@ -123,21 +121,11 @@ void forEachLine(std::string_view data, Fn&& fn) {
     }
 }
 
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = char(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 // Section and key as one look-up name, regardless of case.
 std::string indexName(std::string_view section, std::string_view key) {
-    std::string name = lowerAscii(section);
+    std::string name = lowerCase(std::string(section));
     name += '\0';
-    name += lowerAscii(key);
+    name += lowerCase(std::string(key));
     return name;
 }
 
@@ -153,7 +141,7 @@ Index buildIndex(std::string_view data) {
     forEachLine(data, [&](std::string_view line) {
         std::string name;
         if (sectionName(line, name)) {
-            section = lowerAscii(name);
+            section = lowerCase(name);
             inSection = true;
             return;
         }
@@ -162,8 +150,8 @@ Index buildIndex(std::string_view data) {
         if (inSection && keyValue(line, key, valueStart)) {
             std::string at = section;
             at += '\0';
-            at += lowerAscii(key);
-            index.try_emplace(std::move(at), trimBlanks(line.substr(valueStart)));
+            at += lowerCase(key);
+            index.try_emplace(std::move(at), std::string(lineTrimmed(line.substr(valueStart))));
         }
     });
     return index;
@@ -202,7 +190,7 @@ std::string withKey(const std::string& data, std::string_view section, std::stri
             insertAt = lines.size() + 1;
             break;
         }
-        if (!trimBlanks(lines[i].text).empty()) {
+        if (!lineTrimmed(lines[i].text).empty()) {
             insertAt = i + 1;
         }
     }
@@ -251,10 +239,6 @@ class MemoryStore : public SettingsStore {
 };
 
 }  // namespace
-
-std::string trimBlanks(std::string_view text) {
-    return std::string(trimmedView(text));
-}
 
 std::string cutUtf8(std::string_view text, int maxChars) {
     if (maxChars <= 0) {
@@ -359,14 +343,14 @@ std::string IniFile::read(std::string_view section, std::string_view key, std::s
     const State& s = loaded();
     auto found = s.index.find(indexName(section, key));
     const std::string_view value = found == s.index.end() ? def : std::string_view(found->second);
-    return trimBlanks(cutUtf8(value, bufferLength - 1));
+    return std::string(lineTrimmed(cutUtf8(value, bufferLength - 1)));
 }
 
 bool IniFile::write(std::string_view section, std::string_view key, std::string_view value) const {
     State& s = loaded();
     const std::string name = indexName(section, key);
     auto found = s.index.find(name);
-    if (!s.loadError && found != s.index.end() && found->second == trimBlanks(value)) {
+    if (!s.loadError && found != s.index.end() && found->second == lineTrimmed(value)) {
         return true;
     }
     std::error_code ec = s.loadError;

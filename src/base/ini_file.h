@@ -81,7 +81,6 @@ auto convertSetting(std::string_view section, std::string_view key, const std::s
                     Convert&& convert) -> decltype(convert(value));
 // Cuts text to at most maxChars UTF-8 characters, never inside a character.
 std::string cutUtf8(std::string_view text, int maxChars);
-std::string trimBlanks(std::string_view text);
 
 [[noreturn]] void raiseSettingError(std::string_view section, std::string_view key,
                                     const std::string& value);

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/ascii_text.h"
 #include "base/convert.h"
 #include "base/decimal.h"
 #include "base/digit_reader.h"
 #include "base/errors.h"
-#include "base/ini_file.h"
 #include "channels/band_table.h"
 #include "image/memory_image.h"
 #include "text/fill_in.h"
@@ -155,15 +155,15 @@ std::string freEntryNotice(const SoftFaceCatalogue& texts, std::string_view type
     const int64_t v = enteredUnits(typed).value_or(int64_t{limits.rxFreMin} - 10);
     if (v < limits.rxFreMin || v > limits.rxFreMax) {
         return fillIn(texts[text::EntryOutsideBand],
-                      {trimBlanks(typed), formatBandEdge(limits.rxFreMin),
+                      {trimmed(typed), formatBandEdge(limits.rxFreMin),
                        formatBandEdge(limits.rxFreMax), storedText});
     }
     if (step >= 0 && step < StepCount && v % StepUnits[static_cast<std::size_t>(step)] != 0) {
         return fillIn(texts[text::EntryOffStep],
-                      {trimBlanks(typed), storedText, StepTexts[static_cast<std::size_t>(step)]});
+                      {trimmed(typed), storedText, StepTexts[static_cast<std::size_t>(step)]});
     }
     if (v != stored || !fitsDecimalPlaces(typed, MhzPlaces)) {
-        return fillIn(texts[text::EntryStoredAs], {trimBlanks(typed), storedText});
+        return fillIn(texts[text::EntryStoredAs], {trimmed(typed), storedText});
     }
     return {};
 }
@@ -176,14 +176,14 @@ std::string offsetEntryNotice(const SoftFaceCatalogue& texts, std::string_view t
     }
     const std::optional<int64_t> v = scaledDecimal(typed, MhzPlaces);
     if (!v || *v > OffsetMax) {
-        return fillIn(texts[text::EntryOffsetTooLarge], {trimBlanks(typed), storedText});
+        return fillIn(texts[text::EntryOffsetTooLarge], {trimmed(typed), storedText});
     }
     if (*v >= 0 && *v % OffsetStep != 0) {
         return fillIn(texts[text::EntryOffStep],
-                      {trimBlanks(typed), storedText, std::to_string(OffsetStep / 100)});
+                      {trimmed(typed), storedText, std::to_string(OffsetStep / 100)});
     }
     if (*v != stored || !fitsDecimalPlaces(typed, MhzPlaces)) {
-        return fillIn(texts[text::EntryStoredAs], {trimBlanks(typed), storedText});
+        return fillIn(texts[text::EntryStoredAs], {trimmed(typed), storedText});
     }
     return {};
 }

@@ -47,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"BlanksAroundTrimmed", "[Setting]\n  COM =  12  \n", "Setting", "COM", "", 9,
                  "12"},
         ReadCase{"CrLf", "[Setting]\r\nCOM=5\r\n", "Setting", "COM", "1", 9, "5"},
+        ReadCase{"LastLineKeepsItsCr", "[Setting]\r\nCOM=6 \r", "Setting", "COM", "1", 9, "6"},
         ReadCase{"CutToLMinusOne", "[Setting]\nFirRun=1234\n", "Setting", "FirRun", "2", 3, "12"},
         ReadCase{"CutThenTrimmed", "[Setting]\nEngFont=Arial      Narrow\n", "Setting", "EngFont",
                  "", 8, "Arial"},
