@@ -14,15 +14,6 @@ namespace rq810 {
 
 namespace {
 
-namespace face {
-constexpr int WindowCaption = text::RadioInfoCaption;
-constexpr int FrameCaption = text::RadioInfoFrame;
-constexpr int ModelLabel = text::ModelLabel;
-constexpr int RangeLabel = text::RangeLabel;
-constexpr int SoftVersionLabel = text::SoftVersionLabel;
-constexpr int LastWriteLabel = text::LastWriteLabel;
-}  // namespace face
-
 const char* const SupportContact =
     "Debug mode. For support, send the notice list and the trace of the read/write window "
     "(double-click its progress frame) to the rq810 maintainers.";
@@ -60,13 +51,13 @@ void frmRadioInfo::InitOpt() {
     guard(ws_.log, "frmRadioInfo->InitOpt:", [&] {
         armed_ = false;
         const SoftFaceCatalogue& t = ws_.SoftFaceText;
-        setWindowTitle(qs(t[face::WindowCaption]));
-        ui_->fraMain->setTitle(qs(t[face::FrameCaption]));
-        ui_->lblModel->setText(qs(t[face::ModelLabel]));
+        setWindowTitle(qs(t[text::RadioInfoCaption]));
+        ui_->fraMain->setTitle(qs(t[text::RadioInfoFrame]));
+        ui_->lblModel->setText(qs(t[text::ModelLabel]));
         ui_->txtModelName->setText(qs(t[text::RadioSoftware]));
-        ui_->lblRange->setText(qs(t[face::RangeLabel]));
-        ui_->lblSoftVer->setText(qs(t[face::SoftVersionLabel]));
-        ui_->lblLastPc->setText(qs(t[face::LastWriteLabel]));
+        ui_->lblRange->setText(qs(t[text::RangeLabel]));
+        ui_->lblSoftVer->setText(qs(t[text::SoftVersionLabel]));
+        ui_->lblLastPc->setText(qs(t[text::LastWriteLabel]));
         assignMnemonics(this);
         {
             const QSignalBlocker quiet(ui_->cboModel);

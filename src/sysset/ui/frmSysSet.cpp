@@ -26,15 +26,8 @@ constexpr int ColourCount = 8;
 constexpr int ColourNumbers = -1;
 
 // Caption entries.
-constexpr int TitleEntry = ssface::OptionalFeature;
 constexpr std::array<int, 5> TabEntries{ssface::OptionalFeature, ssface::PfKey, ssface::Scrambler,
                                         ssface::LcdLight, ssface::Others};
-constexpr int ColourRowEntry = ssface::ColourRow;
-constexpr int RedEntry = ssface::Red;
-constexpr int GreenEntry = ssface::Green;
-constexpr int FirstPfLabelEntry = ssface::FirstPfLabel;
-constexpr int FirstScrFreLabelEntry = ssface::FirstScrFreLabel;
-constexpr int FirstLcdColourLabelEntry = ssface::FirstLcdColourLabel;
 
 constexpr std::array<const char*, 5> TabKeys{"Ss_Option", "Ss_KeyAssign", "Ss_Scramble",
                                              "Ss_LigBack", "Ss_Others"};
@@ -156,7 +149,7 @@ void frmSysSet::InitSysSetFace() {
     InitSysSetFaceSeq(ws_.sysset, ws_.LanguageCode, ws_.log);
     guard(ws_.log, "frmSysSet->InitSysSetFace", [&] {
         Ui::frmSysSet& u = *ui_;
-        setWindowTitle(qs(face(TitleEntry)));
+        setWindowTitle(qs(face(ssface::OptionalFeature)));
         for (int i = 0; i < u.sstabSysSet->count(); ++i) {
             u.sstabSysSet->setTabText(i, qs(face(TabEntries[static_cast<std::size_t>(i)])));
         }
@@ -192,21 +185,21 @@ void frmSysSet::InitSysSetFace() {
         }
         for (int i = 0; i < 4; ++i) {
             findChild<QLabel*>(QString("lblPf_%1").arg(i))
-                ->setText(qs(face(FirstPfLabelEntry + i)));
+                ->setText(qs(face(ssface::FirstPfLabel + i)));
         }
         for (int i = 0; i < ScrFreBoxCount; ++i) {
             findChild<QLabel*>(QString("lblScrFre_%1").arg(i))
-                ->setText(qs(face(FirstScrFreLabelEntry + i)));
+                ->setText(qs(face(ssface::FirstScrFreLabel + i)));
         }
         for (int i = 0; i < 3; ++i) {
             findChild<QLabel*>(QString("lblLcdBackColor_%1").arg(i))
-                ->setText(qs(face(FirstLcdColourLabelEntry + i)));
+                ->setText(qs(face(ssface::FirstLcdColourLabel + i)));
         }
         for (int k = 0; k < ColourCount; ++k) {
             findChild<QLabel*>(QString("lblColor_%1").arg(k))
-                ->setText(qs(face(ColourRowEntry)) + QString::number(k + 1));
-            findChild<QLabel*>(QString("lblRed_%1").arg(k))->setText(qs(face(RedEntry)));
-            findChild<QLabel*>(QString("lblGreen_%1").arg(k))->setText(qs(face(GreenEntry)));
+                ->setText(qs(face(ssface::ColourRow)) + QString::number(k + 1));
+            findChild<QLabel*>(QString("lblRed_%1").arg(k))->setText(qs(face(ssface::Red)));
+            findChild<QLabel*>(QString("lblGreen_%1").arg(k))->setText(qs(face(ssface::Green)));
         }
         assignMnemonics(this);
     });
