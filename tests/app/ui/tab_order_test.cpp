@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "about/ui/frmAboutSoft.h"
@@ -50,6 +51,19 @@ std::vector<QWidget*> tabWalk(QWidget* window) {
         }
     }
     return walk;
+}
+
+// The captions of window's buttons in the order Tab reaches them, once its order follows the
+// layout.
+std::string buttonsInTabOrder(QWidget& window) {
+    keepTabOrderByLayout(&window);
+    window.show();
+    QApplication::processEvents();
+    QStringList order;
+    for (QWidget* w : tabWalk(&window)) {
+        order.push_back(static_cast<QPushButton*>(w)->text());
+    }
+    return order.join(' ').toStdString();
 }
 
 // The blocks a control is read in, nearest first: group boxes, framed panels, tab pages.
@@ -198,14 +212,7 @@ TEST(TabOrder, ReadsRowsThenColumnsThenBlocks) {
     auto* beside = new QPushButton("beside", &window);
     beside->setMinimumHeight(120);
     layout->addWidget(beside, 1, 1);
-    keepTabOrderByLayout(&window);
-    window.show();
-    QApplication::processEvents();
-    QStringList order;
-    for (QWidget* w : tabWalk(&window)) {
-        order.push_back(static_cast<QPushButton*>(w)->text());
-    }
-    EXPECT_EQ(order.join(' ').toStdString(), "left right upper lower beside");
+    EXPECT_EQ(buttonsInTabOrder(window), "left right upper lower beside");
 }
 
 // A column of fields beside a grid of them is read whole, after the grid, not row by row with it.
@@ -223,14 +230,7 @@ TEST(TabOrder, ReadsANestedColumnWhole) {
         grid->addWidget(new QPushButton(QString(QChar(u'a' + i)), &window), i / 2, i % 2);
     }
     grid->setVerticalSpacing(40);
-    keepTabOrderByLayout(&window);
-    window.show();
-    QApplication::processEvents();
-    QStringList order;
-    for (QWidget* w : tabWalk(&window)) {
-        order.push_back(static_cast<QPushButton*>(w)->text());
-    }
-    EXPECT_EQ(order.join(' ').toStdString(), "a b c d e f g h");
+    EXPECT_EQ(buttonsInTabOrder(window), "a b c d e f g h");
 }
 
 }  // namespace
