@@ -184,6 +184,7 @@ class SystemFile {
         Read,     // reading, never blocking on a FIFO or taking a terminal
         Inspect,  // reading a name that may be anything, a link not followed
         Append,   // appending, created when missing; a link is refused ("too many links")
+        Log,      // reading whole and appending, created when missing; a link is refused
         Lock,     // a lock file, created when missing; a link is refused
         Device,   // reading and writing a device without blocking or taking it as a terminal
     };
@@ -202,6 +203,8 @@ class SystemFile {
     std::error_code read(char* data, std::size_t size, std::size_t& got) const;
     std::error_code writeAll(std::string_view data) const;
     std::error_code sync() const;
+    // Cuts the file back to size bytes.
+    std::error_code truncate(std::uintmax_t size) const;
     // An exclusive lock on the whole file, held until it is closed: waited for, or tried only
     // (failing with "operation would block" while another holds it).
     std::error_code lock() const;

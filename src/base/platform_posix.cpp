@@ -187,6 +187,10 @@ std::error_code SystemFile::open(const std::filesystem::path& path, Purpose purp
             flags |= O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
             mode = AppendFileMode;
             break;
+        case Purpose::Log:
+            flags |= O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+            mode = AppendFileMode;
+            break;
         case Purpose::Lock:
             flags |= O_RDWR | O_CREAT | O_NOFOLLOW;
             mode = AllReadWrite;
@@ -240,6 +244,15 @@ std::error_code SystemFile::writeAll(std::string_view data) const {
 
 std::error_code SystemFile::sync() const {
     return ::fsync(fd_) == 0 ? std::error_code{} : lastError();
+}
+
+std::error_code SystemFile::truncate(std::uintmax_t size) const {
+    while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+        if (errno != EINTR) {
+            return lastError();
+        }
+    }
+    return {};
 }
 
 std::error_code SystemFile::lock() const {

@@ -300,40 +300,101 @@ int errorNumberOf(std::error_code ec) {
     return errorNumberForCode(ec);
 }
 
-std::error_code appendLocked(const fs::path& path, std::string_view text, std::string_view header) {
+std::error_code LockedLog::open(const fs::path& path) {
     // A FIFO or device is refused before it is opened: opening one may block or reach hardware.
     FileFacts facts;
     if (!fileFacts(path, false, facts) && facts.kind != FileKind::Regular) {
         return make_error_code(FileRefusal::NotRegularFile);
     }
-    SystemFile file;
-    if (const std::error_code why = file.open(path, SystemFile::Purpose::Append)) {
+    if (const std::error_code why = file_.open(path, SystemFile::Purpose::Log)) {
         return why == std::errc::too_many_symbolic_link_levels
                    ? make_error_code(FileRefusal::NotRegularFile)
                    : why;
     }
-    if (const std::error_code why = file.facts(facts)) {
+    if (const std::error_code why = file_.facts(facts)) {
+        file_.close();
         return why;
     }
     if (facts.kind != FileKind::Regular) {
+        file_.close();
         return make_error_code(FileRefusal::NotRegularFile);
     }
-    if (const std::error_code why = file.lock()) {
+    if (const std::error_code why = file_.lock()) {
+        file_.close();
+        return why;
+    }
+    return {};
+}
+
+std::error_code LockedLog::size(std::uintmax_t& bytes) const {
+    FileFacts facts;
+    if (const std::error_code why = file_.facts(facts)) {
+        return why;
+    }
+    bytes = facts.size;
+    return {};
+}
+
+std::error_code LockedLog::read(std::string& out, std::size_t cap) const {
+    out.clear();
+    std::uintmax_t bytes = 0;
+    if (const std::error_code why = size(bytes)) {
+        return why;
+    }
+    if (bytes > cap) {
+        return make_error_code(FileRefusal::TooLarge);
+    }
+    // Appends go to the end whatever the offset, so reading from the start changes nothing.
+    out.resize(static_cast<std::size_t>(bytes));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        std::size_t n = 0;
+        if (const std::error_code why = file_.read(out.data() + got, out.size() - got, n)) {
+            out.clear();
+            return why;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += n;
+    }
+    out.resize(got);
+    return {};
+}
+
+std::error_code LockedLog::append(std::string_view text) const {
+    std::uintmax_t before = 0;
+    if (const std::error_code why = size(before)) {
+        return why;
+    }
+    std::error_code why = file_.writeAll(text);
+    if (!why) {
+        why = file_.sync();
+    }
+    if (why) {
+        // A full disk or a size limit may have let part of the text in.
+        file_.truncate(before);
+        file_.sync();
+    }
+    return why;
+}
+
+std::error_code appendLocked(const fs::path& path, std::string_view text, std::string_view header) {
+    LockedLog log;
+    if (const std::error_code why = log.open(path)) {
         return why;
     }
     // The size is looked at only under the lock: two first writers must not both add a header.
-    if (const std::error_code why = file.facts(facts)) {
+    std::uintmax_t size = 0;
+    if (const std::error_code why = log.size(size)) {
         return why;
     }
     std::string data;
-    if (facts.size == 0) {
+    if (size == 0) {
         data.append(header);
     }
     data.append(text);
-    if (const std::error_code why = file.writeAll(data)) {
-        return why;
-    }
-    return file.sync();
+    return log.append(data);
 }
 
 void raiseFileError(const fs::path& path, std::error_code ec) {

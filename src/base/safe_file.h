@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/platform.h"
+
 namespace rq810 {
 
 // Refusals that have no operating-system error number of their own.
@@ -39,10 +41,28 @@ std::error_code saveFileSafely(const std::filesystem::path& requested, std::stri
 std::error_code loadFileCapped(const std::filesystem::path& path, std::size_t maxBytes,
                                std::string& out);
 
-// Appends text to a log file as one write under an exclusive lock (O_APPEND + flock), so lines
-// of several writers, threads or processes never interleave and nothing already there is ever
-// rewritten. A file that is empty once the lock is held gets header first. Devices, FIFOs and
-// links are refused like in a save; the file is created 0644 when missing, and synced.
+// A log file held open under an exclusive lock (flock) while its holder reads it whole and appends
+// to it, so what is appended follows from what was read, with no writer of another thread or
+// process in between. Nothing already there is ever rewritten, and a failed append leaves the
+// file exactly as it was: a torn line would be read later as a line of its own.
+class LockedLog {
+  public:
+    // Opens the log, creating it 0644 when missing, and waits for the lock. Devices, FIFOs and
+    // links are refused like in a save.
+    std::error_code open(const std::filesystem::path& path);
+    // The whole file; TooLarge beyond cap bytes.
+    std::error_code read(std::string& out, std::size_t cap) const;
+    std::error_code size(std::uintmax_t& bytes) const;
+    // text in one write, then synced. On failure the file is cut back to its length before, and
+    // the cause returned.
+    std::error_code append(std::string_view text) const;
+
+  private:
+    SystemFile file_;
+};
+
+// Appends text to a log file through a LockedLog, so lines of several writers never interleave.
+// A file that is empty once the lock is held gets header first.
 std::error_code appendLocked(const std::filesystem::path& path, std::string_view text,
                              std::string_view header = {});
 

@@ -233,6 +233,50 @@ TEST(SafeSave, ExclusiveModeNeverReplaces) {
     EXPECT_EQ(test::namesIn(dir.path()), (std::vector<std::string>{"b.dat", "c.dat"}));
 }
 
+// A size limit lets the first part of a line in and refuses the rest, as a disk that fills up
+// does; the log must not keep the torn part, or the next line would be glued onto it.
+TEST(LockedLog, AFailedAppendLeavesTheFileExactlyAsItWas) {
+    TempDir dir;
+    const fs::path log = dir / "log.csv";
+    const std::string before = "head\n" + std::string(4090, 'x') + "\n";
+    writeFile(log, before);
+    rlimit limits{};
+    ::getrlimit(RLIMIT_FSIZE, &limits);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = limits;
+    small.rlim_cur = before.size() + 10;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::error_code ec = appendLocked(log, "a line longer than the room left\n");
+    ::setrlimit(RLIMIT_FSIZE, &limits);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ec, std::errc::file_too_large);
+    EXPECT_TRUE(readFile(log) == before);
+    EXPECT_FALSE(appendLocked(log, "next\n"));
+    EXPECT_TRUE(readFile(log) == before + "next\n");
+}
+
+TEST(LockedLog, ReadsWhatItHoldsAndAppendsAfterIt) {
+    TempDir dir;
+    const fs::path path = dir / "new.csv";
+    {
+        LockedLog log;
+        ASSERT_FALSE(log.open(path));
+        std::string text = "x";
+        ASSERT_FALSE(log.read(text, 100));
+        EXPECT_EQ(text, "");
+        ASSERT_FALSE(log.append("one\n"));
+    }
+    LockedLog log;
+    ASSERT_FALSE(log.open(path));
+    std::string text;
+    ASSERT_FALSE(log.read(text, 100));
+    EXPECT_EQ(text, "one\n");
+    EXPECT_EQ(log.read(text, 3), make_error_code(FileRefusal::TooLarge));
+    ASSERT_FALSE(log.append("two\n"));
+    EXPECT_EQ(readFile(path), "one\ntwo\n");
+}
+
 TEST(SafeLoad, RefusesWhatCannotBeAFileAtOnce) {
     TempDir dir;
     const fs::path fifo = dir / "pipe";
