@@ -11,6 +11,7 @@
 #include "comm/radio_info.h"
 #include "compare/image_compare.h"
 #include "workspace/backups.h"
+#include "workspace/radio_ids.h"
 
 namespace rq810::cli {
 
@@ -21,8 +22,8 @@ constexpr int AuditDiffers = 1;
 constexpr int AuditTrouble = 2;
 
 // The job log line of one audited radio; the image named is the file the radio was held to.
-void logAudit(ReadPort& p, const std::string& fileSha, const MemoryImage* read,
-              std::optional<std::size_t> differences) {
+void logAudit(ReadPort& p, const std::string& fileName, const std::string& fileSha,
+              const MemoryImage* read, std::optional<std::size_t> differences) {
     Workspace& ws = p.session->ws();
     JobRecord record;
     record.at = ws.clock.now();
@@ -30,7 +31,9 @@ void logAudit(ReadPort& p, const std::string& fileSha, const MemoryImage* read,
     if (read) {
         record.bandByte = read->at(addr::BandMarker);
         record.softVersion = softVersionText(*read);
+        record.radioId = radioIdText(radioIdIn(*read));
     }
+    record.dataFile = fileName;
     record.result = read ? JobResult::Written : JobResult::Failed;
     record.verify = JobVerify::Off;
     record.seconds = p.seconds;
@@ -66,6 +69,8 @@ int runAudit(std::vector<std::string> args) {
     }
     const std::string fileName = escapeControls(args[0]);
     const std::string fileSha = imageSha256(file);
+    // Named as a write's line names its data file.
+    const std::string logName = std::filesystem::path(args[0]).filename().string();
     const std::optional<int> chosen = band ? std::optional<int>(parseBand(band)) : std::nullopt;
     EventLoop loop;
     std::vector<ReadPort> ports = openReadPorts(devs, chosen, settings, std::nullopt);
@@ -81,7 +86,7 @@ int runAudit(std::vector<std::string> args) {
                       << outcomeMessage(p.outcome.value_or(TransferOutcome::Failed), *p.controller,
                                         *p.port, ws, "read")
                       << std::endl;
-            logAudit(p, fileSha, nullptr, std::nullopt);
+            logAudit(p, logName, fileSha, nullptr, std::nullopt);
             unread = true;
             continue;
         }
@@ -100,7 +105,7 @@ int runAudit(std::vector<std::string> args) {
             std::cout.flush();
             differs = true;
         }
-        logAudit(p, fileSha, &read, entries.size());
+        logAudit(p, logName, fileSha, &read, entries.size());
         warnAboutBackups(*p.controller, ws, "audit");
     }
     if (requests.requested()) {

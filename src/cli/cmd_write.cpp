@@ -3,8 +3,10 @@
 
 #include <QElapsedTimer>
 #include <iostream>
+#include <memory>
 
 #include "base/convert.h"
+#include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "channels/band_table.h"
 #include "cli/cli.h"
@@ -16,6 +18,7 @@
 #include "comm/job_log.h"
 #include "comm/verify.h"
 #include "workspace/backups.h"
+#include "workspace/id_record.h"
 #include "workspace/passes.h"
 
 namespace rq810::cli {
@@ -37,6 +40,8 @@ class SingleWriteLog {
         : station_(station), dataFile_(std::move(dataFile)) {
         clock_.start();
     }
+    // The ID the radio was handed, named in its line.
+    std::string radioId;
     void append(bool written, JobVerify verify) const {
         const Workspace& ws = station_.ws;
         const TransferController& c = station_.controller;
@@ -58,6 +63,7 @@ class SingleWriteLog {
         nameJobSource(
             r, r.result == JobResult::PortNotOpened ? ws.TempData : c.imageCollectedUnstamped(),
             dataFile_);
+        r.radioId = radioId;
         const std::filesystem::path path = jobLogPath(backupFolder(ws));
         if (const std::error_code ec = appendJobRecord(path, r)) {
             std::cerr << "rq810-cli write: warning: the job log could not be written: "
@@ -65,11 +71,56 @@ class SingleWriteLog {
         }
     }
 
+    double seconds() const { return static_cast<double>(clock_.elapsed()) / 1000.0; }
+
   private:
     Station& station_;
     std::filesystem::path dataFile_;
     QElapsedTimer clock_;
 };
+
+// The ID the user chose for one radio, recorded in its sequence before the first block goes out.
+struct ChosenId {
+    std::unique_ptr<IdRecord> record;
+    RadioId id;
+    // Records how the write ended; the radio_id the job line names.
+    std::string settle(Station& station, bool written) const {
+        const IdOutcome outcome = written                             ? IdOutcome::Written
+                                  : station.controller.blocksStored() ? IdOutcome::BlocksReached
+                                                                      : IdOutcome::NoBlock;
+        IdState settled = IdState::Chosen;
+        if (const std::error_code ec =
+                record->settle(station.device, {id, IdState::Chosen}, outcome, settled)) {
+            std::cerr << "rq810-cli write: warning: the end of " << radioIdText(id)
+                      << " could not be recorded: " << fileErrorText(record->file(), ec) << "\n";
+        }
+        return outcome == IdOutcome::NoBlock ? std::string() : radioIdText(id);
+    }
+};
+
+ChosenId chooseId(const IdOptions& o, Station& station, const std::filesystem::path& dataFile) {
+    ChosenId chosen;
+    if (!o.given()) {
+        return chosen;
+    }
+    chosen.id = chosenId(o);
+    chosen.record = std::make_unique<IdRecord>(backupFolder(station.ws) / IdRecordName,
+                                               o.sequence.value_or(defaultSequenceName(dataFile)),
+                                               idSequence(o), station.ws.clock);
+    std::optional<IdRecordLine> before;
+    if (const std::error_code ec = chosen.record->choose(station.device, chosen.id, before)) {
+        throw Failure("the ID record could not be written, so the radio was not written: " +
+                      fileErrorText(chosen.record->file(), ec));
+    }
+    if (before) {
+        std::cerr << "rq810-cli write: " << radioIdText(chosen.id)
+                  << " was given before in sequence " << chosen.record->sequence() << " ("
+                  << idStateText(before->state) << ", " << escapeControls(before->port) << " "
+                  << before->time << "); written as chosen\n";
+    }
+    station.controller.setWriteOverlay(radioIdPatches(chosen.id));
+    return chosen;
+}
 
 }  // namespace
 
@@ -82,17 +133,14 @@ int runWrite(std::vector<std::string> args) {
     const bool verify = takeFlag(args, "--verify");
     const bool repeat = takeFlag(args, "--repeat");
     const bool again = takeFlag(args, "--again");
-    const IdOptions idOptions = takeIdOptions(args);
+    const bool fleet = devs.size() > 1 || repeat;
+    const IdOptions idOptions = takeIdOptions(args, fleet);
     expectPositionals(args, 1);
     if (devs.empty()) {
         throw UsageError("--port DEV is required");
     }
     if (again && !repeat) {
         throw UsageError("--again goes with --repeat");
-    }
-    const bool fleet = devs.size() > 1 || repeat;
-    if (idOptions.given() && !fleet) {
-        throw UsageError("--dtmf-id, --msk-id and --ids go with --repeat or several --port");
     }
     if (fleet && trace) {
         throw UsageError("--trace takes one port without --repeat");
@@ -116,11 +164,8 @@ int runWrite(std::vector<std::string> args) {
         options.repeat = repeat;
         options.again = again;
         options.dataFile = args[0];
-        std::optional<IdSequence> ids;
-        if (idOptions.given()) {
-            ids = idSequence(idOptions);
-        }
-        return runFleet(devs, image, chosen ? chosen : fileBand, settings, range, options, ids);
+        return runFleet(devs, image, chosen ? chosen : fileBand, settings, range, options,
+                        idOptions);
     }
     Session session(chosen ? chosen : fileBand, settings);
     Workspace& ws = session.ws();
@@ -135,9 +180,15 @@ int runWrite(std::vector<std::string> args) {
     Station station(ws, devs.front(), trace);
     StopRequests requests;
     const StopSignals stopOnSignal = stopOneStation(station, requests, StopTarget::WriteJob);
-    const SingleWriteLog log(station, args[0]);
+    SingleWriteLog log(station, args[0]);
+    const ChosenId id = chooseId(idOptions, station, args[0]);
     bool written = false;
     JobVerify verified = JobVerify::Off;
+    const auto settle = [&] {
+        if (id.record) {
+            log.radioId = id.settle(station, written);
+        }
+    };
     try {
         run(station, Pass::Write);
         written = true;
@@ -145,19 +196,27 @@ int runWrite(std::vector<std::string> args) {
             verified = JobVerify::NotRead;
             run(station, Pass::Verify);
             verified = JobVerify::Differs;
-            verifyRange(ws.TempData, station.controller.imageRead(),
+            verifyRange(station.controller.imageSent(), station.controller.imageRead(),
                         {ws.bounds.writeStart, ws.bounds.writeEnd});
             verified = JobVerify::Matched;
         }
     } catch (const StoppedRun& stopped) {
+        settle();
         log.append(written, verified);
         warnAboutBackups(station.controller, ws, "write");
         return stoppedStatus("write", stopped, requests);
     } catch (const Failure&) {
+        settle();
         log.append(written, verified);
         throw;
     }
+    settle();
     log.append(written, verified);
+    if (id.record) {
+        std::cout << escapeControls(station.device) << ": written"
+                  << (verified == JobVerify::Matched ? ", verified, " : ", ") << radioIdWords(id.id)
+                  << " (" << fixedText(log.seconds(), 1) << " s)" << std::endl;
+    }
     warnAboutBackups(station.controller, ws, "write");
     return 0;
 }

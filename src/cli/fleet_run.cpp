@@ -27,9 +27,19 @@ struct FleetPort {
     std::unique_ptr<FleetStation> station;
 };
 
-// One line per radio on standard output: port, result, verify, seconds.
+// What a result line says of the radio's ID: the one it was given, or kept.
+std::string idWords(const FleetStation& station) {
+    const std::optional<IdRecord::Given>& given = station.lastId();
+    if (!given || station.lastIdState() == IdState::Returned ||
+        station.lastIdState() == IdState::Unused) {
+        return {};
+    }
+    return (given->how == IdState::Kept ? ", kept its " : ", ") + radioIdWords(given->id);
+}
+
+// One line per radio on standard output: port, result, verify, the radio's ID, seconds.
 std::string jobLine(FleetStation& station, const Workspace& ws, const JobRecord& r) {
-    std::string line = r.port + ": ";
+    std::string line = escapeControls(r.port) + ": ";
     const std::string seconds = " (" + fixedText(r.seconds, 1) + " s)";
     switch (r.result) {
         case JobResult::Written:
@@ -51,7 +61,7 @@ std::string jobLine(FleetStation& station, const Workspace& ws, const JobRecord&
                                    station.lastStep());
             break;
     }
-    return line + seconds;
+    return line + idWords(station) + seconds;
 }
 
 constexpr int DefaultColumns = 80;
@@ -99,10 +109,13 @@ void showProgressLines(ProgressLines& lines, std::size_t i, FleetStation& statio
 
 int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
              std::optional<int> band, const std::optional<std::string>& settings,
-             std::optional<Range> range, FleetOptions options,
-             const std::optional<IdSequence>& ids) {
+             std::optional<Range> range, FleetOptions options, const IdOptions& ids) {
     EventLoop loop;
-    std::optional<IdPool> pool;
+    std::optional<IdSequence> sequence;
+    if (ids.given()) {
+        sequence = idSequence(ids);
+    }
+    std::unique_ptr<IdRecord> record;
     std::vector<FleetPort> ports;
     std::vector<std::string> devices;
     for (const std::string& dev : devs) {
@@ -127,10 +140,12 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
         }
         devices.push_back(device);
         options.jobLog = jobLogPath(backupFolder(ws));
-        if (ids && !pool) {
+        if (sequence && !record) {
             // Several ports at once need as many IDs; a repeat run at least one.
-            pool.emplace(idPool(*ids, options.jobLog, devs.size()));
-            options.ids = &*pool;
+            record =
+                idRecord(ids, *sequence, backupFolder(ws), options.dataFile, ws.clock, devs.size());
+            options.ids = record.get();
+            options.newId = ids.newId;
         }
         p.station = std::make_unique<FleetStation>(ws, device, options);
         ports.push_back(std::move(p));
@@ -139,6 +154,7 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
     ProgressLines lines(devices, englishTexts(), isTerminal(StandardError), progressColumns());
     QEventLoop wait;
     std::size_t running = ports.size();
+    bool recordFailed = false;
     for (std::size_t i = 0; i < ports.size(); ++i) {
         FleetPort& p = ports[i];
         FleetStation& station = *p.station;
@@ -169,6 +185,30 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
             std::cerr << "rq810-cli write: " << station.device() << ": "
                       << englishTexts()[text::IdsRunOut] << "\n";
         });
+        QObject::connect(&station, &FleetStation::idRecordFailed,
+                         [&station, &lines, &recordFailed](const QString& why) {
+                             const Aside aside(lines);
+                             recordFailed = true;
+                             std::cerr << "rq810-cli write: " << escapeControls(station.device())
+                                       << ": the ID record could not be written, so the radio "
+                                          "was not written: "
+                                       << escapeControls(why.toStdString()) << "\n";
+                         });
+        QObject::connect(&station, &FleetStation::idUnused, [&station, &lines](const QString& id) {
+            const Aside aside(lines);
+            std::cerr << "rq810-cli write: " << escapeControls(station.device()) << ": "
+                      << id.toStdString()
+                      << " stays unused: no block reached the radio, and a "
+                         "higher ID was given since\n";
+        });
+        QObject::connect(&station, &FleetStation::idEndNotRecorded,
+                         [&station, &lines](const QString& id, const QString& why) {
+                             const Aside aside(lines);
+                             std::cerr << "rq810-cli write: " << escapeControls(station.device())
+                                       << ": warning: how the radio with " << id.toStdString()
+                                       << " ended could not be recorded, so the ID stays given: "
+                                       << escapeControls(why.toStdString()) << "\n";
+                         });
         QObject::connect(&station, &FleetStation::finished, [&] {
             if (--running == 0) {
                 wait.quit();
@@ -201,7 +241,7 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
         cutShort = cutShort || p.station->lastOutcome() == TransferOutcome::Stopped;
         warnAboutBackups(p.station->controller(), p.session->ws(), "write");
     }
-    return requests.exitStatus(failed == 0, cutShort);
+    return requests.exitStatus(failed == 0 && !recordFailed, cutShort);
 }
 
 }  // namespace rq810::cli

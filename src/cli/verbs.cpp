@@ -14,6 +14,7 @@ int runChannelsSort(std::vector<std::string> args);
 int runInfo(std::vector<std::string> args);
 int runRead(std::vector<std::string> args);
 int runWrite(std::vector<std::string> args);
+int runIds(std::vector<std::string> args);
 int runPrint(std::vector<std::string> args);
 
 const std::vector<Verb>& verbs() {
@@ -64,6 +65,7 @@ const std::vector<Verb>& verbs() {
          "                       [--start HEX --end HEX] [--trace] [--verify]\n"
          "                       [--repeat [--again]] [--settings INI]\n"
          "                       [--dtmf-id START [--id-step K]] [--msk-id START] [--ids LIST]\n"
+         "                       [--sequence NAME] [--new-id]\n"
          "\n"
          "Opens FILE as the desktop tool does and writes it to the radio on DEV (a device path,\n"
          "or COM1 to COM16) with the read/write window's rules: the image collected and stamped\n"
@@ -87,19 +89,35 @@ const std::vector<Verb>& verbs() {
          "byte, software version, result, verify, seconds, SHA-256, data file, radio ID. The hash\n"
          "and name are FILE's as it is on disk when the image written is FILE's apart from the\n"
          "date stamp (and the ID), otherwise 'unsaved' and the hash of the image with its\n"
-         "date-stamp bytes cleared. A jobs.csv with other columns is renamed\n"
-         "jobs-old-YYYYMMDD.csv first. A radio refused or never reached leaves no backup.\n"
+         "date-stamp bytes cleared. A radio refused or never reached leaves no backup.\n"
          "\n"
          "With --repeat or several ports each radio written gets its own ID in the copy sent to\n"
          "it (never in FILE): --dtmf-id START the DTMF ID code (digits, counted in decimal),\n"
          "--msk-id START the MSK own ID (4 characters 0-9 A-F, counted in hexadecimal), each\n"
-         "zero-padded to the width of START and counted on by --id-step K (default 1); or --ids\n"
-         "LIST, one radio a line: 'DTMF', 'DTMF,MSK' or ',MSK'. A sequence that would outgrow\n"
-         "its width is refused before the first radio. The ID is verified with the rest and\n"
-         "logged; a run started again with the same IDs continues after the last one the job\n"
-         "log shows. A radio is told apart by its ID: one holding the ID just written is not\n"
-         "written again while it stays; any other is written at once. Without IDs a radio left\n"
-         "on the cable is reported once and written again only after being away for 3 s.\n"
+         "zero-padded to the width of START and counted on by --id-step K (1-999999, default\n"
+         "1); or --ids LIST, one radio a line: 'DTMF', 'DTMF,MSK' or ',MSK' (an ID twice is\n"
+         "refused, naming both lines). The IDs form a sequence named after FILE ('taxi' for\n"
+         "taxi.dat), or --sequence NAME (1-64 of A-Z a-z 0-9 . _ -) to share one across files\n"
+         "or keep fleets apart. Every ID handed out is kept in Backups/ids.csv, under a lock\n"
+         "and on disk before the first block reaches its radio, so no ID is ever given to two\n"
+         "radios: not after a failure, a stop, a crash, a full disk, a restart, nor by a second\n"
+         "copy running on the same Data folder. A sequence begun again continues after the\n"
+         "highest ID it gave (a list: after the last line given) and says so; a START or step\n"
+         "other than the one it was begun with is refused, and so is a listed ID it gave\n"
+         "already. A sequence not yet in ids.csv starts from the IDs jobs.csv shows given for\n"
+         "FILE. An ID taken for a radio no block reached goes back if no higher one was given\n"
+         "since, and is otherwise left unused (said on stderr). A radio whose ID fields already\n"
+         "hold an ID this sequence gave is written again with that ID ('kept its DTMF ID ...');\n"
+         "--new-id gives it the next one instead. Each radio's line names its ID, and\n"
+         "'rq810-cli ids' lists what was given. A sequence that would outgrow its width is\n"
+         "refused before the first radio. A radio is told apart by its ID: one holding the ID\n"
+         "just written is not written again while it stays; any other is written at once.\n"
+         "Without IDs a radio left on the cable is reported once and written again only after\n"
+         "being away for 3 s.\n"
+         "\n"
+         "One port without --repeat: --dtmf-id ID and/or --msk-id ID write exactly that ID into\n"
+         "the radio (to replace one radio of a fleet); it is recorded in the sequence as chosen,\n"
+         "and an ID the sequence gave before is said on stderr and written all the same.\n"
          "\n"
          "In every mode SIGINT, SIGTERM or SIGHUP finishes the radio being written (verify\n"
          "included) and starts no other; a second one stops the write at the next block, sends\n"
@@ -108,6 +126,18 @@ const std::vector<Verb>& verbs() {
          "Exit status: 0 when every radio was written (and verified), 1 otherwise, 128 + the\n"
          "signal when a second signal cut a write short, 2 bad usage.\n",
          runWrite},
+        {"ids", "list the radio IDs handed out, per sequence",
+         "Usage: rq810-cli ids [--settings INI] [NAME]\n"
+         "\n"
+         "Lists the ID record (Backups/ids.csv in the Data folder) that write keeps of every\n"
+         "per-radio ID it handed out. Without NAME one line per sequence: its name, its rule\n"
+         "(start and step, or list) and how many IDs went to radios. With NAME one line per ID\n"
+         "of that sequence: the ID, its state (logged, taken, kept, chosen, written, failed,\n"
+         "returned, unused), the port and the time of its last line.\n"
+         "\n"
+         "Exit status: 0 listed, 1 the record cannot be read or holds no such sequence, 2 bad\n"
+         "usage.\n",
+         runIds},
         {"diff", "list what two data files differ in",
          "Usage: rq810-cli diff A B\n"
          "       rq810-cli diff --explain [--format text|csv] [--language en|zh]\n"

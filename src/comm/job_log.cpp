@@ -6,6 +6,7 @@
 
 #include "base/convert.h"
 #include "base/safe_file.h"
+#include "channels/csv_text.h"
 #include "comm/com_date.h"
 #include "image/memory_image.h"
 
@@ -94,6 +95,27 @@ std::vector<std::string> loggedRadioIds(const fs::path& path) {
         ids.push_back(comma == std::string::npos ? std::string() : line.substr(comma + 1));
     }
     return ids;
+}
+
+std::vector<std::map<std::string, std::string>> readJobLogRows(const fs::path& path) {
+    std::string text;
+    if (loadFileCapped(path, CsvFileCap * 16, text)) {
+        return {};
+    }
+    const CsvText csv = parseCsv(text);
+    std::vector<std::map<std::string, std::string>> rows;
+    if (csv.records.empty()) {
+        return rows;
+    }
+    const std::vector<std::string>& names = csv.records.front().fields;
+    for (std::size_t r = 1; r < csv.records.size(); ++r) {
+        std::map<std::string, std::string> row;
+        for (std::size_t c = 0; c < names.size() && c < csv.records[r].fields.size(); ++c) {
+            row[names[c]] = csv.records[r].fields[c];
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 fs::path jobLogPath(const fs::path& backupFolder) {

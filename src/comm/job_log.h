@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -77,6 +78,10 @@ const char* jobVerifyText(JobVerify verify);
 // The radio_id column of every line of the log at path, in order; empty when the log is missing
 // or begun under another header.
 std::vector<std::string> loggedRadioIds(const std::filesystem::path& path);
+
+// The lines of the log at path, each a map from column name to field; none when the log is
+// missing or its header cannot be read.
+std::vector<std::map<std::string, std::string>> readJobLogRows(const std::filesystem::path& path);
 
 std::filesystem::path jobLogPath(const std::filesystem::path& backupFolder);
 // Appends the record (the header first into a new file); creates the folder when missing. A log

@@ -460,6 +460,20 @@ constexpr SoftFaceRow Rows[] = {
      "The Data folder (data files, backups, job log) stays in %1: it could not be moved to the "
      "documents folder.",
      "Data 文件夹（数据文件、备份、作业记录）仍在 %1：无法移至文档文件夹。"},
+    // 800-809: the record of the IDs given to radios
+    {800, "ID sequence %1, first ID %2", "ID 序列 %1，首个 ID %2"},
+    {801, "ID sequence %1: continuing after %2", "ID 序列 %1：从 %2 之后继续"},
+    {802,
+     "ID sequence %1 was begun with %2. Start it with that rule again to go on with it, or save "
+     "the data under another file name for a new sequence.",
+     "ID 序列 %1 以 %2 "
+     "开始。请按该规则重新开始以继续此序列，或将数据另存为其他文件名以开始新序列。"},
+    {803, "The ID record could not be used: %1", "ID 记录无法使用：%1"},
+    {804, "kept its ID %1", "保留其 ID %1"},
+    {805, "ID %1 stays unused: no block reached the radio, and a higher ID was given since",
+     "ID %1 保持未用：电台未收到任何数据块，且此后已分配了更大的 ID"},
+    {806, "ID sequence %1 begun from the job log: %2 IDs were given, the highest %3",
+     "ID 序列 %1 依据作业记录开始：已分配 %2 个 ID，最大为 %3"},
 };
 
 }  // namespace

@@ -79,25 +79,6 @@ uint64_t countBeforeOutgrowing(uint64_t start, std::size_t width, unsigned base,
     return (limit - 1 - start) / step + 1;
 }
 
-RadioId parseIdText(std::string_view text) {
-    RadioId id;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view part = text.substr(at, end - at);
-        if (part.starts_with("dtmf=")) {
-            id.dtmf = std::string(part.substr(5));
-        } else if (part.starts_with("msk=")) {
-            id.msk = std::string(part.substr(4));
-        }
-        at = end + 1;
-    }
-    return id;
-}
-
 }  // namespace
 
 std::string radioIdText(const RadioId& id) {
@@ -109,6 +90,40 @@ std::string radioIdText(const RadioId& id) {
         text += (text.empty() ? "" : " ") + std::string("msk=") + id.msk;
     }
     return text;
+}
+
+std::string radioIdWords(const RadioId& id) {
+    std::string text;
+    if (!id.dtmf.empty()) {
+        text = "DTMF ID " + id.dtmf;
+    }
+    if (!id.msk.empty()) {
+        text += (text.empty() ? "" : ", ") + std::string("MSK ID ") + id.msk;
+    }
+    return text;
+}
+
+std::optional<RadioId> parseRadioIdText(std::string_view text) {
+    RadioId id;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view part = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (part.empty()) {
+            continue;
+        }
+        if (part.starts_with("dtmf=") && id.dtmf.empty()) {
+            id.dtmf = std::string(part.substr(5));
+        } else if (part.starts_with("msk=") && id.msk.empty()) {
+            id.msk = std::string(part.substr(4));
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (id.empty()) {
+        return std::nullopt;
+    }
+    return id;
 }
 
 std::vector<ImagePatch> radioIdPatches(const RadioId& id) {
@@ -186,7 +201,15 @@ IdSequence IdSequence::fromList(std::string_view text) {
         if (id.empty()) {
             throw std::invalid_argument("line " + std::to_string(lineNo) + " holds no ID");
         }
+        if (const auto twice = std::find(s.list_.begin(), s.list_.end(), id);
+            twice != s.list_.end()) {
+            throw std::invalid_argument(
+                "lines " +
+                std::to_string(s.lines_[static_cast<std::size_t>(twice - s.list_.begin())]) +
+                " and " + std::to_string(lineNo) + " both hold " + radioIdText(id));
+        }
         s.list_.push_back(std::move(id));
+        s.lines_.push_back(lineNo);
     }
     return s;
 }
@@ -246,33 +269,22 @@ std::optional<std::size_t> IdSequence::indexOf(const RadioId& id) const {
     return n;
 }
 
-std::optional<RadioId> IdPool::take() {
-    if (!returned_.empty()) {
-        const std::size_t n = *returned_.begin();
-        returned_.erase(returned_.begin());
-        return sequence_.at(n);
-    }
-    std::optional<RadioId> id = sequence_.at(next_);
-    if (id) {
-        ++next_;
-    }
-    return id;
+std::size_t IdSequence::lineOf(std::size_t n) const {
+    return isList_ && n < lines_.size() ? lines_[n] : 0;
 }
 
-void IdPool::giveBack(const RadioId& id) {
-    if (const auto n = sequence_.indexOf(id)) {
-        returned_.insert(*n);
+std::string IdSequence::rule() const {
+    if (isList_) {
+        return "list";
     }
-}
-
-std::size_t nextIdIndex(const IdSequence& sequence, std::span<const std::string> radioIdColumn) {
-    // Newest line first.
-    for (std::size_t line = radioIdColumn.size(); line-- > 0;) {
-        if (const auto n = sequence.indexOf(parseIdText(radioIdColumn[line]))) {
-            return *n + 1;
-        }
+    RadioId start;
+    if (dtmf_) {
+        start.dtmf = digitsOf(dtmf_->start, dtmf_->width, dtmf_->base);
     }
-    return 0;
+    if (msk_) {
+        start.msk = digitsOf(msk_->start, msk_->width, msk_->base);
+    }
+    return "start " + radioIdText(start) + " step " + std::to_string(step_);
 }
 
 }  // namespace rq810

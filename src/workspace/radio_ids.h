@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +47,11 @@ std::vector<ImagePatch> radioIdPatches(const RadioId& id);
 // The ID fields as the image holds them, as a radio's short read brings them back.
 RadioId radioIdIn(const MemoryImage& image);
 
+// "DTMF ID 0042, MSK ID 00A1", the parts present, as result lines name a radio's ID.
+std::string radioIdWords(const RadioId& id);
+// The ID of a radioIdText; none when the text holds no part or another word.
+std::optional<RadioId> parseRadioIdText(std::string_view text);
+
 // The ID of the n-th radio (0 first), or nothing once the sequence has run out.
 class IdSequence {
   public:
@@ -56,7 +60,8 @@ class IdSequence {
     static IdSequence counting(std::optional<std::string> dtmfStart,
                                std::optional<std::string> mskStart, uint64_t step);
     // A list, one radio a line: "DTMF", "DTMF,MSK" or ",MSK"; blank lines are skipped. Throws
-    // std::invalid_argument naming the line that holds no ID.
+    // std::invalid_argument naming the line that holds no ID, or the two lines that hold the
+    // same one.
     static IdSequence fromList(std::string_view text);
 
     std::optional<RadioId> at(std::size_t n) const;
@@ -64,6 +69,11 @@ class IdSequence {
     std::size_t size() const;
     // The position of id in the sequence, if it is one of its IDs.
     std::optional<std::size_t> indexOf(const RadioId& id) const;
+    // The line of a list that holds the n-th ID; 0 for a counting sequence.
+    std::size_t lineOf(std::size_t n) const;
+    bool isList() const { return isList_; }
+    // What makes the sequence the same one when begun again: "start dtmf=0101 step 1", "list".
+    std::string rule() const;
 
   private:
     struct Counter {
@@ -75,26 +85,8 @@ class IdSequence {
     std::optional<Counter> msk_;
     uint64_t step_ = 1;
     std::vector<RadioId> list_;
+    std::vector<std::size_t> lines_;
     bool isList_ = false;
 };
-
-// The IDs of one run, shared by its ports: each radio to be written takes the lowest ID not given
-// yet; one taken for a radio that then was not written (refused, never reached) goes back.
-class IdPool {
-  public:
-    IdPool(IdSequence sequence, std::size_t next) : sequence_(std::move(sequence)), next_(next) {}
-    // None once the sequence has run out.
-    std::optional<RadioId> take();
-    void giveBack(const RadioId& id);
-
-  private:
-    IdSequence sequence_;
-    std::size_t next_;
-    std::set<std::size_t> returned_;
-};
-
-// Where a run continues: after the last ID of sequence that the job log's radio_id column
-// shows (every line holding one was a radio the ID was given to). 0 when none.
-std::size_t nextIdIndex(const IdSequence& sequence, std::span<const std::string> radioIdColumn);
 
 }  // namespace rq810

@@ -106,41 +106,26 @@ TEST(RadioIds, PatchesPutTheIdWhereTheRadioReadsItBack) {
     EXPECT_TRUE(radioIdPatches(RadioId{}).empty());
 }
 
-// A restarted run continues after the last ID of its own sequence the log shows.
-TEST(RadioIds, ARestartedRunContinuesAfterTheLastIdLogged) {
-    const IdSequence s = IdSequence::counting("0100", std::nullopt, 5);
-    struct Case {
-        const char* name;
-        std::vector<std::string> column;
-        std::size_t next;
-    };
-    const std::vector<Case> cases = {
-        {"empty log", {}, 0},
-        {"lines without IDs", {"", ""}, 0},
-        {"continues after the last", {"dtmf=0100", "", "dtmf=0105", "dtmf=0110", ""}, 3},
-        {"another run's IDs do not count", {"dtmf=0105", "dtmf=0111", "dtmf=100", "msk=0100"}, 2},
-        {"the last line decides", {"dtmf=0110", "dtmf=0100"}, 1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(nextIdIndex(s, c.column), c.next) << c.name;
+TEST(RadioIds, AListRefusesAnIdTwiceNamingBothLinesAndSaysItsRule) {
+    try {
+        IdSequence::fromList("1001\n1002,00A1\n\n1002,00a1\n");
+        ADD_FAILURE() << "a list with an ID twice was taken";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), "lines 2 and 4 both hold dtmf=1002 msk=00A1");
     }
-    const IdSequence both = IdSequence::counting("0010", "0010", 1);
-    const std::vector<std::string> mixed = {"dtmf=0011 msk=0011", "dtmf=0011 msk=000B"};
-    EXPECT_EQ(nextIdIndex(both, mixed), 2u);
-    const IdSequence list = IdSequence::fromList("7\n3\n5\n");
-    const std::vector<std::string> listed = {"dtmf=3"};
-    EXPECT_EQ(nextIdIndex(list, listed), 2u);
+    const IdSequence list = IdSequence::fromList("7\n\n3\n");
+    EXPECT_EQ(list.lineOf(1), 3u);
+    EXPECT_EQ(list.rule(), "list");
+    EXPECT_EQ(IdSequence::counting("0101", "0a01", 2).rule(), "start dtmf=0101 msk=0A01 step 2");
 }
 
-TEST(RadioIds, AnIdGivenBackGoesToTheNextRadioBeforeNewOnes) {
-    IdPool pool(IdSequence::counting("7", std::nullopt, 1), 1);
-    const auto first = pool.take();
-    const auto second = pool.take();
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->dtmf, "8");
-    pool.giveBack(*first);
-    EXPECT_EQ(pool.take(), first);
-    EXPECT_FALSE(pool.take()) << "9 was taken; 10 would outgrow one digit";
+TEST(RadioIds, IdTextsReadBackAndNameTheParts) {
+    for (const RadioId& id : {RadioId{"0042", ""}, RadioId{"", "00A1"}, RadioId{"7", "BEEF"}}) {
+        EXPECT_EQ(parseRadioIdText(radioIdText(id)), id);
+    }
+    EXPECT_FALSE(parseRadioIdText(""));
+    EXPECT_FALSE(parseRadioIdText("dtmf=1 other"));
+    EXPECT_EQ(radioIdWords({"0303", "0A03"}), "DTMF ID 0303, MSK ID 0A03");
 }
 
 }  // namespace

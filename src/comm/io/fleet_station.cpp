@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 
+#include "base/safe_file.h"
 #include "comm/radio_info.h"
 #include "comm/wire.h"
 #include "signalling/dtmf.h"
@@ -132,7 +133,8 @@ void FleetStation::beginJob() {
     record_.port = device_;
     lastVerify_ = VerifyResult{};
     phase_ = Phase::Version;
-    id_.reset();
+    shownId_ = RadioId{};
+    given_.reset();
     if (!identifying_) {
         emit jobStarted();
         emit phaseStarted(TransferPhase::VersionRead);
@@ -171,25 +173,55 @@ void FleetStation::afterShortRead(TransferOutcome outcome) {
     // decide.
     if (outcome == TransferOutcome::Succeeded) {
         record_.softVersion = softVersionText(controller_.imageRead());
+        shownId_ = radioIdIn(controller_.imageRead());
     }
     startWrite();
 }
 
 void FleetStation::startWrite() {
     if (options_.ids) {
-        id_ = options_.ids->take();
-        if (!id_) {
+        // Recorded before the first block goes out: an ID that reached a radio is never given
+        // to another, whatever happens to this program.
+        if (const std::error_code ec =
+                options_.ids->take(device_, shownId_, options_.newId, given_)) {
+            busy_ = false;
+            stopped_ = true;
+            emit idRecordFailed(QString::fromStdString(fileErrorText(options_.ids->file(), ec)));
+            emit finished();
+            return;
+        }
+        if (!given_) {
             busy_ = false;
             stopped_ = true;
             emit idsRunOut();
             emit finished();
             return;
         }
+        idSettled_ = given_->how;
     }
-    controller_.setWriteOverlay(id_ ? radioIdPatches(*id_) : std::vector<ImagePatch>());
+    controller_.setWriteOverlay(given_ ? radioIdPatches(given_->id) : std::vector<ImagePatch>());
     phase_ = Phase::Write;
     emit phaseStarted(TransferPhase::Write);
     controller_.start(ComOperation::Write);
+}
+
+// The record learns how the radio's job ended: an ID no block carried to the radio may go back.
+void FleetStation::settleId(JobResult result) {
+    if (!given_) {
+        return;
+    }
+    const IdOutcome outcome = result == JobResult::Written ? IdOutcome::Written
+                              : controller_.blocksStored() ? IdOutcome::BlocksReached
+                                                           : IdOutcome::NoBlock;
+    if (outcome != IdOutcome::NoBlock || given_->how != IdState::Taken) {
+        record_.radioId = radioIdText(given_->id);
+    }
+    const QString id = QString::fromStdString(radioIdText(given_->id));
+    if (const std::error_code ec = options_.ids->settle(device_, *given_, outcome, idSettled_)) {
+        emit idEndNotRecorded(id, QString::fromStdString(fileErrorText(options_.ids->file(), ec)));
+    } else if (idSettled_ == IdState::Unused) {
+        emit idUnused(id);
+    }
 }
 
 void FleetStation::waitForNext() {
@@ -251,14 +283,7 @@ void FleetStation::finishJob(JobResult result, JobVerify verify) {
     nameJobSource(record_,
                   phase_ == Phase::Version ? ws_.TempData : controller_.imageCollectedUnstamped(),
                   options_.dataFile);
-    // An ID is given only to a radio the write reached; the next radio gets one not so used.
-    if (id_) {
-        if (result == JobResult::Written || controller_.blocksStored()) {
-            record_.radioId = radioIdText(*id_);
-        } else {
-            options_.ids->giveBack(*id_);
-        }
-    }
+    settleId(result);
     record_.result = result;
     record_.verify = verify;
     record_.seconds = static_cast<double>(jobClock_.elapsed()) / 1000.0;
@@ -272,8 +297,8 @@ void FleetStation::finishJob(JobResult result, JobVerify verify) {
     busy_ = false;
     emit jobDone(record_, logError);
     if (options_.repeat && !stopped_) {
-        const bool idGiven = result == JobResult::Written && id_;
-        lastIdText_ = idGiven ? radioIdText(*id_) : std::string();
+        const bool idGiven = result == JobResult::Written && given_;
+        lastIdText_ = idGiven ? radioIdText(given_->id) : std::string();
         watch_.handled(runClock_.elapsed(), idGiven);
         // Only a written radio is "just written"; a refused or failed one is merely waited out.
         stillShown_ = result != JobResult::Written;

@@ -19,6 +19,7 @@
 #include "comm/transfer_progress.h"
 #include "comm/verify.h"
 #include "image/memory_image.h"
+#include "workspace/id_record.h"
 #include "workspace/radio_ids.h"
 
 namespace rq810 {
@@ -32,8 +33,11 @@ struct FleetOptions {
     std::filesystem::path jobLog;
     // The data file the image came from, named in the job log while the image is still its own.
     std::filesystem::path dataFile;
-    // Per-radio IDs, shared by the ports of a run and owned by the caller; none without IDs.
-    IdPool* ids = nullptr;
+    // The record of the run's ID sequence, shared by its ports and owned by the caller; none
+    // without per-radio IDs.
+    IdRecord* ids = nullptr;
+    // A radio that holds an ID of the sequence gets a new one all the same.
+    bool newId = false;
 };
 
 // The SHA-256 of the image's bytes, lowercase hexadecimal.
@@ -71,6 +75,10 @@ class FleetStation : public QObject {
     TransferPhase phase() const;
     TransferOutcome lastOutcome() const { return lastOutcome_; }
     const VerifyResult& lastVerify() const { return lastVerify_; }
+    // The ID handed to the last radio (Taken, Kept) and the state it was left in; none without
+    // IDs or when the radio was handed none.
+    const std::optional<IdRecord::Given>& lastId() const { return given_; }
+    IdState lastIdState() const { return idSettled_; }
     ComPort& port() { return port_; }
 
   signals:
@@ -89,6 +97,14 @@ class FleetStation : public QObject {
     void stillOnCable();
     // The per-radio IDs have run out: the station stops before writing another radio.
     void idsRunOut();
+    // The ID record could not be written (why): the radio was not written and the station stops,
+    // as no ID could be given without it.
+    void idRecordFailed(const QString& why);
+    // The ID taken for the radio just dealt with stays unused: no block reached the radio, and
+    // a higher ID was given meanwhile.
+    void idUnused(const QString& id);
+    // How the radio's job ended could not be recorded (why); its ID stays given.
+    void idEndNotRecorded(const QString& id, const QString& why);
     // The station has stopped (one radio written, or stop() in repeat mode).
     void finished();
 
@@ -102,6 +118,7 @@ class FleetStation : public QObject {
     void endProbe(bool answered);
     void afterShortRead(TransferOutcome outcome);
     void startWrite();
+    void settleId(JobResult result);
     void waitForNext();
 
     Workspace& ws_;
@@ -123,8 +140,11 @@ class FleetStation : public QObject {
     VerifyResult lastVerify_;
     // The radio answering is being identified by its ID fields, not yet to be written.
     bool identifying_ = false;
-    // The ID given to the radio being written, and the one the last written radio holds.
-    std::optional<RadioId> id_;
+    // What the radio's short read showed of its ID fields; the ID handed to the radio being
+    // written and what became of it; the ID the last written radio holds.
+    RadioId shownId_;
+    std::optional<IdRecord::Given> given_;
+    IdState idSettled_ = IdState::Taken;
     std::string lastIdText_;
     // The state line for the radio left on the cable has been given since it was written.
     bool stillShown_ = false;

@@ -68,27 +68,11 @@ bool FleetRun::start(bool verify, const std::optional<QString>& firstId) {
         })) {
         return false;
     }
-    idPool_.reset();
-    if (firstId) {
-        std::optional<IdSequence> ids;
-        try {
-            ids = IdSequence::counting(firstId->trimmed().toStdString(), std::nullopt, 1);
-        } catch (const std::invalid_argument&) {
-            services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
-                                    ws_.SoftFaceText[text::OwnIdRefused], MsgIcon::Warning,
-                                    MsgButtons::Ok);
-            return false;
-        }
-        const std::size_t next = nextIdIndex(*ids, loggedRadioIds(options.jobLog));
-        if (next >= ids->size()) {
-            services_.messages.show(ws_.SoftFaceText[text::NoticeTitle],
-                                    ws_.SoftFaceText[text::IdsRunOut], MsgIcon::Warning,
-                                    MsgButtons::Ok);
-            return false;
-        }
-        idPool_.emplace(*ids, next);
-        options.ids = &*idPool_;
+    idRecord_.reset();
+    if (firstId && !beginIds(*firstId, backupFolder(ws_), options.dataFile)) {
+        return false;
     }
+    options.ids = idRecord_.get();
     options.verify = verify;
     options.repeat = true;
     station_ = std::make_unique<FleetStation>(ws_, device, options);
@@ -99,16 +83,70 @@ bool FleetRun::start(bool verify, const std::optional<QString>& firstId) {
             [this] { showStatus(text::ConnectNextRadio); });
     connect(station, &FleetStation::stillOnCable, this,
             [this] { showStatus(text::JustWrittenOnCable); });
-    connect(station, &FleetStation::idsRunOut, this, [this] {
-        radios_.addItem(qs(ws_.SoftFaceText[text::IdsRunOut]));
-        radios_.scrollToBottom();
+    connect(station, &FleetStation::idsRunOut, this,
+            [this] { addLine(qs(ws_.SoftFaceText[text::IdsRunOut])); });
+    connect(station, &FleetStation::idRecordFailed, this, [this](const QString& why) {
+        addLine(qs(fillIn(ws_.SoftFaceText[text::IdRecordUnusable], {why.toStdString()})));
     });
+    connect(station, &FleetStation::idUnused, this, [this](const QString& id) {
+        addLine(qs(fillIn(ws_.SoftFaceText[text::IdStaysUnused], {id.toStdString()})));
+    });
+    connect(station, &FleetStation::idEndNotRecorded, this,
+            [this](const QString&, const QString& why) {
+                addLine(qs(fillIn(ws_.SoftFaceText[text::IdRecordUnusable], {why.toStdString()})));
+            });
     connect(station, &FleetStation::finished, this, &FleetRun::onStationFinished);
     device_ = qs(device);
     emit stationReady(station);
     showStatus(text::WaitingForRadio);
     station->start();
     return true;
+}
+
+bool FleetRun::beginIds(const QString& firstId, const std::filesystem::path& backups,
+                        const std::filesystem::path& dataFile) {
+    const SoftFaceCatalogue& texts = ws_.SoftFaceText;
+    const auto warn = [this, &texts](const std::string& text) {
+        services_.messages.show(texts[text::NoticeTitle], text, MsgIcon::Warning, MsgButtons::Ok);
+        return false;
+    };
+    std::optional<IdSequence> ids;
+    try {
+        ids = IdSequence::counting(firstId.trimmed().toStdString(), std::nullopt, 1);
+    } catch (const std::invalid_argument&) {
+        return warn(texts[text::OwnIdRefused]);
+    }
+    const std::string sequence = defaultSequenceName(dataFile);
+    auto record = std::make_unique<IdRecord>(backups / IdRecordName, sequence, *ids, ws_.clock);
+    SequenceStart start;
+    try {
+        start = record->begin(radioIdsLogged(backups, dataFile.filename().string()), 1);
+    } catch (const IdRecordError& e) {
+        switch (e.kind) {
+            case IdRecordError::Kind::RuleDiffers:
+                return warn(fillIn(texts[text::IdSequenceOtherRule], {sequence, e.recorded}));
+            case IdRecordError::Kind::UsedUp:
+            case IdRecordError::Kind::ListedGiven:
+                return warn(texts[text::IdsRunOut]);
+            case IdRecordError::Kind::Unreadable:
+                break;
+        }
+        return warn(fillIn(texts[text::IdRecordUnusable], {e.what()}));
+    }
+    if (start.logged > 0 && start.after) {
+        addLine(qs(fillIn(texts[text::IdSequenceFromLog],
+                          {sequence, std::to_string(start.logged), radioIdText(*start.after)})));
+    }
+    addLine(qs(start.after
+                   ? fillIn(texts[text::IdSequenceContinues], {sequence, radioIdText(*start.after)})
+                   : fillIn(texts[text::IdSequenceFirst], {sequence, radioIdText(start.next)})));
+    idRecord_ = std::move(record);
+    return true;
+}
+
+void FleetRun::addLine(const QString& line) {
+    radios_.addItem(line);
+    radios_.scrollToBottom();
 }
 
 void FleetRun::stop() {
@@ -214,7 +252,8 @@ QString FleetRun::jobText(const JobRecord& record) const {
             break;
     }
     if (!record.radioId.empty()) {
-        what += "  " + fillIn(texts[text::JobRadioId], {record.radioId});
+        const bool kept = station_->lastId() && station_->lastId()->how == IdState::Kept;
+        what += "  " + fillIn(texts[kept ? text::JobKeptId : text::JobRadioId], {record.radioId});
     }
     return QStringLiteral("%1:%2:%3  %4 (%5 s)")
         .arg(record.at.hour, 2, 10, QChar('0'))

@@ -14,7 +14,7 @@
 #include "base/platform.h"
 #include "comm/job_log.h"
 #include "comm/transfer_progress.h"
-#include "workspace/radio_ids.h"
+#include "workspace/id_record.h"
 
 class QLabel;
 class QListWidget;
@@ -35,10 +35,12 @@ class FleetRun : public QObject {
     ~FleetRun() override;
 
     // Starts a run: every radio written, and read back after its write when verify. firstId, when
-    // given, is the first radio's own ID, each next radio taking the next number; a run begun
-    // again goes on after the last ID the job log shows as given. A run that cannot start (the
-    // end bound beyond the memory, no device for the port, an ID refused or used up) is told to
-    // the user, and false returned.
+    // given, is the first radio's own ID, each next radio taking the next number of the data
+    // file's ID sequence; a run begun again goes on after the highest ID the sequence gave, and a
+    // radio that holds one of its IDs keeps it. The list names the sequence. A run that cannot
+    // start (the end bound beyond the memory, no device for the port, an ID refused or used up,
+    // a sequence begun with another start, an ID record that cannot be used) is told to the
+    // user, and false returned.
     bool start(bool verify, const std::optional<QString>& firstId);
     // The run ends after the radio being written; a run waiting for a radio ends at once.
     void stop();
@@ -60,6 +62,10 @@ class FleetRun : public QObject {
     void onJobDone(const JobRecord& record, const QString& logError);
     void onStationFinished();
     void showStatus(int stateEntry);
+    // The run's ID sequence begun or continued, named in the list; false when it cannot serve.
+    bool beginIds(const QString& firstId, const std::filesystem::path& backups,
+                  const std::filesystem::path& dataFile);
+    void addLine(const QString& line);
     QString jobText(const JobRecord& record) const;
     QString jobDetails(const JobRecord& record, const QString& what) const;
 
@@ -69,8 +75,8 @@ class FleetRun : public QObject {
     QListWidget& radios_;
     QLabel& status_;
     std::unique_ptr<FleetStation> station_;
-    // The IDs of the run, when it gives each radio its own.
-    std::optional<IdPool> idPool_;
+    // The record of the run's ID sequence, when it gives each radio its own.
+    std::unique_ptr<IdRecord> idRecord_;
     // The device the run watches, and the state its status line shows (a catalogue entry).
     QString device_;
     int state_ = 0;
