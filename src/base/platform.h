@@ -171,7 +171,8 @@ std::size_t longestFileName(const std::filesystem::path& folder);
 // The access bits of a file created now: all reading and writing, less what the process withholds.
 std::uint32_t newFilePermissions();
 std::error_code renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
-// As renameReplacing, but fails with "File exists", atomically, when to exists.
+// As renameReplacing, but fails with "File exists", atomically, when to exists: a link there too,
+// dangling or not, which is never followed.
 std::error_code renameExclusive(const std::filesystem::path& from, const std::filesystem::path& to);
 void removeFile(const std::filesystem::path& path);
 // Brings the folder's entries (a rename, a new file) to the disk.

@@ -33,6 +33,8 @@ class RefusalCategory : public std::error_category {
                 return "not a regular file (a device, FIFO or socket is never read or replaced)";
             case FileRefusal::TooLarge:
                 return "larger than any file of its kind";
+            case FileRefusal::LinkAtNewName:
+                return "a link (a new file is never created through one)";
         }
         return "file refused";
     }
@@ -107,6 +109,16 @@ void removeStaleTemps(const fs::path& target) {
     }
 }
 
+// Why an exclusive save may not create name: something is there already, and a link is told
+// apart, so a caller looking for a free name stops at it instead of trying the next one.
+std::error_code takenName(const fs::path& name) {
+    FileFacts facts;
+    if (!fileFacts(name, false, facts) && facts.kind == FileKind::Link) {
+        return make_error_code(FileRefusal::LinkAtNewName);
+    }
+    return std::make_error_code(std::errc::file_exists);
+}
+
 // Puts the finished temporary file in place of target.
 std::error_code putInPlace(const fs::path& temp, const fs::path& target, SaveMode mode) {
     return mode == SaveMode::Replace ? renameReplacing(temp, target)
@@ -165,19 +177,21 @@ fs::path finalTarget(const fs::path& path, std::error_code& ec) {
 
 std::error_code saveFileSafely(const fs::path& requested, std::string_view data, SaveMode mode) {
     std::error_code ec;
-    const fs::path target = finalTarget(requested, ec);
+    // A new file goes to the name asked for: a planted link, above all a dangling one, must not
+    // send it elsewhere.
+    const fs::path target = mode == SaveMode::Exclusive ? requested : finalTarget(requested, ec);
     if (ec) {
         return ec;
     }
     FileFacts old;
-    ec = fileFacts(target, true, old);
+    ec = fileFacts(target, mode == SaveMode::Replace, old);
     const bool existed = !ec;
     if (!existed && ec != std::errc::no_such_file_or_directory) {
         return ec;
     }
     if (existed) {
         if (mode == SaveMode::Exclusive) {
-            return std::make_error_code(std::errc::file_exists);
+            return takenName(target);
         }
         if (old.kind == FileKind::Directory) {
             return std::make_error_code(std::errc::is_a_directory);
@@ -224,6 +238,10 @@ std::error_code saveFileSafely(const fs::path& requested, std::string_view data,
         return fail(why);
     }
     if (std::error_code why = putInPlace(temp, target, mode)) {
+        // The exclusive rename neither replaces nor follows what appeared at the name meanwhile.
+        if (mode == SaveMode::Exclusive && why == std::errc::file_exists) {
+            why = takenName(target);
+        }
         return fail(why);
     }
     // The data reached the disk with the sync above; a late close error changes nothing.

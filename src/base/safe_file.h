@@ -18,21 +18,23 @@ namespace rq810 {
 enum class FileRefusal {
     NotRegularFile = 1,
     TooLarge,
+    LinkAtNewName,  // an exclusive save met a link, dangling or not, where its file was to be
 };
 const std::error_category& fileRefusalCategory();
 std::error_code make_error_code(FileRefusal refusal);
 
 enum class SaveMode {
     Replace,    // an existing target is replaced
-    Exclusive,  // an existing target is left alone and the save fails with "File exists"
+    Exclusive,  // a new file only: an existing target is left alone and the save fails with
+                // "File exists"; a link at the name is never followed (LinkAtNewName)
 };
 
-// Follows links to the final target, refuses what is not a regular file or cannot be written,
-// writes data through an exclusive hidden temporary file (0600 while written, then the old
-// file's owner, group and mode as far as the process may set them), syncs it, renames it over the
-// target and syncs the folder. On failure the temporary file is removed and the target is as it
-// was. A success also removes the temporary files of this target left behind by saves whose process
-// has ended.
+// Follows links to the final target (in Replace mode), refuses what is not a regular file or
+// cannot be written, writes data through an exclusive hidden temporary file (0600 while written,
+// then the old file's owner, group and mode as far as the process may set them), syncs it, renames
+// it over the target and syncs the folder. On failure the temporary file is removed and the target
+// is as it was. A success also removes the temporary files of this target left behind by saves
+// whose process has ended.
 std::error_code saveFileSafely(const std::filesystem::path& requested, std::string_view data,
                                SaveMode mode = SaveMode::Replace);
 

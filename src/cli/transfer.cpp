@@ -156,9 +156,21 @@ int stoppedStatus(const char* verb, const StoppedRun& stopped, const StopRequest
 }
 
 void warnAboutBackups(const TransferController& controller, const Workspace& ws, const char* verb) {
-    if (controller.backupFailed()) {
-        std::cerr << "rq810-cli " << verb << ": warning: a backup copy in "
-                  << escapeControls(backupFolder(ws).string()) << " could not be kept or pruned\n";
+    if (!controller.backupFailed()) {
+        return;
+    }
+    const std::string warning = std::string("rq810-cli ") + verb + ": warning: ";
+    const std::string& keep = controller.backupKeepFailure();
+    const std::string& prune = controller.backupPruneFailure();
+    if (!keep.empty()) {
+        std::cerr << warning << "the backup copy could not be kept: " << keep << "\n";
+    }
+    if (!prune.empty()) {
+        std::cerr << warning << "old backup copies could not be pruned: " << prune << "\n";
+    }
+    if (keep.empty() && prune.empty()) {
+        std::cerr << warning << "a backup copy in " << escapeControls(backupFolder(ws).string())
+                  << " could not be kept\n";
     }
 }
 

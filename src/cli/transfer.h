@@ -85,7 +85,8 @@ StopSignals stopOneStation(Station& station, StopRequests& requests, StopTarget 
 // The exit status of a one-port run a stop request ended, once the end command has gone out.
 int stoppedStatus(const char* verb, const StoppedRun& stopped, const StopRequests& requests);
 
-// A backup that could not be kept never stops a transfer, but the user hears of it.
+// A backup copy that could not be kept, or old copies that could not be pruned, never stop a
+// transfer, but the user hears which and why.
 void warnAboutBackups(const TransferController& controller, const Workspace& ws, const char* verb);
 
 }  // namespace rq810::cli

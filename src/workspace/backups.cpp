@@ -106,69 +106,84 @@ std::optional<LocalDateTime> backupTime(const std::string& fileName) {
 
 BackupResult KeepBackup(Workspace& ws, BackupKind kind, const MemoryImage& image) {
     BackupResult result;
+    const std::filesystem::path folder = backupFolder(ws);
+    auto fail = [&](const std::filesystem::path& path, std::error_code ec) {
+        result.keepFailure = fileErrorText(path, ec);
+        raiseFileError(path, ec);
+    };
     guard(ws.log, "modCommun->KeepBackup", [&] {
-        const std::filesystem::path folder = backupFolder(ws);
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            raiseFileError(folder, ec);
+            fail(folder, ec);
         }
         const LocalDateTime at = ws.clock.now();
         const auto bytes = image.bytes();
         const std::string data(bytes.begin(), bytes.end());
         for (int counter = 0; counter < MaxNamesakes; ++counter) {
             const std::filesystem::path path = folder / backupFileName(kind, at, counter);
-            // Created exclusively: a backup of a parallel transfer is never replaced.
+            // Created exclusively: a backup of a parallel transfer is never replaced, and a link
+            // planted under the name is reported rather than followed or passed over.
             ec = saveFileSafely(path, data, SaveMode::Exclusive);
             if (ec == std::errc::file_exists) {
                 continue;
             }
             if (ec) {
-                raiseFileError(path, ec);
+                fail(path, ec);
             }
             result.written = path;
             return;
         }
-        raiseFileError(folder / backupFileName(kind, at, MaxNamesakes), ec);
+        fail(folder / backupFileName(kind, at, MaxNamesakes), ec);
     });
     const LocalDateTime now = ws.clock.now();
     const int today = now.year * 10000 + now.month * 100 + now.day;
-    const std::filesystem::path folder = backupFolder(ws);
     if (ws.comm.backupsPrunedDay != today || ws.comm.backupsPrunedFolder != folder) {
         ws.comm.backupsPrunedDay = today;
         ws.comm.backupsPrunedFolder = folder;
-        result.pruneFailed = !PruneBackups(ws);
+        result.pruneFailure = PruneBackups(ws);
     }
     return result;
 }
 
-bool PruneBackups(Workspace& ws) {
+std::string PruneBackups(Workspace& ws) {
     const std::filesystem::path folder = backupFolder(ws);
     const auto limit = toSeconds(ws.clock.now()) - std::chrono::days{BackupKeepDays};
+    std::string failure;
+    auto fail = [&](const std::filesystem::path& path, std::error_code ec) {
+        if (failure.empty()) {
+            failure = fileErrorText(path, ec);
+        }
+        raiseFileError(path, ec);
+    };
     std::vector<std::filesystem::path> old;
-    bool pruned = guard(ws.log, "modCommun->PruneBackups", [&] {
+    guard(ws.log, "modCommun->PruneBackups", [&] {
         std::error_code ec;
         if (!std::filesystem::is_directory(folder, ec)) {
             return;
         }
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            const std::optional<LocalDateTime> t = backupTime(entry.path().filename().string());
-            if (t && toSeconds(*t) < limit && entry.is_regular_file(ec)) {
-                old.push_back(entry.path());
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            std::error_code unknownKind;
+            const std::optional<LocalDateTime> t = backupTime(it->path().filename().string());
+            if (t && toSeconds(*t) < limit && it->is_regular_file(unknownKind)) {
+                old.push_back(it->path());
             }
+        }
+        if (ec) {
+            fail(folder, ec);
         }
     });
     for (const std::filesystem::path& path : old) {
-        const bool removed = guard(ws.log, "modCommun->PruneBackups", [&] {
+        guard(ws.log, "modCommun->PruneBackups", [&] {
             std::error_code ec;
             std::filesystem::remove(path, ec);
             if (ec) {
-                raiseFileError(path, ec);
+                fail(path, ec);
             }
         });
-        pruned = pruned && removed;
     }
-    return pruned;
+    return failure;
 }
 
 }  // namespace rq810

@@ -33,17 +33,20 @@ std::optional<LocalDateTime> backupTime(const std::string& fileName);
 struct BackupResult {
     // The copy written; empty when none could be.
     std::filesystem::path written;
+    // Why no copy was written: the folder or copy and the cause ("PATH: reason").
+    std::string keepFailure;
     // Copies older than BackupKeepDays were due to go and the folder could not be read or one of
-    // them not removed.
-    bool pruneFailed = false;
-    bool failed() const { return written.empty() || pruneFailed; }
+    // them not removed: the first that failed and the cause ("PATH: reason"); empty otherwise.
+    std::string pruneFailure;
+    bool failed() const { return written.empty() || !pruneFailure.empty(); }
 };
 
 // Writes the copy stamped with ws.clock under a name no other copy has; the first copy of a day
 // (and the first in another folder) then removes copies older than BackupKeepDays. A copy that
 // cannot be written or removed is reported to the notice list and nothing else happens.
 BackupResult KeepBackup(Workspace& ws, BackupKind kind, const MemoryImage& image);
-// False when the folder could not be read or an old copy not removed.
-bool PruneBackups(Workspace& ws);
+// Empty when every copy due to go went; else the folder that could not be read or the first old
+// copy that could not be removed, and the cause ("PATH: reason"). Each failure is reported.
+std::string PruneBackups(Workspace& ws);
 
 }  // namespace rq810

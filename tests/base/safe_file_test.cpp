@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "base/errors.h"
+#include "base/platform.h"
 #include "support/test_support.h"
 
 namespace rq810 {
@@ -275,6 +276,43 @@ TEST(LockedLog, ReadsWhatItHoldsAndAppendsAfterIt) {
     EXPECT_EQ(log.read(text, 3), make_error_code(FileRefusal::TooLarge));
     ASSERT_FALSE(log.append("two\n"));
     EXPECT_EQ(readFile(path), "one\ntwo\n");
+}
+
+// A link planted under the name of a new file must not make the save create or fill its target,
+// wherever that is: the name is refused as a link, and link and target stay as they were.
+TEST(SafeSave, ExclusiveModeNeverFollowsALink) {
+    TempDir dir;
+    TempDir elsewhere;
+    writeFile(elsewhere / "victim.dat", "keep me");
+    struct Case {
+        const char* name;
+        fs::path pointee;
+    };
+    const Case cases[] = {
+        {"dangling.dat", elsewhere / "made.dat"},
+        {"relative.dat", "made-here.dat"},
+        {"existing.dat", elsewhere / "victim.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_symlink(c.pointee, dir / c.name);
+        const std::error_code ec = saveFileSafely(dir / c.name, Image, SaveMode::Exclusive);
+        EXPECT_EQ(ec, FileRefusal::LinkAtNewName);
+        EXPECT_NE(ec, std::errc::file_exists) << "a caller trying the next name must stop";
+        EXPECT_EQ(fileErrorText(dir / c.name, ec),
+                  (dir / c.name).string() + ": a link (a new file is never created through one)");
+        EXPECT_EQ(fs::read_symlink(dir / c.name), c.pointee);
+    }
+    EXPECT_EQ(test::namesIn(dir.path()),
+              (std::vector<std::string>{"dangling.dat", "existing.dat", "relative.dat"}));
+    EXPECT_EQ(test::namesIn(elsewhere.path()), std::vector<std::string>{"victim.dat"});
+    EXPECT_EQ(readFile(elsewhere / "victim.dat"), "keep me");
+
+    // The final rename, should a link appear after the check, neither follows nor replaces it.
+    writeFile(dir / "new.tmp", "new");
+    EXPECT_EQ(renameExclusive(dir / "new.tmp", dir / "dangling.dat"), std::errc::file_exists);
+    EXPECT_EQ(fs::read_symlink(dir / "dangling.dat"), elsewhere / "made.dat");
+    EXPECT_EQ(test::namesIn(elsewhere.path()), std::vector<std::string>{"victim.dat"});
 }
 
 TEST(SafeLoad, RefusesWhatCannotBeAFileAtOnce) {

@@ -229,7 +229,10 @@ TEST(CliOutput, AClosedPipeDuringATransferEndsItNormallyAndFailsAfterwards) {
         EXPECT_TRUE(test::readFile(cli.path("err.dat")) == test::imageText(radio));
         const auto kept = cli.run("read", {"--port", sim.device(), "-o", cli.path("err2.dat")});
         EXPECT_EQ(kept.exitCode, 0) << "a warning alone fails nothing: " << kept.err;
-        EXPECT_NE(kept.err.find("could not be kept"), std::string::npos) << kept.err;
+        EXPECT_NE(kept.err.find("rq810-cli read: warning: the backup copy could not be kept: " +
+                                (cli.dir / "Data" / "Backups").string() + ": Not a directory\n"),
+                  std::string::npos)
+            << kept.err;
     }
 }
 

@@ -142,11 +142,37 @@ TEST(Backups, OnlyTheFirstCopyOfADayPrunesTheFolder) {
 
 TEST(Backups, AFolderThatCannotBeMadeIsReportedAndNothingElseHappens) {
     test::TestBench bench;
+    const fs::path folder = bench.dir / "Data" / "Backups";
     fs::create_directories(bench.dir / "Data");
-    test::writeFile(bench.dir / "Data" / "Backups", "a file, not a folder");
-    EXPECT_TRUE(KeepBackup(bench.ws, BackupKind::Read, MemoryImage{}).written.empty());
+    test::writeFile(folder, "a file, not a folder");
+    const BackupResult result = KeepBackup(bench.ws, BackupKind::Read, MemoryImage{});
+    EXPECT_TRUE(result.written.empty());
+    EXPECT_EQ(result.keepFailure, folder.string() + ": Not a directory");
+    EXPECT_EQ(result.pruneFailure, "");
     ASSERT_FALSE(bench.ws.log.lines().empty());
     EXPECT_NE(bench.ws.log.lines().back().find("modCommun->KeepBackup"), std::string::npos);
+}
+
+// A link planted under the next copy's name, dangling or not, is never written through nor
+// passed over for the next free name: the copy fails and names the link.
+TEST(Backups, ALinkUnderTheNextNameStopsTheCopyAndIsNamed) {
+    test::TestBench bench;
+    test::TempDir elsewhere;
+    const fs::path folder = backupFolder(bench.ws);
+    fs::create_directories(folder);
+    const fs::path link = folder / "read-20240305-102030-000.dat";
+    fs::create_symlink(elsewhere / "made.dat", link);
+
+    const BackupResult result = KeepBackup(bench.ws, BackupKind::Read, MemoryImage{});
+    EXPECT_TRUE(result.written.empty());
+    EXPECT_TRUE(result.failed());
+    EXPECT_EQ(result.keepFailure,
+              link.string() + ": a link (a new file is never created through one)");
+    ASSERT_FALSE(bench.ws.log.lines().empty());
+    EXPECT_NE(bench.ws.log.lines().back().find(link.string()), std::string::npos);
+    EXPECT_EQ(fs::read_symlink(link), elsewhere / "made.dat");
+    EXPECT_EQ(filesIn(folder), std::set<std::string>{link.filename().string()});
+    EXPECT_TRUE(filesIn(elsewhere.path()).empty());
 }
 
 // A folder the copy may be written into but not listed: the copy is kept, the pruning fails, and
@@ -161,7 +187,8 @@ TEST(Backups, APruningThatFailsShowsInTheResult) {
                                 fs::perms::others_write | fs::perms::others_exec);
     EXPECT_TRUE(test::asUnprivileged([&] {
         const BackupResult result = KeepBackup(bench.ws, BackupKind::Read, MemoryImage{});
-        return !result.written.empty() && result.pruneFailed && result.failed();
+        return !result.written.empty() && result.keepFailure.empty() &&
+               result.pruneFailure == folder.string() + ": Permission denied" && result.failed();
     }));
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(filesIn(folder),

@@ -345,6 +345,12 @@ void TransferController::portLost() {
 
 void TransferController::noteBackup(const BackupResult& backup) {
     backupFailed_ = backupFailed_ || backup.failed();
+    if (backupKeepFailure_.empty()) {
+        backupKeepFailure_ = backup.keepFailure;
+    }
+    if (backupPruneFailure_.empty()) {
+        backupPruneFailure_ = backup.pruneFailure;
+    }
 }
 
 // A write that has begun always ends with the end command, whatever stopped it, so the radio is

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "comm/io/script_runner.h"
 #include "comm/protocol_script.h"
@@ -70,6 +71,10 @@ class TransferController : public QObject {
     // Whether a backup of any transfer of this controller so far could not be kept, or the old
     // copies not pruned. That never stops a transfer; the notice list says why.
     bool backupFailed() const { return backupFailed_; }
+    // The first failure of keeping a copy, and of pruning old ones ("PATH: reason"); empty when
+    // there was none, or when it came with no file and cause to name.
+    const std::string& backupKeepFailure() const { return backupKeepFailure_; }
+    const std::string& backupPruneFailure() const { return backupPruneFailure_; }
 
     ScriptRunner& scripts() { return scripts_; }
     // The image exactly as the last complete read brought it, before the distribute pass; the
@@ -149,6 +154,8 @@ class TransferController : public QObject {
     bool verifying_ = false;
     bool blocksStored_ = false;
     bool backupFailed_ = false;
+    std::string backupKeepFailure_;
+    std::string backupPruneFailure_;
     bool stopping_ = false;
 };
 

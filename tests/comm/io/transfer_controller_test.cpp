@@ -195,9 +195,13 @@ TEST(TransferController, ABackupThatCannotBeKeptIsToldButStopsNoTransfer) {
         test::writeFile(folder, "a file where the backups go");
         EXPECT_EQ(runTransfer(h.controller, blocked), TransferOutcome::Succeeded);
         EXPECT_TRUE(h.controller.backupFailed());
+        const std::string why = folder.string() + ": Not a directory";
+        EXPECT_EQ(h.controller.backupKeepFailure(), why);
+        EXPECT_EQ(h.controller.backupPruneFailure(), "");
         std::filesystem::remove(folder);
         EXPECT_EQ(runVerify(h.controller), TransferOutcome::Succeeded);
         EXPECT_TRUE(h.controller.backupFailed()) << "told until the controller goes";
+        EXPECT_EQ(h.controller.backupKeepFailure(), why);
     }
 }
 
