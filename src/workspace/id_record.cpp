@@ -37,8 +37,8 @@ std::optional<IdState> stateOf(std::string_view text) {
 struct SequenceView {
     std::optional<std::string> rule;
     std::map<std::string, IdRecordLine> last;
-    // IDs counted from: given by Taken or Logged (not only chosen by the user), not gone back.
-    std::map<std::string, bool> counted;
+    // IDs only ever chosen by the user, never handed out by a run's own counting.
+    std::map<std::string, bool> chosenOnly;
 
     bool given(const std::string& id) const {
         const auto it = last.find(id);
@@ -46,7 +46,10 @@ struct SequenceView {
     }
     // Given by the run's own counting (or an older version's), not only chosen by the user: what
     // the next ID follows.
-    bool countedFrom(const std::string& id) const { return counted.contains(id) && given(id); }
+    bool countedFrom(const std::string& id) const {
+        const auto it = chosenOnly.find(id);
+        return given(id) && (it == chosenOnly.end() || !it->second);
+    }
     // Given to a radio, as opposed to recorded as never to be given.
     bool heldByARadio(const std::string& id) const {
         const auto it = last.find(id);
@@ -71,8 +74,10 @@ SequenceView viewOf(const std::vector<IdRecordLine>& lines, const std::string& s
             continue;
         }
         view.last[line.id] = line;
-        if (line.state == IdState::Taken || line.state == IdState::Logged) {
-            view.counted[line.id] = true;
+        if (line.state == IdState::Chosen) {
+            view.chosenOnly.try_emplace(line.id, true);
+        } else if (line.state != IdState::Written && line.state != IdState::Failed) {
+            view.chosenOnly[line.id] = false;
         }
     }
     return view;
@@ -298,7 +303,6 @@ SequenceStart IdRecord::begin(const std::vector<RadioId>& loggedIds, std::size_t
                 added.push_back({sequence_, text, IdState::Logged, "", nowText(),
                                  "given before the ID record was kept"});
                 view.last[text] = added.back();
-                view.counted[text] = true;
             }
         }
         if (const std::error_code ec = record.append(added)) {

@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -146,7 +147,11 @@ std::filesystem::path programPath(const std::string& name) {
     return std::filesystem::path(RQ810_BIN_DIR) / name;
 }
 
-RunningProgram::RunningProgram(const std::string& name, const std::vector<std::string>& args) {
+RunningProgram::RunningProgram(const std::string& name, const std::vector<std::string>& args)
+    : RunningProgram(name, args, RLIM_INFINITY) {}
+
+RunningProgram::RunningProgram(const std::string& name, const std::vector<std::string>& args,
+                               std::uintmax_t fileSizeLimit) {
     const auto outPath = dir_ / "out";
     const auto errPath = dir_ / "err";
     const std::string program = programPath(name).string();
@@ -160,6 +165,14 @@ RunningProgram::RunningProgram(const std::string& name, const std::vector<std::s
         argv.push_back(nullptr);
         if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) {
             _exit(127);
+        }
+        if (fileSizeLimit != RLIM_INFINITY) {
+            // Ignored signals stay ignored across exec.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                _exit(126);
+            }
         }
         execv(program.c_str(), argv.data());
         _exit(127);

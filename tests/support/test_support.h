@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -107,6 +108,10 @@ struct ProgramResult {
 class RunningProgram {
   public:
     RunningProgram(const std::string& name, const std::vector<std::string>& args);
+    // As above, the program limited to files of at most fileSizeLimit bytes, as a disk that is
+    // full: a write past it fails with "File too large" (SIGXFSZ ignored) instead of ending it.
+    RunningProgram(const std::string& name, const std::vector<std::string>& args,
+                   std::uintmax_t fileSizeLimit);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
