@@ -61,7 +61,8 @@ class SingleWriteLog {
         const std::filesystem::path path = jobLogPath(backupFolder(ws));
         if (const std::error_code ec = appendJobRecord(path, r)) {
             std::cerr << "rq810-cli write: warning: the job log could not be written: "
-                      << escapeControls(path.string() + ": " + ec.message()) << "\n";
+                      << escapeControls(path.string() + ": " + ec.message())
+                      << " (nothing was added to it)\n";
         }
     }
 
@@ -124,6 +125,7 @@ int runWrite(std::vector<std::string> args) {
     }
     Session session(chosen ? chosen : fileBand, settings);
     Workspace& ws = session.ws();
+    warnOfUnreadableJobLog(ws, "write");
     // Opened as the desktop tool opens a file, so the write's collect gives back its bytes.
     ws.TempData = image;
     SoftDisplay(ws);
@@ -137,7 +139,7 @@ int runWrite(std::vector<std::string> args) {
     const StopSignals stopOnSignal = stopOneStation(station, requests, StopTarget::WriteJob);
     const SingleWriteLog log(station, args[0]);
     bool written = false;
-    JobVerify verified = JobVerify::Off;
+    JobVerify verified = verify ? JobVerify::NotDone : JobVerify::Off;
     try {
         run(station, Pass::Write);
         written = true;
