@@ -73,4 +73,9 @@ void ErrorLog::ShowChErr(std::string_view text) {
     append("        信道信息:   " + std::string(text));
 }
 
+void ErrorLog::ShowFileErr(std::string_view text) {
+    appendHeader();
+    append("        文件:   " + std::string(text));
+}
+
 }  // namespace rq810

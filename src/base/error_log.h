@@ -31,6 +31,8 @@ class ErrorLog {
     void ShowProcErr(std::string_view label, const ErrorInfo& error);
     void ShowOptErr(std::string_view text);
     void ShowChErr(std::string_view text);
+    // A file the tool keeps (a log, a backup) that it had to deal with.
+    void ShowFileErr(std::string_view text);
 
     // The newest lines, at most NoticeLineLimit; while reports were dropped the first line says
     // how many lines went.

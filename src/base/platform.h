@@ -159,6 +159,9 @@ struct FileFacts {
     std::uint32_t owner = 0;
     std::uint32_t group = 0;
     std::uint32_t permissions = 0;
+    // Which file it is: two names with the same device and number are one file.
+    std::uint64_t device = 0;
+    std::uint64_t number = 0;
 };
 // The facts of the file at path; of a link itself, not its target, when followLinks is false.
 std::error_code fileFacts(const std::filesystem::path& path, bool followLinks, FileFacts& facts);

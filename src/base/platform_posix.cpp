@@ -42,6 +42,8 @@ FileFacts factsOf(const struct stat& st) {
     f.owner = st.st_uid;
     f.group = st.st_gid;
     f.permissions = st.st_mode & 07777;
+    f.device = static_cast<std::uint64_t>(st.st_dev);
+    f.number = static_cast<std::uint64_t>(st.st_ino);
     return f;
 }
 

@@ -397,6 +397,13 @@ std::error_code LockedLog::append(std::string_view text) const {
     return why;
 }
 
+bool LockedLog::namedBy(const fs::path& path) const {
+    FileFacts held;
+    FileFacts named;
+    return !file_.facts(held) && !fileFacts(path, false, named) && held.device == named.device &&
+           held.number == named.number;
+}
+
 std::error_code appendLocked(const fs::path& path, std::string_view text, std::string_view header) {
     LockedLog log;
     if (const std::error_code why = log.open(path)) {

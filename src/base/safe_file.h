@@ -58,6 +58,8 @@ class LockedLog {
     // text in one write, then synced. On failure the file is cut back to its length before, and
     // the cause returned.
     std::error_code append(std::string_view text) const;
+    // Whether path still names the file held: another holder may have renamed it meanwhile.
+    bool namedBy(const std::filesystem::path& path) const;
 
   private:
     SystemFile file_;

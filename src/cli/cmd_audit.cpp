@@ -39,9 +39,11 @@ void logAudit(ReadPort& p, const std::string& fileName, const std::string& fileS
     record.seconds = p.seconds;
     record.imageSha256 = fileSha;
     record.auditDifferences = differences;
-    if (const std::error_code ec = appendJobRecord(jobLogPath(backupFolder(ws)), record)) {
+    const std::filesystem::path path = jobLogPath(backupFolder(ws));
+    if (const std::error_code ec = appendJobRecord(path, record)) {
         std::cerr << "rq810-cli audit: warning: the job log could not be written: "
-                  << escapeControls(ec.message()) << "\n";
+                  << escapeControls(path.string() + ": " + ec.message())
+                  << " (nothing was added to it)\n";
     }
 }
 
@@ -74,6 +76,7 @@ int runAudit(std::vector<std::string> args) {
     const std::optional<int> chosen = band ? std::optional<int>(parseBand(band)) : std::nullopt;
     EventLoop loop;
     std::vector<ReadPort> ports = openReadPorts(devs, chosen, settings, std::nullopt);
+    warnOfUnreadableJobLog(ports.front().session->ws(), "audit");
     StopRequests requests;
     readAll(ports, requests);
     bool unread = false;

@@ -67,7 +67,8 @@ class SingleWriteLog {
         const std::filesystem::path path = jobLogPath(backupFolder(ws));
         if (const std::error_code ec = appendJobRecord(path, r)) {
             std::cerr << "rq810-cli write: warning: the job log could not be written: "
-                      << escapeControls(path.string() + ": " + ec.message()) << "\n";
+                      << escapeControls(path.string() + ": " + ec.message())
+                      << " (nothing was added to it)\n";
         }
     }
 
@@ -169,6 +170,7 @@ int runWrite(std::vector<std::string> args) {
     }
     Session session(chosen ? chosen : fileBand, settings);
     Workspace& ws = session.ws();
+    warnOfUnreadableJobLog(ws, "write");
     // Opened as the desktop tool opens a file, so the write's collect gives back its bytes.
     ws.TempData = image;
     SoftDisplay(ws);
@@ -183,7 +185,7 @@ int runWrite(std::vector<std::string> args) {
     SingleWriteLog log(station, args[0]);
     const ChosenId id = chooseId(idOptions, station, args[0]);
     bool written = false;
-    JobVerify verified = JobVerify::Off;
+    JobVerify verified = verify ? JobVerify::NotDone : JobVerify::Off;
     const auto settle = [&] {
         if (id.record) {
             log.radioId = id.settle(station, written);

@@ -140,6 +140,9 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
         }
         devices.push_back(device);
         options.jobLog = jobLogPath(backupFolder(ws));
+        if (ports.empty()) {
+            warnOfUnreadableJobLog(ws, "write");
+        }
         if (sequence && !record) {
             // Several ports at once need as many IDs; a repeat run at least one.
             record =
@@ -167,7 +170,8 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
                              if (!logError.isEmpty()) {
                                  std::cerr << "rq810-cli write: warning: the job log could not "
                                               "be written: "
-                                           << escapeControls(logError.toStdString()) << "\n";
+                                           << escapeControls(logError.toStdString())
+                                           << " (nothing was added to it)\n";
                              }
                          });
         QObject::connect(&station, &FleetStation::readyForNext, [&station, several, &lines] {

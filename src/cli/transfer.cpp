@@ -9,6 +9,7 @@
 #include "base/shown_text.h"
 #include "cli/cli.h"
 #include "comm/comm_texts.h"
+#include "comm/job_log.h"
 #include "comm/ports.h"
 #include "comm/transfer_messages.h"
 #include "comm/transfer_sequence.h"
@@ -137,6 +138,12 @@ void run(Station& s, Pass pass) {
     }
     if (outcome != TransferOutcome::Succeeded) {
         throw Failure(outcomeMessage(outcome, s.controller, s.port, s.ws, what, s.byPath));
+    }
+}
+
+void warnOfUnreadableJobLog(const Workspace& ws, const char* verb) {
+    if (const auto moved = setAsideUnreadableJobLog(jobLogPath(backupFolder(ws)), ws.clock.now())) {
+        std::cerr << "rq810-cli " << verb << ": warning: " << *moved << "\n";
     }
 }
 

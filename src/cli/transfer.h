@@ -79,6 +79,10 @@ struct StoppedRun {
 // Throws StoppedRun when a stop request ended the pass, Failure when it failed.
 void run(Station& s, Pass pass);
 
+// Before a run's first radio: a job log whose header cannot be read is moved aside, and the user
+// told on standard error.
+void warnOfUnreadableJobLog(const Workspace& ws, const char* verb);
+
 // A stop request during a one-port transfer: a read stops at once, a write is finished first.
 StopSignals stopOneStation(Station& station, StopRequests& requests, StopTarget target);
 

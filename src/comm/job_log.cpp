@@ -1,11 +1,12 @@
 #include "comm/job_log.h"
 
+#include <algorithm>
 #include <cstdio>
-
-#include <fstream>
+#include <string_view>
 
 #include "base/convert.h"
 #include "base/safe_file.h"
+#include "base/shown_text.h"
 #include "channels/csv_text.h"
 #include "comm/com_date.h"
 #include "image/memory_image.h"
@@ -16,26 +17,185 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A port name or version text is the user's or the radio's: quoted when CSV needs it.
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
+std::string timeField(const JobRecord& r) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:%02d", r.at.year, r.at.month,
+                  r.at.day, r.at.hour, r.at.minute, r.at.second);
+    return time;
+}
+
+std::string resultField(const JobRecord& r) {
+    if (!r.auditDifferences) {
+        return jobResultText(r.result);
     }
-    std::string quoted = "\"";
-    for (char c : text) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
+    return *r.auditDifferences == 0 ? std::string("audited: same")
+                                    : "audited: differs " + std::to_string(*r.auditDifferences);
+}
+
+// The tool's columns: their names in the header and each record's field, in the order of a new
+// log. A column added later goes at the end: older logs get it at the end of their new lines.
+struct JobColumn {
+    std::string_view name;
+    std::string (*field)(const JobRecord&);
+};
+constexpr JobColumn JobColumns[] = {
+    {"time", timeField},
+    {"port", [](const JobRecord& r) { return r.port; }},
+    {"band_byte",
+     [](const JobRecord& r) { return r.bandByte ? FormatByteDat(*r.bandByte) : std::string(); }},
+    {"software", [](const JobRecord& r) { return r.softVersion; }},
+    {"result", resultField},
+    {"verify", [](const JobRecord& r) { return std::string(jobVerifyText(r.verify)); }},
+    {"seconds", [](const JobRecord& r) { return fixedText(r.seconds, 1); }},
+    {"image_sha256", [](const JobRecord& r) { return r.imageSha256; }},
+    {"data_file", [](const JobRecord& r) { return r.dataFile; }},
+    {"radio_id", [](const JobRecord& r) { return r.radioId; }},
+};
+
+// Without these a line cannot say when, where and how a radio was written: a first line
+// lacking any of them is no header of the tool's.
+constexpr std::string_view RequiredColumns[] = {"time", "port", "result"};
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// A spreadsheet evaluates a cell that begins with one of these; a leading TextMark makes it text.
+// A field that itself begins with the mark gets one too, so reading gives every field back.
+constexpr std::string_view FormulaStarts = "=+-@\t\r";
+constexpr char TextMark = '\'';
+
+bool needsTextMark(std::string_view field) {
+    return !field.empty() && (FormulaStarts.find(field.front()) != std::string_view::npos ||
+                              field.front() == TextMark);
+}
+
+std::string cellText(const std::string& text) {
+    std::string cell = escapeControls(text);
+    return needsTextMark(cell) ? TextMark + cell : cell;
+}
+
+std::string fieldText(std::string cell) {
+    if (cell.size() > 1 && cell.front() == TextMark &&
+        needsTextMark(std::string_view(cell).substr(1))) {
+        cell.erase(0, 1);
+    }
+    return cell;
+}
+
+// The log's effective columns and the line end its lines take, from its first line.
+struct LogHeader {
+    std::vector<std::string> columns;
+    std::string lineEnd;
+};
+
+std::optional<LogHeader> readHeader(std::string_view text) {
+    if (text.starts_with(ByteOrderMark)) {
+        text.remove_prefix(ByteOrderMark.size());
+    }
+    std::string_view line = text.substr(0, text.find('\n'));
+    const bool crlf = line.ends_with('\r');
+    if (crlf) {
+        line.remove_suffix(1);
+    }
+    // A binary file's first bytes are no text.
+    if (escapeControls(line) != line) {
+        return std::nullopt;
+    }
+    const CsvText csv = parseCsv(line);
+    if (csv.unterminatedLine != 0 || csv.records.size() != 1) {
+        return std::nullopt;
+    }
+    LogHeader header{csv.records.front().fields, crlf ? "\r\n" : "\n"};
+    auto has = [&header](std::string_view name) {
+        return std::find(header.columns.begin(), header.columns.end(), name) !=
+               header.columns.end();
+    };
+    if (!std::all_of(std::begin(RequiredColumns), std::end(RequiredColumns), has)) {
+        return std::nullopt;
+    }
+    for (const JobColumn& c : JobColumns) {
+        if (!has(c.name)) {
+            header.columns.emplace_back(c.name);
         }
     }
-    return quoted + "\"";
+    return header;
 }
+
+std::string csvRow(const std::vector<std::string>& fields, std::string_view lineEnd) {
+    std::string line = csvLine(fields);
+    line.resize(line.size() - 2);  // csvLine's own CR LF
+    return line.append(lineEnd);
+}
+
+// The record's line under columns: the tool's field under the first column of each of its names,
+// an empty field under any other.
+std::string lineFor(const std::vector<std::string>& columns, const JobRecord& record,
+                    std::string_view lineEnd) {
+    std::vector<std::string> fields;
+    for (auto column = columns.begin(); column != columns.end(); ++column) {
+        const auto tool = std::find_if(std::begin(JobColumns), std::end(JobColumns),
+                                       [&](const JobColumn& c) { return c.name == *column; });
+        const bool first = std::find(columns.begin(), column, *column) == column;
+        fields.push_back(tool != std::end(JobColumns) && first ? cellText(tool->field(record))
+                                                               : std::string());
+    }
+    return csvRow(fields, lineEnd);
+}
+
+// What ends a last line that an older crash left without its line end: a field cut inside its
+// quotes is closed first, or it would take in the lines after it.
+std::string endOfTornLine(std::string_view text, std::string_view lineEnd) {
+    if (text.empty() || text.back() == '\n') {
+        return {};
+    }
+    if (text.back() == '\r') {
+        return "\n";
+    }
+    std::string end = parseCsv(text).unterminatedLine != 0 ? "\"" : "";
+    return end.append(lineEnd);
+}
+
+std::string oldLogName(const LocalDateTime& at, int n) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", at.year, at.month, at.day);
+    return std::string("jobs-old-") + date + (n == 1 ? "" : "-" + std::to_string(n)) + ".csv";
+}
+
+class JobLogRefusalCategory : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "job log"; }
+    std::string message(int value) const override {
+        switch (static_cast<JobLogRefusal>(value)) {
+            case JobLogRefusal::UnreadableHeader:
+                return "its first line is no header of the tool's";
+        }
+        return "job log refused";
+    }
+};
 
 }  // namespace
 
+const std::error_category& jobLogRefusalCategory() {
+    static const JobLogRefusalCategory category;
+    return category;
+}
+
+std::error_code make_error_code(JobLogRefusal refusal) {
+    return {static_cast<int>(refusal), jobLogRefusalCategory()};
+}
+
+const std::vector<std::string>& jobLogColumns() {
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> names;
+        for (const JobColumn& c : JobColumns) {
+            names.emplace_back(c.name);
+        }
+        return names;
+    }();
+    return columns;
+}
+
 const std::string& jobLogHeader() {
-    static const std::string header =
-        "time,port,band_byte,software,result,verify,seconds,image_sha256,data_file,radio_id\n";
+    static const std::string header = csvRow(jobLogColumns(), "\n");
     return header;
 }
 
@@ -61,59 +221,37 @@ const char* jobVerifyText(JobVerify verify) {
             return "differs";
         case JobVerify::NotRead:
             return "not read";
+        case JobVerify::NotDone:
+            return "not done";
         case JobVerify::Off:
             break;
     }
     return "off";
 }
 
-std::string jobLogLine(const JobRecord& r) {
-    char time[32];
-    std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:%02d", r.at.year, r.at.month,
-                  r.at.day, r.at.hour, r.at.minute, r.at.second);
-    const std::string seconds = fixedText(r.seconds, 1);
-    const std::string band = r.bandByte ? FormatByteDat(*r.bandByte) : std::string();
-    const std::string result = !r.auditDifferences ? std::string(jobResultText(r.result))
-                               : *r.auditDifferences == 0
-                                   ? std::string("audited: same")
-                                   : "audited: differs " + std::to_string(*r.auditDifferences);
-    return std::string(time) + "," + csvField(r.port) + "," + band + "," + csvField(r.softVersion) +
-           "," + result + "," + jobVerifyText(r.verify) + "," + seconds + "," + r.imageSha256 +
-           "," + csvField(r.dataFile) + "," + csvField(r.radioId) + "\n";
-}
-
-std::vector<std::string> loggedRadioIds(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line) || line + "\n" != jobLogHeader()) {
-        return {};
-    }
-    // An ID has no comma or quote, so it is the text after the line's last comma.
-    std::vector<std::string> ids;
-    while (std::getline(in, line)) {
-        const std::size_t comma = line.rfind(',');
-        ids.push_back(comma == std::string::npos ? std::string() : line.substr(comma + 1));
-    }
-    return ids;
+std::string jobLogLine(const JobRecord& record) {
+    return lineFor(jobLogColumns(), record, "\n");
 }
 
 std::vector<std::map<std::string, std::string>> readJobLogRows(const fs::path& path) {
     std::string text;
-    if (loadFileCapped(path, CsvFileCap * 16, text)) {
+    if (loadFileCapped(path, JobLogCap, text)) {
         return {};
     }
+    const std::optional<LogHeader> header = readHeader(text);
+    if (!header) {
+        return {};
+    }
+    text.resize(text.rfind('\n') + 1);  // npos + 1: the header alone, and no line
     const CsvText csv = parseCsv(text);
     std::vector<std::map<std::string, std::string>> rows;
-    if (csv.records.empty()) {
-        return rows;
-    }
-    const std::vector<std::string>& names = csv.records.front().fields;
+    // The first record is the header: its line has no control character, so no line break.
     for (std::size_t r = 1; r < csv.records.size(); ++r) {
-        std::map<std::string, std::string> row;
-        for (std::size_t c = 0; c < names.size() && c < csv.records[r].fields.size(); ++c) {
-            row[names[c]] = csv.records[r].fields[c];
+        const std::vector<std::string>& fields = csv.records[r].fields;
+        std::map<std::string, std::string>& row = rows.emplace_back();
+        for (std::size_t i = 0; i < header->columns.size(); ++i) {
+            row.emplace(header->columns[i], i < fields.size() ? fieldText(fields[i]) : "");
         }
-        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -153,36 +291,34 @@ JobSource jobSource(const MemoryImage& collected, const fs::path& dataFile) {
     return {UnsavedImageName, std::string(bytes.begin(), bytes.end())};
 }
 
-namespace {
-
-// A log whose first line is another header is moved aside under the first free old name.
-std::error_code setAsideOtherLog(const fs::path& path, const LocalDateTime& at) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {};
+std::optional<std::string> setAsideUnreadableJobLog(const fs::path& path, const LocalDateTime& at) {
+    // A missing log is not created here, nor anything but a regular file opened.
+    FileFacts facts;
+    if (fileFacts(path, false, facts) || facts.kind != FileKind::Regular || facts.size == 0) {
+        return std::nullopt;
     }
-    std::string first;
-    std::getline(in, first);
-    in.close();
-    if (first.empty() || first + "\n" == jobLogHeader()) {
-        return {};
+    // Held locked, so no writer appends to it meanwhile; one that waited for it finds it moved.
+    LockedLog log;
+    std::string text;
+    if (log.open(path) || log.read(text, JobLogCap) || text.empty() || readHeader(text) ||
+        !log.namedBy(path)) {
+        return std::nullopt;
     }
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d%02d%02d", at.year, at.month, at.day);
-    const std::string stem = std::string("jobs-old-") + date;
-    std::error_code ec;
+    const std::string what =
+        "the job log " + path.string() + " has a first line that is no header of the tool's";
     for (int n = 1;; ++n) {
-        const fs::path old =
-            path.parent_path() / (stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".csv");
-        if (!fs::exists(old, ec)) {
-            fs::rename(path, old, ec);
-            // Another writer may have moved it first: then the new log is already begun.
-            return ec && !fs::exists(path) ? std::error_code() : ec;
+        const fs::path old = path.parent_path() / oldLogName(at, n);
+        const std::error_code ec = renameExclusive(path, old);
+        if (!ec) {
+            syncFolder(path.parent_path());
+            return escapeControls(what + ": moved aside to " + old.string());
+        }
+        if (ec != std::errc::file_exists) {
+            return escapeControls(what + " and could not be moved aside: " + ec.message() +
+                                  " (no line is added to it)");
         }
     }
 }
-
-}  // namespace
 
 std::error_code appendJobRecord(const fs::path& path, const JobRecord& record) {
     std::error_code ec;
@@ -190,10 +326,28 @@ std::error_code appendJobRecord(const fs::path& path, const JobRecord& record) {
     if (ec) {
         return ec;
     }
-    if ((ec = setAsideOtherLog(path, record.at))) {
-        return ec;
+    // A second try when the log was moved aside while this writer waited for it.
+    for (int attempt = 0;; ++attempt) {
+        LockedLog log;
+        std::string text;
+        if ((ec = log.open(path)) || (ec = log.read(text, JobLogCap))) {
+            return ec;
+        }
+        // The header goes out with the first line in the same write: two first writers cannot
+        // both add one, and a failed write leaves the log empty.
+        if (text.empty()) {
+            return log.append(jobLogHeader() + jobLogLine(record));
+        }
+        const std::optional<LogHeader> header = readHeader(text);
+        if (!header) {
+            if (attempt == 0 && !log.namedBy(path)) {
+                continue;
+            }
+            return JobLogRefusal::UnreadableHeader;
+        }
+        return log.append(endOfTornLine(text, header->lineEnd) +
+                          lineFor(header->columns, record, header->lineEnd));
     }
-    return appendLocked(path, jobLogLine(record), jobLogHeader());
 }
 
 }  // namespace rq810

@@ -1,7 +1,9 @@
 #pragma once
-// The job log of unattended writes: one CSV line per radio written, appended beside the backups,
-// so a shop can show which radio got which image, when, and with what result. Several ports
-// write at once, so every line goes out as one locked append and the file is never rewritten.
+// The job log of unattended writes: one CSV line per radio written or audited, appended beside
+// the backups, so a shop can show which radio got which image, when, and with what result. Several
+// ports write at once, so every line goes out as one locked append and the file is never
+// rewritten. Shops open and save it in spreadsheets: it is read by column names, and what a
+// spreadsheet would evaluate is written as text.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +36,8 @@ constexpr uint16_t VersionReadEnd =
     static_cast<uint16_t>(addr::SoftVersion + addr::SoftVersionLength - 1);
 
 enum class JobResult { Written, BandRefused, Failed, PortNotOpened };
-enum class JobVerify { Off, Matched, Differs, NotRead };
+// NotDone: a verify was asked for, but the job ended before it.
+enum class JobVerify { Off, Matched, Differs, NotRead, NotDone };
 
 struct JobRecord {
     LocalDateTime at;
@@ -68,25 +71,56 @@ struct JobSource {
 };
 JobSource jobSource(const MemoryImage& collected, const std::filesystem::path& dataFile);
 
-// "time,port,band_byte,software,result,verify,seconds,image_sha256,data_file,radio_id\n"
+// The tool's columns, in the tool's order; one table holds them (job_log.cpp).
+const std::vector<std::string>& jobLogColumns();
+// The tool's header line: "time,port,band_byte,software,result,verify,seconds,image_sha256,
+// data_file,radio_id\n".
 const std::string& jobLogHeader();
-// One line with its newline; fields with a comma, quote or line break are quoted.
+// One line under the tool's own header, with its newline. A field is quoted when it holds a comma,
+// quote or line break; its control characters are escaped (\xNN), and one a spreadsheet would take
+// for a formula (beginning with =, +, -, @, tab or CR) or for text marked so (') gets a leading '.
 std::string jobLogLine(const JobRecord& record);
 const char* jobResultText(JobResult result);
 const char* jobVerifyText(JobVerify verify);
 
-// The radio_id column of every line of the log at path, in order; empty when the log is missing
-// or begun under another header.
-std::vector<std::string> loggedRadioIds(const std::filesystem::path& path);
+// No job log is read or appended to beyond this size.
+constexpr std::size_t JobLogCap = std::size_t{64} << 20;
 
-// The lines of the log at path, each a map from column name to field; none when the log is
-// missing or its header cannot be read.
+// A log's header goes by column names: a line appended has a field for each of the header's
+// names (empty for a name the tool does not know), then one for each of the tool's columns the
+// header lacks, in the tool's order. These are the log's effective columns. A header is
+// unreadable when its first line is no text or lacks any of the time, port and result columns.
+
+// The lines of the log at path, each a map from column name to field (effective columns as
+// above); none when the log is missing or its header cannot be read. A byte-order mark, CRLF line
+// ends and quoted fields are read as a spreadsheet writes them; the ' put before a formula-like
+// field is dropped; a line with fewer fields has the rest empty. A last line without its line end
+// is being written or was cut off, and is left out.
 std::vector<std::map<std::string, std::string>> readJobLogRows(const std::filesystem::path& path);
 
 std::filesystem::path jobLogPath(const std::filesystem::path& backupFolder);
-// Appends the record (the header first into a new file); creates the folder when missing. A log
-// begun with another header is renamed jobs-old-YYYYMMDD.csv (the record's date) and a new one
-// begun, so no line stands under a header that does not describe it.
+
+// A log whose header cannot be read is moved aside to jobs-old-YYYYMMDD.csv (the date of at),
+// or -2, -3, ... when taken, never replacing a file; the message to show when it was (or could
+// not be) moved. Nothing happens to a missing, empty or readable log. Called before a run's first
+// radio, so that its lines are not refused.
+std::optional<std::string> setAsideUnreadableJobLog(const std::filesystem::path& path,
+                                                    const LocalDateTime& at);
+
+enum class JobLogRefusal {
+    UnreadableHeader = 1,
+};
+const std::error_category& jobLogRefusalCategory();
+std::error_code make_error_code(JobLogRefusal refusal);
+
+// Appends the record as one line in one write, synced, under the log's lock; creates the folder
+// when missing. A new or empty log gets the tool's header first; otherwise the line follows the
+// header's columns and line end (CRLF when the header ends so), and a last line left without its
+// line end by an older crash is ended first. A log whose header cannot be read is refused
+// (UnreadableHeader). On any failure the log is as it was, and the cause is returned.
 std::error_code appendJobRecord(const std::filesystem::path& path, const JobRecord& record);
 
 }  // namespace rq810
+
+template <>
+struct std::is_error_code_enum<rq810::JobLogRefusal> : std::true_type {};

@@ -313,7 +313,8 @@ constexpr SoftFaceRow Rows[] = {
     {607, "stopped", "已停止"},
     {608, "written", "已写入"},
     {609, "written, verified", "已写入，校验一致"},
-    {610, "The job log could not be written: %1", "作业记录无法写入：%1"},
+    {610, "The job log could not be written: %1 (nothing was added to it)",
+     "作业记录无法写入：%1（未向其中添加任何内容）"},
     {611,
      "the radio on the cable was just written: unplug it, or press Write again to write it once "
      "more",

@@ -440,7 +440,9 @@ std::vector<RadioId> radioIdsLogged(const fs::path& backupFolder, const std::str
         for (const auto& row : readJobLogRows(log)) {
             const auto file = row.find("data_file");
             const auto id = row.find("radio_id");
-            if (file == row.end() || id == row.end() || file->second != dataFileName) {
+            // The log holds the name as it shows it, control characters escaped.
+            if (file == row.end() || id == row.end() ||
+                file->second != escapeControls(dataFileName)) {
                 continue;
             }
             if (std::optional<RadioId> given = parseRadioIdText(id->second)) {

@@ -32,17 +32,19 @@ TEST(ErrorLog, UnknownCodeHasAnEmptyDescription) {
     EXPECT_EQ(errNumDesCount(), 118);
 }
 
-TEST(ErrorLog, OptAndChNoticesAndReloadAfterClose) {
+TEST(ErrorLog, OptChAndFileNoticesAndReloadAfterClose) {
     FixedClock clock(When);
     ErrorLog log(clock);
     int notified = 0;
     log.setListener([&] { ++notified; });
     log.ShowOptErr("a");
     log.ShowChErr("b");
-    EXPECT_EQ(log.lines(), (std::deque<std::string>{Header, "        可选功能项:   a", Header,
-                                                    "        信道信息:   b"}));
-    EXPECT_EQ(log.selectedLine(), 3);
-    EXPECT_EQ(notified, 4);
+    log.ShowFileErr("f");
+    EXPECT_EQ(log.lines(),
+              (std::deque<std::string>{Header, "        可选功能项:   a", Header,
+                                       "        信道信息:   b", Header, "        文件:   f"}));
+    EXPECT_EQ(log.selectedLine(), 5);
+    EXPECT_EQ(notified, 6);
     log.windowClosed();
     log.ShowOptErr("c");
     EXPECT_EQ(log.lines(), (std::deque<std::string>{Header, "        可选功能项:   c"}));

@@ -315,6 +315,20 @@ TEST(SafeSave, ExclusiveModeNeverFollowsALink) {
     EXPECT_EQ(test::namesIn(elsewhere.path()), std::vector<std::string>{"victim.dat"});
 }
 
+// A holder that waited for the lock learns whether the log was moved away meanwhile.
+TEST(LockedLog, KnowsWhetherAPathStillNamesTheFileHeld) {
+    TempDir dir;
+    const fs::path path = dir / "log.csv";
+    LockedLog log;
+    ASSERT_FALSE(log.open(path));
+    EXPECT_TRUE(log.namedBy(path));
+    fs::rename(path, dir / "old.csv");
+    EXPECT_TRUE(log.namedBy(dir / "old.csv"));
+    EXPECT_FALSE(log.namedBy(path)) << "nothing there";
+    writeFile(path, "new\n");
+    EXPECT_FALSE(log.namedBy(path)) << "another file";
+}
+
 TEST(SafeLoad, RefusesWhatCannotBeAFileAtOnce) {
     TempDir dir;
     const fs::path fifo = dir / "pipe";

@@ -229,8 +229,8 @@ TEST(CliFleet, RepeatWritesEveryRadioConnectedInTurn) {
     };
     const std::vector<Expected> expected = {
         {"5A", SimVersion, "written", "matched"},
-        {"A5", SimVersion, "band refused", "off"},
-        {"5A", SimVersion, "failed", "off"},
+        {"A5", SimVersion, "band refused", "not done"},
+        {"5A", SimVersion, "failed", "not done"},
         {"5A", SimVersion, "written", "matched"},
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -351,6 +351,34 @@ TEST(CliFleet, IdsThatCannotServeTheRunAreRefusedBeforeTheFirstRadio) {
     EXPECT_FALSE(fs::exists(cli.dir / "Data" / "Backups" / JobLogName));
 }
 
+// A job log whose first line is no header of the tool's is moved aside before the first radio,
+// with a warning, and the run's lines begin a new one.
+TEST(CliFleet, AnUnreadableJobLogIsMovedAsideWithAWarning) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
+    const fs::path backups = cli.dir / "Data" / "Backups";
+    fs::create_directories(backups);
+    test::writeFile(backups / JobLogName, "name,size\nx,1\n");
+    SimProcess radio({});
+    const auto r = cli.run("write", {"--port", radio.device(), cli.path("new.dat")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    fs::path old;
+    for (const auto& e : fs::directory_iterator(backups)) {
+        if (e.path().filename().string().starts_with("jobs-old-")) {
+            old = e.path();
+        }
+    }
+    ASSERT_FALSE(old.empty());
+    EXPECT_EQ(test::readFile(old), "name,size\nx,1\n");
+    EXPECT_NE(
+        r.err.find("rq810-cli write: warning: the job log " + (backups / JobLogName).string() +
+                   " has a first line that is no header of the tool's: moved aside to " +
+                   old.string()),
+        std::string::npos)
+        << r.err;
+    EXPECT_EQ(jobLines(backups / JobLogName).size(), 1u);
+}
+
 // A one-port write logs its line too, naming the file while the image is the file's, and
 // "unsaved" with the image's own hash otherwise; a refused radio leaves no backup.
 TEST(CliFleet, OnePortWritesAreLoggedWithTheHashRule) {
@@ -363,7 +391,8 @@ TEST(CliFleet, OnePortWritesAreLoggedWithTheHashRule) {
             cli.run("write", {"--port", radio.device(), "--verify", cli.path("new.dat")}).exitCode,
             0);
         SimProcess otherBand({"--band", "2"});
-        EXPECT_EQ(cli.run("write", {"--port", otherBand.device(), cli.path("new.dat")}).exitCode,
+        EXPECT_EQ(cli.run("write", {"--port", otherBand.device(), "--verify", cli.path("new.dat")})
+                      .exitCode,
                   1);
     }
     const std::vector<std::string> lines = jobLines(backups / JobLogName);
@@ -378,6 +407,7 @@ TEST(CliFleet, OnePortWritesAreLoggedWithTheHashRule) {
     EXPECT_EQ(written[8], "new.dat");
     EXPECT_EQ(written[9], "");
     EXPECT_EQ(refused[4], "band refused");
+    EXPECT_EQ(refused[5], "not done") << "asked for, but the write ended before it";
     EXPECT_EQ(refused[2], "A5");
     EXPECT_EQ(writeBackups(backups), 1);
 }

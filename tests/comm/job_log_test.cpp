@@ -1,15 +1,19 @@
 #include "comm/job_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
 #include <map>
 #include <sstream>
 
 #include "base/safe_file.h"
+#include "channels/csv_text.h"
 #include "comm/com_date.h"
 #include "image/memory_image.h"
 #include "support/locale_guard.h"
@@ -21,6 +25,15 @@ namespace {
 namespace fs = std::filesystem;
 using test::readFile;
 using test::TempDir;
+
+// The radio_id column of every line, in order.
+std::vector<std::string> radioIds(const fs::path& path) {
+    std::vector<std::string> ids;
+    for (const auto& row : readJobLogRows(path)) {
+        ids.push_back(row.at("radio_id"));
+    }
+    return ids;
+}
 
 JobRecord sample() {
     JobRecord r;
@@ -44,7 +57,7 @@ TEST(JobLog, LinesCarryEveryFieldAndQuoteWhatCsvNeeds) {
     odd.bandByte.reset();
     odd.softVersion.clear();
     odd.result = JobResult::BandRefused;
-    odd.verify = JobVerify::Off;
+    odd.verify = JobVerify::NotDone;
     odd.seconds = 0.04;
     odd.dataFile = "unsaved";
     odd.radioId.clear();
@@ -57,7 +70,7 @@ TEST(JobLog, LinesCarryEveryFieldAndQuoteWhatCsvNeeds) {
          "2026-12-13 06:05:09,/dev/serial/by-id/usb-FTDI_A1,A5,V1.6 --- 2024.05.20,"
          "written,matched,11.3," +
              std::string(64, 'a') + ",fleet.dat,dtmf=0042\n"},
-        {odd, "2026-12-13 06:05:09,\"/dev/odd,\"\"name\"\"\",,,band refused,off,0.0," +
+        {odd, "2026-12-13 06:05:09,\"/dev/odd,\"\"name\"\"\",,,band refused,not done,0.0," +
                   std::string(64, 'a') + ",unsaved,\n"},
     };
     for (const Case& c : cases) {
@@ -91,34 +104,218 @@ TEST(JobLog, AppendsBesideTheBackupsWithOneHeaderAndNeverRewrites) {
     EXPECT_EQ(readFile(path), jobLogHeader() + jobLogLine(sample()) + jobLogLine(second));
 }
 
-// Lines under an older header would be read with the wrong columns: that log is set aside.
-TEST(JobLog, ALogWithAnotherHeaderIsRenamedAndANewOneBegun) {
-    TempDir dir;
-    const auto path = jobLogPath(dir.path());
-    const std::string oldLog =
-        "time,port,band_byte,software,result,verify,seconds,image_sha256\nold line\n";
-    test::writeFile(path, oldLog);
-    // A second log set aside the same day keeps the first.
-    test::writeFile(dir / "jobs-old-20261213.csv", "earlier\n");
-    ASSERT_FALSE(appendJobRecord(path, sample()));
-    ASSERT_FALSE(appendJobRecord(path, sample()));
-    EXPECT_EQ(readFile(path), jobLogHeader() + jobLogLine(sample()) + jobLogLine(sample()));
-    EXPECT_EQ(readFile(dir / "jobs-old-20261213.csv"), "earlier\n");
-    EXPECT_EQ(readFile(dir / "jobs-old-20261213-2.csv"), oldLog);
+std::string withLineEnds(std::string text, const std::string& lineEnd) {
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos;
+         at += lineEnd.size()) {
+        text.replace(at, 1, lineEnd);
+    }
+    return text;
 }
 
-TEST(JobLog, TheIdsLoggedAreReadBackInOrderOnlyUnderThisHeader) {
+// A spreadsheet saves the log with CRLF line ends, a byte-order mark, or both: the log goes on.
+TEST(JobLog, ALogReSavedByASpreadsheetIsAppendedToAsItIs) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        std::string start;
+        std::string lineEnd;
+    };
+    const std::vector<Case> cases = {{bom, "\n"}, {"", "\r\n"}, {bom, "\r\n"}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        const auto path = jobLogPath(dir.path());
+        JobRecord first = sample();
+        first.radioId = "dtmf=0041";
+        const std::string before =
+            c.start + withLineEnds(jobLogHeader() + jobLogLine(first), c.lineEnd);
+        test::writeFile(path, before);
+        ASSERT_FALSE(appendJobRecord(path, sample()));
+        EXPECT_EQ(readFile(path), before + withLineEnds(jobLogLine(sample()), c.lineEnd));
+        EXPECT_EQ(test::namesIn(dir.path()), (std::vector<std::string>{"jobs.csv"}));
+        EXPECT_EQ(radioIds(path), (std::vector<std::string>{"dtmf=0041", "dtmf=0042"}));
+    }
+}
+
+// A line an older crash cut off is ended before the next, which must not be glued onto it; a cut
+// inside a quoted field is closed, or the field would take in every line after it.
+TEST(JobLog, ALastLineCutOffIsEndedBeforeTheNext) {
+    const std::string head = "2026-12-12 17:00:00,/dev/ttyUSB0,5A,V1.6,writt";
+    struct Case {
+        std::string torn;
+        std::string ending;
+        std::string tornPort;  // as read back
+    };
+    const std::vector<Case> cases = {
+        {jobLogHeader() + head, "\n", "/dev/ttyUSB0"},
+        {jobLogHeader() + "2026-12-12 17:00:00,\"/dev/a,b", "\"\n", "/dev/a,b"},
+        {withLineEnds(jobLogHeader(), "\r\n") + head + "\r", "\n", "/dev/ttyUSB0"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const auto path = jobLogPath(dir.path());
+        test::writeFile(path, c.torn);
+        EXPECT_TRUE(readJobLogRows(path).empty()) << "a line without its end is not read";
+        ASSERT_FALSE(appendJobRecord(path, sample()));
+        const std::string lineEnd = c.torn.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+        EXPECT_EQ(readFile(path), c.torn + c.ending + withLineEnds(jobLogLine(sample()), lineEnd));
+        const auto rows = readJobLogRows(path);
+        ASSERT_EQ(rows.size(), 2u) << c.torn;
+        EXPECT_EQ(rows[0].at("port"), c.tornPort);
+        EXPECT_EQ(rows[0].at("radio_id"), "");
+        EXPECT_EQ(rows[1].at("port"), sample().port);
+        EXPECT_EQ(rows[1].at("radio_id"), "dtmf=0042");
+    }
+}
+
+// A log begun by an older tool, or rearranged in a spreadsheet, keeps its header: each line gets
+// its fields by the header's names, and the columns the header lacks at the end.
+TEST(JobLog, FieldsGoByTheHeadersNamesAndMissingColumnsAtTheEnd) {
     TempDir dir;
     const auto path = jobLogPath(dir.path());
-    EXPECT_TRUE(loggedRadioIds(path).empty());
+    const std::string before =
+        "result,time,note,port,verify,band_byte,software,seconds,image_sha256\n"
+        "written,2026-12-12 17:00:00,shop 2,/dev/ttyUSB0,off,5A,V1.6,9.5,bbbb\n";
+    test::writeFile(path, before);
+    // Set aside later in the day, it keeps this one.
+    test::writeFile(dir / "jobs-old-20261213.csv", "earlier\n");
+    EXPECT_FALSE(setAsideUnreadableJobLog(path, sample().at));
+    ASSERT_FALSE(appendJobRecord(path, sample()));
+    EXPECT_EQ(readFile(path), before +
+                                  "written,2026-12-13 06:05:09,,/dev/serial/by-id/usb-FTDI_A1,"
+                                  "matched,A5,V1.6 --- 2024.05.20,11.3," +
+                                  std::string(64, 'a') + ",fleet.dat,dtmf=0042\n");
+    EXPECT_EQ(test::namesIn(dir.path()),
+              (std::vector<std::string>{"jobs-old-20261213.csv", "jobs.csv"}));
+
+    const auto rows = readJobLogRows(path);
+    ASSERT_EQ(rows.size(), 2u);
+    const std::map<std::string, std::string> older = {
+        {"time", "2026-12-12 17:00:00"},
+        {"port", "/dev/ttyUSB0"},
+        {"band_byte", "5A"},
+        {"software", "V1.6"},
+        {"result", "written"},
+        {"verify", "off"},
+        {"seconds", "9.5"},
+        {"image_sha256", "bbbb"},
+        {"data_file", ""},
+        {"radio_id", ""},
+        {"note", "shop 2"},
+    };
+    EXPECT_EQ(rows[0], older);
+    std::map<std::string, std::string> newer;
+    const CsvText line = parseCsv(jobLogLine(sample()));
+    for (std::size_t i = 0; i < jobLogColumns().size(); ++i) {
+        newer[jobLogColumns()[i]] = line.records.at(0).fields.at(i);
+    }
+    newer["note"] = "";
+    EXPECT_EQ(rows[1], newer);
+}
+
+// A first line that is no header of the tool's would put every line under wrong names: the log
+// is moved aside, with a message, before a run's first radio, and a new one begun.
+TEST(JobLog, AnUnreadableLogIsMovedAsideWithAMessageAndANewOneBegun) {
+    const std::vector<std::string> unreadable = {
+        "name,size\nx,1\n",
+        "time,port,verify\n1,2,3\n",
+        std::string("\x01\x00", 2) + "\xFFtime,port,result\n",
+        "\n" + jobLogHeader(),
+    };
+    for (const std::string& content : unreadable) {
+        TempDir dir;
+        const auto path = jobLogPath(dir.path());
+        test::writeFile(path, content);
+        EXPECT_EQ(appendJobRecord(path, sample()),
+                  make_error_code(JobLogRefusal::UnreadableHeader));
+        EXPECT_TRUE(readFile(path) == content) << "refused untouched";
+        EXPECT_TRUE(readJobLogRows(path).empty());
+        test::writeFile(dir / "jobs-old-20261213.csv", "earlier\n");
+        const fs::path old = dir / "jobs-old-20261213-2.csv";
+        EXPECT_EQ(setAsideUnreadableJobLog(path, sample().at),
+                  "the job log " + path.string() +
+                      " has a first line that is no header of the tool's: moved aside to " +
+                      old.string());
+        EXPECT_TRUE(readFile(old) == content);
+        EXPECT_EQ(readFile(dir / "jobs-old-20261213.csv"), "earlier\n");
+        EXPECT_FALSE(setAsideUnreadableJobLog(path, sample().at)) << "no log";
+        ASSERT_FALSE(appendJobRecord(path, sample()));
+        EXPECT_EQ(readFile(path), jobLogHeader() + jobLogLine(sample()));
+        EXPECT_FALSE(setAsideUnreadableJobLog(path, sample().at));
+    }
+}
+
+// A file name or port may come from anyone: a spreadsheet opening the log shows it as text, and
+// a terminal showing the log shows its control characters escaped. Reading gives back what the
+// line holds, without the mark put before a formula.
+TEST(JobLog, FieldsASpreadsheetOrTerminalWouldObeyAreWrittenAsText) {
+    struct Case {
+        std::string JobRecord::*field;
+        std::string column;
+        std::string given;
+        std::string logged;  // the field as a spreadsheet reads it
+        std::string read;
+    };
+    const std::vector<Case> cases = {
+        {&JobRecord::dataFile, "data_file", "=1+1", "'=1+1", "=1+1"},
+        {&JobRecord::dataFile, "data_file", "=HYPERLINK(\"http://x\",\"y\")",
+         "'=HYPERLINK(\"http://x\",\"y\")", "=HYPERLINK(\"http://x\",\"y\")"},
+        {&JobRecord::dataFile, "data_file", "+a.dat", "'+a.dat", "+a.dat"},
+        {&JobRecord::dataFile, "data_file", "-a.dat", "'-a.dat", "-a.dat"},
+        {&JobRecord::dataFile, "data_file", "@a.dat", "'@a.dat", "@a.dat"},
+        {&JobRecord::dataFile, "data_file", "'=a.dat", "''=a.dat", "'=a.dat"},
+        {&JobRecord::dataFile, "data_file", "\tx.dat", "\\x09x.dat", "\\x09x.dat"},
+        {&JobRecord::dataFile, "data_file", "a=b, \"c\".dat", "a=b, \"c\".dat", "a=b, \"c\".dat"},
+        {&JobRecord::port, "port", "/dev/tty\x1b[2JUSB0", "/dev/tty\\x1b[2JUSB0",
+         "/dev/tty\\x1b[2JUSB0"},
+        {&JobRecord::softVersion, "software", "V1.6\r\n=2", "V1.6\\x0d\\x0a=2", "V1.6\\x0d\\x0a=2"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const auto path = jobLogPath(dir.path());
+        JobRecord r = sample();
+        r.*c.field = c.given;
+        ASSERT_FALSE(appendJobRecord(path, r));
+        const CsvText csv = parseCsv(readFile(path));
+        ASSERT_EQ(csv.records.size(), 2u) << c.given;
+        const std::vector<std::string>& header = csv.records[0].fields;
+        const auto at = std::find(header.begin(), header.end(), c.column) - header.begin();
+        EXPECT_EQ(csv.records[1].fields.at(at), c.logged) << c.given;
+        const auto rows = readJobLogRows(path);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].at(c.column), c.read) << c.given;
+    }
+}
+
+// A disk that fills up (here a size limit) lets only part of a line in: the log is left exactly
+// as it was, and the cause is returned.
+TEST(JobLog, AFailedAppendLeavesTheLogAsItWasAndSaysWhy) {
+    TempDir dir;
+    const auto path = jobLogPath(dir.path());
+    const std::string before = jobLogHeader() + jobLogLine(sample());
+    test::writeFile(path, before);
+    rlimit limits{};
+    ::getrlimit(RLIMIT_FSIZE, &limits);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = limits;
+    small.rlim_cur = before.size() + 10;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::error_code ec = appendJobRecord(path, sample());
+    ::setrlimit(RLIMIT_FSIZE, &limits);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ec, std::errc::file_too_large);
+    EXPECT_TRUE(readFile(path) == before);
+}
+
+TEST(JobLog, TheIdsLoggedAreReadBackInOrder) {
+    TempDir dir;
+    const auto path = jobLogPath(dir.path());
+    EXPECT_TRUE(radioIds(path).empty());
     JobRecord noId = sample();
     noId.radioId.clear();
     noId.port = "/dev/a,b";
     ASSERT_FALSE(appendJobRecord(path, sample()));
     ASSERT_FALSE(appendJobRecord(path, noId));
-    EXPECT_EQ(loggedRadioIds(path), (std::vector<std::string>{"dtmf=0042", ""}));
-    test::writeFile(path, "time,port\n1,dtmf=0042\n");
-    EXPECT_TRUE(loggedRadioIds(path).empty());
+    EXPECT_EQ(radioIds(path), (std::vector<std::string>{"dtmf=0042", ""}));
+    EXPECT_EQ(readJobLogRows(path).at(1).at("port"), "/dev/a,b");
 }
 
 TEST(JobLog, TheDataFileCountsAsWrittenApartFromTheDateStampOnly) {

@@ -285,7 +285,7 @@ void FleetStation::finishJob(JobResult result, JobVerify verify) {
                   options_.dataFile);
     settleId(result);
     record_.result = result;
-    record_.verify = verify;
+    record_.verify = options_.verify && phase_ != Phase::Verify ? JobVerify::NotDone : verify;
     record_.seconds = static_cast<double>(jobClock_.elapsed()) / 1000.0;
     const bool ok =
         result == JobResult::Written && (verify == JobVerify::Off || verify == JobVerify::Matched);

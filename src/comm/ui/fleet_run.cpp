@@ -68,6 +68,9 @@ bool FleetRun::start(bool verify, const std::optional<QString>& firstId) {
         })) {
         return false;
     }
+    if (const auto moved = setAsideUnreadableJobLog(options.jobLog, ws_.clock.now())) {
+        ws_.log.ShowFileErr(*moved);
+    }
     idRecord_.reset();
     if (firstId && !beginIds(*firstId, backupFolder(ws_), options.dataFile)) {
         return false;
@@ -223,6 +226,7 @@ QString FleetRun::jobText(const JobRecord& record) const {
         case JobResult::Written:
             switch (record.verify) {
                 case JobVerify::Off:
+                case JobVerify::NotDone:  // not with a radio written
                     what = texts[text::JobWritten];
                     break;
                 case JobVerify::Matched:

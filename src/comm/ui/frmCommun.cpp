@@ -371,7 +371,7 @@ void frmCommun::onFinished(TransferOutcome outcome) {
         onImageCollected();
     }
     if (operation == ComOperation::Write && outcome != TransferOutcome::EndBeyondMemory) {
-        logWrite(outcome, JobVerify::Off);
+        logWrite(outcome, ui_->chkVerify->isChecked() ? JobVerify::NotDone : JobVerify::Off);
     }
     // Whatever ended it, a transfer that did not complete says so and never passes for done;
     // a write that had stored blocks also says the radio must be written again.

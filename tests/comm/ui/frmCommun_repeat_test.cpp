@@ -230,8 +230,9 @@ TEST(frmCommunRepeat, WritesEveryRadioConnectedInTurnWithoutAMessageBox) {
 
     const auto log = t.jobLines();
     ASSERT_EQ(log.size(), 3u);
-    const std::vector<std::vector<std::string>> expected = {
-        {"5A", "written", "matched"}, {"A5", "band refused", "off"}, {"5A", "written", "matched"}};
+    const std::vector<std::vector<std::string>> expected = {{"5A", "written", "matched"},
+                                                            {"A5", "band refused", "not done"},
+                                                            {"5A", "written", "matched"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ASSERT_EQ(log[i].size(), 10u) << i;
         EXPECT_EQ(log[i][1], t.link()) << i;
@@ -445,6 +446,26 @@ TEST(frmCommunRepeat, AJobLogThatCannotBeWrittenIsToldInTheList) {
     t.write()->click();
     ASSERT_TRUE(waitUntil([&] { return t.finishedRuns == 1; }));
     EXPECT_TRUE(t.bench.messages.shown.empty());
+}
+
+// A job log whose first line is no header of the tool's is moved aside as the run starts, and the
+// notice list says where to.
+TEST(frmCommunRepeat, AnUnreadableJobLogIsMovedAsideWithANotice) {
+    Tool t;
+    fs::create_directories(t.jobLog().parent_path());
+    test::writeFile(t.jobLog(), "name,size\n");
+    t.write()->click();
+    ASSERT_TRUE(t.window.repeatRunning());
+    const fs::path old = t.jobLog().parent_path() / "jobs-old-20240305.csv";
+    EXPECT_EQ(test::readFile(old), "name,size\n");
+    EXPECT_FALSE(fs::exists(t.jobLog()));
+    ASSERT_FALSE(t.bench.ws.log.lines().empty());
+    EXPECT_EQ(t.bench.ws.log.lines().back(),
+              "        文件:   the job log " + t.jobLog().string() +
+                  " has a first line that is no header of the tool's: moved aside to " +
+                  old.string());
+    t.write()->click();
+    ASSERT_TRUE(waitUntil([&] { return t.finishedRuns == 1; }));
 }
 
 // A write range beyond the radio's memory would fail on every radio: the run does not start.
