@@ -126,6 +126,8 @@ TEST(CliIds, ParallelPortsNameTheirIdsAndARestartContinuesAfterTheHighest) {
     b.stop();
     const std::map<std::string, std::string> named = idsByLine(r.out);
     ASSERT_EQ(named.size(), 3u) << r.out;
+    ASSERT_TRUE(named.contains(links[0]) && named.contains(links[1]) && named.contains(links[2]))
+        << r.out;
     EXPECT_EQ(named.at(links[0]), "0101");
     EXPECT_EQ(dtmfIdOf(run.cli.path("s.dat")), "0101");
     EXPECT_EQ(named.at(links[1]), dtmfIdOf(run.cli.path("a.dat")));
@@ -146,9 +148,9 @@ TEST(CliIds, ParallelPortsNameTheirIdsAndARestartContinuesAfterTheHighest) {
     EXPECT_NE(restart.err.find("continuing sequence new after dtmf=0103"), std::string::npos)
         << restart.err;
     EXPECT_EQ(dtmfIdOf(run.cli.path("fresh.dat")), "0104");
-    EXPECT_EQ(dtmfIdOf(run.cli.path("a2.dat")), named.at(a.device()));
+    EXPECT_EQ(dtmfIdOf(run.cli.path("a2.dat")), named.at(links[1]));
     EXPECT_NE(
-        restart.out.find(again.device() + ": written, kept its DTMF ID " + named.at(a.device())),
+        restart.out.find(again.device() + ": written, kept its DTMF ID " + named.at(links[1])),
         std::string::npos)
         << restart.out;
 }

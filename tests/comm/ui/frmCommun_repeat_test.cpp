@@ -323,15 +323,17 @@ TEST(frmCommunRepeat, GivesEachRadioItsOwnIdAndNamesTheDataFile) {
     ASSERT_TRUE(t.window.repeatRunning());
     EXPECT_FALSE(own->isEnabled());
     const QString link = QString::fromStdString(t.link());
+    // The list names the sequence first, then one line per radio.
+    EXPECT_EQ(t.listed(0), "ID sequence fleet, first ID dtmf=0007");
     auto radio = std::make_unique<SimRadio>(
         QStringList{"--link", link, "--save", QString::fromStdString((dir / "r1.dat").string())});
-    ASSERT_TRUE(t.waitForRadios(1));
+    ASSERT_TRUE(t.waitForRadios(2));
     radio.reset();
     pause(1000ms);
     radio = std::make_unique<SimRadio>(
         QStringList{"--link", link, "--save", QString::fromStdString((dir / "r2.dat").string())});
-    ASSERT_TRUE(t.waitForRadios(2));
-    EXPECT_TRUE(contains(t.listed(1), "ID dtmf=0008")) << t.listed(1);
+    ASSERT_TRUE(t.waitForRadios(3));
+    EXPECT_TRUE(contains(t.listed(2), "ID dtmf=0008")) << t.listed(2);
     ASSERT_TRUE(waitUntil([&] { return contains(t.status(), "was just written"); }, 5s))
         << t.status();
     EXPECT_EQ(t.status(),
@@ -347,9 +349,10 @@ TEST(frmCommunRepeat, GivesEachRadioItsOwnIdAndNamesTheDataFile) {
     t.write()->click();
     ASSERT_TRUE(waitUntil([&] { return t.finishedRuns == 1; }));
     radio.reset();
-    EXPECT_EQ(t.radiosListed(), 2);
+    EXPECT_EQ(t.radiosListed(), 3);
 
     t.write()->click();
+    EXPECT_EQ(t.listed(3), "ID sequence fleet: continuing after dtmf=0008");
     radio = std::make_unique<SimRadio>(
         QStringList{"--link", link, "--save", QString::fromStdString((dir / "r3.dat").string())});
     ASSERT_TRUE(waitUntil([&] { return t.jobLines().size() >= 3; }));
@@ -376,6 +379,15 @@ TEST(frmCommunRepeat, GivesEachRadioItsOwnIdAndNamesTheDataFile) {
     EXPECT_EQ(t.bench.ws.TempData.at(addr::DtmfIdCode), static_cast<uint8_t>(idBytesBefore[0]))
         << "the ID never reaches the document";
     EXPECT_TRUE(t.bench.messages.shown.empty());
+
+    // Another start for the same sequence would hand out its numbers twice.
+    first->setText("0100");
+    t.write()->click();
+    EXPECT_FALSE(t.window.repeatRunning());
+    ASSERT_EQ(t.bench.messages.shown.size(), 1u);
+    EXPECT_TRUE(t.bench.messages.shown[0].text.starts_with(
+        "ID sequence fleet was begun with start dtmf=0007 step 1."))
+        << t.bench.messages.shown[0].text;
 }
 
 // A day's work in one list: a line per radio with the details in its tip, kept when Write is
