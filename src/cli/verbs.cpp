@@ -138,8 +138,11 @@ const std::vector<Verb>& verbs() {
          "each radio adds one line to Backups/jobs.csv there with the result 'audited: same' or\n"
          "'audited: differs N' (verify off) and FILE's SHA-256.\n"
          "\n"
-         "Exit status: 2 if any radio could not be read (or FILE cannot be, or bad usage),\n"
-         "else 1 if any radio differs, else 0.\n",
+         "SIGINT, SIGTERM or SIGHUP stops every read at the next block with the end command;\n"
+         "each radio so stopped counts as not read and its line says it was stopped.\n"
+         "\n"
+         "Exit status: 2 if any radio could not be read (or was stopped, or FILE cannot be\n"
+         "read, or bad usage), else 1 if any radio differs, else 0.\n",
          runAudit},
         {"channels", "list the channels of a data file as CSV",
          "Usage: rq810-cli channels [--all] [--format native|chirp] [--group L|R]\n"

@@ -198,5 +198,26 @@ TEST(CliStop, ASecondSignalCutsAWriteShortAfterTheEndCommand) {
     }
 }
 
+// A stopped audit has not read every radio: it exits as for a radio that could not be read and
+// says why.
+TEST(CliStop, AStoppedAuditExitsTwoAndSaysItWasStopped) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
+    Radio radio(cli, "audited");
+    test::RunningProgram run("rq810-cli", {"audit", "--settings", cli.settings, "--port",
+                                           radio.sim.device(), cli.path("new.dat")});
+    ASSERT_TRUE(waitForBlocks(radio.log, "read", 3));
+    ::kill(run.pid(), SIGINT);
+    const test::ProgramResult r = run.wait();
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.out.find(radio.sim.device() + ": the read was stopped at a block boundary"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.err.find("rq810-cli audit: stopped: not every radio was read"), std::string::npos)
+        << r.err;
+    radio.sim.stop();
+    EXPECT_EQ(commandsOf(radio.log).back(), "end");
+}
+
 }  // namespace
 }  // namespace rq810
