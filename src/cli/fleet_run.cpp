@@ -178,12 +178,23 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
     StopRequests requests;
     const StopSignals stopOnSignal([&ports, &requests, &lines](int signal) {
         requests.request(signal);
+        // One line for the run: a radio receiving blocks is finished, the others stop at once.
+        bool writing = false;
+        bool beforeBlocks = false;
+        for (const FleetPort& p : ports) {
+            const StopTarget target = p.station->stopTarget();
+            writing = writing || target == StopTarget::WriteJob;
+            beforeBlocks = beforeBlocks || target == StopTarget::BeforeBlocks;
+        }
+        const StopTarget met = writing        ? StopTarget::WriteJob
+                               : beforeBlocks ? StopTarget::BeforeBlocks
+                                              : StopTarget::Nothing;
         {
             const Aside aside(lines);
-            acknowledgeStop(requests, StopTarget::WriteJob);
+            acknowledgeStop(requests, met);
         }
         for (FleetPort& p : ports) {
-            p.station->stop();
+            p.station->stop(FleetStation::StopScope::BlocksBegun);
             if (requests.cutsAtBlock(StopTarget::WriteJob)) {
                 p.station->controller().stopAtBlock();
             }

@@ -101,12 +101,15 @@ const std::vector<Verb>& verbs() {
          "written again while it stays; any other is written at once. Without IDs a radio left\n"
          "on the cable is reported once and written again only after being away for 3 s.\n"
          "\n"
-         "In every mode SIGINT, SIGTERM or SIGHUP finishes the radio being written (verify\n"
-         "included) and starts no other; a second one stops the write at the next block, sends\n"
-         "the end command and reports that the radio holds a mix of old and new data.\n"
+         "In every mode SIGINT, SIGTERM or SIGHUP finishes a radio already receiving blocks\n"
+         "(verify included) and starts no other; a radio not yet sent a block (its version read,\n"
+         "the write's wake-up and handshake) is stopped there with the end command and keeps its\n"
+         "data. A second signal stops the write at the next block, sends the end command and\n"
+         "reports that the radio holds a mix of old and new data.\n"
          "\n"
-         "Exit status: 0 when every radio was written (and verified), 1 otherwise, 128 + the\n"
-         "signal when a second signal cut a write short, 2 bad usage.\n",
+         "Exit status: 0 when every radio was written (and verified), 1 otherwise (a radio\n"
+         "stopped before its first block included), 128 + the signal when a second signal cut a\n"
+         "write short, 2 bad usage.\n",
          runWrite},
         {"diff", "list what two data files differ in",
          "Usage: rq810-cli diff A B\n"

@@ -101,6 +101,7 @@ TransferPhase FleetStation::phase() const {
 
 void FleetStation::start() {
     stopped_ = false;
+    stopScope_ = StopScope::RadioInHand;
     runClock_.start();
     if (options_.repeat) {
         probe();
@@ -109,7 +110,11 @@ void FleetStation::start() {
     }
 }
 
-void FleetStation::stop() {
+void FleetStation::stop(StopScope scope) {
+    if (scope == StopScope::BlocksBegun && busy_ && stopTarget() != StopTarget::WriteJob) {
+        stopScope_ = scope;
+        controller_.stopAtBlock();
+    }
     if (stopped_) {
         return;
     }
@@ -121,6 +126,15 @@ void FleetStation::stop() {
     if (!busy_) {
         emit finished();
     }
+}
+
+StopTarget FleetStation::stopTarget() const {
+    if (!busy_ || identifying_) {
+        return StopTarget::Nothing;
+    }
+    const bool blocksBegun =
+        phase_ == Phase::Verify || (phase_ == Phase::Write && controller_.blocksBegun());
+    return blocksBegun ? StopTarget::WriteJob : StopTarget::BeforeBlocks;
 }
 
 // The radio's version bytes and ID fields first: the write replaces them with the image's. A
@@ -201,6 +215,12 @@ void FleetStation::waitForNext() {
 }
 
 void FleetStation::onTransferFinished(TransferOutcome outcome) {
+    // Stopped during its version read, a radio is not written, even when the read had already
+    // reached its last step or failed on its own.
+    if (phase_ == Phase::Version && !identifying_ && stopped_ &&
+        stopScope_ == StopScope::BlocksBegun && outcome != TransferOutcome::PortNotOpened) {
+        outcome = TransferOutcome::Stopped;
+    }
     lastOutcome_ = outcome;
     switch (phase_) {
         case Phase::Version:

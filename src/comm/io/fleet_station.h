@@ -16,6 +16,7 @@
 #include "comm/io/transfer_controller.h"
 #include "comm/job_log.h"
 #include "comm/radio_watch.h"
+#include "comm/stop_request.h"
 #include "comm/transfer_progress.h"
 #include "comm/verify.h"
 #include "image/memory_image.h"
@@ -55,9 +56,18 @@ class FleetStation : public QObject {
     FleetStation(Workspace& ws, std::string device, FleetOptions options,
                  QObject* parent = nullptr);
 
+    // What a stop lets finish: the radio whose job has begun (the window's Stop), or only one
+    // already receiving blocks or being verified (a stop request on the command line), so a radio
+    // still being read or woken up is left as it was, its transfer ended with the end command.
+    enum class StopScope { RadioInHand, BlocksBegun };
+
     void start();
-    // Repeat mode: no further probe; a radio being written is finished first.
-    void stop();
+    // Repeat mode: no further probe; the radio being written is finished first, as far as scope
+    // says.
+    void stop(StopScope scope = StopScope::RadioInHand);
+    // What a stop request meets on this port now; a radio answering a probe and being told apart
+    // by its ID is not yet being written.
+    StopTarget stopTarget() const;
     bool idle() const { return stopped_ && !busy_; }
     const std::string& device() const { return device_; }
     TransferController& controller() { return controller_; }
@@ -130,6 +140,7 @@ class FleetStation : public QObject {
     bool stillShown_ = false;
     bool busy_ = false;
     bool stopped_ = false;
+    StopScope stopScope_ = StopScope::RadioInHand;
     int written_ = 0;
     int unsuccessful_ = 0;
 };
