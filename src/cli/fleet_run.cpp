@@ -164,6 +164,21 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
             std::cout << (several ? station.device() + ": " : std::string())
                       << englishTexts()[text::JustWrittenOnCable] << std::endl;
         });
+        QObject::connect(&station, &FleetStation::portMissing, [&station, &lines](bool seenBefore) {
+            const Aside aside(lines);
+            std::cerr << "rq810-cli write: " << escapeControls(station.device())
+                      << (seenBefore ? " is gone: waiting for it to appear again\n"
+                                     : " does not exist yet: waiting for it to appear\n");
+        });
+        QObject::connect(
+            &station, &FleetStation::portRefused, [&station, &lines, i](DevicePath kind) {
+                {
+                    const Aside aside(lines);
+                    std::cerr << "rq810-cli write: " << escapeControls(station.device()) << " is "
+                              << notSerialDeviceText(kind) << "\n";
+                }
+                writeProgress(lines.update(i, {PortStage::Failed}));
+            });
         QObject::connect(&station, &FleetStation::idsRunOut, [&station, &lines] {
             const Aside aside(lines);
             std::cerr << "rq810-cli write: " << station.device() << ": "
@@ -203,7 +218,10 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
     for (FleetPort& p : ports) {
         p.station->start();
     }
-    wait.exec();
+    // A port refused at its first probe has finished already.
+    if (running > 0) {
+        wait.exec();
+    }
     writeProgress(lines.finish());
     int failed = 0;
     bool cutShort = false;

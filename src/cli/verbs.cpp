@@ -107,6 +107,9 @@ const std::vector<Verb>& verbs() {
          "data. A second signal stops the write at the next block, sends the end command and\n"
          "reports that the radio holds a mix of old and new data.\n"
          "\n"
+         "With --repeat a port whose path does not exist yet is said once and watched until it\n"
+         "appears; a path that is a regular file or a folder is refused at once.\n"
+         "\n"
          "Exit status: 0 when every radio was written (and verified), 1 otherwise (a radio\n"
          "stopped before its first block included), 128 + the signal when a second signal cut a\n"
          "write short, 2 bad usage.\n",

@@ -314,6 +314,25 @@ void FleetStation::probe() {
         return;
     }
     probeReply_.clear();
+    // Until its adapter is plugged in a port's path may be missing: the watch goes on. A file or
+    // a folder never becomes a port: the station gives up at once.
+    const DevicePath path = devicePathKind(device_);
+    if (path == DevicePath::Missing) {
+        if (!std::exchange(missingShown_, true)) {
+            emit portMissing(pathSeen_);
+        }
+        endProbe(false);
+        return;
+    }
+    if (path == DevicePath::RegularFile || path == DevicePath::Folder) {
+        stopped_ = true;
+        ++unsuccessful_;
+        emit portRefused(path);
+        emit finished();
+        return;
+    }
+    pathSeen_ = true;
+    missingShown_ = false;
     // A device another program holds is not probed: a wake-up would break into its transfer.
     if (probeLock_.acquire(device_) == DeviceLock::Result::Busy) {
         endProbe(false);

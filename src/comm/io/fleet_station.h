@@ -99,6 +99,12 @@ class FleetStation : public QObject {
     void stillOnCable();
     // The per-radio IDs have run out: the station stops before writing another radio.
     void idsRunOut();
+    // Repeat mode: the port's path does not exist, said once each time it goes missing; seenBefore
+    // when it existed earlier in the run. The station goes on probing until it appears.
+    void portMissing(bool seenBefore);
+    // Repeat mode: the port's path is no serial device and never becomes one (a regular file, a
+    // folder); the station has stopped, the port counted unsuccessful, and finished() follows.
+    void portRefused(rq810::DevicePath kind);
     // The station has stopped (one radio written, or stop() in repeat mode).
     void finished();
 
@@ -141,6 +147,9 @@ class FleetStation : public QObject {
     bool busy_ = false;
     bool stopped_ = false;
     StopScope stopScope_ = StopScope::RadioInHand;
+    // Repeat mode: the port's path has existed in this run, and its absence has been told.
+    bool pathSeen_ = false;
+    bool missingShown_ = false;
     int written_ = 0;
     int unsuccessful_ = 0;
 };
