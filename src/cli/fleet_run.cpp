@@ -54,6 +54,11 @@ std::string jobLine(FleetStation& station, const Workspace& ws, const JobRecord&
     return line + seconds;
 }
 
+// The window's words name its Write button; the command line names its own way.
+constexpr const char* JustWrittenOnCableLine =
+    "the radio on the cable was just written: unplug it, or start the run with --again to write "
+    "it once more";
+
 constexpr int DefaultColumns = 80;
 
 int progressColumns() {
@@ -162,7 +167,7 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
         QObject::connect(&station, &FleetStation::stillOnCable, [&station, several, &lines] {
             const Aside aside(lines);
             std::cout << (several ? station.device() + ": " : std::string())
-                      << englishTexts()[text::JustWrittenOnCable] << std::endl;
+                      << JustWrittenOnCableLine << std::endl;
         });
         QObject::connect(&station, &FleetStation::portMissing, [&station, &lines](bool seenBefore) {
             const Aside aside(lines);

@@ -24,8 +24,8 @@ using namespace std::chrono_literals;
 using test::SimProcess;
 
 const std::string JustWrittenLine =
-    "the radio on the cable was just written: unplug it, or press Write again to write it once "
-    "more";
+    "the radio on the cable was just written: unplug it, or start the run with --again to write "
+    "it once more";
 
 // The simulated radio's own version bytes, as a fresh simulator carries them.
 const std::string SimVersion = "V1.6 --- 2024.05.20";
