@@ -1,5 +1,6 @@
 // audit: every radio read at once and held to a data file.
 
+#include <algorithm>
 #include <iostream>
 
 #include "base/shown_text.h"
@@ -111,8 +112,10 @@ int runAudit(std::vector<std::string> args) {
         logAudit(p, logName, fileSha, &read, entries.size());
         warnAboutBackups(*p.controller, ws, "audit");
     }
-    if (requests.requested()) {
-        return requests.exitStatus(false, true);
+    // A stopped read is a radio not read; its port's line says it was stopped.
+    if (std::any_of(ports.begin(), ports.end(),
+                    [](const ReadPort& p) { return p.outcome == TransferOutcome::Stopped; })) {
+        std::cerr << "rq810-cli audit: stopped: not every radio was read\n";
     }
     return unread ? AuditTrouble : differs ? AuditDiffers : AuditSame;
 }

@@ -50,7 +50,7 @@ int readSeveral(const std::vector<std::string>& devs, const std::filesystem::pat
         warnAboutBackups(*p.controller, p.session->ws(), "read");
         cutShort = cutShort || p.outcome == TransferOutcome::Stopped;
     }
-    return requests.exitStatus(failed == 0, cutShort && requests.count() > 1);
+    return requests.exitStatus(failed == 0, cutShort);
 }
 
 }  // namespace

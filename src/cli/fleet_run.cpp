@@ -64,6 +64,11 @@ std::string jobLine(FleetStation& station, const Workspace& ws, const JobRecord&
     return line + idWords(station) + seconds;
 }
 
+// The window's words name its Write button; the command line names its own way.
+constexpr const char* JustWrittenOnCableLine =
+    "the radio on the cable was just written: unplug it, or start the run with --again to write "
+    "it once more";
+
 constexpr int DefaultColumns = 80;
 
 int progressColumns() {
@@ -176,17 +181,32 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
                          });
         QObject::connect(&station, &FleetStation::readyForNext, [&station, several, &lines] {
             const Aside aside(lines);
-            std::cout << (several ? station.device() + ": " : std::string())
+            std::cout << (several ? escapeControls(station.device()) + ": " : std::string())
                       << englishTexts()[text::ConnectNextRadio] << std::endl;
         });
         QObject::connect(&station, &FleetStation::stillOnCable, [&station, several, &lines] {
             const Aside aside(lines);
-            std::cout << (several ? station.device() + ": " : std::string())
-                      << englishTexts()[text::JustWrittenOnCable] << std::endl;
+            std::cout << (several ? escapeControls(station.device()) + ": " : std::string())
+                      << JustWrittenOnCableLine << std::endl;
         });
+        QObject::connect(&station, &FleetStation::portMissing, [&station, &lines](bool seenBefore) {
+            const Aside aside(lines);
+            std::cerr << "rq810-cli write: " << escapeControls(station.device())
+                      << (seenBefore ? " is gone: waiting for it to appear again\n"
+                                     : " does not exist yet: waiting for it to appear\n");
+        });
+        QObject::connect(
+            &station, &FleetStation::portRefused, [&station, &lines, i](DevicePath kind) {
+                {
+                    const Aside aside(lines);
+                    std::cerr << "rq810-cli write: " << escapeControls(station.device()) << " is "
+                              << notSerialDeviceText(kind) << "\n";
+                }
+                writeProgress(lines.update(i, {PortStage::Failed}));
+            });
         QObject::connect(&station, &FleetStation::idsRunOut, [&station, &lines] {
             const Aside aside(lines);
-            std::cerr << "rq810-cli write: " << station.device() << ": "
+            std::cerr << "rq810-cli write: " << escapeControls(station.device()) << ": "
                       << englishTexts()[text::IdsRunOut] << "\n";
         });
         QObject::connect(&station, &FleetStation::idRecordFailed,
@@ -222,12 +242,23 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
     StopRequests requests;
     const StopSignals stopOnSignal([&ports, &requests, &lines](int signal) {
         requests.request(signal);
+        // One line for the run: a radio receiving blocks is finished, the others stop at once.
+        bool writing = false;
+        bool beforeBlocks = false;
+        for (const FleetPort& p : ports) {
+            const StopTarget target = p.station->stopTarget();
+            writing = writing || target == StopTarget::WriteJob;
+            beforeBlocks = beforeBlocks || target == StopTarget::BeforeBlocks;
+        }
+        const StopTarget met = writing        ? StopTarget::WriteJob
+                               : beforeBlocks ? StopTarget::BeforeBlocks
+                                              : StopTarget::Nothing;
         {
             const Aside aside(lines);
-            acknowledgeStop(requests, StopTarget::WriteJob);
+            acknowledgeStop(requests, met);
         }
         for (FleetPort& p : ports) {
-            p.station->stop();
+            p.station->stop(FleetStation::StopScope::BlocksBegun);
             if (requests.cutsAtBlock(StopTarget::WriteJob)) {
                 p.station->controller().stopAtBlock();
             }
@@ -236,7 +267,10 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
     for (FleetPort& p : ports) {
         p.station->start();
     }
-    wait.exec();
+    // A port refused at its first probe has finished already.
+    if (running > 0) {
+        wait.exec();
+    }
     writeProgress(lines.finish());
     int failed = 0;
     bool cutShort = false;

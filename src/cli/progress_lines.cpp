@@ -1,5 +1,7 @@
 #include "cli/progress_lines.h"
 
+#include "base/shown_text.h"
+
 #include <algorithm>
 
 namespace rq810::cli {
@@ -40,7 +42,8 @@ ProgressLines::ProgressLines(std::vector<std::string> ports, const SoftFaceCatal
       columns_(static_cast<std::size_t>(std::max(columns, NarrowestColumns) - 1)) {}
 
 std::string ProgressLines::line(std::size_t port) const {
-    return ports_[port] + ": " + portProgressText(texts_, states_[port]);
+    // A port name is the user's: a terminal escape in it is shown, never carried out.
+    return escapeControls(ports_[port]) + ": " + portProgressText(texts_, states_[port]);
 }
 
 std::string ProgressLines::update(std::size_t port, const PortProgress& progress) {

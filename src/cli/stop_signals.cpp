@@ -18,6 +18,26 @@ StopSignals::StopSignals(std::function<void(int signal)> stop) : stop_(std::move
     });
 }
 
+namespace {
+
+// What the first request does to what it meets.
+const char* stopSaid(StopTarget target) {
+    switch (target) {
+        case StopTarget::Read:
+            return "stopping the read at the next block; no file is written";
+        case StopTarget::BeforeBlocks:
+            return "stopping before the first block is written; the radio keeps its own data";
+        case StopTarget::WriteJob:
+            return "finishing the radio being written; Ctrl+C again stops at once and leaves it "
+                   "holding a mix";
+        case StopTarget::Nothing:
+            break;
+    }
+    return "stopping: no radio is being written";
+}
+
+}  // namespace
+
 // Said at once on the first request, so the operator knows the run heard it.
 void acknowledgeStop(const StopRequests& requests, StopTarget target) {
     if (requests.count() != 1) {
@@ -27,11 +47,7 @@ void acknowledgeStop(const StopRequests& requests, StopTarget target) {
     if (isTerminal(StandardError)) {
         std::cerr << "\r\033[K";
     }
-    std::cerr << (target == StopTarget::WriteJob
-                      ? "finishing the radio being written; Ctrl+C again stops at once and "
-                        "leaves it holding a mix\n"
-                      : "stopping the read at the next block; no file is written\n")
-              << std::flush;
+    std::cerr << stopSaid(target) << "\n" << std::flush;
 }
 
 }  // namespace rq810::cli

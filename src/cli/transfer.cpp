@@ -116,6 +116,13 @@ std::string outcomeMessage(TransferOutcome outcome, TransferController& controll
         case TransferOutcome::EndBeyondMemory:
             return englishTexts()[text::EndBeyondMemory];
         case TransferOutcome::Stopped:
+            // Before the write's first block the radio still holds its own data.
+            if (what == "version read" ||
+                (controller.operation() == ComOperation::Write && !controller.blocksBegun())) {
+                return "the " + what +
+                       " was stopped before any block was written and the end command sent; the "
+                       "radio keeps its own data.";
+            }
             return "the " + what + " was stopped at a block boundary and the end command sent." +
                    mixNote(controller);
     }
@@ -150,8 +157,14 @@ void warnOfUnreadableJobLog(const Workspace& ws, const char* verb) {
 StopSignals stopOneStation(Station& station, StopRequests& requests, StopTarget target) {
     return StopSignals([&station, &requests, target](int signal) {
         requests.request(signal);
-        acknowledgeStop(requests, target);
-        if (requests.cutsAtBlock(target)) {
+        const TransferController& c = station.controller;
+        // A write that has sent no block yet has nothing worth finishing.
+        const StopTarget met = target == StopTarget::WriteJob && c.running() &&
+                                       c.operation() == ComOperation::Write && !c.blocksBegun()
+                                   ? StopTarget::BeforeBlocks
+                                   : target;
+        acknowledgeStop(requests, met);
+        if (requests.cutsAtBlock(met)) {
             station.controller.stopAtBlock();
         }
     });
@@ -159,7 +172,7 @@ StopSignals stopOneStation(Station& station, StopRequests& requests, StopTarget 
 
 int stoppedStatus(const char* verb, const StoppedRun& stopped, const StopRequests& requests) {
     std::cerr << "rq810-cli " << verb << ": " << stopped.message << "\n";
-    return requests.exitStatus(false, requests.count() > 1);
+    return requests.exitStatus(false, true);
 }
 
 void warnAboutBackups(const TransferController& controller, const Workspace& ws, const char* verb) {

@@ -119,12 +119,18 @@ const std::vector<Verb>& verbs() {
          "the radio (to replace one radio of a fleet); it is recorded in the sequence as chosen,\n"
          "and an ID the sequence gave before is said on stderr and written all the same.\n"
          "\n"
-         "In every mode SIGINT, SIGTERM or SIGHUP finishes the radio being written (verify\n"
-         "included) and starts no other; a second one stops the write at the next block, sends\n"
-         "the end command and reports that the radio holds a mix of old and new data.\n"
+         "In every mode SIGINT, SIGTERM or SIGHUP finishes a radio already receiving blocks\n"
+         "(verify included) and starts no other; a radio not yet sent a block (its version read,\n"
+         "the write's wake-up and handshake) is stopped there with the end command and keeps its\n"
+         "data. A second signal stops the write at the next block, sends the end command and\n"
+         "reports that the radio holds a mix of old and new data.\n"
          "\n"
-         "Exit status: 0 when every radio was written (and verified), 1 otherwise, 128 + the\n"
-         "signal when a second signal cut a write short, 2 bad usage.\n",
+         "With --repeat a port whose path does not exist yet is said once and watched until it\n"
+         "appears; a path that is a regular file or a folder is refused at once.\n"
+         "\n"
+         "Exit status: 0 when every radio was written (and verified), 1 otherwise (a radio\n"
+         "stopped before its first block included), 128 + the signal when a second signal cut a\n"
+         "write short, 2 bad usage.\n",
          runWrite},
         {"ids", "list the radio IDs handed out, per sequence",
          "Usage: rq810-cli ids [--settings INI] [NAME]\n"
@@ -168,8 +174,11 @@ const std::vector<Verb>& verbs() {
          "each radio adds one line to Backups/jobs.csv there with the result 'audited: same' or\n"
          "'audited: differs N' (verify off) and FILE's SHA-256.\n"
          "\n"
-         "Exit status: 2 if any radio could not be read (or FILE cannot be, or bad usage),\n"
-         "else 1 if any radio differs, else 0.\n",
+         "SIGINT, SIGTERM or SIGHUP stops every read at the next block with the end command;\n"
+         "each radio so stopped counts as not read and its line says it was stopped.\n"
+         "\n"
+         "Exit status: 2 if any radio could not be read (or was stopped, or FILE cannot be\n"
+         "read, or bad usage), else 1 if any radio differs, else 0.\n",
          runAudit},
         {"channels", "list the channels of a data file as CSV",
          "Usage: rq810-cli channels [--all] [--format native|chirp] [--group L|R]\n"

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "base/ini_file.h"
+#include "base/platform.h"
 #include "comm/comm_state.h"
 
 namespace rq810 {
@@ -69,6 +70,37 @@ std::string comDevice(const IniFile& ini, int comNo, const std::vector<std::stri
     }
     if (comNo >= 1 && static_cast<std::size_t>(comNo) <= ordered.size()) {
         return ordered[static_cast<std::size_t>(comNo - 1)];
+    }
+    return {};
+}
+
+DevicePath devicePathKind(const std::string& path) {
+    FileFacts facts;
+    if (const std::error_code ec = fileFacts(path, true, facts)) {
+        // Anything else (a folder on the way that may not be searched, ...) is left to the open.
+        return ec == std::errc::no_such_file_or_directory ? DevicePath::Missing : DevicePath::Other;
+    }
+    switch (facts.kind) {
+        case FileKind::Regular:
+            return DevicePath::RegularFile;
+        case FileKind::Directory:
+            return DevicePath::Folder;
+        case FileKind::Link:
+        case FileKind::Other:
+            break;
+    }
+    return DevicePath::Other;
+}
+
+std::string notSerialDeviceText(DevicePath kind) {
+    switch (kind) {
+        case DevicePath::RegularFile:
+            return "a regular file, not a serial device";
+        case DevicePath::Folder:
+            return "a folder, not a serial device";
+        case DevicePath::Missing:
+        case DevicePath::Other:
+            break;
     }
     return {};
 }

@@ -43,6 +43,14 @@ std::vector<std::string> orderSerialDevices(const std::vector<std::string>& devi
 // The device of COMn: its [Ports] entry, else the n-th of the ordered system devices, else "".
 std::string comDevice(const IniFile& ini, int comNo, const std::vector<std::string>& ordered);
 
+// What a port's device path is before it is opened. A missing path may still appear (a
+// /dev/serial/by-id link exists only while its adapter is plugged in); a regular file or a folder
+// never becomes a serial port.
+enum class DevicePath { Missing, RegularFile, Folder, Other };
+DevicePath devicePathKind(const std::string& path);
+// "a regular file, not a serial device", "a folder, not a serial device"; empty for the others.
+std::string notSerialDeviceText(DevicePath kind);
+
 // Probe COMn and record the result in comm.portAvailable. Nothing is reported.
 void VerdictCom(CommState& comm, PortProbe& probe, int comNo);
 // Probe COM1 to COM16 in ascending order, within one scan.

@@ -12,11 +12,11 @@ void StopRequests::request(int signal) {
 }
 
 bool StopRequests::cutsAtBlock(StopTarget target) const {
-    return count_ >= (target == StopTarget::Read ? 1 : 2);
+    return count_ >= (target == StopTarget::WriteJob ? 2 : 1);
 }
 
 int StopRequests::exitStatus(bool allSucceeded, bool cutShort) const {
-    if (cutShort && count_ > 0) {
+    if (cutShort && count_ > 1) {
         return SignalStatusBase + signal_;
     }
     return allSucceeded ? 0 : 1;

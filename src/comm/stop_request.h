@@ -1,14 +1,20 @@
 #pragma once
 // What a stop request (SIGINT, SIGTERM, SIGHUP) does at which point of a transfer. The first lets
-// the radio being written be finished, verify included, and starts no other; a read has nothing
-// worth finishing and stops at the next block. The second stops any transfer at the next block.
+// a radio already receiving blocks be finished, verify included, and starts no other; a read has
+// nothing worth finishing and stops at the next block, and neither has a radio whose write has
+// sent no block yet, which is left as it was. The second stops any transfer at the next block.
 // Either way the end command goes out, so no radio is left in programming mode.
 
 namespace rq810 {
 
-// The transfer a request meets: a read of its own, or any part (version read, write, verify) of
-// a radio being written.
-enum class StopTarget { Read, WriteJob };
+// What a request meets.
+enum class StopTarget {
+    Read,          // a read of its own
+    BeforeBlocks,  // a radio to be written that has been sent no block: its version read, the
+                   // write's wake-up and handshake
+    WriteJob,      // a radio receiving its blocks or being verified
+    Nothing,       // no radio in hand: a repeat run waiting for the next
+};
 
 class StopRequests {
   public:
@@ -19,8 +25,9 @@ class StopRequests {
     bool requested() const { return count_ > 0; }
     // Whether a transfer of that kind stops at its next block boundary.
     bool cutsAtBlock(StopTarget target) const;
-    // The exit status of a run: 128 + the last signal when a request cut a transfer short,
-    // otherwise 0 when every radio handled succeeded, else 1.
+    // The exit status of a run: 128 + the last signal when a transfer was cut short after the
+    // second request, otherwise 0 when every radio handled succeeded, else 1. What the first
+    // request stops ends in order, like a radio that failed.
     int exitStatus(bool allSucceeded, bool cutShort) const;
 
   private:

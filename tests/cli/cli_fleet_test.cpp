@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "cli/cli_support.h"
 #include "comm/band.h"
@@ -23,8 +24,8 @@ using namespace std::chrono_literals;
 using test::SimProcess;
 
 const std::string JustWrittenLine =
-    "the radio on the cable was just written: unplug it, or press Write again to write it once "
-    "more";
+    "the radio on the cable was just written: unplug it, or start the run with --again to write "
+    "it once more";
 
 // The simulated radio's own version bytes, as a fresh simulator carries them.
 const std::string SimVersion = "V1.6 --- 2024.05.20";
@@ -262,6 +263,72 @@ TEST(CliFleet, RepeatWritesEveryRadioConnectedInTurn) {
     EXPECT_NE(out[3].find("Communication failed"), std::string::npos) << out[3];
     EXPECT_NE(out[4].find(link + ": written, verified ("), std::string::npos) << out[4];
     EXPECT_EQ(out[5], "done: connect the next radio");
+}
+
+// Whether the process has exited within the limit; it is left to be waited for.
+bool exitsWithin(pid_t pid, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid) {
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+// A /dev/serial/by-id link exists only while its adapter is plugged in: a repeat run on a path
+// that does not exist says so once and writes the radio that appears there. A file or a folder
+// never becomes a port: the run refuses it at once.
+TEST(CliFleet, RepeatWaitsForAMissingPortPathAndRefusesOneThatIsNoDevice) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
+    const std::string link = cli.path("by-id-link");
+    {
+        test::RunningProgram run("rq810-cli", {"write", "--settings", cli.settings, "--port", link,
+                                               "--repeat", cli.path("new.dat")});
+        // Several probes find nothing.
+        std::this_thread::sleep_for(2500ms);
+        SimProcess radio({"--link", link});
+        ASSERT_TRUE(waitForJobLines(cli.dir / "Data" / "Backups" / JobLogName, 1));
+        ::kill(run.pid(), SIGTERM);
+        const test::ProgramResult r = run.wait();
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::string missing =
+            "rq810-cli write: " + link + " does not exist yet: waiting for it to appear\n";
+        const std::size_t at = r.err.find(missing);
+        ASSERT_NE(at, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(missing, at + 1), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find(link + ": written ("), std::string::npos) << r.out;
+    }
+    test::writeFile(cli.path("file"), "not a port\n");
+    fs::create_directory(cli.path("folder"));
+    const std::pair<std::string, std::string> refused[] = {{cli.path("file"), "a regular file"},
+                                                           {cli.path("folder"), "a folder"}};
+    // A one-port write names the same cause.
+    for (const bool repeat : {true, false}) {
+        for (const auto& [port, kind] : refused) {
+            std::vector<std::string> args = {"write",  "--settings", cli.settings,
+                                             "--port", port,         cli.path("new.dat")};
+            if (repeat) {
+                args.push_back("--repeat");
+            }
+            test::RunningProgram run("rq810-cli", args);
+            const bool refusedAtOnce = exitsWithin(run.pid(), 20s);
+            if (!refusedAtOnce) {
+                ::kill(run.pid(), SIGTERM);
+            }
+            const test::ProgramResult r = run.wait();
+            EXPECT_TRUE(refusedAtOnce) << port;
+            EXPECT_EQ(r.exitCode, 1) << r.err;
+            EXPECT_NE(r.err.find(port + (repeat ? " is " : " could not be opened: it is ") + kind +
+                                 ", not a serial device"),
+                      std::string::npos)
+                << r.err;
+        }
+    }
 }
 
 // Radios swapped within a second are told apart by their IDs: each written once with the next

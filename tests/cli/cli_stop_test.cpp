@@ -1,6 +1,6 @@
-// SIGINT, SIGTERM and SIGHUP during a read or write against paced simulators: the radio being
-// written is finished, a read stops at a block, a second signal cuts a write short, and every
-// radio's last command is the end command.
+// SIGINT, SIGTERM and SIGHUP during a read or write against paced simulators: a radio receiving
+// blocks is finished, one not yet sent a block is left unwritten, a read stops at a block, a
+// second signal cuts a write short, and every radio's last command is the end command.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "cli/cli_support.h"
+#include "comm/band.h"
+#include "image/memory_image.h"
 #include "support/sim_process.h"
 
 namespace rq810 {
@@ -196,6 +198,98 @@ TEST(CliStop, ASecondSignalCutsAWriteShortAfterTheEndCommand) {
         EXPECT_EQ(commands.back(), "end");
         EXPECT_LT(countOf(commands, "write"), 128u);
     }
+}
+
+// A radio whose answers stall once, just after it has acknowledged the first wake-up: the
+// exchanges that follow (the version read of a fleet run, the handshake of a write) fail and are
+// retried until the stall ends, so no block can reach it for well over a second.
+struct StalledRadio {
+    StalledRadio(const test::Cli& cli, const std::string& name, const std::string& image)
+        : log(cli.path(name + ".log")),
+          saved(cli.path(name + "-memory.dat")),
+          sim({"--image", image, "--save", saved.string(), "--log-commands", log.string(),
+               "--stall-at-byte", "8", "--stall-ms", "1500"}) {}
+    fs::path log;
+    fs::path saved;
+    SimProcess sim;
+};
+
+TEST(CliStop, ASignalBeforeTheFirstBlockStopsTheWriteAndLeavesTheRadioAsItWas) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
+    // The radios hold other data of the same band, so a write would show.
+    std::string own(ImageSize, '\x11');
+    own[addr::BandMarker] = static_cast<char>(bandByte(0));
+    test::writeFile(cli.path("own.dat"), own);
+    struct Case {
+        int signal;
+        int ports;  // 1: a one-port write, stopped in its wake-up or handshake; 2: a fleet run,
+                    // stopped in the radios' version read
+    };
+    const Case cases[] = {{SIGINT, 1}, {SIGTERM, 2}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ports) + " port(s)");
+        std::vector<std::unique_ptr<StalledRadio>> radios;
+        std::vector<std::string> args = {"write", "--settings", cli.settings, "--verify"};
+        for (int i = 0; i < c.ports; ++i) {
+            radios.push_back(std::make_unique<StalledRadio>(cli, "radio" + std::to_string(++n),
+                                                            cli.path("own.dat")));
+            args.insert(args.end(), {"--port", radios.back()->sim.device()});
+        }
+        args.push_back(cli.path("new.dat"));
+        test::RunningProgram run("rq810-cli", args);
+        for (const auto& r : radios) {
+            ASSERT_TRUE(waitForBlocks(r->log, "program", 1));
+        }
+        ::kill(run.pid(), c.signal);
+        const test::ProgramResult result = run.wait();
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_NE(result.err.find("stopping before the first block is written; the radio keeps "
+                                  "its own data"),
+                  std::string::npos)
+            << result.err;
+        const std::string& report = c.ports == 1 ? result.err : result.out;
+        for (const auto& r : radios) {
+            r->sim.stop();
+            // The version read of a fleet run, or the write itself.
+            const std::string head =
+                c.ports == 1 ? "rq810-cli write: the " : r->sim.device() + ": the ";
+            const std::vector<std::string> lines = test::lines(report);
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&head](const std::string& line) {
+                return line.starts_with(head) &&
+                       line.find(
+                           " was stopped before any block was written and the end command "
+                           "sent; the radio keeps its own data.") != std::string::npos;
+            })) << report;
+            const std::vector<std::string> commands = commandsOf(r->log);
+            ASSERT_FALSE(commands.empty());
+            EXPECT_EQ(countOf(commands, "write"), 0u);
+            EXPECT_EQ(commands.back(), "end");
+            EXPECT_TRUE(test::readFile(r->saved) == own);
+        }
+    }
+}
+
+// A stopped audit has not read every radio: it exits as for a radio that could not be read and
+// says why.
+TEST(CliStop, AStoppedAuditExitsTwoAndSaysItWasStopped) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
+    Radio radio(cli, "audited");
+    test::RunningProgram run("rq810-cli", {"audit", "--settings", cli.settings, "--port",
+                                           radio.sim.device(), cli.path("new.dat")});
+    ASSERT_TRUE(waitForBlocks(radio.log, "read", 3));
+    ::kill(run.pid(), SIGINT);
+    const test::ProgramResult r = run.wait();
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.out.find(radio.sim.device() + ": the read was stopped at a block boundary"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.err.find("rq810-cli audit: stopped: not every radio was read"), std::string::npos)
+        << r.err;
+    radio.sim.stop();
+    EXPECT_EQ(commandsOf(radio.log).back(), "end");
 }
 
 }  // namespace

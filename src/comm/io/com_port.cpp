@@ -68,7 +68,10 @@ PortOpenFailure diagnoseOpenFailure(QSerialPort::SerialPortError error, const QS
     }
     // The serial layer names a lock file held by another program a permission error too.
     const bool accessAllowed = exists && !checkAccess(device, Access::ReadWrite);
-    return {comNo, device, portOpenCause(exists, kind, accessAllowed), errorText.toStdString()};
+    // A file or a folder makes the serial layer speak of ioctls: say what the path is instead.
+    const std::string notDevice = notSerialDeviceText(devicePathKind(device));
+    return {comNo, device, portOpenCause(exists, kind, accessAllowed),
+            notDevice.empty() ? errorText.toStdString() : "it is " + notDevice};
 }
 
 void pullWaitingBytes(QSerialPort& port) {

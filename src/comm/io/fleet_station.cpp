@@ -102,6 +102,7 @@ TransferPhase FleetStation::phase() const {
 
 void FleetStation::start() {
     stopped_ = false;
+    stopScope_ = StopScope::RadioInHand;
     runClock_.start();
     if (options_.repeat) {
         probe();
@@ -110,7 +111,11 @@ void FleetStation::start() {
     }
 }
 
-void FleetStation::stop() {
+void FleetStation::stop(StopScope scope) {
+    if (scope == StopScope::BlocksBegun && busy_ && stopTarget() != StopTarget::WriteJob) {
+        stopScope_ = scope;
+        controller_.stopAtBlock();
+    }
     if (stopped_) {
         return;
     }
@@ -122,6 +127,15 @@ void FleetStation::stop() {
     if (!busy_) {
         emit finished();
     }
+}
+
+StopTarget FleetStation::stopTarget() const {
+    if (!busy_ || identifying_) {
+        return StopTarget::Nothing;
+    }
+    const bool blocksBegun =
+        phase_ == Phase::Verify || (phase_ == Phase::Write && controller_.blocksBegun());
+    return blocksBegun ? StopTarget::WriteJob : StopTarget::BeforeBlocks;
 }
 
 // The radio's version bytes and ID fields first: the write replaces them with the image's. A
@@ -233,6 +247,12 @@ void FleetStation::waitForNext() {
 }
 
 void FleetStation::onTransferFinished(TransferOutcome outcome) {
+    // Stopped during its version read, a radio is not written, even when the read had already
+    // reached its last step or failed on its own.
+    if (phase_ == Phase::Version && !identifying_ && stopped_ &&
+        stopScope_ == StopScope::BlocksBegun && outcome != TransferOutcome::PortNotOpened) {
+        outcome = TransferOutcome::Stopped;
+    }
     lastOutcome_ = outcome;
     switch (phase_) {
         case Phase::Version:
@@ -319,6 +339,25 @@ void FleetStation::probe() {
         return;
     }
     probeReply_.clear();
+    // Until its adapter is plugged in a port's path may be missing: the watch goes on. A file or
+    // a folder never becomes a port: the station gives up at once.
+    const DevicePath path = devicePathKind(device_);
+    if (path == DevicePath::Missing) {
+        if (!std::exchange(missingShown_, true)) {
+            emit portMissing(pathSeen_);
+        }
+        endProbe(false);
+        return;
+    }
+    if (path == DevicePath::RegularFile || path == DevicePath::Folder) {
+        stopped_ = true;
+        ++unsuccessful_;
+        emit portRefused(path);
+        emit finished();
+        return;
+    }
+    pathSeen_ = true;
+    missingShown_ = false;
     // A device another program holds is not probed: a wake-up would break into its transfer.
     if (probeLock_.acquire(device_) == DeviceLock::Result::Busy) {
         endProbe(false);

@@ -16,6 +16,7 @@
 #include "comm/io/transfer_controller.h"
 #include "comm/job_log.h"
 #include "comm/radio_watch.h"
+#include "comm/stop_request.h"
 #include "comm/transfer_progress.h"
 #include "comm/verify.h"
 #include "image/memory_image.h"
@@ -59,9 +60,18 @@ class FleetStation : public QObject {
     FleetStation(Workspace& ws, std::string device, FleetOptions options,
                  QObject* parent = nullptr);
 
+    // What a stop lets finish: the radio whose job has begun (the window's Stop), or only one
+    // already receiving blocks or being verified (a stop request on the command line), so a radio
+    // still being read or woken up is left as it was, its transfer ended with the end command.
+    enum class StopScope { RadioInHand, BlocksBegun };
+
     void start();
-    // Repeat mode: no further probe; a radio being written is finished first.
-    void stop();
+    // Repeat mode: no further probe; the radio being written is finished first, as far as scope
+    // says.
+    void stop(StopScope scope = StopScope::RadioInHand);
+    // What a stop request meets on this port now; a radio answering a probe and being told apart
+    // by its ID is not yet being written.
+    StopTarget stopTarget() const;
     bool idle() const { return stopped_ && !busy_; }
     const std::string& device() const { return device_; }
     TransferController& controller() { return controller_; }
@@ -105,6 +115,12 @@ class FleetStation : public QObject {
     void idUnused(const QString& id);
     // How the radio's job ended could not be recorded (why); its ID stays given.
     void idEndNotRecorded(const QString& id, const QString& why);
+    // Repeat mode: the port's path does not exist, said once each time it goes missing; seenBefore
+    // when it existed earlier in the run. The station goes on probing until it appears.
+    void portMissing(bool seenBefore);
+    // Repeat mode: the port's path is no serial device and never becomes one (a regular file, a
+    // folder); the station has stopped, the port counted unsuccessful, and finished() follows.
+    void portRefused(rq810::DevicePath kind);
     // The station has stopped (one radio written, or stop() in repeat mode).
     void finished();
 
@@ -150,6 +166,10 @@ class FleetStation : public QObject {
     bool stillShown_ = false;
     bool busy_ = false;
     bool stopped_ = false;
+    StopScope stopScope_ = StopScope::RadioInHand;
+    // Repeat mode: the port's path has existed in this run, and its absence has been told.
+    bool pathSeen_ = false;
+    bool missingShown_ = false;
     int written_ = 0;
     int unsuccessful_ = 0;
 };

@@ -67,6 +67,7 @@ bool TransferController::startRun(ComOperation operation, bool verify) {
     operation_ = operation;
     verifying_ = verify;
     blocksStored_ = false;
+    blocksBegun_ = false;
     stopping_ = false;
     portLost_ = false;
     radioBand_ = -1;
@@ -211,12 +212,19 @@ void TransferController::onStepSucceeded(int percent) {
     if (!running_ || !sequence_) {
         return;
     }
-    if (operation_ == ComOperation::Write &&
-        ws_.comm.ProtocolScript.write.step(sequence_->step()).blockLength > 0 && !blocksStored_) {
+    const ProtocolOperation& write = ws_.comm.ProtocolScript.write;
+    if (operation_ == ComOperation::Write && write.step(sequence_->step()).blockLength > 0 &&
+        !blocksStored_) {
         blocksStored_ = true;
         noteBackup(KeepBackup(ws_, BackupKind::Write, sent_));
     }
     sequence_->stepSucceeded();
+    // The pass goes straight on to the next step unless it has been told to stop.
+    if (operation_ == ComOperation::Write && !stopping_ &&
+        sequence_->stage() == TransferSequence::Stage::Steps &&
+        write.step(sequence_->step()).blockLength > 0) {
+        blocksBegun_ = true;
+    }
     emit progress(percent);
     emit tryCount(0);
 }

@@ -68,6 +68,9 @@ class TransferController : public QObject {
     // Whether the last write got at least one block into the radio: a write that then fails has
     // left the radio holding part old, part new data.
     bool blocksStored() const { return blocksStored_; }
+    // Whether the last write has begun sending its blocks: from the first block that went out,
+    // the radio may hold part of the new data. Before it a stop leaves the radio as it was.
+    bool blocksBegun() const { return blocksBegun_; }
     // Whether a backup of any transfer of this controller so far could not be kept, or the old
     // copies not pruned. That never stops a transfer; the notice list says why.
     bool backupFailed() const { return backupFailed_; }
@@ -153,6 +156,7 @@ class TransferController : public QObject {
     std::function<void(bool)> settled_;
     bool verifying_ = false;
     bool blocksStored_ = false;
+    bool blocksBegun_ = false;
     bool backupFailed_ = false;
     std::string backupKeepFailure_;
     std::string backupPruneFailure_;
