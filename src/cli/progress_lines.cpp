@@ -1,8 +1,8 @@
 #include "cli/progress_lines.h"
 
-#include "base/shown_text.h"
-
 #include <algorithm>
+
+#include "base/shown_text.h"
 
 namespace rq810::cli {
 

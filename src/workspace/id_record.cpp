@@ -295,8 +295,11 @@ SequenceStart IdRecord::begin(const std::vector<RadioId>& loggedIds, std::size_t
                                 rule + " (" + IdRecordName + ")",
                             *view.rule);
     }
+    // A new sequence is recorded only once it can serve the run: a refused one leaves no rule
+    // behind to refuse the next attempt.
+    std::vector<IdRecordLine> added;
     if (!view.rule) {
-        std::vector<IdRecordLine> added{{sequence_, "", IdState::Begun, "", nowText(), rule}};
+        added.push_back({sequence_, "", IdState::Begun, "", nowText(), rule});
         for (const RadioId& id : loggedIds) {
             const std::string text = radioIdText(id);
             if (ids_.indexOf(id) && !view.last.contains(text)) {
@@ -304,11 +307,6 @@ SequenceStart IdRecord::begin(const std::vector<RadioId>& loggedIds, std::size_t
                                  "given before the ID record was kept"});
                 view.last[text] = added.back();
             }
-        }
-        if (const std::error_code ec = record.append(added)) {
-            throw IdRecordError(Kind::Unreadable,
-                                "cannot begin sequence " + sequence_ +
-                                    " in the ID record: " + recordErrorText(file_, ec));
         }
         start.logged = added.size() - 1;
     }
@@ -329,6 +327,9 @@ SequenceStart IdRecord::begin(const std::vector<RadioId>& loggedIds, std::size_t
             }
         }
     }
+    if (ids_.size() == 0) {
+        throw IdRecordError(Kind::UsedUp, "the list holds no ID");
+    }
     if (next >= ids_.size()) {
         throw IdRecordError(Kind::UsedUp, "sequence " + sequence_ + " is used up: its last ID (" +
                                               radioIdText(*ids_.at(ids_.size() - 1)) +
@@ -340,6 +341,13 @@ SequenceStart IdRecord::begin(const std::vector<RadioId>& loggedIds, std::size_t
                                 ? "the list has fewer IDs left than there are ports"
                                 : "the IDs would outgrow the width of their start value before "
                                   "every port's radio had one");
+    }
+    if (!added.empty()) {
+        if (const std::error_code ec = record.append(added)) {
+            throw IdRecordError(Kind::Unreadable,
+                                "cannot begin sequence " + sequence_ +
+                                    " in the ID record: " + recordErrorText(file_, ec));
+        }
     }
     start.next = *ids_.at(next);
     return start;

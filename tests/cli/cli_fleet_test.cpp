@@ -369,7 +369,8 @@ TEST(CliFleet, RepeatWithIdsWritesEachRadioOnceWithConsecutiveIds) {
         ::kill(again.pid(), SIGTERM);
         const test::ProgramResult r = again.wait();
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_NE(r.err.find("continuing with dtmf=0044 msk=0102"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("continuing sequence new after dtmf=0043 msk=0101"), std::string::npos)
+            << r.err;
     }
     const std::vector<std::string> lines = jobLines(log);
     ASSERT_EQ(lines.size(), 4u);
@@ -405,7 +406,9 @@ TEST(CliFleet, IdsThatCannotServeTheRunAreRefusedBeforeTheFirstRadio) {
     const std::vector<Case> cases = {
         {{"--port", a.device(), "--port", b.device(), "--dtmf-id", "9"}, 1, "outgrow the width"},
         {{"--port", a.device(), "--repeat", "--msk-id", "12G4"}, 2, "MSK ID is 4 characters"},
-        {{"--port", a.device(), "--dtmf-id", "1"}, 2, "go with --repeat or several --port"},
+        {{"--port", a.device(), "--dtmf-id", "1", "--id-step", "2"},
+         2,
+         "go with --repeat or several --port"},
         {{"--port", a.device(), "--repeat", "--ids", cli.path("ids.txt")}, 2, "line 2: "},
     };
     for (const Case& c : cases) {

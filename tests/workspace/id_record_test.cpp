@@ -198,6 +198,13 @@ TEST(IdRecord, ASequenceIsRefusedBeforeAnyRadioWhenItCannotServe) {
         }
         EXPECT_EQ(readFile(f.file), before) << c.name;
     }
+    // A new sequence refused leaves no rule behind to refuse the next attempt.
+    Fixture f;
+    EXPECT_THROW(f.record(IdSequence::counting("9", std::nullopt, 1), "new").begin({}, 2),
+                 IdRecordError);
+    EXPECT_EQ(
+        radioIdText(f.record(IdSequence::counting("1", std::nullopt, 1), "new").begin({}, 2).next),
+        "dtmf=1");
 }
 
 TEST(IdRecord, AListGoesOnAfterItsLastLineGivenAndRefusesALaterLineGivenAlready) {
