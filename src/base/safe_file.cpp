@@ -119,6 +119,26 @@ std::error_code takenName(const fs::path& name) {
     return std::make_error_code(std::errc::file_exists);
 }
 
+// Reads at most max bytes from where the file stands, up to its end; out holds what was read,
+// nothing on failure.
+std::error_code readUpTo(const SystemFile& file, std::size_t max, std::string& out) {
+    out.resize(max);
+    std::size_t got = 0;
+    while (got < out.size()) {
+        std::size_t n = 0;
+        if (const std::error_code why = file.read(out.data() + got, out.size() - got, n)) {
+            out.clear();
+            return why;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += n;
+    }
+    out.resize(got);
+    return {};
+}
+
 // Puts the finished temporary file in place of target.
 std::error_code putInPlace(const fs::path& temp, const fs::path& target, SaveMode mode) {
     return mode == SaveMode::Replace ? renameReplacing(temp, target)
@@ -278,24 +298,13 @@ std::error_code loadFileCapped(const fs::path& path, std::size_t maxBytes, std::
         return FileRefusal::TooLarge;
     }
     // One byte more than allowed tells a file that grew since the check.
-    out.resize(maxBytes + 1);
-    std::size_t got = 0;
-    while (got < out.size()) {
-        std::size_t n = 0;
-        if (const std::error_code why = file.read(out.data() + got, out.size() - got, n)) {
-            out.clear();
-            return why;
-        }
-        if (n == 0) {
-            break;
-        }
-        got += n;
+    if (const std::error_code why = readUpTo(file, maxBytes + 1, out)) {
+        return why;
     }
-    if (got > maxBytes) {
+    if (out.size() > maxBytes) {
         out.clear();
         return FileRefusal::TooLarge;
     }
-    out.resize(got);
     return {};
 }
 
@@ -363,21 +372,7 @@ std::error_code LockedLog::read(std::string& out, std::size_t cap) const {
         return make_error_code(FileRefusal::TooLarge);
     }
     // Appends go to the end whatever the offset, so reading from the start changes nothing.
-    out.resize(static_cast<std::size_t>(bytes));
-    std::size_t got = 0;
-    while (got < out.size()) {
-        std::size_t n = 0;
-        if (const std::error_code why = file_.read(out.data() + got, out.size() - got, n)) {
-            out.clear();
-            return why;
-        }
-        if (n == 0) {
-            break;
-        }
-        got += n;
-    }
-    out.resize(got);
-    return {};
+    return readUpTo(file_, static_cast<std::size_t>(bytes), out);
 }
 
 std::error_code LockedLog::append(std::string_view text) const {

@@ -79,28 +79,27 @@ uint64_t countBeforeOutgrowing(uint64_t start, std::size_t width, unsigned base,
     return (limit - 1 - start) / step + 1;
 }
 
-}  // namespace
-
-std::string radioIdText(const RadioId& id) {
+// The parts of id present, each after its label.
+std::string joinedParts(const RadioId& id, std::string_view dtmfLabel, std::string_view mskLabel,
+                        std::string_view between) {
     std::string text;
     if (!id.dtmf.empty()) {
-        text = "dtmf=" + id.dtmf;
+        text.append(dtmfLabel).append(id.dtmf);
     }
     if (!id.msk.empty()) {
-        text += (text.empty() ? "" : " ") + std::string("msk=") + id.msk;
+        text.append(text.empty() ? std::string_view() : between).append(mskLabel).append(id.msk);
     }
     return text;
 }
 
+}  // namespace
+
+std::string radioIdText(const RadioId& id) {
+    return joinedParts(id, "dtmf=", "msk=", " ");
+}
+
 std::string radioIdWords(const RadioId& id) {
-    std::string text;
-    if (!id.dtmf.empty()) {
-        text = "DTMF ID " + id.dtmf;
-    }
-    if (!id.msk.empty()) {
-        text += (text.empty() ? "" : ", ") + std::string("MSK ID ") + id.msk;
-    }
-    return text;
+    return joinedParts(id, "DTMF ID ", "MSK ID ", ", ");
 }
 
 std::optional<RadioId> parseRadioIdText(std::string_view text) {

@@ -1,13 +1,11 @@
 #include "base/safe_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <fstream>
 
 #include "base/errors.h"
@@ -125,15 +123,8 @@ TEST(SafeSave, AFailedWriteKeepsTheTargetRemovesItsTemporaryAndCountsAsDiskFull)
     const fs::path target = dir / "t.dat";
     writeFile(target, "old");
     // A file size limit fails the write part-way, as a full disk does.
-    rlimit before{};
-    ::getrlimit(RLIMIT_FSIZE, &before);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const std::error_code ec = saveFileSafely(target, Image);
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    std::error_code ec;
+    test::withFileSizeLimit(4096, [&] { ec = saveFileSafely(target, Image); });
 
     EXPECT_EQ(ec, std::errc::file_too_large);
     EXPECT_EQ(errorNumberOf(ec), err::DiskFull);
@@ -241,15 +232,9 @@ TEST(LockedLog, AFailedAppendLeavesTheFileExactlyAsItWas) {
     const fs::path log = dir / "log.csv";
     const std::string before = "head\n" + std::string(4090, 'x') + "\n";
     writeFile(log, before);
-    rlimit limits{};
-    ::getrlimit(RLIMIT_FSIZE, &limits);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = limits;
-    small.rlim_cur = before.size() + 10;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const std::error_code ec = appendLocked(log, "a line longer than the room left\n");
-    ::setrlimit(RLIMIT_FSIZE, &limits);
-    std::signal(SIGXFSZ, oldHandler);
+    std::error_code ec;
+    test::withFileSizeLimit(before.size() + 10,
+                            [&] { ec = appendLocked(log, "a line longer than the room left\n"); });
 
     EXPECT_EQ(ec, std::errc::file_too_large);
     EXPECT_TRUE(readFile(log) == before);

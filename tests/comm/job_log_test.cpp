@@ -1,14 +1,12 @@
 #include "comm/job_log.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <map>
 #include <sstream>
 
@@ -292,15 +290,8 @@ TEST(JobLog, AFailedAppendLeavesTheLogAsItWasAndSaysWhy) {
     const auto path = jobLogPath(dir.path());
     const std::string before = jobLogHeader() + jobLogLine(sample());
     test::writeFile(path, before);
-    rlimit limits{};
-    ::getrlimit(RLIMIT_FSIZE, &limits);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = limits;
-    small.rlim_cur = before.size() + 10;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const std::error_code ec = appendJobRecord(path, sample());
-    ::setrlimit(RLIMIT_FSIZE, &limits);
-    std::signal(SIGXFSZ, oldHandler);
+    std::error_code ec;
+    test::withFileSizeLimit(before.size() + 10, [&] { ec = appendJobRecord(path, sample()); });
     EXPECT_EQ(ec, std::errc::file_too_large);
     EXPECT_TRUE(readFile(path) == before);
 }

@@ -147,6 +147,18 @@ std::filesystem::path programPath(const std::string& name) {
     return std::filesystem::path(RQ810_BIN_DIR) / name;
 }
 
+void withFileSizeLimit(std::uintmax_t limit, const std::function<void()>& body) {
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    body();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+}
+
 RunningProgram::RunningProgram(const std::string& name, const std::vector<std::string>& args)
     : RunningProgram(name, args, RLIM_INFINITY) {}
 

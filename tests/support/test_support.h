@@ -123,6 +123,11 @@ class RunningProgram {
     pid_t pid_ = -1;
 };
 
+// Runs body with every file of this process limited to limit bytes, as a disk that fills up: a
+// write past it fails with "File too large" (SIGXFSZ ignored meanwhile) instead of ending the
+// test; the limit and the signal's handling are put back after.
+void withFileSizeLimit(std::uintmax_t limit, const std::function<void()>& body);
+
 // Runs a built program with args and waits for it; stdout and stderr are captured.
 ProgramResult runProgram(const std::string& name, const std::vector<std::string>& args);
 

@@ -1,11 +1,9 @@
 #include "workspace/id_record.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <set>
 #include <string>
 #include <vector>
@@ -318,16 +316,9 @@ TEST(IdRecord, AFailedRecordGivesNoIdAndLeavesTheRecordWhole) {
     IdRecord r = f.record(from0101());
     r.begin({}, 1);
     const std::string before = readFile(f.file);
-    rlimit limits{};
-    ::getrlimit(RLIMIT_FSIZE, &limits);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = limits;
-    small.rlim_cur = before.size() + 8;
-    ::setrlimit(RLIMIT_FSIZE, &small);
     std::optional<IdRecord::Given> given;
-    const std::error_code ec = r.take("a", {}, false, given);
-    ::setrlimit(RLIMIT_FSIZE, &limits);
-    std::signal(SIGXFSZ, oldHandler);
+    std::error_code ec;
+    test::withFileSizeLimit(before.size() + 8, [&] { ec = r.take("a", {}, false, given); });
 
     EXPECT_EQ(ec, std::errc::file_too_large);
     EXPECT_FALSE(given);
