@@ -61,8 +61,8 @@ class IdRecordError : public std::runtime_error {
         ListedGiven,  // a listed ID was given already
         UsedUp,       // no ID left, or fewer than the ports need
     };
-    IdRecordError(Kind kind, const std::string& what, std::string recorded = {})
-        : std::runtime_error(what), kind(kind), recorded(std::move(recorded)) {}
+    IdRecordError(Kind why, const std::string& what, std::string recordedRule = {})
+        : std::runtime_error(what), kind(why), recorded(std::move(recordedRule)) {}
     Kind kind;
     std::string recorded;
 };
