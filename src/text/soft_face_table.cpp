@@ -465,10 +465,10 @@ constexpr SoftFaceRow Rows[] = {
     {800, "ID sequence %1, first ID %2", "ID 序列 %1，首个 ID %2"},
     {801, "ID sequence %1: continuing after %2", "ID 序列 %1：从 %2 之后继续"},
     {802,
-     "ID sequence %1 was begun with %2. Start it with that rule again to go on with it, or save "
-     "the data under another file name for a new sequence.",
-     "ID 序列 %1 以 %2 "
-     "开始。请按该规则重新开始以继续此序列，或将数据另存为其他文件名以开始新序列。"},
+     "ID sequence %1 was begun with %2. Type its first ID again to go on with it, or save the "
+     "data under another file name for a new sequence.",
+     "ID 序列 %1 以 %2 开始。请再次输入其首个 ID 以继续此序列，"
+     "或将数据另存为其他文件名以开始新序列。"},
     {803, "The ID record could not be used: %1", "ID 记录无法使用：%1"},
     {804, "kept its ID %1", "保留其 ID %1"},
     {805, "ID %1 stays unused: no block reached the radio, and a higher ID was given since",
