@@ -153,6 +153,11 @@ TEST(CliIds, ParallelPortsNameTheirIdsAndARestartContinuesAfterTheHighest) {
         restart.out.find(again.device() + ": written, kept its DTMF ID " + named.at(links[1])),
         std::string::npos)
         << restart.out;
+
+    SimProcess renamed({"--image", run.cli.path("a2.dat"), "--save", run.cli.path("a3.dat")});
+    const auto newId = run.writeOne(renamed.device(), {"--dtmf-id", "0101", "--new-id"});
+    renamed.stop();
+    EXPECT_EQ(dtmfIdOf(run.cli.path("a3.dat")), "0105") << newId.out;
 }
 
 // A radio refused before any block keeps no ID: it goes back, or stays unused when a higher one
