@@ -59,6 +59,10 @@ std::string MskCodeText(const MemoryImage& image, int n) {
     return text;
 }
 
+bool MskCodeEmpty(const MemoryImage& image, int n) {
+    return MskCodeText(image, n).empty();
+}
+
 std::string MskCodeBoxChanged(MemoryImage& image, int n, std::string_view text) {
     const std::size_t base = mskCodeAddress(n);
     std::string typed = upperAscii(text);
@@ -100,9 +104,8 @@ void MskFillWriteBack(MemoryImage& image) noexcept {
         image.set(addr::MskResetTime, static_cast<uint8_t>(shown.resetTime));
         image.set(addr::MskPreCarrier, static_cast<uint8_t>(shown.preCarrier));
         for (int n = 0; n < MskCodeCount; ++n) {
-            const std::string code = MskCodeText(image, n);
-            if (!code.empty()) {
-                MskCodeBoxChanged(image, n, code);
+            if (!MskCodeEmpty(image, n)) {
+                MskCodeBoxChanged(image, n, MskCodeText(image, n));
             }
         }
     } catch (...) {

@@ -32,6 +32,9 @@ std::string MskCodeToString(uint8_t code);
 
 // The text of code n as its box shows it.
 std::string MskCodeText(const MemoryImage& image, int n);
+// Code n is empty: its box shows nothing (four 0xFF or four 0x20 bytes, or any other bytes that
+// are no characters).
+bool MskCodeEmpty(const MemoryImage& image, int n);
 // A code box's text changed: upper case, its first four characters encoded into code n (0x20
 // beyond the text), and the text the box shows afterwards returned, with the characters that
 // have no code dropped. That shown text is encoded again, as its own change would be, so the

@@ -72,6 +72,19 @@ void clearRow(TwoToneEncRows& enc, int row) {
     }
 }
 
+}  // namespace
+
+bool TwoToneEncRowEmpty(const TwoToneEncRows& enc, int row) {
+    for (int k = 0; k < TwoToneEncRows::rowSize; ++k) {
+        if (enc.at(row, k) != Erased) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
 struct DecField {
     int offset;
     bool tone;

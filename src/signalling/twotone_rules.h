@@ -37,6 +37,9 @@ constexpr int Interval = 5;
 constexpr int LongTime = 6;
 }  // namespace ttcol
 
+// An encode row is empty while all its bytes are erased, as clearing it leaves them.
+bool TwoToneEncRowEmpty(const TwoToneEncRows& enc, int row);
+
 // The text of an encode grid cell: empty where the stored value is out of range.
 std::string TwoToneEncCellText(const TwoToneEncRows& enc, int row, int column);
 // Whether a cell may be edited: the tone columns always, the times only while the row has its A
