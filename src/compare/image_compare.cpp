@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "base/error_log.h"
@@ -149,6 +150,20 @@ std::string addressText(std::size_t address) {
 }
 
 using Show = std::function<std::string(const MemoryImage&)>;
+using IsEmpty = std::function<bool(const MemoryImage&)>;
+
+// A list slot that may be empty as a whole: a channel record (closed) or a 2-Tone encode row.
+// Empty on one side, the slot is one entry that shows the other side's contents in a line.
+struct SlotDef {
+    CompareArea area;
+    int record = -1;
+    std::string item;
+    std::string field;
+    std::size_t first;
+    std::size_t size;
+    IsEmpty empty;
+    Show summary;
+};
 
 // One field of the editors: where it shows, its bits, and how a value shows.
 struct FieldDef {
@@ -160,7 +175,20 @@ struct FieldDef {
     Show show;
     bool radioId = false;
     bool dateStamp = false;
+    // The slot the field lies in, an index of the slots; -1 for none.
+    int slot = -1;
+    // A field that may be empty on its own (an MSK code): shown as empty, and left out when
+    // empty on both sides.
+    IsEmpty empty;
+    bool band = false;
 };
+
+// "134-175.995 MHz"
+std::string bandRangeText(const SoftFaceCatalogue& texts, int band) {
+    const BandInfo* info = findBand(band);
+    return fillIn(texts[cmptext::Megahertz], {std::to_string(info->rangeLowMhz) + "-" +
+                                              std::to_string(info->rangeHighMhz) + ".995"});
+}
 
 std::vector<CompareBits> byteRun(std::size_t first, std::size_t count) {
     std::vector<CompareBits> bits;
@@ -190,6 +218,7 @@ class FieldTable {
     }
 
     const std::vector<FieldDef>& fields() const { return fields_; }
+    const std::vector<SlotDef>& slots() const { return slots_; }
 
   private:
     std::string text(int entry) const { return cat_[entry]; }
@@ -291,12 +320,47 @@ class FieldTable {
         return {};
     }
 
+    // An open channel in a line: "145.50000 MHz, TAXI, CTCSS 88.5, High".
+    std::string chSummary(const ChRecord& r) const {
+        std::string line = fillIn(text(cmptext::Megahertz), {formatFre(r.rxFrequency())});
+        const std::string name = IicToChName(r.nameBytes());
+        if (!name.empty()) {
+            line += ", " + name;
+        }
+        std::vector<uint16_t> codes{r.encodeCode()};
+        if (r.decodeCode() != r.encodeCode()) {
+            codes.push_back(r.decodeCode());
+        }
+        for (const uint16_t code : codes) {
+            const std::optional<int> index = ctdcsIndexOf(code);
+            if (index == 0) {
+                continue;
+            }
+            const std::string shown = ctdcsText(tones_, code);
+            line += ", ";
+            line += index && *index < FirstDcsNormal ? "CTCSS " + shown
+                    : index                          ? "DCS " + shown
+                                                     : shown;
+        }
+        return line + ", " + chValue(ChField::Power, r);
+    }
+
     void addChannels() {
         tones_ = CtdcsName(text(text::ToneOff));
         for (int record = 0; record < ChRecordCount; ++record) {
             const std::string item =
                 std::string(record < ChGroupSize ? "L " : "R ") + positionLabel(positionOf(record));
             const std::size_t base = recordAddress(record);
+            const auto recordIn = [base](const MemoryImage& m) {
+                ChRecord r;
+                m.copyOut(base, r.bytes);
+                return r;
+            };
+            slots_.push_back(
+                {CompareArea::Channel, record, item, text(cmptext::WholeChannel), base,
+                 ChRecordSize, [recordIn](const MemoryImage& m) { return recordIn(m).closed(); },
+                 [this, recordIn](const MemoryImage& m) { return chSummary(recordIn(m)); }});
+            const int slot = static_cast<int>(slots_.size()) - 1;
             for (const ChFieldBits& f : chFieldBits()) {
                 std::vector<CompareBits> bits;
                 for (const RecordBits& b : f.bits) {
@@ -312,6 +376,7 @@ class FieldTable {
                                  m.copyOut(base, r.bytes);
                                  return chValue(field, r);
                              }};
+                def.slot = slot;
                 fields_.push_back(std::move(def));
             }
         }
@@ -449,6 +514,30 @@ class FieldTable {
         for (int row = 1; row <= TwoToneEncRows::rows; ++row) {
             const std::string item =
                 f.outerTabs[0] + " " + fillIn(text(cmptext::EncodeRow), {std::to_string(row)});
+            std::vector<std::pair<int, std::string>> named;
+            for (const EncColumn& c : columns) {
+                named.emplace_back(c.column, *c.name);
+            }
+            slots_.push_back({area, -1, item, text(cmptext::WholeRow),
+                              addr::TwoToneEncTable +
+                                  static_cast<std::size_t>((row - 1) * TwoToneEncRows::rowSize),
+                              static_cast<std::size_t>(TwoToneEncRows::rowSize),
+                              [encRows, row](const MemoryImage& m) {
+                                  return TwoToneEncRowEmpty(encRows(m), row);
+                              },
+                              // The cells the grid shows, each after its column's name.
+                              [encRows, row, named](const MemoryImage& m) {
+                                  std::string line;
+                                  for (const auto& [column, name] : named) {
+                                      const std::string shown =
+                                          TwoToneEncCellText(encRows(m), row, column);
+                                      if (!shown.empty()) {
+                                          line += (line.empty() ? "" : ", ") + name + " " + shown;
+                                      }
+                                  }
+                                  return line;
+                              }});
+            const int slot = static_cast<int>(slots_.size()) - 1;
             for (const EncColumn& c : columns) {
                 const std::size_t address =
                     addr::TwoToneEncTable +
@@ -461,6 +550,7 @@ class FieldTable {
                         }
                         return unknownValue(c.width == 2 ? m.word(address) : m.at(address));
                     });
+                fields_.back().slot = slot;
             }
         }
         for (int set = 1; set <= TwoToneDecRows::rows; ++set) {
@@ -519,6 +609,7 @@ class FieldTable {
             add(area, tab, name, byteRun(mskCodeAddress(n), MskCodeLength),
                 [n](const MemoryImage& m) { return MskCodeText(m, n); });
             fields_.back().radioId = n == MskOwnIdCode;
+            fields_.back().empty = [n](const MemoryImage& m) { return MskCodeEmpty(m, n); };
         }
         addByte(area, tab, text(text::MskMonitor), addr::MskMonitor,
                 [this](uint8_t v) { return onOff(v); });
@@ -553,6 +644,7 @@ class FieldTable {
                 }
                 return shown;
             });
+        fields_.back().band = true;
     }
 
     const SoftFaceCatalogue& cat_;
@@ -562,6 +654,7 @@ class FieldTable {
     std::map<int, std::string> sysSet_;
     std::vector<std::string> tones_;
     std::vector<FieldDef> fields_;
+    std::vector<SlotDef> slots_;
 };
 
 bool differs(const std::vector<CompareBits>& bits, const MemoryImage& a, const MemoryImage& b) {
@@ -580,9 +673,53 @@ std::vector<CompareEntry> compareImages(const MemoryImage& a, const MemoryImage&
                                         const SoftFaceCatalogue& texts, int languageCode,
                                         ErrorLog& log, const CompareOptions& options) {
     const FieldTable table(texts, languageCode, log);
+    const std::optional<int> bandA = bandOfMarker(a.at(addr::BandMarker));
+    const std::optional<int> bandB = bandOfMarker(b.at(addr::BandMarker));
+    const bool twoBands = bandA && bandB && *bandA != *bandB;
+    // Bytes nobody sees: those of the slots empty on both sides.
+    std::array<bool, ImageSize> unseen{};
+    std::vector<bool> wholeSlot;
+    for (const SlotDef& slot : table.slots()) {
+        const bool emptyA = slot.empty(a);
+        const bool emptyB = slot.empty(b);
+        wholeSlot.push_back(emptyA != emptyB);
+        if (emptyA && emptyB) {
+            std::fill_n(unseen.begin() + static_cast<std::ptrdiff_t>(slot.first), slot.size, true);
+        }
+    }
     std::array<uint8_t, ImageSize> owned{};
     std::vector<CompareEntry> entries;
+    std::optional<CompareEntry> bandEntry;
+    const auto keep = [&](CompareEntry entry, bool hidden) {
+        if (options.all || !(hidden || twoBands)) {
+            entries.push_back(std::move(entry));
+        }
+    };
+    std::vector<bool> slotDone(table.slots().size());
     for (const FieldDef& f : table.fields()) {
+        if (f.slot >= 0 && wholeSlot[static_cast<std::size_t>(f.slot)]) {
+            // The slot's entry owns every bit of it, the erased bytes of the empty side with them.
+            if (!slotDone[static_cast<std::size_t>(f.slot)]) {
+                slotDone[static_cast<std::size_t>(f.slot)] = true;
+                const SlotDef& slot = table.slots()[static_cast<std::size_t>(f.slot)];
+                std::fill_n(owned.begin() + static_cast<std::ptrdiff_t>(slot.first), slot.size,
+                            WholeByte);
+                const auto shown = [&](const MemoryImage& m) {
+                    return slot.empty(m) ? texts[cmptext::Empty] : slot.summary(m);
+                };
+                CompareEntry entry{slot.area,
+                                   slot.record,
+                                   compareAreaText(texts, slot.area),
+                                   slot.item,
+                                   slot.field,
+                                   shown(a),
+                                   shown(b),
+                                   byteRun(slot.first, slot.size)};
+                entry.kind = CompareKind::WholeRecord;
+                keep(std::move(entry), false);
+            }
+            continue;
+        }
         for (const CompareBits& bit : f.bits) {
             owned[bit.address] |= bit.mask;
         }
@@ -590,8 +727,36 @@ std::vector<CompareEntry> compareImages(const MemoryImage& a, const MemoryImage&
             (f.dateStamp && options.ignoreDate)) {
             continue;
         }
-        entries.push_back({f.area, f.record, compareAreaText(texts, f.area), f.item, f.field,
-                           f.show(a), f.show(b), f.bits, f.radioId, f.dateStamp});
+        CompareEntry entry{f.area,     f.record, compareAreaText(texts, f.area),
+                           f.item,     f.field,  f.show(a),
+                           f.show(b),  f.bits,   f.radioId,
+                           f.dateStamp};
+        if (f.band && twoBands) {
+            entry.kind = CompareKind::Band;
+            entry.field = texts[cmptext::Band];
+            entry.valueA = bandRangeText(texts, *bandA);
+            entry.valueB = bandRangeText(texts, *bandB);
+            entry.note = texts[cmptext::DifferentRadios];
+            bandEntry = std::move(entry);
+            continue;
+        }
+        bool hidden = unseen[f.bits.front().address];
+        if (f.empty) {
+            const bool emptyA = f.empty(a);
+            const bool emptyB = f.empty(b);
+            // Both empty, the bytes differ only in how the emptiness is written.
+            hidden = hidden || (emptyA && emptyB);
+            const auto shown = [&](const MemoryImage& m, bool empty, std::string& value) {
+                if (emptyA && emptyB) {
+                    value = hexBytes(m, f.bits.front().address, f.bits.size());
+                } else if (empty) {
+                    value = texts[cmptext::Empty];
+                }
+            };
+            shown(a, emptyA, entry.valueA);
+            shown(b, emptyB, entry.valueB);
+        }
+        keep(std::move(entry), hidden);
     }
     // The bits no field holds, in runs of neighbouring bytes of one region.
     const std::string unownedArea = compareAreaText(texts, CompareArea::Unowned);
@@ -613,8 +778,11 @@ std::vector<CompareEntry> compareImages(const MemoryImage& a, const MemoryImage&
         entry.field = addressText(address) + (end - address > 1 ? "-" + addressText(end - 1) : "");
         entry.valueA = hexBytes(a, address, end - address);
         entry.valueB = hexBytes(b, address, end - address);
-        entries.push_back(std::move(entry));
+        keep(std::move(entry), unseen[address]);
         address = end;
+    }
+    if (bandEntry) {
+        entries.insert(entries.begin(), std::move(*bandEntry));
     }
     return entries;
 }
@@ -629,13 +797,55 @@ void takeEntryBits(MemoryImage& to, const MemoryImage& from,
     }
 }
 
+std::optional<std::string> takeRefusal(const MemoryImage& to, const MemoryImage& from,
+                                       std::span<const CompareEntry> entries,
+                                       const SoftFaceCatalogue& texts) {
+    MemoryImage taken = to;
+    takeEntryBits(taken, from, entries);
+    const std::optional<int> band = bandOfMarker(taken.at(addr::BandMarker));
+    for (const CompareEntry& entry : entries) {
+        if (entry.area != CompareArea::Channel || entry.record < 0) {
+            continue;
+        }
+        ChRecord before;
+        ChRecord after;
+        to.copyOut(recordAddress(entry.record), before.bytes);
+        taken.copyOut(recordAddress(entry.record), after.bytes);
+        const auto refused = [&texts](const std::string& reason) {
+            return fillIn(texts[cmptext::TakeRefused], {reason});
+        };
+        if (after.closed()) {
+            if (std::ranges::find(chrec::CallAndVfo, entry.record) != chrec::CallAndVfo.end()) {
+                return refused(fillIn(texts[cmptext::CannotClose], {entry.item}));
+            }
+            continue;
+        }
+        // Only a receive frequency the take brings in is held to the band.
+        const bool newFrequency = before.closed() || before.rxFrequency() != after.rxFrequency() ||
+                                  band != bandOfMarker(to.at(addr::BandMarker));
+        const BandInfo* info = band ? findBand(*band) : nullptr;
+        const int64_t rx = after.rxFrequency();
+        if (newFrequency && info && (rx < info->rxFreMin || rx > info->rxFreMax)) {
+            return refused(fillIn(texts[cmptext::OutsideBand],
+                                  {entry.item, formatFre(rx), bandRangeText(texts, *band)}));
+        }
+    }
+    return std::nullopt;
+}
+
 std::string explainLine(const CompareEntry& entry) {
+    if (entry.kind == CompareKind::Band) {
+        return entry.field + ": " + entry.valueA + " -> " + entry.valueB + ": " + entry.note;
+    }
     const std::string where =
         entry.area == CompareArea::Channel
             ? entry.areaText + " " + entry.item
             : entry.areaText + (entry.item.empty() || entry.item == entry.areaText
                                     ? std::string()
                                     : " " + entry.item);
+    if (entry.kind == CompareKind::WholeRecord) {
+        return where + ": " + entry.valueA + " -> " + entry.valueB;
+    }
     return where + ": " + entry.field + " " + entry.valueA + " -> " + entry.valueB;
 }
 

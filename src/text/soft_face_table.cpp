@@ -475,6 +475,17 @@ constexpr SoftFaceRow Rows[] = {
      "ID %1 保持未用：电台未收到任何数据块，且此后已分配了更大的 ID"},
     {806, "ID sequence %1 begun from the job log: %2 IDs were given, the highest %3",
      "ID 序列 %1 依据作业记录开始：已分配 %2 个 ID，最大为 %3"},
+    // 810-819: comparing channels and list rows as a whole, and images of two bands
+    {810, "empty", "空"},
+    {811, "band", "频段"},
+    {812, "the images are for different radios", "两个映像属于不同的电台"},
+    {813, "&Show all differences", "显示全部差异(&S)"},
+    {814, "whole channel", "整个信道"},
+    {815, "whole row", "整行"},
+    {816, "Not taken: %1", "未采用：%1"},
+    {817, "channel %1 cannot be closed", "信道 %1 不能关闭"},
+    {818, "channel %1 would receive %2 MHz, outside %3", "信道 %1 将接收 %2 MHz，超出 %3"},
+    {819, "%1 MHz", "%1 MHz"},
 };
 
 }  // namespace
