@@ -1,5 +1,6 @@
 #include "compare/ui/frmCompare.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "base/error_log.h"
 #include "compare/compare_document.h"
@@ -29,6 +31,11 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// What names an entry across comparisons, whatever its values.
+auto entryKey(const CompareEntry& e) {
+    return std::tie(e.area, e.record, e.item, e.field, e.kind);
+}
+
 }  // namespace
 
 frmCompare::frmCompare(Workspace& ws, const MemoryImage& other, QString otherName, QWidget* parent)
@@ -37,6 +44,8 @@ frmCompare::frmCompare(Workspace& ws, const MemoryImage& other, QString otherNam
     setAttribute(Qt::WA_DeleteOnClose);
     cboArea_ = new QComboBox(this);
     cboArea_->setObjectName(QStringLiteral("cboArea"));
+    chkShowAll_ = new QCheckBox(this);
+    chkShowAll_->setObjectName(QStringLiteral("chkShowAll"));
     lblCount_ = new QLabel(this);
     lblCount_->setObjectName(QStringLiteral("lblCount"));
     grdCompare_ = new QTableWidget(0, ColumnCount, this);
@@ -51,13 +60,17 @@ frmCompare::frmCompare(Workspace& ws, const MemoryImage& other, QString otherNam
     cmdTakeOther_->setObjectName(QStringLiteral("cmdTakeOther"));
     cmdClose_ = new QPushButton(this);
     cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+    lblNotice_ = new QLabel(this);
+    lblNotice_->setObjectName(QStringLiteral("lblNotice"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(cboArea_);
+    top->addWidget(chkShowAll_);
     top->addStretch();
     top->addWidget(lblCount_);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(cmdTakeOther_);
+    bottom->addWidget(lblNotice_);
     bottom->addStretch();
     bottom->addWidget(cmdClose_);
     auto* layout = new QVBoxLayout(this);
@@ -68,6 +81,9 @@ frmCompare::frmCompare(Workspace& ws, const MemoryImage& other, QString otherNam
     keepTabOrderByLayout(this);
 
     connect(cboArea_, &QComboBox::currentIndexChanged, this, &frmCompare::fillTable);
+    connect(chkShowAll_, &QCheckBox::toggled, this, &frmCompare::refresh);
+    connect(grdCompare_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &frmCompare::selectionChanged);
     connect(grdCompare_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { grdCompare_DblClick(row); });
     connect(cmdTakeOther_, &QPushButton::clicked, this, &frmCompare::cmdTakeOther_Click);
@@ -91,6 +107,7 @@ void frmCompare::applyTexts() {
         {qs(t[cmptext::AreaColumn]), qs(t[cmptext::ItemColumn]), qs(t[cmptext::FieldColumn]),
          qs(t[cmptext::ThisDocument]), qs(t[cmptext::TheOther])});
     cmdTakeOther_->setText(qs(t[cmptext::TakeOther]));
+    chkShowAll_->setText(qs(t[cmptext::ShowAll]));
     cmdClose_->setText(qs(t[cmptext::Close]));
 }
 
@@ -102,7 +119,7 @@ void frmCompare::refresh() {
     refreshing_ = true;
     guard(ws_.log, "frmCompare->refresh", [&] {
         applyTexts();
-        entries_ = compareDocument(ws_, other_);
+        entries_ = compareDocument(ws_, other_, chkShowAll_->isChecked());
         const int chosen =
             cboArea_->currentData().isValid() ? cboArea_->currentData().toInt() : AllAreas;
         const QSignalBlocker quiet(cboArea_);
@@ -125,6 +142,15 @@ void frmCompare::refresh() {
 
 void frmCompare::fillTable() {
     const int area = cboArea_->currentData().isValid() ? cboArea_->currentData().toInt() : AllAreas;
+    // The selection follows its entries, not the row numbers they had.
+    std::vector<CompareEntry> selected;
+    for (const QModelIndex& index : grdCompare_->selectionModel()->selectedRows()) {
+        if (index.row() < static_cast<int>(shown_.size())) {
+            selected.push_back(shown_[static_cast<std::size_t>(index.row())]);
+        }
+    }
+    filling_ = true;
+    grdCompare_->clearSelection();
     shown_.clear();
     for (const CompareEntry& e : entries_) {
         if (area == AllAreas || static_cast<int>(e.area) == area) {
@@ -138,10 +164,30 @@ void frmCompare::fillTable() {
         for (int c = 0; c < ColumnCount; ++c) {
             grdCompare_->setItem(row, c, new QTableWidgetItem(qs(cells[c])));
         }
+        if (std::any_of(selected.begin(), selected.end(),
+                        [&e](const CompareEntry& s) { return entryKey(s) == entryKey(e); })) {
+            grdCompare_->selectionModel()->select(
+                grdCompare_->model()->index(row, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
     }
+    filling_ = false;
     lblCount_->setText(
         qs(fillIn(ws_.SoftFaceText[cmptext::Count], {std::to_string(shown_.size())})));
-    cmdTakeOther_->setEnabled(!shown_.empty());
+    enableTake();
+}
+
+void frmCompare::selectionChanged() {
+    if (filling_) {
+        return;
+    }
+    taken_ = false;
+    lblNotice_->clear();
+    enableTake();
+}
+
+void frmCompare::enableTake() {
+    cmdTakeOther_->setEnabled(!taken_ && grdCompare_->selectionModel()->hasSelection());
 }
 
 void frmCompare::cmdTakeOther_Click() {
@@ -156,7 +202,9 @@ void frmCompare::cmdTakeOther_Click() {
                 chosen.push_back(shown_[static_cast<std::size_t>(row)]);
             }
         }
-        takeOtherValues(ws_, other_, chosen);
+        const std::optional<std::string> refusal = takeOtherValues(ws_, other_, chosen);
+        lblNotice_->setText(qs(refusal.value_or(std::string())));
+        taken_ = true;
     });
     refresh();
 }

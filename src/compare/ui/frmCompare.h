@@ -1,6 +1,7 @@
 #pragma once
 // The comparison window: what differs between the document and another image, field by field,
-// filtered by area, with the other's values taken into the document on request.
+// filtered by area, with the other's values taken into the document on request. After a take the
+// rows taken stay selected while they still differ, and Take waits for another selection.
 
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include "image/memory_image.h"
 #include "workspace/workspace.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -44,6 +46,8 @@ class frmCompare : public QWidget, public WorkspaceObserver {
     void fillTable();
     void cmdTakeOther_Click();
     void grdCompare_DblClick(int row);
+    void selectionChanged();
+    void enableTake();
 
     Workspace& ws_;
     const MemoryImage other_;
@@ -51,11 +55,17 @@ class frmCompare : public QWidget, public WorkspaceObserver {
     std::vector<CompareEntry> entries_;
     std::vector<CompareEntry> shown_;
     QComboBox* cboArea_ = nullptr;
+    QCheckBox* chkShowAll_ = nullptr;
     QTableWidget* grdCompare_ = nullptr;
     QLabel* lblCount_ = nullptr;
     QPushButton* cmdTakeOther_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
+    QLabel* lblNotice_ = nullptr;
     bool refreshing_ = false;
+    // The table is being filled: its selection changes are not the user's.
+    bool filling_ = false;
+    // The selection was just taken; Take waits until it changes.
+    bool taken_ = false;
 };
 
 }  // namespace rq810

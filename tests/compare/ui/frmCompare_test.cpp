@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include "base/builtin_settings.h"
 #include "channels/ch_mem.h"
+#include "comm/band.h"
 #include "support/test_support.h"
 #include "sysset/sysset.h"
 #include "workspace/edit_history.h"
@@ -112,6 +114,74 @@ TEST(frmCompare, TakesTheOthersValuesAsOneUndoStep) {
     ASSERT_EQ(grid(window)->rowCount(), 1);
     EXPECT_EQ(grid(window)->item(0, 0)->text(), "radio-wide settings");
     EXPECT_TRUE(bench.other == otherBefore);
+}
+
+std::vector<int> selectedRows(frmCompare& w) {
+    std::vector<int> rows;
+    for (const QModelIndex& index : grid(w)->selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    return rows;
+}
+
+// After a take the selection never moves on to another row, so a second press cannot take
+// another value: the row taken stays selected while it is still there, and Take waits.
+TEST(frmCompare, TakeKeepsTheSelectionOnTheRowTakenAndWaits) {
+    CompareWindowBench bench;
+    // L 07 open in the other image; its VFO closed, which the document cannot take.
+    ChRecord open;
+    bench.other.copyOut(recordAddress(5), open.bytes);
+    bench.other.copyIn(recordAddress(7), open.bytes);
+    ChRecord vfo;
+    bench.other.copyOut(recordAddress(chrec::LeftVfo), vfo.bytes);
+    vfo.setClosed(true);
+    bench.other.copyIn(recordAddress(chrec::LeftVfo), vfo.bytes);
+    frmCompare window(bench.ws, bench.other, "other.dat");
+    window.show();
+    QApplication::processEvents();
+    auto* take = window.findChild<QPushButton*>("cmdTakeOther");
+    auto* notice = window.findChild<QLabel*>("lblNotice");
+    ASSERT_EQ(grid(window)->rowCount(), 4);  // L 05 frequency, L 07, L VFO, TOT
+    EXPECT_FALSE(take->isEnabled());
+    ASSERT_EQ(grid(window)->item(1, 1)->text(), "L 07");
+    EXPECT_EQ(grid(window)->item(1, 3)->text(), "empty");
+
+    grid(window)->selectRow(1);
+    EXPECT_TRUE(take->isEnabled());
+    take->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(bench.ws.chMem.ChInfo[7].closed());
+    ASSERT_EQ(grid(window)->rowCount(), 3);
+    EXPECT_EQ(selectedRows(window), std::vector<int>{});
+    EXPECT_FALSE(take->isEnabled());
+
+    // A refused take leaves its row selected and says why.
+    ASSERT_EQ(grid(window)->item(1, 1)->text(), "L VFO");
+    grid(window)->selectRow(1);
+    take->click();
+    QApplication::processEvents();
+    EXPECT_EQ(grid(window)->rowCount(), 3);
+    EXPECT_EQ(selectedRows(window), std::vector<int>{1});
+    EXPECT_FALSE(take->isEnabled());
+    EXPECT_EQ(notice->text(), "Not taken: channel L VFO cannot be closed");
+    grid(window)->selectRow(0);
+    EXPECT_TRUE(take->isEnabled());
+    EXPECT_EQ(notice->text(), "");
+}
+
+TEST(frmCompare, ARadioOfAnotherBandShowsTheRestOnRequest) {
+    CompareWindowBench bench;
+    bench.other.set(addr::BandMarker, bandByte(2));
+    frmCompare window(bench.ws, bench.other, "other.dat");
+    ASSERT_EQ(grid(window)->rowCount(), 1);
+    EXPECT_EQ(grid(window)->item(0, 2)->text(), "band");
+    EXPECT_EQ(grid(window)->item(0, 4)->text(), "400-479.995 MHz");
+    auto* all = window.findChild<QCheckBox*>("chkShowAll");
+    EXPECT_EQ(all->text(), "&Show all differences");
+    all->setChecked(true);
+    ASSERT_EQ(grid(window)->rowCount(), 3);
+    EXPECT_EQ(grid(window)->item(0, 2)->text(), "band");
+    EXPECT_EQ(grid(window)->item(1, 2)->text(), "receive frequency");
 }
 
 TEST(frmCompare, SpeaksChinese) {
