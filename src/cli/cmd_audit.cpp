@@ -59,6 +59,9 @@ int runAudit(std::vector<std::string> args) {
     CompareOptions options;
     options.ignoreDate = takeFlag(args, "--ignore-date");
     options.ignoreIds = takeFlag(args, "--ignore-ids");
+    options.all = takeFlag(args, "--all");
+    CompareOptions every = options;
+    every.all = true;
     expectPositionals(args, 1);
     if (devs.empty()) {
         throw UsageError("--port DEV is required");
@@ -95,15 +98,23 @@ int runAudit(std::vector<std::string> args) {
             continue;
         }
         const MemoryImage& read = p.controller->imageRead();
+        // Every difference counts, and the job log holds their number; the lines show those asked.
         const std::vector<CompareEntry> entries =
-            compareImages(file, read, englishTexts(), lang::English, ws.log, options);
+            compareImages(file, read, englishTexts(), lang::English, ws.log, every);
+        const std::vector<CompareEntry> shown =
+            options.all ? entries
+                        : compareImages(file, read, englishTexts(), lang::English, ws.log, options);
         if (entries.empty()) {
             std::cout << head << "same as " << fileName << std::endl;
         } else {
-            std::cout << head << entries.size()
-                      << (entries.size() == 1 ? " difference" : " differences") << " from "
-                      << fileName << " (file -> radio)\n";
-            for (const CompareEntry& e : entries) {
+            std::cout << head << shown.size()
+                      << (shown.size() == 1 ? " difference" : " differences") << " from "
+                      << fileName << " (file -> radio)";
+            if (shown.size() < entries.size()) {
+                std::cout << ", " << entries.size() - shown.size() << " more with --all";
+            }
+            std::cout << "\n";
+            for (const CompareEntry& e : shown) {
                 std::cout << "  " << escapeControls(explainLine(e)) << "\n";
             }
             std::cout.flush();

@@ -1,5 +1,5 @@
 // diff: the differing bytes of two data files, by region, or with --explain the differences in
-// words, field by field.
+// words, field by field, a channel or list row empty on one side as one line.
 
 #include <cstdio>
 #include <iostream>
@@ -48,6 +48,7 @@ CompareOptions takeCompareOptions(std::vector<std::string>& args) {
     CompareOptions options;
     options.ignoreDate = takeFlag(args, "--ignore-date");
     options.ignoreIds = takeFlag(args, "--ignore-ids");
+    options.all = takeFlag(args, "--all");
     return options;
 }
 }  // namespace
@@ -61,7 +62,8 @@ int runDiff(std::vector<std::string> args) {
     if (format && *format != "csv" && *format != "text") {
         throw UsageError("--format must be text or csv");
     }
-    const bool words = explain || format || language || options.ignoreDate || options.ignoreIds;
+    const bool words =
+        explain || format || language || options.ignoreDate || options.ignoreIds || options.all;
     const int code = parseLanguage(language, lang::English);
     MemoryImage a;
     MemoryImage b;
@@ -82,6 +84,11 @@ int runDiff(std::vector<std::string> args) {
     SystemClock clock;
     ErrorLog log(clock);
     const std::vector<CompareEntry> entries = compareImages(a, b, texts, code, log, options);
+    // The status counts the differences left out as well: files that differ still differ.
+    CompareOptions every = options;
+    every.all = true;
+    const bool differ =
+        options.all ? !entries.empty() : !compareImages(a, b, texts, code, log, every).empty();
     if (format == "csv") {
         printCsv(entries, a, b);
     } else {
@@ -89,7 +96,7 @@ int runDiff(std::vector<std::string> args) {
             std::cout << escapeControls(explainLine(e)) << "\n";
         }
     }
-    return entries.empty() ? DiffSame : DiffDifferent;
+    return differ ? DiffDifferent : DiffSame;
 }
 
 }  // namespace rq810::cli

@@ -102,6 +102,43 @@ TEST(CliCompare, DiffLeavesOutTheDateAndIdsOnRequest) {
     EXPECT_EQ(none.out, "");
 }
 
+// A radio of another band is one line first; the rest follows with --all. A channel closed in one
+// file and open in the other is one line, and a file pair that differs only where nobody looks
+// still differs.
+TEST(CliCompare, DiffTellsTwoBandsAndClosedChannelsInALine) {
+    ComparePair files;
+    MemoryImage other = retuned(fleetImage());
+    other.set(addr::BandMarker, bandByte(2));
+    test::writeFile(files.cli.path("c.dat"), imageBytes(other));
+    const std::string band =
+        "band: 134-175.995 MHz -> 400-479.995 MHz: the images are for different radios\n";
+    const auto first = diff({"--explain", files.cli.path("a.dat"), files.cli.path("c.dat")});
+    EXPECT_EQ(first.exitCode, 1) << first.err;
+    EXPECT_EQ(first.out, band);
+    const auto all = diff({"--explain", "--all", files.cli.path("a.dat"), files.cli.path("c.dat")});
+    EXPECT_EQ(all.out, band + "channel L 05: receive frequency 145.50000 -> 145.52500\n");
+
+    MemoryImage closed = fleetImage();
+    closed.set(recordAddress(5) + 31, 0xFF);
+    closed.set(recordAddress(9), 0x12);  // L 09 closed in both
+    test::writeFile(files.cli.path("d.dat"), imageBytes(closed));
+    const auto channel = diff({"--explain", files.cli.path("d.dat"), files.cli.path("a.dat")});
+    EXPECT_EQ(channel.exitCode, 1);
+    // The fixture's tone bytes are no tone: raw, as a value outside its list shows.
+    EXPECT_EQ(channel.out, "channel L 05: empty -> 145.50000 MHz, ?0, Low1\n");
+    test::writeFile(files.cli.path("e.dat"), imageBytes(closed));
+    closed.set(recordAddress(9), 0x34);
+    test::writeFile(files.cli.path("f.dat"), imageBytes(closed));
+    const auto unseen = diff({"--explain", files.cli.path("e.dat"), files.cli.path("f.dat")});
+    EXPECT_EQ(unseen.exitCode, 1);
+    EXPECT_EQ(unseen.out, "");
+    EXPECT_EQ(
+        test::lines(
+            diff({"--explain", "--all", files.cli.path("e.dat"), files.cli.path("f.dat")}).out)
+            .size(),
+        1u);
+}
+
 // The job log's lines after the header.
 std::vector<std::string> jobLines(const fs::path& log) {
     if (!fs::exists(log)) {
