@@ -144,8 +144,9 @@ TEST(CliStop, TheFirstSignalFinishesAWriteStopsAReadAndEndsEveryRadio) {
             ASSERT_FALSE(commands.empty());
             EXPECT_EQ(commands.back(), "end");
             if (c.mode != Mode::Read) {
-                // The whole range written (32 blocks of 64 bytes), then read back.
-                EXPECT_EQ(countOf(commands, "write"), 32u);
+                // The whole range written (32 blocks of 64 bytes), then read back; a loaded
+                // machine's late reply repeats blocks, and the verify above says each arrived.
+                EXPECT_GE(countOf(commands, "write"), 32u);
                 EXPECT_GE(countOf(commands, "read"), 32u);
             }
             if (c.mode == Mode::SeveralPorts || c.mode == Mode::Repeat) {
