@@ -475,6 +475,11 @@ constexpr SoftFaceRow Rows[] = {
      "ID %1 保持未用：电台未收到任何数据块，且此后已分配了更大的 ID"},
     {806, "ID sequence %1 begun from the job log: %2 IDs were given, the highest %3",
      "ID 序列 %1 依据作业记录开始：已分配 %2 个 ID，最大为 %3"},
+    // 820-829: invisible characters and decimal commas in channel lists, long paste reports
+    {820, "%1 removed from '%3'", "已从“%3”中删除 %1"},
+    {821, "%1 uses a decimal comma; save the sheet with semicolons, or use a decimal point",
+     "%1 使用了小数逗号；请将表格另存为以分号分隔，或改用小数点"},
+    {822, "Channels pasted with warnings: %1", "信道已粘贴，警告：%1"},
 };
 
 }  // namespace
