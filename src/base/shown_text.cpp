@@ -9,6 +9,13 @@ constexpr unsigned char Delete = 0x7F;
 constexpr unsigned char FirstNonAscii = 0x80;
 constexpr char32_t LastC1 = 0x9F;
 
+// Characters that take no room or turn the text around them: a zero-width space or byte-order
+// mark hides inside a value, a direction mark shows the rest of a line reversed.
+bool invisible(char32_t c) {
+    return c == 0x200B || c == 0xFEFF || c == 0x200E || c == 0x200F ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 void appendEscaped(std::string& out, unsigned char byte) {
     constexpr const char* Digits = "0123456789abcdef";
     out += "\\x";
@@ -78,7 +85,7 @@ std::string escapeControls(std::string_view text) {
             text.remove_prefix(1);
             continue;
         }
-        if (codePoint <= LastC1) {
+        if (codePoint <= LastC1 || invisible(codePoint)) {
             for (std::size_t i = 0; i < length; ++i) {
                 appendEscaped(out, static_cast<unsigned char>(text[i]));
             }

@@ -8,9 +8,12 @@
 
 namespace rq810 {
 
-// text with every control character (C0, DEL, and C1 as UTF-8) and every byte that is no part of
-// valid UTF-8 written as \xNN (two lowercase hexadecimal digits); everything else, Chinese
-// included, stays as it is. Escaping an escaped text changes nothing.
+// text with every control character (C0, DEL, and C1 as UTF-8), every invisible character that
+// hides in or reorders a text (zero-width space U+200B, byte-order mark U+FEFF, the direction
+// marks U+200E, U+200F, U+202A-U+202E, U+2066-U+2069; each of their UTF-8 bytes) and every byte
+// that is no part of valid UTF-8 written as \xNN (two lowercase hexadecimal digits); everything
+// else, Chinese and the no-break space included, stays as it is. Escaping an escaped text changes
+// nothing.
 std::string escapeControls(std::string_view text);
 
 }  // namespace rq810

@@ -50,6 +50,8 @@ enum class CsvReason {
     ReadCommas = 650,            // value: the encoding
     ReadSemicolons = 651,        // value: the encoding
     ReadTabs = 652,              // value: the encoding
+    InvisibleRemoved = 820,      // value: the characters ("U+200B"), detail: the columns
+    DecimalComma = 821,          // value
 };
 
 // Catalogue entries of the import and export commands of the desktop tool.

@@ -242,6 +242,15 @@ std::optional<std::vector<ChClip>> decodeClips(std::string_view bytes) {
     return clips;
 }
 
+int ChCsvRetarget::pastedLine(int line) const {
+    if (pastedLines.empty()) {
+        return line;
+    }
+    return line >= 1 && static_cast<std::size_t>(line) <= pastedLines.size()
+               ? pastedLines[static_cast<std::size_t>(line - 1)]
+               : 0;
+}
+
 ChCsvRetarget retargetChannelCsv(std::string_view text, int group, int start) {
     ChCsvRetarget out{std::string(text)};
     const DecodedSheet decoded = decodeSheet(text);
@@ -274,6 +283,7 @@ ChCsvRetarget retargetChannelCsv(std::string_view text, int group, int start) {
     const int last = out.community ? (start < ChMemoryCount ? ChMemoryCount - 1 : start - 1)
                                    : (isCallOrVfoPosition(start) ? start - 1 : blockOf(start).last);
     out.text = csvLine(header);
+    out.pastedLines.push_back(csv.records.front().line);
     int target = start;
     for (std::size_t i = 1; i < csv.records.size(); ++i) {
         std::vector<std::string> fields = csv.records[i].fields;
@@ -291,7 +301,11 @@ ChCsvRetarget retargetChannelCsv(std::string_view text, int group, int start) {
             setField(fields, posColumn, std::to_string(target));
             setField(fields, labelColumn, {});
         }
-        out.text += csvLine(fields);
+        const std::string line = csvLine(fields);
+        for (int k = 0; k < countLineEnds(line); ++k) {
+            out.pastedLines.push_back(csv.records[i].line + k);
+        }
+        out.text += line;
         ++out.rows;
         ++target;
     }

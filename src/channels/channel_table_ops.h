@@ -81,6 +81,11 @@ struct ChCsvRetarget {
     int dropped = 0;  // data rows left out
     bool community = false;
     bool recognised = false;  // rows of either layout, with or without our header
+    // The line of the pasted text each line of text comes from (from 1; 0 for a header line
+    // the paste did not have); empty when text is the pasted text.
+    std::vector<int> pastedLines;
+    // A line of text as the user pasted it: rows counted from 1, blank rows included.
+    int pastedLine(int line) const;
 };
 ChCsvRetarget retargetChannelCsv(std::string_view text, int group, int start);
 

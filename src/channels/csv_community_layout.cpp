@@ -634,7 +634,8 @@ bool isCommunityHeader(const std::vector<std::string>& fields) {
 }
 
 void importCommunityRows(Importer& im, const CsvText& csv, const ChImportOptions& options) {
-    const CommunityColumns columns(csv.records[0].fields);
+    const std::vector<std::string>& header = csv.records[0].fields;
+    const CommunityColumns columns(header);
     CommunityPlacing placing;
     placing.pack = options.pack;
     placing.next = std::clamp(options.startPosition, 0, ChMemoryCount);
@@ -645,7 +646,16 @@ void importCommunityRows(Importer& im, const CsvText& csv, const ChImportOptions
         if (blankRow(rec.fields)) {
             continue;
         }
-        im.row(rec.line, [&] { applyRow(im, CommunityRow(columns, rec.fields), placing); });
+        im.row(rec.line, [&] {
+            std::vector<std::string> fields = rec.fields;
+            for (std::size_t c = 0; c < fields.size() && c < header.size(); ++c) {
+                // The name keeps its characters: the name rules report what it cannot hold.
+                if (columns.read(c) && !sameTextAnyCase(trimmedView(header[c]), "Name")) {
+                    fields[c] = im.cleaned(trimmed(header[c]), fields[c]);
+                }
+            }
+            applyRow(im, CommunityRow(columns, fields), placing);
+        });
     }
     if (!placing.beyond.empty()) {
         im.row(placing.firstBeyondLine, [&] {

@@ -1,6 +1,7 @@
 #include "channels/csv_import_rules.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/ascii_text.h"
 #include "base/convert.h"
@@ -64,6 +65,38 @@ bool numberLike(std::string_view text) {
                                 text.find_first_of("eE") != std::string_view::npos);
 }
 
+struct Invisible {
+    std::string_view bytes;
+    std::string_view name;
+};
+// Characters a cell may carry unseen: a byte-order mark where files were joined, a zero-width
+// space or a no-break space from a web page.
+constexpr std::array<Invisible, 3> InvisibleAtEnds = {{
+    {"\xEF\xBB\xBF", "U+FEFF"},
+    {"\xE2\x80\x8B", "U+200B"},
+    {"\xC2\xA0", "U+00A0"},
+}};
+
+bool asciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+// The invisible character text starts (atFront) or ends with, if any.
+const Invisible* invisibleAt(std::string_view text, bool atFront) {
+    for (const Invisible& c : InvisibleAtEnds) {
+        if (atFront ? text.starts_with(c.bytes) : text.ends_with(c.bytes)) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+void addOnce(std::vector<std::string>& list, std::string_view item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) {
+        list.emplace_back(item);
+    }
+}
+
 }  // namespace
 
 std::string bandText(const ChImportInput& in) {
@@ -85,6 +118,42 @@ void Importer::warn(std::string column, CsvReason reason, std::string value, std
                     std::string detail, bool strictable) {
     result.issues.push_back({line_, std::move(column), std::move(value), std::move(stored), reason,
                              std::move(detail), options_.strict && strictable});
+}
+
+std::string Importer::cleaned(const std::string& column, std::string_view text) {
+    bool removed = false;
+    for (bool atFront : {true, false}) {
+        while (!text.empty()) {
+            if (asciiSpace(atFront ? text.front() : text.back())) {
+                atFront ? text.remove_prefix(1) : text.remove_suffix(1);
+            } else if (const Invisible* c = invisibleAt(text, atFront)) {
+                atFront ? text.remove_prefix(c->bytes.size()) : text.remove_suffix(c->bytes.size());
+                addOnce(removed_.characters, c->name);
+                removed = true;
+            } else {
+                break;
+            }
+        }
+    }
+    if (removed) {
+        addOnce(removed_.columns, column);
+    }
+    return std::string(text);
+}
+
+void Importer::reportRemoved() {
+    if (removed_.characters.empty()) {
+        return;
+    }
+    // The value is already taken without them: a note, never an error under --strict.
+    result.issues.push_back({line_,
+                             {},
+                             joined(removed_.characters),
+                             {},
+                             CsvReason::InvisibleRemoved,
+                             joined(removed_.columns),
+                             false});
+    removed_ = {};
 }
 
 void Importer::claim(int record, const std::string& channel) {

@@ -14,6 +14,7 @@
 #include "base/errors.h"
 #include "channels/channel_csv.h"
 #include "channels/frequency.h"
+#include "channels/sheet_text.h"
 
 namespace rq810::chcsv {
 
@@ -40,21 +41,31 @@ class Importer {
     void warn(std::string column, CsvReason reason, std::string value, std::string stored = {},
               std::string detail = {}, bool strictable = true);
 
-    // Runs one row's work; any failure in it becomes a line error naming the column at work.
+    // Runs one row's work; any failure in it becomes a line error naming the column at work. A
+    // number given with a decimal comma in a number column is refused with the way out.
     template <typename Work>
     void row(int line, Work work) {
         line_ = line;
         column_.clear();
+        removed_ = {};
         try {
             work();
         } catch (const RowError& e) {
-            error(line, column_, e.reason, e.value, e.detail);
+            const bool decimalComma = isNumberColumn(column_) && hasDecimalComma(e.value);
+            error(line, column_, decimalComma ? CsvReason::DecimalComma : e.reason, e.value,
+                  e.detail);
         } catch (...) {
             error(line, column_, CsvReason::Internal, {},
                   std::to_string(classifyError(std::current_exception()).number));
         }
+        reportRemoved();
     }
     void at(const std::string& column) { column_ = column; }
+
+    // A number or keyword field of the row trimmed of spaces and of the invisible characters a
+    // spreadsheet or a copy from a web page leaves at its ends (U+FEFF, U+200B, U+00A0); the row
+    // gets one warning naming the characters and the columns.
+    std::string cleaned(const std::string& column, std::string_view text);
 
     // A channel listed twice is refused, naming both lines.
     void claim(int record, const std::string& channel);
@@ -84,6 +95,11 @@ class Importer {
     int group() const { return options_.group; }
 
   private:
+    struct Removed {
+        std::vector<std::string> characters;  // "U+200B"
+        std::vector<std::string> columns;
+    };
+    void reportRemoved();
     void reportFrequency(const std::string& column, const std::string& given,
                          const std::string& stored, int step);
 
@@ -92,6 +108,7 @@ class Importer {
     int line_ = 0;
     std::string column_;
     std::map<int, int> firstLine_;
+    Removed removed_;
 };
 
 // ---- values ----

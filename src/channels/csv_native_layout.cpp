@@ -331,7 +331,12 @@ void applySettings(Importer& im, ChRecord& r, const std::vector<std::string>& f,
 }
 
 void applyRow(Importer& im, const std::vector<std::string>& fields, const NativeLayout& layout) {
-    const std::vector<std::string> given = fieldsInPlace(fields, layout);
+    std::vector<std::string> given = fieldsInPlace(fields, layout);
+    for (std::size_t c = 0; c < given.size() && c < ColumnCount; ++c) {
+        if (c != Name) {
+            given[c] = im.cleaned(NativeHeader[c], given[c]);
+        }
+    }
     std::vector<std::string> f = exportForm(given, layout);
     const RowPlace place = placeRow(im, f);
     const auto index = static_cast<std::size_t>(place.record);

@@ -29,6 +29,15 @@ std::string csvLine(const std::vector<std::string>& fields) {
     return line + "\r\n";
 }
 
+int countLineEnds(std::string_view text) {
+    int ends = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        ends +=
+            text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+    }
+    return ends;
+}
+
 CsvText parseCsv(std::string_view text, char separator) {
     if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
         text.remove_prefix(ByteOrderMark.size());
@@ -57,7 +66,8 @@ CsvText parseCsv(std::string_view text, char separator) {
             } else if (c == '"') {
                 quoted = false;
             } else {
-                line += c == '\n';
+                // A line break inside quotes: LF, CR LF, or CR alone as old Mac files end lines.
+                line += c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
                 field += c;
             }
         } else if (c == '"' && !fieldStarted) {
@@ -69,7 +79,7 @@ CsvText parseCsv(std::string_view text, char separator) {
             fieldStarted = false;
         } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             continue;
-        } else if (c == '\n') {
+        } else if (c == '\n' || c == '\r') {
             ++line;
             endRecord();
         } else {

@@ -9,6 +9,9 @@ namespace rq810 {
 
 std::string csvLine(const std::vector<std::string>& fields);
 
+// The line ends in text as parseCsv counts them: LF, CR LF and CR alone, each one.
+int countLineEnds(std::string_view text);
+
 struct CsvRecord {
     int line;  // line number of the record's first line, from 1
     std::vector<std::string> fields;
@@ -20,7 +23,8 @@ struct CsvText {
 };
 
 // Splits a whole CSV text into records. A leading byte-order mark is skipped, lines may end in CR
-// LF or LF, and empty lines are dropped. Spreadsheets may separate fields by another character.
+// LF, LF or CR alone, and empty lines are dropped. Spreadsheets may separate fields by another
+// character.
 CsvText parseCsv(std::string_view text, char separator = ',');
 
 }  // namespace rq810

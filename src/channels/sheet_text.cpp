@@ -83,7 +83,8 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// "144,0125", "-0,6", ",5": digits with one decimal comma and digits after it.
+}  // namespace
+
 bool hasDecimalComma(std::string_view s) {
     s = trimmedView(s);
     if (s.empty()) {
@@ -102,7 +103,10 @@ bool hasDecimalComma(std::string_view s) {
     return digits(s.substr(0, comma)) && digits(s.substr(comma + 1));
 }
 
-}  // namespace
+bool isNumberColumn(std::string_view name) {
+    const std::string lower = lowerCase(trimmed(name));
+    return std::find(NumberColumns.begin(), NumberColumns.end(), lower) != NumberColumns.end();
+}
 
 std::string_view encodingName(SheetEncoding encoding) {
     switch (encoding) {
@@ -160,8 +164,7 @@ char detectSeparator(std::string_view text) {
 void useDecimalPoints(CsvText& csv, const std::vector<std::string>& header) {
     std::vector<std::size_t> columns;
     for (std::size_t i = 0; i < header.size(); ++i) {
-        const std::string name = lowerCase(trimmed(header[i]));
-        if (std::find(NumberColumns.begin(), NumberColumns.end(), name) != NumberColumns.end()) {
+        if (isNumberColumn(header[i])) {
             columns.push_back(i);
         }
     }
@@ -185,7 +188,7 @@ std::string commaText(const CsvText& csv) {
     for (const CsvRecord& record : csv.records) {
         reach(record.line);
         const std::string text = csvLine(record.fields);
-        line += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        line += countLineEnds(text);
         out += text;
     }
     if (csv.unterminatedLine > 0) {

@@ -36,6 +36,13 @@ DecodedSheet decodeSheet(std::string_view bytes);
 // the one found most often, a comma when none is found or on a tie with it.
 char detectSeparator(std::string_view text);
 
+// "144,0125", "-0,6", ",5": digits with one decimal comma and digits after it.
+bool hasDecimalComma(std::string_view s);
+
+// A column of either layout that holds decimal numbers (frequencies, offsets, steps, tones), by
+// its header name in any case.
+bool isNumberColumn(std::string_view name);
+
 // In the number columns of both channel list layouts (frequencies, offsets, steps, tones), as
 // the header names them, "144,0125" becomes "144.0125".
 void useDecimalPoints(CsvText& csv, const std::vector<std::string>& header);

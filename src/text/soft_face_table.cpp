@@ -486,6 +486,11 @@ constexpr SoftFaceRow Rows[] = {
     {817, "channel %1 cannot be closed", "信道 %1 不能关闭"},
     {818, "channel %1 would receive %2 MHz, outside %3", "信道 %1 将接收 %2 MHz，超出 %3"},
     {819, "%1 MHz", "%1 MHz"},
+    // 820-829: invisible characters and decimal commas in channel lists, long paste reports
+    {820, "%1 removed from '%3'", "已从“%3”中删除 %1"},
+    {821, "%1 uses a decimal comma; save the sheet with semicolons, or use a decimal point",
+     "%1 使用了小数逗号；请将表格另存为以分号分隔，或改用小数点"},
+    {822, "Channels pasted with warnings: %1", "信道已粘贴，警告：%1"},
 };
 
 }  // namespace

@@ -27,6 +27,16 @@ TEST(EscapeControls, ShowsControlsAndBrokenBytesAndKeepsEveryCharacter) {
          "a",
          "\\xc3a"},  // lead byte without its follower
         {"back\\slash", "back\\slash"},
+        // Invisible characters and direction marks: a value shows what it holds, in its order.
+        {"ab\xe2\x80\x8f", "ab\\xe2\\x80\\x8f"},  // U+200F right-to-left mark
+        {"\xe2\x80\xaeTX", "\\xe2\\x80\\xaeTX"},  // U+202E right-to-left override
+        {"\xe2\x81\xa9", "\\xe2\\x81\\xa9"},      // U+2069 pop isolate
+        {"145.\xe2\x80\x8b"
+         "5",
+         "145.\\xe2\\x80\\x8b"
+         "5"},                                                     // U+200B zero-width space
+        {"\xef\xbb\xbfL", "\\xef\\xbb\\xbfL"},                     // U+FEFF byte-order mark
+        {"\xe2\x80\x8d\xe2\x80\x90", "\xe2\x80\x8d\xe2\x80\x90"},  // U+200D, U+2010 stay
     };
     for (const Case& c : cases) {
         const std::string shown = escapeControls(c.text);

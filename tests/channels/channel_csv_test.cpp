@@ -701,5 +701,115 @@ TEST(ChannelCsv, CommunityFrequenciesTakeTheNearestStepThatHoldsThem) {
     }
 }
 
+// Characters a spreadsheet or a web page leaves unseen at a field's ends: gone from number and
+// keyword fields with one word a row, never an error, even under --strict. Inside a value they
+// stay, and every message shows them escaped, as it shows a direction mark in a name.
+TEST(ChannelCsv, InvisibleCharactersAreRemovedOrShownNeverHidden) {
+    const Fixture fx;
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string zwsp = "\xE2\x80\x8B";
+    const std::string nbsp = "\xC2\xA0";
+    const std::string tail = ",0,0,0,Off,0,0,0,QT/DQT,DTMF,0";
+    const ChangeCase cases[] = {
+        {bom + "L,1,01,1,145.5,simplex,,,5,,0,OFF,OFF,High,A" + tail,
+         "line 2: U+FEFF removed from 'group'"},
+        {"L,1,01,1,145.5" + zwsp + ",simplex,,,5,,0,OFF,OFF,High,A" + tail,
+         "line 2: U+200B removed from 'rx_mhz'"},
+        {"L,1,01,1,145.5,simplex,,,5,,0,OFF,OFF,High" + nbsp + " ,A" + tail,
+         "line 2: U+00A0 removed from 'power'"},
+        {"L,1,01,1," + nbsp + "145.5" + zwsp + ",simplex,,,5,,0," + bom + "OFF,OFF,High" + zwsp +
+             ",A" + tail,
+         "line 2: U+00A0, U+200B, U+FEFF removed from 'rx_mhz, dec_tone, power'"},
+    };
+    for (const ChangeCase& c : cases) {
+        for (const bool strict : {false, true}) {
+            const ChImportResult r = fx.import(NativeHeader + c.row + "\r\n", {.strict = strict});
+            ASSERT_TRUE(r.ok()) << c.row << "\n" << rendered(r)[0];
+            EXPECT_EQ(rendered(r), std::vector<std::string>{c.message});
+            EXPECT_EQ(r.table[1].rxFrequency(), 14550000u);
+            EXPECT_EQ(r.table[1].power(), 4u);
+        }
+    }
+    const ChImportResult community =
+        fx.import(CommunityHeader + "1,A,146.52" + zwsp +
+                  ",,0,,88.5,88.5,023,NN,023,,FM,5.00,,High" + nbsp + ",,,,,\n");
+    ASSERT_TRUE(community.ok()) << rendered(community)[0];
+    EXPECT_EQ(rendered(community),
+              std::vector<std::string>{"line 2: U+200B, U+00A0 removed from 'Frequency, Power'"});
+    EXPECT_EQ(community.table[0].rxFrequency(), 14652000u);
+
+    // Left inside a value, or in a name, they are shown escaped: no message contradicts itself,
+    // and a right-to-left mark cannot turn the line around.
+    const ChangeCase shown[] = {
+        {"L,1,01,1,145." + zwsp + "5,simplex,,,5,,0,OFF,OFF,High,A" + tail,
+         "line 2: rx_mhz: '145.\\xe2\\x80\\x8b5' is not a number of MHz"},
+        {"L,1,01,1,145.5,simplex,,,5,,0,OFF,OFF,Hi" + nbsp + "gh,A" + tail,
+         "line 2: power: unknown value 'Hi" + nbsp + "gh' (one of Low1, Low2, Low3, Mid, High)"},
+        {"L,1,01,1,145.5,simplex,,,5,,0,OFF,OFF,High,\xE2\x80\x8FRPT" + tail,
+         "line 2: name: '\\xe2\\x80\\x8fRPT' stored as 'RPT' (six characters of 0-9, A-Z, -, / "
+         "and space)"},
+        {"L,1,01,1,145.5,simplex,,,5,,0,OFF,OFF,High,\xE2\x81\xA7"
+         "AB\xE2\x81\xA9" +
+             tail,
+         "line 2: name: '\\xe2\\x81\\xa7AB\\xe2\\x81\\xa9' stored as 'AB' (six characters of "
+         "0-9, A-Z, -, / and space)"},
+    };
+    for (const ChangeCase& c : shown) {
+        EXPECT_EQ(rendered(fx.import(NativeHeader + c.row + "\r\n")),
+                  std::vector<std::string>{c.message});
+    }
+}
+
+// A German sheet saved with commas quotes its decimal-comma numbers: the refusal says why and
+// what to do, in every number column of both layouts, and only there.
+TEST(ChannelCsv, ADecimalCommaInACommaFileIsRefusedWithTheWayOut) {
+    const Fixture fx;
+    const std::string tail = ",0,0,0,Off,0,0,0,QT/DQT,DTMF,0";
+    const std::string hint =
+        " uses a decimal comma; save the sheet with semicolons, or use a decimal point";
+    const ChangeCase cases[] = {
+        {"L,1,01,1,\"145,775\",simplex,,,5,,0,OFF,OFF,High,A" + tail,
+         "line 2: rx_mhz: 145,775" + hint},
+        {"L,1,01,1,145,plus,,\"0,6\",5,,0,OFF,OFF,High,A" + tail, "line 2: offset_mhz: 0,6" + hint},
+        {"L,1,01,1,145,simplex,,,\"12,5\",,0,OFF,OFF,High,A" + tail,
+         "line 2: rx_step_khz: 12,5" + hint},
+        {"L,1,01,1,145,simplex,,,5,,0,OFF,\"88,5\",High,A" + tail, "line 2: enc_tone: 88,5" + hint},
+        // Not a number column: the plain refusal.
+        {"L,\"1,5\",01,1,145,simplex,,,5,,0,OFF,OFF,High,A" + tail,
+         "line 2: pos: '1,5' is not a number in 0-105"},
+    };
+    for (const ChangeCase& c : cases) {
+        const ChImportResult r = fx.import(NativeHeader + c.row + "\r\n");
+        EXPECT_FALSE(r.ok()) << c.row;
+        EXPECT_EQ(rendered(r), std::vector<std::string>{c.message});
+    }
+    EXPECT_EQ(rendered(fx.import(CommunityHeader +
+                                 "1,A,\"146,52\",,0,,88.5,88.5,023,NN,023,,FM,5.00,,High,,,,,\n")),
+              std::vector<std::string>{"line 2: Frequency: 146,52" + hint});
+    // Saved with semicolons, the same numbers import.
+    const ChImportResult semicolons = fx.import(replaceAll(
+        replaceAll(NativeHeader + "L,1,01,1,145.5,plus,,0.6,12.5,,0,OFF,88.5,High,A" + tail, ",",
+                   ";"),
+        ".", ","));
+    ASSERT_TRUE(semicolons.ok()) << rendered(semicolons)[0];
+    EXPECT_EQ(semicolons.table[1].offset(), 60000u);
+}
+
+// Old Mac files end their lines in CR alone: the lines are lines, numbered as the file's.
+TEST(ChannelCsv, LinesEndingInCrAloneAreLines) {
+    const Fixture fx;
+    const std::string row =
+        "L,1,01,1,145.5,simplex,,,5,,0,OFF,OFF,High,A,0,0,0,Off,0,0,0,QT/DQT,"
+        "DTMF,0";
+    const std::string header = replaceAll(NativeHeader, "\r\n", "\r");
+    const ChImportResult r = fx.import(header + row + "\r\r" + replaceAll(row, "L,1,01", "L,2,02"));
+    ASSERT_TRUE(r.ok()) << rendered(r)[0];
+    EXPECT_EQ(r.changedRecords, (std::vector<int>{1, 2}));
+    // A line break inside quotes counts as the reader counts it, CR alone included.
+    EXPECT_EQ(rendered(fx.import(header + "\"L\rX\",1,01,0\rL,2,02,0\r\rL,2,02,0\r")),
+              (std::vector<std::string>{"line 2: group: unknown value 'L\\x0dX' (one of L, R)",
+                                        "line 6: channel L 02 is listed again (first on line 4)"}));
+}
+
 }  // namespace
 }  // namespace rq810

@@ -342,5 +342,34 @@ TEST(SheetText, ClipboardRowsPasteWithOrWithoutTheHeader) {
     EXPECT_EQ(c.table[21].txFrequency(), 15001250u);
 }
 
+// The import reads the rows rewritten, under a header of its own: its lines are named back as
+// the user pasted them, from 1, blank rows counted, a header line only when the paste had one.
+TEST(SheetText, PastedRowsAreNamedByTheirLineInThePaste) {
+    const Radio radio;
+    const std::string native = exportChannels(radio.table, ChCsvFormat::Native);
+    const std::string header = native.substr(0, native.find('\n') + 1);
+    struct Case {
+        std::string paste;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"L\t1\t01\t1\t999\n", {"line 1: expected 25 fields, found 5"}},
+        {"\nL\t1\t01\t1\t999\n\nL\t2\t02\t1\t999\n",
+         {"line 2: expected 25 fields, found 5", "line 4: expected 25 fields, found 5"}},
+        {"L,1,01,1,\"a\nb\",x\nL,2,02,1,999\r",
+         {"line 1: expected 25 fields, found 6", "line 3: expected 25 fields, found 5"}},
+        {header + "L,1,01,1,999\n", {"line 2: expected 25 fields, found 5"}},
+    };
+    for (const Case& c : cases) {
+        const ChCsvRetarget r = retargetChannelCsv(c.paste, Left, 10);
+        ASSERT_TRUE(r.recognised) << c.paste;
+        ChImportResult result = radio.import(r.text, {.locationBase = 1});
+        for (CsvIssue& issue : result.issues) {
+            issue.line = r.pastedLine(issue.line);
+        }
+        EXPECT_EQ(rendered(result), c.messages) << c.paste;
+    }
+}
+
 }  // namespace
 }  // namespace rq810

@@ -168,6 +168,45 @@ TEST(CliChannels, AUtf16FileWithSemicolonsAndDecimalCommasImports) {
         << bad.err;
 }
 
+// A German sheet saved with commas on an old Mac: CR line ends, a quoted decimal comma, and a
+// zero-width space from a web page. The decimal comma is refused with the way out; once fixed,
+// the row imports with a word on the space, even under --strict.
+TEST(CliChannels, ASheetSavedWithCommasSaysWhyItsDecimalCommaIsRefused) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"-o", cli.path("n.dat")}).exitCode, 0);
+    const std::string exported = cli.run("channels", {cli.path("n.dat")}).out;
+    const std::string header = exported.substr(0, exported.find('\r')) + "\r";
+    const std::string row =
+        "L,3,03,1,\"145,775\",simplex,,,5,,0,OFF,OFF,High\xE2\x80\x8B,RPT,0,0,"
+        "0,Off,0,0,0,QT/DQT,DTMF,0\r";
+    test::writeFile(cli.path("de.csv"), header + row);
+    auto refused = cli.run("import-channels",
+                           {cli.path("n.dat"), cli.path("de.csv"), "-o", cli.path("r.dat")});
+    EXPECT_EQ(refused.exitCode, 1);
+    const std::string said =
+        "line 2: rx_mhz: 145,775 uses a decimal comma; save the sheet with semicolons, or use a "
+        "decimal point\n"
+        "line 2: U+200B removed from 'power'\n";
+    EXPECT_EQ(refused.err.substr(0, said.size()), said);
+    EXPECT_FALSE(std::filesystem::exists(cli.path("r.dat")));
+
+    std::string fixed = row;
+    fixed.replace(fixed.find("\"145,775\""), 9, "145.775");
+    test::writeFile(cli.path("fixed.csv"), header + fixed);
+    for (const bool strict : {false, true}) {
+        std::vector<std::string> args{cli.path("n.dat"), cli.path("fixed.csv"), "-o",
+                                      cli.path("o.dat")};
+        if (strict) {
+            args.insert(args.begin(), "--strict");
+        }
+        auto r = cli.run("import-channels", args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "line 2: U+200B removed from 'power'\n");
+    }
+    EXPECT_NE(cli.run("channels", {cli.path("o.dat")}).out.find("\r\nL,3,03,1,145.77500,simplex,"),
+              std::string::npos);
+}
+
 TEST(CliChannels, TheCommunityLayoutGoesOutAndBackIn) {
     test::Cli cli;
     test::writeFile(cli.path("k.dat"), knownImage());

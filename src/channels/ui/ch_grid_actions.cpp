@@ -15,6 +15,7 @@
 #include "channels/ch_mem_face_entries.h"
 #include "channels/channel_csv.h"
 #include "channels/channel_table_ops.h"
+#include "channels/ui/frmChList.h"
 #include "text/fill_in.h"
 #include "text/soft_face_entries.h"
 #include "workspace/edit_history.h"
@@ -39,7 +40,11 @@ constexpr int PasteStopped = 598;
 constexpr int InsertRefused = 599;
 constexpr int ClipboardErrors = 653;
 constexpr int NoClipboardRows = 654;
+constexpr int PastedWithWarnings = 822;
 }  // namespace entry
+
+// More issues than a message box shows whole go to the import's scrolling list with their count.
+constexpr std::size_t MessageIssueLimit = 20;
 
 // The clipboard type of whole records; a paste prefers it to the CSV text beside it.
 constexpr const char* ChannelMimeType = "application/x-rq810-channels";
@@ -285,15 +290,28 @@ void ChGridActions::pasteRows() {
     ChImportOptions options;
     options.group = window_.group();
     options.locationBase = 1;
-    const ChImportResult result = importChannels(
+    ChImportResult result = importChannels(
         text.text, {ch.ChInfo, ch.ChInfo, ch.DefChInfo, ch.RxFreMin, ch.RxFreMax, ws_.BandIndex},
         options);
+    // The import read the rewritten rows: its lines are named as the user pasted them.
+    for (CsvIssue& issue : result.issues) {
+        issue.line = text.pastedLine(issue.line);
+    }
+    const bool longList = result.issues.size() > MessageIssueLimit;
     std::string words;
     for (const CsvIssue& issue : result.issues) {
-        words += describeIssue(issue, ws_.SoftFaceText) + "\n";
+        words += longList ? std::string{} : describeIssue(issue, ws_.SoftFaceText) + "\n";
     }
     if (!result.ok()) {
-        tell(catalogue(entry::ClipboardErrors) + "\n\n" + words);
+        if (longList) {
+            const std::string summary =
+                catalogue(entry::ClipboardErrors) + " " +
+                fillIn(catalogue(csvtext::ErrorCount), {std::to_string(result.errorCount())});
+            showImportIssues(ws_, std::move(result), catalogue(entry::Paste), summary,
+                             grid_->window());
+        } else {
+            tell(catalogue(entry::ClipboardErrors) + "\n\n" + words);
+        }
         return;
     }
     gridOperation("frmChMem->PasteChannels", [&] { ws_.chMem.ChInfo = result.table; });
@@ -308,7 +326,11 @@ void ChGridActions::pasteRows() {
                          positionLabel(std::max(last, start))}) +
                  "\n";
     }
-    if (!words.empty()) {
+    if (longList) {
+        words +=
+            fillIn(catalogue(entry::PastedWithWarnings), {std::to_string(result.issues.size())});
+        showImportIssues(ws_, std::move(result), catalogue(entry::Paste), words, grid_->window());
+    } else if (!words.empty()) {
         tell(words);
     }
 }

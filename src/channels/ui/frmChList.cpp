@@ -46,6 +46,7 @@ QString titleOf(const std::string& menuText) {
 // Where the file dialogs of channel lists start: the folder last used, else the data folder.
 constexpr const char* ListFolderKey = "ChannelListFolder";
 constexpr int ListFolderLength = 1024;
+constexpr int CloseButton = 747;
 
 std::filesystem::path listFolder(const Workspace& ws) {
     const std::filesystem::path last = ws.setting(ListFolderKey, "", ListFolderLength);
@@ -162,6 +163,29 @@ void frmChList::showImport(ChImportResult result) {
 }
 
 frmChList::~frmChList() = default;
+
+void frmChList::showAsReport(const std::string& title, const std::string& summary) {
+    setWindowTitle(titleOf(title));
+    ui_->lblSummary->setText(qs(summary));
+    const std::array<QWidget*, 4> unused{ui_->fraChoices, ui_->lblReplaced, ui_->tblChanges,
+                                         ui_->cmdApply};
+    for (QWidget* widget : unused) {
+        widget->hide();
+    }
+    ui_->cmdCancel->setText(qs(ws_.SoftFaceText[CloseButton]));
+    ui_->cmdCancel->setDefault(true);
+    assignMnemonics(this);
+}
+
+frmChList* showImportIssues(const Workspace& ws, ChImportResult result, const std::string& title,
+                            const std::string& summary, QWidget* parent) {
+    auto* report = new frmChList(
+        ws, [result = std::move(result)](const ChImportOptions&) { return result; }, parent);
+    report->setAttribute(Qt::WA_DeleteOnClose);
+    report->showAsReport(title, summary);
+    report->open();
+    return report;
+}
 
 std::optional<std::string> importChannelList(Workspace& ws, Services& services, QWidget* parent,
                                              const std::function<bool(frmChList&)>& decide) {

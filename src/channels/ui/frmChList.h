@@ -36,6 +36,10 @@ class frmChList : public QDialog {
     // The import as last shown.
     const ChImportResult& importResult() const { return result_; }
 
+    // The window as a report of rows taken from elsewhere, nothing to choose or apply: the title,
+    // the summary in place of the file's, the list of issues and Close.
+    void showAsReport(const std::string& title, const std::string& summary);
+
   private:
     ChImportOptions choices() const;
     void rerun();
@@ -53,6 +57,11 @@ class frmChList : public QDialog {
 // apply. Returns the status bar's confirmation when the channels were replaced.
 std::optional<std::string> importChannelList(Workspace& ws, Services& services, QWidget* parent,
                                              const std::function<bool(frmChList&)>& decide = {});
+
+// The issues of rows applied without the preview (a paste) in the preview's scrolling list,
+// opened window-modal over parent with title and summary; the window deletes itself on close.
+frmChList* showImportIssues(const Workspace& ws, ChImportResult result, const std::string& title,
+                            const std::string& summary, QWidget* parent);
 
 // The one place an import changes the working copy: every window showing channels is refreshed.
 void applyChannelImport(Workspace& ws, const ChTable& table);

@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 
@@ -15,6 +19,7 @@
 #include "channels/ch_mem.h"
 #include "channels/ch_name.h"
 #include "channels/channel_table_ops.h"
+#include "channels/ui/frmChList.h"
 #include "channels/ui/frmChMem.h"
 #include "support/test_support.h"
 #include "workspace/edit_history.h"
@@ -332,7 +337,7 @@ TEST(frmChMemGrid, CsvTextFromASpreadsheetFillsFromTheCurrentRowWithTheImportRul
     b.key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(b.ws.chMem.ChInfo, before);
     EXPECT_EQ(b.told(), std::vector<std::string>{"The clipboard rows have errors; nothing was "
-                                                 "pasted.\n\nline 2: expected 25 fields, "
+                                                 "pasted.\n\nline 1: expected 25 fields, "
                                                  "found 5\n"});
     EXPECT_EQ(b.ws.history().undoCount(), 0u);
 }
@@ -360,6 +365,69 @@ TEST(frmChMemGrid, RowsCopiedFromASpreadsheetPasteWithoutTheirHeader) {
     EXPECT_EQ(b.grid()->selectedItems().front()->row(), 40);
     ASSERT_TRUE(b.ws.history().undo(b.ws));
     EXPECT_EQ(b.ws.chMem.ChInfo, before);
+}
+
+// Up to 20 problems fit a message; more go to the import's list with their count, the rows
+// named as pasted.
+TEST(frmChMemGrid, ManyPasteProblemsShowTheirCountInAScrollingList) {
+    GridBench b;
+    const ChTable before = b.ws.chMem.ChInfo;
+    const auto badRows = [](int count) {
+        std::string rows;
+        for (int k = 0; k < count; ++k) {
+            rows += "L\t1\t01\t1\t999\n";
+        }
+        return rows;
+    };
+    QApplication::clipboard()->setText(QString::fromStdString(badRows(20)));
+    b.click(40);
+    b.key(Qt::Key_V, Qt::ControlModifier);
+    const auto words = b.told();
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_NE(words[0].find("line 20: expected 25 fields"), std::string::npos);
+    EXPECT_EQ(b.window->findChild<frmChList*>(), nullptr);
+
+    QApplication::clipboard()->setText(QString::fromStdString(badRows(60)));
+    b.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(b.told(), std::vector<std::string>{});
+    EXPECT_EQ(b.ws.chMem.ChInfo, before);
+    auto* report = b.window->findChild<frmChList*>();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(report->windowTitle().toStdString(), "Paste");
+    EXPECT_EQ(report->findChild<QLabel*>("lblSummary")->text().toStdString(),
+              "The clipboard rows have errors; nothing was pasted. Errors: 60");
+    auto* list = report->findChild<QListWidget*>("listIssues");
+    ASSERT_EQ(list->count(), 60);
+    EXPECT_EQ(list->item(0)->text().toStdString(), "line 1: expected 25 fields, found 5");
+    EXPECT_EQ(list->item(59)->text().toStdString(), "line 60: expected 25 fields, found 5");
+    QApplication::processEvents();
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(report->findChild<QPushButton*>("cmdApply")->isVisible());
+    report->findChild<QPushButton*>("cmdCancel")->click();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(b.window->findChild<frmChList*>(), nullptr);
+
+    // Rows that paste with many warnings: pasted, and the warnings listed with their count.
+    std::string spaced;
+    for (int k = 0; k < 25; ++k) {
+        spaced +=
+            "L\t5\t05\t1\t145,6\tminus\t\t0,6\t12,5\t\t0\tOFF\t88,5\tHigh\u00a0\tRPT\t0\t"
+            "0\t0\tOff\t0\t0\t0\tQT/DQT\tDTMF\t0\n";
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(spaced));
+    b.click(0);
+    b.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(b.cell(24, 2), "RPT");
+    report = b.window->findChild<frmChList*>();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->findChild<QLabel*>("lblSummary")->text().toStdString(),
+              "Channels pasted with warnings: 25");
+    list = report->findChild<QListWidget*>("listIssues");
+    ASSERT_EQ(list->count(), 25);
+    EXPECT_EQ(list->item(24)->text().toStdString(), "line 25: U+00A0 removed from 'power'");
+    report->close();
 }
 
 TEST(frmChMemGrid, TheLockRefusesEveryChangeSaysSoAndGivesTheSelectionBack) {
