@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
 #include "base/ascii_text.h"
 #include "base/errors.h"
+#include "base/platform.h"
 
 namespace rq810 {
 
@@ -73,6 +75,13 @@ std::string fixedText(double value, int places) {
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
                                       std::chars_format::fixed, std::max(places, 0));
     text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+    return text;
+}
+
+std::string dateTimeText(const LocalDateTime& t) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
     return text;
 }
 

@@ -9,6 +9,8 @@
 
 namespace rq810 {
 
+struct LocalDateTime;
+
 // The value of a hexadecimal digit, -1 for any other character.
 constexpr int hexDigitValue(char c) {
     return (c >= '0' && c <= '9')   ? c - '0'
@@ -37,5 +39,7 @@ bool isNumeric(std::string_view text);
 double toDouble(std::string_view text);
 // value with places decimals and a point, whatever locale the process runs in ("12.50").
 std::string fixedText(double value, int places);
+// "2026-12-13 06:05:09", as logs and notices write a moment.
+std::string dateTimeText(const LocalDateTime& t);
 
 }  // namespace rq810

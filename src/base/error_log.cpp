@@ -1,16 +1,13 @@
 #include "base/error_log.h"
 
-#include <cstdio>
 
+#include "base/convert.h"
 #include "base/shown_text.h"
 
 namespace rq810 {
 
 std::string formatNoticeTime(const LocalDateTime& t) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second);
-    return buf;
+    return dateTimeText(t);
 }
 
 std::string droppedNoticesLine(std::size_t dropped) {

@@ -1,12 +1,47 @@
 #include "channels/csv_text.h"
 
+#include "base/shown_text.h"
+
 namespace rq810 {
 
 namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// A spreadsheet evaluates a cell that begins with one of these; a leading TextMark makes it text.
+constexpr std::string_view FormulaStarts = "=+-@\t\r";
+constexpr char TextMark = '\'';
+
+bool needsTextMark(std::string_view field) {
+    return !field.empty() && (FormulaStarts.find(field.front()) != std::string_view::npos ||
+                              field.front() == TextMark);
+}
 }  // namespace
 
-std::string csvLine(const std::vector<std::string>& fields) {
+std::string spreadsheetCell(std::string_view text) {
+    std::string cell = escapeControls(text);
+    return needsTextMark(cell) ? TextMark + cell : cell;
+}
+
+std::string spreadsheetValue(std::string cell) {
+    if (cell.size() > 1 && cell.front() == TextMark &&
+        needsTextMark(std::string_view(cell).substr(1))) {
+        cell.erase(0, 1);
+    }
+    return cell;
+}
+
+std::string endOfTornCsvLine(std::string_view text, std::string_view lineEnd) {
+    if (text.empty() || text.back() == '\n') {
+        return {};
+    }
+    if (text.back() == '\r') {
+        return "\n";
+    }
+    std::string end = parseCsv(text).unterminatedLine != 0 ? "\"" : "";
+    return end.append(lineEnd);
+}
+
+std::string csvLine(const std::vector<std::string>& fields, std::string_view lineEnd) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) {
@@ -26,7 +61,7 @@ std::string csvLine(const std::vector<std::string>& fields) {
         }
         line += '"';
     }
-    return line + "\r\n";
+    return line.append(lineEnd);
 }
 
 int countLineEnds(std::string_view text) {

@@ -7,7 +7,20 @@
 
 namespace rq810 {
 
-std::string csvLine(const std::vector<std::string>& fields);
+// The fields as one line, ended by lineEnd.
+std::string csvLine(const std::vector<std::string>& fields, std::string_view lineEnd = "\r\n");
+
+// A field of a log a spreadsheet may open: control characters escaped, and one that a
+// spreadsheet would take for a formula (beginning with =, +, -, @, tab or CR) marked as text by a
+// leading '. A field that itself begins with the mark gets one too, so spreadsheetValue gives
+// every field back.
+std::string spreadsheetCell(std::string_view text);
+// The field a spreadsheetCell holds: its text mark removed.
+std::string spreadsheetValue(std::string cell);
+// What ends a last line that a crash left without its line end, before more lines are appended
+// to text: a field cut inside its quotes is closed first, or it would take in the lines after
+// it. Nothing when text ends in a line end.
+std::string endOfTornCsvLine(std::string_view text, std::string_view lineEnd);
 
 // The line ends in text as parseCsv counts them: LF, CR LF and CR alone, each one.
 int countLineEnds(std::string_view text);

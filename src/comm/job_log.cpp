@@ -18,10 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string timeField(const JobRecord& r) {
-    char time[32];
-    std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:%02d", r.at.year, r.at.month,
-                  r.at.day, r.at.hour, r.at.minute, r.at.second);
-    return time;
+    return dateTimeText(r.at);
 }
 
 std::string resultField(const JobRecord& r) {
@@ -57,29 +54,6 @@ constexpr JobColumn JobColumns[] = {
 constexpr std::string_view RequiredColumns[] = {"time", "port", "result"};
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-// A spreadsheet evaluates a cell that begins with one of these; a leading TextMark makes it text.
-// A field that itself begins with the mark gets one too, so reading gives every field back.
-constexpr std::string_view FormulaStarts = "=+-@\t\r";
-constexpr char TextMark = '\'';
-
-bool needsTextMark(std::string_view field) {
-    return !field.empty() && (FormulaStarts.find(field.front()) != std::string_view::npos ||
-                              field.front() == TextMark);
-}
-
-std::string cellText(const std::string& text) {
-    std::string cell = escapeControls(text);
-    return needsTextMark(cell) ? TextMark + cell : cell;
-}
-
-std::string fieldText(std::string cell) {
-    if (cell.size() > 1 && cell.front() == TextMark &&
-        needsTextMark(std::string_view(cell).substr(1))) {
-        cell.erase(0, 1);
-    }
-    return cell;
-}
 
 // The log's effective columns and the line end its lines take, from its first line.
 struct LogHeader {
@@ -120,12 +94,6 @@ std::optional<LogHeader> readHeader(std::string_view text) {
     return header;
 }
 
-std::string csvRow(const std::vector<std::string>& fields, std::string_view lineEnd) {
-    std::string line = csvLine(fields);
-    line.resize(line.size() - 2);  // csvLine's own CR LF
-    return line.append(lineEnd);
-}
-
 // The record's line under columns: the tool's field under the first column of each of its names,
 // an empty field under any other.
 std::string lineFor(const std::vector<std::string>& columns, const JobRecord& record,
@@ -135,23 +103,11 @@ std::string lineFor(const std::vector<std::string>& columns, const JobRecord& re
         const auto tool = std::find_if(std::begin(JobColumns), std::end(JobColumns),
                                        [&](const JobColumn& c) { return c.name == *column; });
         const bool first = std::find(columns.begin(), column, *column) == column;
-        fields.push_back(tool != std::end(JobColumns) && first ? cellText(tool->field(record))
-                                                               : std::string());
+        fields.push_back(tool != std::end(JobColumns) && first
+                             ? spreadsheetCell(tool->field(record))
+                             : std::string());
     }
-    return csvRow(fields, lineEnd);
-}
-
-// What ends a last line that an older crash left without its line end: a field cut inside its
-// quotes is closed first, or it would take in the lines after it.
-std::string endOfTornLine(std::string_view text, std::string_view lineEnd) {
-    if (text.empty() || text.back() == '\n') {
-        return {};
-    }
-    if (text.back() == '\r') {
-        return "\n";
-    }
-    std::string end = parseCsv(text).unterminatedLine != 0 ? "\"" : "";
-    return end.append(lineEnd);
+    return csvLine(fields, lineEnd);
 }
 
 std::string oldLogName(const LocalDateTime& at, int n) {
@@ -195,7 +151,7 @@ const std::vector<std::string>& jobLogColumns() {
 }
 
 const std::string& jobLogHeader() {
-    static const std::string header = csvRow(jobLogColumns(), "\n");
+    static const std::string header = csvLine(jobLogColumns(), "\n");
     return header;
 }
 
@@ -250,7 +206,7 @@ std::vector<std::map<std::string, std::string>> readJobLogRows(const fs::path& p
         const std::vector<std::string>& fields = csv.records[r].fields;
         std::map<std::string, std::string>& row = rows.emplace_back();
         for (std::size_t i = 0; i < header->columns.size(); ++i) {
-            row.emplace(header->columns[i], i < fields.size() ? fieldText(fields[i]) : "");
+            row.emplace(header->columns[i], i < fields.size() ? spreadsheetValue(fields[i]) : "");
         }
     }
     return rows;
@@ -345,7 +301,7 @@ std::error_code appendJobRecord(const fs::path& path, const JobRecord& record) {
             }
             return JobLogRefusal::UnreadableHeader;
         }
-        return log.append(endOfTornLine(text, header->lineEnd) +
+        return log.append(endOfTornCsvLine(text, header->lineEnd) +
                           lineFor(header->columns, record, header->lineEnd));
     }
 }

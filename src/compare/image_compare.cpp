@@ -21,6 +21,7 @@
 #include "comm/band.h"
 #include "comm/com_date.h"
 #include "comm/radio_info.h"
+#include "comm/transfer_messages.h"
 #include "image/memory_image.h"
 #include "image/regions.h"
 #include "signalling/dtmf.h"
@@ -184,10 +185,8 @@ struct FieldDef {
 };
 
 // "134-175.995 MHz"
-std::string bandRangeText(const SoftFaceCatalogue& texts, int band) {
-    const BandInfo* info = findBand(band);
-    return fillIn(texts[cmptext::Megahertz], {std::to_string(info->rangeLowMhz) + "-" +
-                                              std::to_string(info->rangeHighMhz) + ".995"});
+std::string bandMhzText(const SoftFaceCatalogue& texts, int band) {
+    return fillIn(texts[cmptext::Megahertz], {bandRangeText(band)});
 }
 
 std::vector<CompareBits> byteRun(std::size_t first, std::size_t count) {
@@ -734,8 +733,8 @@ std::vector<CompareEntry> compareImages(const MemoryImage& a, const MemoryImage&
         if (f.band && twoBands) {
             entry.kind = CompareKind::Band;
             entry.field = texts[cmptext::Band];
-            entry.valueA = bandRangeText(texts, *bandA);
-            entry.valueB = bandRangeText(texts, *bandB);
+            entry.valueA = bandMhzText(texts, *bandA);
+            entry.valueB = bandMhzText(texts, *bandB);
             entry.note = texts[cmptext::DifferentRadios];
             bandEntry = std::move(entry);
             continue;
@@ -827,7 +826,7 @@ std::optional<std::string> takeRefusal(const MemoryImage& to, const MemoryImage&
         const int64_t rx = after.rxFrequency();
         if (newFrequency && info && (rx < info->rxFreMin || rx > info->rxFreMax)) {
             return refused(fillIn(texts[cmptext::OutsideBand],
-                                  {entry.item, formatFre(rx), bandRangeText(texts, *band)}));
+                                  {entry.item, formatFre(rx), bandMhzText(texts, *band)}));
         }
     }
     return std::nullopt;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <map>
 
+#include "base/convert.h"
 #include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "channels/csv_text.h"
@@ -110,31 +110,12 @@ std::size_t nextIndex(const SequenceView& view, const IdSequence& ids) {
     return next;
 }
 
-// A field of the record as a spreadsheet shows it: control characters escaped, and a leading
-// character that would make it a formula kept as text.
-std::string recordField(std::string_view text) {
-    std::string field = escapeControls(text);
-    if (!field.empty() && std::string_view("=+-@").find(field.front()) != std::string_view::npos) {
-        field.insert(field.begin(), '\'');
-    }
-    return field;
-}
-
 std::string recordLine(const IdRecordLine& line) {
     // The record is the tool's own file: lines end in LF like its header.
-    std::string text =
-        csvLine({recordField(line.sequence), recordField(line.id), idStateText(line.state),
-                 recordField(line.port), line.time, recordField(line.note)});
-    text.erase(text.size() - 2);
-    return text + "\n";
-}
-
-std::string withoutGuard(std::string text) {
-    if (text.size() > 1 && text.front() == '\'' &&
-        std::string_view("=+-@").find(text[1]) != std::string_view::npos) {
-        text.erase(text.begin());
-    }
-    return text;
+    return csvLine(
+        {spreadsheetCell(line.sequence), spreadsheetCell(line.id), idStateText(line.state),
+         spreadsheetCell(line.port), line.time, spreadsheetCell(line.note)},
+        "\n");
 }
 
 // The record held under its lock while it is read, decided on and appended to.
@@ -154,7 +135,7 @@ class OpenRecord {
             return ec;
         }
         empty_ = text.empty();
-        endsOpen_ = !text.empty() && text.back() != '\n';
+        tornEnd_ = endOfTornCsvLine(text, "\n");
         std::optional<std::vector<IdRecordLine>> parsed = parseIdRecord(text);
         if (!parsed) {
             // Someone else's file under the record's name: adding to it would lose the IDs.
@@ -164,7 +145,7 @@ class OpenRecord {
         return {};
     }
     std::error_code append(const std::vector<IdRecordLine>& added) {
-        std::string data = empty_ ? idRecordHeader() : endsOpen_ ? "\n" : "";
+        std::string data = empty_ ? idRecordHeader() : tornEnd_;
         for (const IdRecordLine& line : added) {
             data += recordLine(line);
         }
@@ -175,7 +156,7 @@ class OpenRecord {
   private:
     LockedLog log_;
     bool empty_ = true;
-    bool endsOpen_ = false;
+    std::string tornEnd_;
 };
 
 std::string recordErrorText(const fs::path& file, std::error_code ec) {
@@ -223,7 +204,7 @@ std::optional<std::vector<IdRecordLine>> parseIdRecord(std::string_view text) {
     for (std::size_t r = 1; r < csv.records.size(); ++r) {
         const std::vector<std::string>& f = csv.records[r].fields;
         const auto field = [&f](std::optional<std::size_t> c) {
-            return c && *c < f.size() ? withoutGuard(f[*c]) : std::string();
+            return c && *c < f.size() ? spreadsheetValue(f[*c]) : std::string();
         };
         IdRecordLine line;
         line.sequence = field(sequence);
@@ -258,11 +239,7 @@ IdRecord::IdRecord(fs::path file, std::string sequence, IdSequence ids, const Cl
     : file_(std::move(file)), sequence_(std::move(sequence)), ids_(std::move(ids)), clock_(clock) {}
 
 std::string IdRecord::nowText() const {
-    const LocalDateTime t = clock_.now();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
-    return text;
+    return dateTimeText(clock_.now());
 }
 
 std::vector<std::string> sequenceStartNotes(const std::string& sequence,
