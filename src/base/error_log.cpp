@@ -1,6 +1,5 @@
 #include "base/error_log.h"
 
-
 #include "base/convert.h"
 #include "base/shown_text.h"
 
