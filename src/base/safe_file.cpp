@@ -399,24 +399,6 @@ bool LockedLog::namedBy(const fs::path& path) const {
            held.number == named.number;
 }
 
-std::error_code appendLocked(const fs::path& path, std::string_view text, std::string_view header) {
-    LockedLog log;
-    if (const std::error_code why = log.open(path)) {
-        return why;
-    }
-    // The size is looked at only under the lock: two first writers must not both add a header.
-    std::uintmax_t size = 0;
-    if (const std::error_code why = log.size(size)) {
-        return why;
-    }
-    std::string data;
-    if (size == 0) {
-        data.append(header);
-    }
-    data.append(text);
-    return log.append(data);
-}
-
 void raiseFileError(const fs::path& path, std::error_code ec) {
     raiseError(errorNumberOf(ec), fileErrorText(path, ec));
 }

@@ -65,11 +65,6 @@ class LockedLog {
     SystemFile file_;
 };
 
-// Appends text to a log file through a LockedLog, so lines of several writers never interleave.
-// A file that is empty once the lock is held gets header first.
-std::error_code appendLocked(const std::filesystem::path& path, std::string_view text,
-                             std::string_view header = {});
-
 // Upper bounds that no real file of the kind reaches.
 constexpr std::size_t SettingsFileCap = 1 << 20;
 constexpr std::size_t CsvFileCap = 4 << 20;

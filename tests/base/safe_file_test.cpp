@@ -233,12 +233,13 @@ TEST(LockedLog, AFailedAppendLeavesTheFileExactlyAsItWas) {
     const std::string before = "head\n" + std::string(4090, 'x') + "\n";
     writeFile(log, before);
     std::error_code ec;
-    test::withFileSizeLimit(before.size() + 10,
-                            [&] { ec = appendLocked(log, "a line longer than the room left\n"); });
+    test::withFileSizeLimit(before.size() + 10, [&] {
+        ec = test::appendToLog(log, "a line longer than the room left\n");
+    });
 
     EXPECT_EQ(ec, std::errc::file_too_large);
     EXPECT_TRUE(readFile(log) == before);
-    EXPECT_FALSE(appendLocked(log, "next\n"));
+    EXPECT_FALSE(test::appendToLog(log, "next\n"));
     EXPECT_TRUE(readFile(log) == before + "next\n");
 }
 

@@ -401,10 +401,10 @@ TEST(JobLog, RefusesWhatIsNoRegularFile) {
     TempDir dir;
     const auto fifo = dir / "fifo.csv";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(appendLocked(fifo, "x\n"), make_error_code(FileRefusal::NotRegularFile));
+    EXPECT_EQ(test::appendToLog(fifo, "x\n"), make_error_code(FileRefusal::NotRegularFile));
     const auto link = dir / "link.csv";
     std::filesystem::create_symlink(dir / "target.csv", link);
-    EXPECT_TRUE(appendLocked(link, "x\n"));
+    EXPECT_TRUE(test::appendToLog(link, "x\n"));
     EXPECT_FALSE(std::filesystem::exists(dir / "target.csv"));
 }
 

@@ -16,6 +16,8 @@
 #include <random>
 #include <sstream>
 
+#include "base/safe_file.h"
+
 namespace rq810::test {
 
 TempDir::TempDir() {
@@ -145,6 +147,12 @@ std::string imageText(const MemoryImage& image) {
 
 std::filesystem::path programPath(const std::string& name) {
     return std::filesystem::path(RQ810_BIN_DIR) / name;
+}
+
+std::error_code appendToLog(const std::filesystem::path& path, std::string_view text) {
+    LockedLog log;
+    const std::error_code ec = log.open(path);
+    return ec ? ec : log.append(text);
 }
 
 void withFileSizeLimit(std::uintmax_t limit, const std::function<void()>& body) {

@@ -128,6 +128,9 @@ class RunningProgram {
 // test; the limit and the signal's handling are put back after.
 void withFileSizeLimit(std::uintmax_t limit, const std::function<void()>& body);
 
+// Appends text to the log at path as the tool's logs do, through a LockedLog.
+std::error_code appendToLog(const std::filesystem::path& path, std::string_view text);
+
 // Runs a built program with args and waits for it; stdout and stderr are captured.
 ProgramResult runProgram(const std::string& name, const std::vector<std::string>& args);
 
