@@ -531,7 +531,12 @@ class FieldTable {
                                       const std::string shown =
                                           TwoToneEncCellText(encRows(m), row, column);
                                       if (!shown.empty()) {
-                                          line += (line.empty() ? "" : ", ") + name + " " + shown;
+                                          if (!line.empty()) {
+                                              line += ", ";
+                                          }
+                                          line += name;
+                                          line += ' ';
+                                          line += shown;
                                       }
                                   }
                                   return line;
