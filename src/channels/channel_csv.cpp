@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "base/ascii_text.h"
-#include "channels/ch_name.h"
 #include "channels/csv_community_layout.h"
 #include "channels/csv_import_rules.h"
 #include "channels/csv_native_layout.h"
 #include "channels/csv_text.h"
-#include "channels/frequency.h"
 #include "channels/sheet_text.h"
 #include "text/fill_in.h"
 #include "text/soft_face.h"
@@ -23,11 +21,6 @@ using chcsv::NativeHeader;
 // characters so that a huge field cannot swamp the message.
 std::string shownValue(std::string_view text) {
     return shownExcerpt(text, QuotedValueCap);
-}
-
-std::string channelSummary(const ChRecord& r) {
-    return r.closed() ? std::string{}
-                      : formatFre(r.rxFrequency()) + " " + IicToChName(r.nameBytes());
 }
 
 // A header that matches neither layout may be one read the wrong way: how it was read.
@@ -80,9 +73,17 @@ std::string describeIssue(const CsvIssue& issue, const SoftFaceCatalogue& texts)
     if (!issue.column.empty()) {
         s += shownValue(issue.column) + ": ";
     }
-    return s +
-           fillIn(texts[static_cast<int>(issue.reason)],
-                  {shownValue(issue.value), shownValue(issue.stored), shownValue(issue.detail)});
+    return s + fillIn(texts[static_cast<int>(issue.reason)],
+                      {shownValue(issue.value), shownValue(issue.stored), shownValue(issue.detail),
+                       issue.nearest});
+}
+
+std::string importSummary(const ChImportResult& result, const SoftFaceCatalogue& texts) {
+    const auto warnings = static_cast<int>(result.issues.size()) - result.errorCount();
+    return fillIn(
+        texts[csvtext::Summary],
+        {std::to_string(result.rowsImported), std::to_string(result.replacedRecords.size()),
+         std::to_string(result.rowsSkipped), std::to_string(warnings)});
 }
 
 std::string replacedNotice(const ChImportResult& result, const SoftFaceCatalogue& texts) {
@@ -109,27 +110,6 @@ std::string exportChannels(const ChTable& table, ChCsvFormat format, bool includ
         }
     }
     return out;
-}
-
-std::vector<ChImportChange> importChanges(const ChImportResult& result, const ChTable& current) {
-    std::vector<ChImportChange> changes;
-    for (int record : result.changedRecords) {
-        const auto i = static_cast<std::size_t>(record);
-        const ChRecord& before = current[i];
-        const ChRecord& after = result.table[i];
-        ChImportChange change;
-        change.record = record;
-        change.position =
-            std::string(record < ChGroupSize ? "L " : "R ") + positionLabel(positionOf(record));
-        change.occupied = !before.closed();
-        change.before = channelSummary(before);
-        change.after = channelSummary(after);
-        if (change.occupied) {
-            change.otherFields = chcsv::otherChangedFields(before, after, record);
-        }
-        changes.push_back(std::move(change));
-    }
-    return changes;
 }
 
 const std::vector<std::string>& nativeCsvHeader() {
@@ -165,6 +145,7 @@ ChImportResult importChannels(std::string_view text, const ChImportInput& input,
         im.result.issues.push_back(sheetReadAs(sheet));
         return std::move(im.result);
     }
+    im.reportNamesInCapitals();
     sortIssues(im.result.issues);
     noteChangedRecords(im.result, input.current);
     return std::move(im.result);

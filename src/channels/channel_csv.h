@@ -52,6 +52,8 @@ enum class CsvReason {
     ReadTabs = 652,              // value: the encoding
     InvisibleRemoved = 820,      // value: the characters ("U+200B"), detail: the columns
     DecimalComma = 821,          // value
+    StepNearest = 823,           // value, stored, detail: the step, nearest: on the step
+    NamesInCapitals = 824,       // value: the lines
 };
 
 // Catalogue entries of the import and export commands of the desktop tool.
@@ -68,7 +70,6 @@ constexpr int CommunityRightFilter = 630;
 constexpr int Replaced = 631;
 constexpr int ErrorCount = 639;
 constexpr int PreviewPosition = 640;
-constexpr int PreviewChange = 641;
 constexpr int PreviewOther = 642;
 constexpr int KeepLocations = 643;
 constexpr int PackFrom = 644;
@@ -77,6 +78,7 @@ constexpr int BaseAuto = 646;
 constexpr int Imported = 647;
 constexpr int ExportLoss = 648;
 constexpr int ExportAnyway = 649;
+constexpr int Summary = 825;
 }  // namespace csvtext
 
 // Values quoted from a file are cut to this many characters in a message.
@@ -89,7 +91,8 @@ struct CsvIssue {
     std::string stored;  // as the channel now holds it
     CsvReason reason = CsvReason::Internal;
     std::string detail;
-    bool error = false;  // an error stops the whole import
+    bool error = false;   // an error stops the whole import
+    std::string nearest;  // StepNearest: the value on the step nearest to the one given
 };
 
 // "line N: column: reason" with the texts of the catalogue given; values from the file are shown
@@ -125,27 +128,20 @@ struct ChImportResult {
     // Community layout: the changed records that held an open channel, which its row replaces
     // whole.
     std::vector<int> replacedRecords;
+    int rowsImported = 0;  // rows that took a channel
+    int rowsSkipped = 0;   // rows of channels this radio cannot hold
     bool ok() const;
     // Issues are ordered errors first, each kind by line.
     int errorCount() const;
 };
 
-// One position an import changes, as the preview lists it: the channel before and after (the
-// receive frequency and the name; empty when closed) and the other fields of our layout that
-// change on a channel that was open.
-struct ChImportChange {
-    int record = 0;
-    std::string position;  // "L 05"
-    bool occupied = false;
-    std::string before;
-    std::string after;
-    std::vector<std::string> otherFields;
-};
-std::vector<ChImportChange> importChanges(const ChImportResult& result, const ChTable& current);
-
 // The positions the import replaces whole ("Occupied positions, replaced whole: 01, 09"), in the
 // catalogue's words; empty when it replaces none.
 std::string replacedNotice(const ChImportResult& result, const SoftFaceCatalogue& texts);
+
+// "N rows imported (M replaced occupied positions), K skipped, W warnings" in the catalogue's
+// words.
+std::string importSummary(const ChImportResult& result, const SoftFaceCatalogue& texts);
 
 // Reads a whole file: a byte-order mark is skipped, lines end in CR LF or LF, blank rows are
 // ignored, the layout is told by the header.

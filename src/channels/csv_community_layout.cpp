@@ -412,7 +412,7 @@ std::optional<int64_t> receiveUnits(Importer& im, const std::string& rx) {
     const std::optional<int64_t> units = enteredUnits(rx);
     if (!units || !im.inBand(*units)) {
         // Shared lists span several bands: a channel of another band is left out.
-        im.warn("Frequency", CsvReason::SkippedOutsideBand, rx, {}, bandText(im.in()));
+        im.skip("Frequency", CsvReason::SkippedOutsideBand, rx, bandText(im.in()));
         return std::nullopt;
     }
     return units;
@@ -433,7 +433,7 @@ std::optional<int> transmitMode(Importer& im, const CommunityRow& row) {
     }
     if (duplex == "off") {
         // A receive-only channel would become one that transmits.
-        im.warn("Duplex", CsvReason::SkippedReceiveOnly, row.get("Duplex"));
+        im.skip("Duplex", CsvReason::SkippedReceiveOnly, row.get("Duplex"));
         return std::nullopt;
     }
     if (!duplex.empty()) {
@@ -460,8 +460,8 @@ bool transmitInBand(Importer& im, int64_t rxUnits, int freMode, const std::strin
     if (tx && im.inBand(*tx)) {
         return true;
     }
-    im.warn("Offset", CsvReason::SkippedTxOutsideBand,
-            formatFre(std::max<int64_t>(tx.value_or(0), 0)), {}, bandText(im.in()));
+    im.skip("Offset", CsvReason::SkippedTxOutsideBand,
+            formatFre(std::max<int64_t>(tx.value_or(0), 0)), bandText(im.in()));
     return false;
 }
 
@@ -476,7 +476,7 @@ std::optional<RowChannel> readChannel(Importer& im, const CommunityRow& row) {
     im.at("Mode");
     c.mode = row.get("Mode");
     if (!c.mode.empty() && !sameTextAnyCase(c.mode, "FM") && !sameTextAnyCase(c.mode, "NFM")) {
-        im.warn("Mode", CsvReason::SkippedMode, c.mode);
+        im.skip("Mode", CsvReason::SkippedMode, c.mode);
         return std::nullopt;
     }
     const std::optional<int> freMode = transmitMode(im, row);
@@ -489,7 +489,7 @@ std::optional<RowChannel> readChannel(Importer& im, const CommunityRow& row) {
         return std::nullopt;
     }
     if (sameTextAnyCase(row.get("Tone"), "Cross") && !row.has("CrossMode")) {
-        im.warn("Tone", CsvReason::SkippedOldCross, row.get("Tone"));
+        im.skip("Tone", CsvReason::SkippedOldCross, row.get("Tone"));
         return std::nullopt;
     }
     c.tones = readTones(im, row);
@@ -661,6 +661,7 @@ void importCommunityRows(Importer& im, const CsvText& csv, const ChImportOptions
         im.row(placing.firstBeyondLine, [&] {
             im.warn("Location", CsvReason::BeyondGroup, std::to_string(placing.beyond.size()), {},
                     joined(placing.beyond));
+            im.result.rowsSkipped += static_cast<int>(placing.beyond.size());
         });
     }
 }

@@ -156,11 +156,29 @@ void Importer::reportRemoved() {
     removed_ = {};
 }
 
+void Importer::skip(std::string column, CsvReason reason, std::string value, std::string detail) {
+    warn(std::move(column), reason, std::move(value), {}, std::move(detail));
+    ++result.rowsSkipped;
+}
+
 void Importer::claim(int record, const std::string& channel) {
     const auto [it, fresh] = firstLine_.emplace(record, line_);
     if (!fresh) {
         throw RowError{CsvReason::Duplicate, channel, std::to_string(it->second)};
     }
+    ++result.rowsImported;
+}
+
+void Importer::reportNamesInCapitals() {
+    if (capitalsLines_.empty()) {
+        return;
+    }
+    std::vector<std::string> lines;
+    for (int line : capitalsLines_) {
+        lines.push_back(std::to_string(line));
+    }
+    result.issues.push_back({0, {}, joined(lines), {}, CsvReason::NamesInCapitals, {}, false});
+    capitalsLines_.clear();
 }
 
 int64_t Importer::frequency(const std::string& text) const {
@@ -202,10 +220,19 @@ void Importer::encodeFrequencies(ChRecord& r, FrePanel& panel, const std::string
 void Importer::reportFrequency(const std::string& column, const std::string& given,
                                const std::string& stored, int step) {
     const auto v = exactDecimal(given, MhzPlaces);
-    if (!v || formatFre(*v) != stored) {
-        warn(column, CsvReason::StepStored, given, stored,
-             StepTexts[static_cast<std::size_t>(step)]);
+    if (v && formatFre(*v) == stored) {
+        return;
     }
+    const std::string stepText = StepTexts[static_cast<std::size_t>(step)];
+    // Cut down to the step as typing it would be; the user learns the value the step holds.
+    if (const auto units = enteredUnits(given); units && inBand(*units)) {
+        if (const int64_t nearest = nearestOnStep(*units, step); formatFre(nearest) != stored) {
+            warn(column, CsvReason::StepNearest, given, stored, stepText);
+            result.issues.back().nearest = formatFre(nearest);
+            return;
+        }
+    }
+    warn(column, CsvReason::StepStored, given, stored, stepText);
 }
 
 void Importer::applyName(ChRecord& r, int record, const std::string& column, std::string text,
@@ -221,6 +248,9 @@ void Importer::applyName(ChRecord& r, int record, const std::string& column, std
     }
     const std::string stored = applyNameEntry(r, record, text);
     if (upperCase(text) == stored) {
+        if (text != stored) {
+            capitalsLines_.push_back(line_);
+        }
         return;
     }
     if (isCallOrVfoPosition(positionOf(record))) {

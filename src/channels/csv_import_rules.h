@@ -67,8 +67,15 @@ class Importer {
     // gets one warning naming the characters and the columns.
     std::string cleaned(const std::string& column, std::string_view text);
 
-    // A channel listed twice is refused, naming both lines.
+    // A row of a channel this radio cannot hold: left out with the reason, and counted.
+    void skip(std::string column, CsvReason reason, std::string value, std::string detail = {});
+
+    // A channel listed twice is refused, naming both lines. A channel claimed is a row imported.
     void claim(int record, const std::string& channel);
+
+    // Names the radio's alphabet put in capitals ("Taxi1" as TAXI1) are told once, with their
+    // lines: a note, never an error.
+    void reportNamesInCapitals();
 
     const ChImportInput& in() const { return in_; }
     FreLimits limits() const { return {in_.rxFreMin, in_.rxFreMax, in_.band}; }
@@ -109,6 +116,7 @@ class Importer {
     std::string column_;
     std::map<int, int> firstLine_;
     Removed removed_;
+    std::vector<int> capitalsLines_;
 };
 
 // ---- values ----

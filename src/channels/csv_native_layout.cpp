@@ -400,19 +400,6 @@ std::vector<std::string> nativeRow(const ChRecord& r, int record) {
     return f;
 }
 
-std::vector<std::string> otherChangedFields(const ChRecord& before, const ChRecord& after,
-                                            int record) {
-    const auto was = nativeRow(before, record);
-    const auto now = nativeRow(after, record);
-    std::vector<std::string> fields;
-    for (std::size_t c = Open; c < ColumnCount; ++c) {
-        if (c != RxMhz && c != Name && was[c] != now[c]) {
-            fields.push_back(NativeHeader[c]);
-        }
-    }
-    return fields;
-}
-
 bool importNativeRows(Importer& im, const CsvText& csv) {
     NativeLayout layout;
     if (auto issue = checkNativeHeader(csv.records[0].fields, layout)) {

@@ -22,11 +22,6 @@ inline const std::vector<std::string> NativeHeader = {
 // A record as a row of our layout: the position's fields, and the rest empty when it is closed.
 std::vector<std::string> nativeRow(const ChRecord& r, int record);
 
-// The columns of our layout whose values differ between two states of a record, besides the
-// receive frequency and the name.
-std::vector<std::string> otherChangedFields(const ChRecord& before, const ChRecord& after,
-                                            int record);
-
 // Applies the rows of a file in our layout. False, with the header's issue, when the header is
 // not ours.
 bool importNativeRows(Importer& im, const CsvText& csv);

@@ -104,6 +104,12 @@ std::optional<int64_t> enteredUnits(std::string_view text) {
     return scaled;
 }
 
+int64_t nearestOnStep(int64_t v, int step) {
+    const int64_t s = stepUnits(step);
+    const int64_t below = v - v % s;
+    return v - below < below + s - v ? below : below + s;
+}
+
 std::string formatFre(int64_t v) {
     return formatMhz(v, "%s%03lld.%05lld");
 }

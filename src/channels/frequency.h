@@ -67,6 +67,10 @@ std::optional<int64_t> enteredUnits(std::string_view text);
 // The first eight characters as hexadecimal digit values; others and missing ones give 0.
 std::array<int, 8> SeparateFreChar(std::string_view text);
 
+// The multiple of the step (a step list index) nearest to v, the higher one on a tie: what a
+// user meant by a frequency the radio cuts down to its step.
+int64_t nearestOnStep(int64_t v, int step);
+
 // The text a frequency or offset box takes when focus leaves it.
 std::string rxEntryText(std::string_view text, const FreLimits& limits);
 std::string txEntryText(std::string_view text, const FreLimits& limits);

@@ -232,6 +232,7 @@ int runImportChannels(std::vector<std::string> args) {
     if (const std::string replaced = replacedNotice(result, englishTexts()); !replaced.empty()) {
         std::cerr << replaced << "\n";
     }
+    std::cerr << importSummary(result, englishTexts()) << "\n";
     ws.chMem.ChInfo = result.table;
     SetConvIicDat(ws);
     saveImage(*out, ws.TempData);

@@ -11,17 +11,14 @@
 #include "base/error_log.h"
 #include "base/errors.h"
 #include "channels/band_table.h"
-#include "channels/ch_mem_face.h"
-#include "channels/ch_mem_face_entries.h"
-#include "channels/ch_name.h"
 #include "channels/ch_show.h"
 #include "channels/channel_record.h"
-#include "channels/ctdcs.h"
 #include "channels/frequency.h"
 #include "comm/band.h"
 #include "comm/com_date.h"
 #include "comm/radio_info.h"
 #include "comm/transfer_messages.h"
+#include "compare/channel_words.h"
 #include "image/memory_image.h"
 #include "image/regions.h"
 #include "signalling/dtmf.h"
@@ -51,33 +48,7 @@ constexpr uint8_t WholeByte = 0xFF;
 constexpr uint8_t HighNibble = 0xF0;
 constexpr uint8_t LowNibble = 0x0F;
 
-// The channel fields in record order, each with its catalogue name (from FirstChannelField on)
-// and its bits as (offset in the record, mask).
-enum class ChField {
-    RxFre,
-    RxStep,
-    Shift,
-    Reverse,
-    MskCallList,
-    DecTone,
-    EncTone,
-    SpUnmute,
-    Offset,
-    Narrow,
-    BeatShift,
-    TxFre,
-    TxStep,
-    Power,
-    PttIdType,
-    TwoToneEncode,
-    Compander,
-    Scrambler,
-    TwoToneDecode,
-    Name,
-    Closed,
-    Lockout,
-};
-
+// The bits of each channel field as (offset in the record, mask).
 struct RecordBits {
     std::size_t offset;
     uint8_t mask;
@@ -129,11 +100,6 @@ const std::vector<ChFieldBits>& chFieldBits() {
         {ChField::Lockout, {{31, 0x01}}},
     };
     return fields;
-}
-
-// A raw value outside its list shows as "?" and the number, as the printout has it.
-std::string unknownValue(long value) {
-    return "?" + std::to_string(value);
 }
 
 std::string hexBytes(const MemoryImage& image, std::size_t first, std::size_t count) {
@@ -200,11 +166,8 @@ std::vector<CompareBits> byteRun(std::size_t first, std::size_t count) {
 class FieldTable {
   public:
     FieldTable(const SoftFaceCatalogue& texts, int languageCode, ErrorLog& log)
-        : cat_(texts), lang_(normalLanguage(languageCode)), log_(log) {
+        : cat_(texts), lang_(normalLanguage(languageCode)), log_(log), words_(texts, languageCode) {
         const FaceTextPicker pick(lang_);
-        for (const ChMemFaceRow& row : chMemFaceRows()) {
-            chMem_[row.entry] = pick({row.english, row.chinese});
-        }
         for (const SysSetFaceRow& row : sysSetFaceRows()) {
             sysSet_[row.entry] = pick({row.english, row.chinese});
         }
@@ -225,20 +188,10 @@ class FieldTable {
         const auto it = sysSet_.find(entry);
         return it == sysSet_.end() ? std::string() : it->second;
     }
-    std::string chMem(int entry) const {
-        const auto it = chMem_.find(entry);
-        return it == chMem_.end() ? std::string() : it->second;
-    }
     std::string onOff(long value) const {
         return value == 0 ? text(text::Off) : value == 1 ? text(text::On) : unknownValue(value);
     }
-    // A flag nibble reads on whenever it is not zero.
-    std::string flag(unsigned value) const { return text(value != 0 ? text::On : text::Off); }
-    std::string numbered(unsigned value, unsigned count) const {
-        return value == 0      ? text(text::Off)
-               : value < count ? std::to_string(value)
-                               : unknownValue(value);
-    }
+    std::string flag(unsigned value) const { return words_.flag(value); }
     template <class List>
     static std::string listItem(const List& items, long index) {
         return index >= 0 && static_cast<std::size_t>(index) < items.size()
@@ -259,93 +212,7 @@ class FieldTable {
             });
     }
 
-    std::string chValue(ChField field, const ChRecord& r) const {
-        switch (field) {
-            case ChField::RxFre:
-                return formatFre(r.rxFrequency());
-            case ChField::RxStep:
-                return listItem(StepTexts, r.rxStep());
-            case ChField::Shift:
-                return r.shiftDir() < chlist::Shift
-                           ? chMem(chface::FirstFreMode + 1 + static_cast<int>(r.shiftDir()))
-                           : unknownValue(r.shiftDir());
-            case ChField::Reverse:
-                return flag(r.reverseNibble());
-            case ChField::MskCallList:
-                return numbered(r.mskCallList(), chlist::MskCallList);
-            case ChField::DecTone:
-                return ctdcsText(tones_, r.decodeCode());
-            case ChField::EncTone:
-                return ctdcsText(tones_, r.encodeCode());
-            case ChField::SpUnmute:
-                return r.spUnmute() < chlist::SpUnmute
-                           ? text(text::FirstSpUnmute + static_cast<int>(r.spUnmute()))
-                           : unknownValue(r.spUnmute());
-            case ChField::Offset:
-                return formatOffset(r.offset());
-            case ChField::Narrow:
-                return flag(r.narrowNibble());
-            case ChField::BeatShift:
-                return flag(r.beatShiftNibble());
-            case ChField::TxFre:
-                return r.hasTxFrequency() ? formatFre(r.txFrequency()) : text(text::Off);
-            case ChField::TxStep:
-                return listItem(StepTexts, r.txStep());
-            case ChField::Power:
-                return r.power() < chlist::Power
-                           ? chMem(chface::FirstPower + static_cast<int>(r.power()))
-                           : unknownValue(r.power());
-            case ChField::PttIdType:
-                return r.pttIdType() == 0   ? text(text::Off)
-                       : r.pttIdType() == 1 ? text(text::PttIdMsk)
-                                            : unknownValue(r.pttIdType());
-            case ChField::TwoToneEncode:
-                return numbered(r.twoToneEncode(), chlist::TwoToneEncode);
-            case ChField::Compander:
-                return flag(r.compander());
-            case ChField::Scrambler:
-                return r.scrambler() == 0
-                           ? text(text::Off)
-                           : sysSet(ssface::FirstScrambler + static_cast<int>(r.scrambler()));
-            case ChField::TwoToneDecode:
-                return numbered(r.twoToneDecode(), chlist::TwoToneDecode);
-            case ChField::Name:
-                return IicToChName(r.nameBytes());
-            case ChField::Closed:
-                return flag(r.closed());
-            case ChField::Lockout:
-                return flag(r.lockout());
-        }
-        return {};
-    }
-
-    // An open channel in a line: "145.50000 MHz, TAXI, CTCSS 88.5, High".
-    std::string chSummary(const ChRecord& r) const {
-        std::string line = fillIn(text(cmptext::Megahertz), {formatFre(r.rxFrequency())});
-        const std::string name = IicToChName(r.nameBytes());
-        if (!name.empty()) {
-            line += ", " + name;
-        }
-        std::vector<uint16_t> codes{r.encodeCode()};
-        if (r.decodeCode() != r.encodeCode()) {
-            codes.push_back(r.decodeCode());
-        }
-        for (const uint16_t code : codes) {
-            const std::optional<int> index = ctdcsIndexOf(code);
-            if (index == 0) {
-                continue;
-            }
-            const std::string shown = ctdcsText(tones_, code);
-            line += ", ";
-            line += index && *index < FirstDcsNormal ? "CTCSS " + shown
-                    : index                          ? "DCS " + shown
-                                                     : shown;
-        }
-        return line + ", " + chValue(ChField::Power, r);
-    }
-
     void addChannels() {
-        tones_ = CtdcsName(text(text::ToneOff));
         for (int record = 0; record < ChRecordCount; ++record) {
             const std::string item =
                 std::string(record < ChGroupSize ? "L " : "R ") + positionLabel(positionOf(record));
@@ -358,7 +225,7 @@ class FieldTable {
             slots_.push_back(
                 {CompareArea::Channel, record, item, text(cmptext::WholeChannel), base,
                  ChRecordSize, [recordIn](const MemoryImage& m) { return recordIn(m).closed(); },
-                 [this, recordIn](const MemoryImage& m) { return chSummary(recordIn(m)); }});
+                 [this, recordIn](const MemoryImage& m) { return words_.summary(recordIn(m)); }});
             const int slot = static_cast<int>(slots_.size()) - 1;
             for (const ChFieldBits& f : chFieldBits()) {
                 std::vector<CompareBits> bits;
@@ -368,12 +235,12 @@ class FieldTable {
                 FieldDef def{CompareArea::Channel,
                              record,
                              item,
-                             text(cmptext::FirstChannelField + static_cast<int>(f.field)),
+                             words_.name(f.field),
                              std::move(bits),
                              [this, field = f.field, base](const MemoryImage& m) {
                                  ChRecord r;
                                  m.copyOut(base, r.bytes);
-                                 return chValue(field, r);
+                                 return words_.value(field, r);
                              }};
                 def.slot = slot;
                 fields_.push_back(std::move(def));
@@ -654,9 +521,8 @@ class FieldTable {
     const SoftFaceCatalogue& cat_;
     int lang_;
     ErrorLog& log_;
-    std::map<int, std::string> chMem_;
+    ChannelWords words_;
     std::map<int, std::string> sysSet_;
-    std::vector<std::string> tones_;
     std::vector<FieldDef> fields_;
     std::vector<SlotDef> slots_;
 };

@@ -486,11 +486,18 @@ constexpr SoftFaceRow Rows[] = {
     {817, "channel %1 cannot be closed", "信道 %1 不能关闭"},
     {818, "channel %1 would receive %2 MHz, outside %3", "信道 %1 将接收 %2 MHz，超出 %3"},
     {819, "%1 MHz", "%1 MHz"},
-    // 820-829: invisible characters and decimal commas in channel lists, long paste reports
+    // 820-822: invisible characters and decimal commas in channel lists, long paste reports
     {820, "%1 removed from '%3'", "已从“%3”中删除 %1"},
     {821, "%1 uses a decimal comma; save the sheet with semicolons, or use a decimal point",
      "%1 使用了小数逗号；请将表格另存为以分号分隔，或改用小数点"},
     {822, "Channels pasted with warnings: %1", "信道已粘贴，警告：%1"},
+    // 823-829: what an import did
+    {823, "'%1' stored as '%2' (%3 kHz step; the nearest value the step holds is %4)",
+     "“%1”存为“%2”（步进 %3 kHz；该步进最接近的值为 %4）"},
+    {824, "names put in capitals, as the radio shows them: lines %1",
+     "名称已改为大写，与电台显示一致：第 %1 行"},
+    {825, "%1 rows imported (%2 replaced occupied positions), %3 skipped, %4 warnings",
+     "已导入 %1 行（替换了 %2 个已占用的位置），跳过 %3 行，警告 %4 条"},
 };
 
 }  // namespace

@@ -125,7 +125,8 @@ TEST(ChannelCsv, EachSilentChangeIsReportedAndStrictRefusesIt) {
     const Fixture fx;
     const ChangeCase cases[] = {
         {"L,1,01,1,145.1234,simplex,,,12.5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
-         "line 2: rx_mhz: '145.1234' stored as '145.11250' (12.5 kHz step)"},
+         "line 2: rx_mhz: '145.1234' stored as '145.11250' (12.5 kHz step; the nearest value the "
+         "step holds is 145.12500)"},
         {"L,1,01,1,145.00001,simplex,,,5,,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
          "line 2: rx_mhz: '145.00001' stored as '145.00000' (5 kHz step)"},
         {"L,1,01,1,150,split,155.0031,,5,6.25,0,OFF,OFF,High,,0,0,0,Off,0,0,0,QT/DQT,DTMF,0",
@@ -445,7 +446,8 @@ TEST(ChannelCsv, AHandWrittenCommunityFileImportsEveryToneMode) {
         "12,Split,145.900000,split,150.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,25.00,,,,,,,\r\n";
     const ChImportResult r = fx.import(text);
     ASSERT_TRUE(r.ok()) << rendered(r)[0];
-    EXPECT_TRUE(r.issues.empty()) << rendered(r)[0];
+    EXPECT_EQ(rendered(r), std::vector<std::string>{
+                               "names put in capitals, as the radio shows them: lines 3, 4, 13"});
     struct Expect {
         int pos;
         uint32_t rx;
@@ -570,7 +572,8 @@ TEST(ChannelCsv, StockCommunityListsImportIntoTheBandTheyFit) {
             skips += i.reason == CsvReason::SkippedOutsideBand;
             EXPECT_TRUE(i.reason == CsvReason::SkippedOutsideBand ||
                         i.reason == CsvReason::PowerDefault || i.reason == CsvReason::NameStored ||
-                        i.reason == CsvReason::NumberLikeName)
+                        i.reason == CsvReason::NumberLikeName ||
+                        i.reason == CsvReason::NamesInCapitals)
                 << describeIssue(i, english());
         }
         EXPECT_EQ(skips, skipped);
@@ -678,8 +681,10 @@ TEST(ChannelCsv, CommunityFrequenciesTakeTheNearestStepThatHoldsThem) {
         {"146.520000", "split", "147.006250", "12.50", 14652000, 2, 14700625, 1, ""},
         {"145.212500", "split", "146.000000", "5.00", 14521250, 1, 14600000, 0, ""},
         // No step holds it: the existing rounding to the step nearest TStep, with its word.
+        // Cut down as typing it would be; the value the step holds nearest is named.
         {"146.5213", "", "0", "12.50", 14651250, 3, 0, 0,
-         "line 2: Frequency: '146.5213' stored as '146.51250' (12.5 kHz step)"},
+         "line 2: Frequency: '146.5213' stored as '146.51250' (12.5 kHz step; the nearest value "
+         "the step holds is 146.52500)"},
         {"145.200000", "split", "146.00010", "6.25", 14520000, 1, 14600000, 1,
          "line 2: Offset: '146.00010' stored as '146.00000' (6.25 kHz step)"},
     };

@@ -330,28 +330,8 @@ TEST(ChannelLists, NamesASpreadsheetTurnedIntoNumbers) {
     EXPECT_TRUE(r.issues.empty());
 }
 
-TEST(ChannelLists, ThePreviewListsEachChangedPositionErrorsFirst) {
-    Lists lists;
-    lists.table[0].setReverse(true);
-    lists.table[0].setScrambler(2);
-    const ChImportResult r =
-        lists.import(Header + Row{.name = "NEW", .tone = "Tone"}.text() +
-                     "2,B,147.000000,,0.000000,,88.5,88.5,023,NN,023,,NFM,5.00,,,,,,,\n");
-    ASSERT_TRUE(r.ok());
-    const std::vector<ChImportChange> changes = importChanges(r, lists.table);
-    ASSERT_EQ(changes.size(), 2u);
-    EXPECT_EQ(changes[0].position, "L 00");
-    EXPECT_TRUE(changes[0].occupied);
-    EXPECT_EQ(changes[0].before, "145.00000 OLD");
-    EXPECT_EQ(changes[0].after, "146.52000 NEW");
-    EXPECT_EQ(changes[0].otherFields,
-              (std::vector<std::string>{"reverse", "enc_tone", "power", "scrambler"}));
-    EXPECT_EQ(changes[1].position, "L 01");
-    EXPECT_FALSE(changes[1].occupied);
-    EXPECT_EQ(changes[1].before, "");
-    EXPECT_EQ(changes[1].after, "147.00000 B");
-    EXPECT_TRUE(changes[1].otherFields.empty());
-
+TEST(ChannelLists, IssuesAreListedErrorsFirst) {
+    const Lists lists;
     // A file with warnings on early lines and errors on later ones: the errors come first.
     const ChImportResult bad = lists.import(
         Header + Row{.loc = "1", .power = "5W"}.text() + Row{.loc = "2", .rx = "abc"}.text() +
@@ -438,6 +418,39 @@ TEST(ChannelLists, TheCommunityExportNamesWhatItCannotCarry) {
     }
     plain[7] = lists.def;
     EXPECT_TRUE(communityExportLosses(plain, 0, lists.def).empty());
+}
+
+TEST(ChannelLists, TheSummarySaysWhatWasImportedReplacedAndSkipped) {
+    const Lists lists;
+    // Location 1 replaces the open channel 00, 2 and 3 are new, a receive-only row, an AM row
+    // and one past the group are left out.
+    const ChImportResult r =
+        lists.import(Header + Row{.loc = "1"}.text() + Row{.loc = "2"}.text() +
+                     Row{.loc = "3"}.text() + Row{.loc = "4", .duplex = "off"}.text() +
+                     Row{.loc = "5", .mode = "AM"}.text() + Row{.loc = "150"}.text());
+    ASSERT_TRUE(r.ok()) << rendered(r)[0];
+    EXPECT_EQ(r.rowsImported, 3);
+    EXPECT_EQ(r.rowsSkipped, 3);
+    EXPECT_EQ(importSummary(r, english()),
+              "3 rows imported (1 replaced occupied positions), 3 skipped, 3 warnings");
+}
+
+TEST(ChannelLists, NamesPutInCapitalsAreToldOnceWithTheirLinesNeverAsAnError) {
+    const Lists lists;
+    const std::string file = Header + Row{.loc = "1", .name = "Taxi1"}.text() +
+                             Row{.loc = "2", .name = "BASE"}.text() +
+                             Row{.loc = "3", .name = "depot"}.text();
+    for (const bool strict : {false, true}) {
+        ChImportOptions options;
+        options.strict = strict;
+        const ChImportResult r = lists.import(file, options);
+        ASSERT_TRUE(r.ok()) << strict;
+        EXPECT_EQ(nameAt(r, 0), "TAXI1");
+        EXPECT_EQ(
+            rendered(r),
+            std::vector<std::string>{"names put in capitals, as the radio shows them: lines 2, 4"})
+            << strict;
+    }
 }
 
 }  // namespace

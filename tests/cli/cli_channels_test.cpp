@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <regex>
 
 #include "channels/channel_record.h"
 #include "channels/ctdcs.h"
@@ -101,7 +102,11 @@ TEST(CliChannels, AnUnchangedExportImportsToTheResavedImage) {
         auto r = cli.run("import-channels",
                          {cli.path("raw.dat"), cli.path("a.csv"), "-o", cli.path("b.dat")});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        // Every row taken, none changed: only the summary.
+        EXPECT_TRUE(std::regex_match(
+            r.err, std::regex("[0-9]+ rows imported \\(0 replaced occupied positions\\), 0 "
+                              "skipped, 0 warnings\n")))
+            << r.err;
         EXPECT_EQ(test::readFile(cli.path("a.dat")), test::readFile(cli.path("b.dat"))) << i;
     }
 }
@@ -117,12 +122,15 @@ TEST(CliChannels, ChangedValuesAreReportedAndStrictRefusesThem) {
     auto r = cli.run("import-channels",
                      {cli.path("n.dat"), cli.path("in.csv"), "-o", cli.path("o.dat")});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "line 2: rx_mhz: '145.1234' stored as '145.11250' (12.5 kHz step)\n");
+    EXPECT_EQ(r.err,
+              "line 2: rx_mhz: '145.1234' stored as '145.11250' (12.5 kHz step; the nearest value "
+              "the step holds is 145.12500)\n"
+              "1 rows imported (0 replaced occupied positions), 0 skipped, 1 warnings\n");
     EXPECT_TRUE(std::filesystem::exists(cli.path("o.dat")));
     auto strict = cli.run("import-channels", {"--strict", cli.path("n.dat"), cli.path("in.csv"),
                                               "-o", cli.path("s.dat")});
     EXPECT_EQ(strict.exitCode, 1);
-    EXPECT_EQ(strict.err.substr(0, r.err.size()), r.err);
+    EXPECT_EQ(strict.err.substr(0, r.err.find('\n') + 1), r.err.substr(0, r.err.find('\n') + 1));
     EXPECT_FALSE(std::filesystem::exists(cli.path("s.dat")));
 
     test::writeFile(cli.path("h.csv"), "group,pos,lable\n");
@@ -153,7 +161,7 @@ TEST(CliChannels, AUtf16FileWithSemicolonsAndDecimalCommasImports) {
     auto r = cli.run("import-channels",
                      {cli.path("n.dat"), cli.path("de.csv"), "-o", cli.path("o.dat")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "1 rows imported (0 replaced occupied positions), 0 skipped, 0 warnings\n");
     EXPECT_NE(cli.run("channels", {cli.path("o.dat")})
                   .out.find("\r\nL,3,03,1,145.60000,minus,,0.60000,12.5,,0,OFF,88.5,High,RPT,"),
               std::string::npos);
@@ -201,7 +209,9 @@ TEST(CliChannels, ASheetSavedWithCommasSaysWhyItsDecimalCommaIsRefused) {
         }
         auto r = cli.run("import-channels", args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.err, "line 2: U+200B removed from 'power'\n");
+        EXPECT_EQ(r.err,
+                  "line 2: U+200B removed from 'power'\n"
+                  "1 rows imported (0 replaced occupied positions), 0 skipped, 1 warnings\n");
     }
     EXPECT_NE(cli.run("channels", {cli.path("o.dat")}).out.find("\r\nL,3,03,1,145.77500,simplex,"),
               std::string::npos);
@@ -229,12 +239,14 @@ TEST(CliChannels, TheCommunityLayoutGoesOutAndBackIn) {
               left.out);
     auto diff = test::runProgram("rq810-cli", {"diff", cli.path("n.dat"), cli.path("o.dat")});
     EXPECT_EQ(diff.out.substr(0, 28), "0x0E20 channel R07 FF -> 01\n") << diff.out;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "1 rows imported (0 replaced occupied positions), 0 skipped, 0 warnings\n");
     // Over the channel it came from, the row replaces it whole, and says so.
     auto over = cli.run("import-channels",
                         {cli.path("k.dat"), cli.path("l.csv"), "-o", cli.path("k2.dat")});
     ASSERT_EQ(over.exitCode, 0) << over.err;
-    EXPECT_EQ(over.err, "Occupied positions, replaced whole: 07\n");
+    EXPECT_EQ(over.err,
+              "Occupied positions, replaced whole: 07\n"
+              "1 rows imported (1 replaced occupied positions), 0 skipped, 0 warnings\n");
     // --location-base 8 puts Location 8 on channel 00.
     auto based = cli.run("import-channels", {"--location-base", "8", cli.path("n.dat"),
                                              cli.path("l.csv"), "-o", cli.path("b.dat")});

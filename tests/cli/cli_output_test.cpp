@@ -114,7 +114,9 @@ TEST(CliLocale, ExportsImportsPrintsAndJobLogAreTheSameUnderDecimalCommaLocales)
             cli.run("import-channels",
                     {cli.path("new.dat"), cli.path("chirp.csv"), "-o", cli.path("r.dat")});
         EXPECT_EQ(imported.exitCode, 0) << name << ": " << imported.err;
-        EXPECT_EQ(imported.err, "") << name;
+        EXPECT_EQ(imported.err,
+                  "2 rows imported (0 replaced occupied positions), 0 skipped, 0 warnings\n")
+            << name;
         EXPECT_TRUE(test::readFile(cli.path("r.dat")) == test::readFile(cli.path("ch.dat")))
             << name;
 

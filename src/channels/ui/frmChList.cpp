@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <array>
@@ -11,6 +12,7 @@
 #include "channels/ch_mem_face.h"
 #include "channels/ch_mem_face_entries.h"
 #include "comm/comm_texts.h"
+#include "compare/channel_words.h"
 #include "text/fill_in.h"
 #include "text/soft_face_entries.h"
 #include "text/ui/mnemonics.h"
@@ -61,7 +63,11 @@ void rememberListFolder(const Workspace& ws, const std::string& file) {
 }  // namespace
 
 frmChList::frmChList(const Workspace& ws, ImportRun run, QWidget* parent)
-    : QDialog(parent), ws_(ws), run_(std::move(run)), ui_(std::make_unique<Ui::frmChList>()) {
+    : QDialog(parent),
+      ws_(ws),
+      run_(std::move(run)),
+      words_(ws.SoftFaceText, ws.LanguageCode),
+      ui_(std::make_unique<Ui::frmChList>()) {
     ui_->setupUi(this);
     const SoftFaceCatalogue& texts = ws.SoftFaceText;
     setWindowTitle(titleOf(texts[csvtext::ImportMenu]));
@@ -71,9 +77,17 @@ frmChList::frmChList(const Workspace& ws, ImportRun run, QWidget* parent)
     ui_->optPack->setText(qs(texts[csvtext::PackFrom]));
     ui_->lblLocationBase->setText(qs(texts[csvtext::LocationBase]));
     ui_->spnLocationBase->setSpecialValueText(qs(texts[csvtext::BaseAuto]));
-    ui_->tblChanges->setHorizontalHeaderLabels({qs(texts[csvtext::PreviewPosition]),
-                                                qs(texts[csvtext::PreviewChange]),
-                                                qs(texts[csvtext::PreviewOther])});
+    QStringList captions{qs(texts[csvtext::PreviewPosition])};
+    for (const std::string& caption : importPreviewCaptions(words_)) {
+        captions << qs(caption);
+    }
+    captions << qs(texts[csvtext::PreviewOther]);
+    ui_->tblChanges->setColumnCount(static_cast<int>(captions.size()));
+    ui_->tblChanges->setHorizontalHeaderLabels(captions);
+    // Columns follow their contents on every run and the last one takes the rest of the width,
+    // whatever the choices.
+    ui_->tblChanges->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui_->tblChanges->horizontalHeader()->setStretchLastSection(true);
     connect(ui_->cmdApply, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     // The two choices share a parent: each pair is exclusive on its own.
@@ -123,35 +137,33 @@ void frmChList::rerun() {
 void frmChList::showImport(ChImportResult result) {
     result_ = std::move(result);
     const SoftFaceCatalogue& texts = ws_.SoftFaceText;
-    ui_->lblSummary->setText(
-        qs(result_.ok()
-               ? fillIn(texts[csvtext::WillChange], {std::to_string(result_.changedRecords.size())})
-               : texts[csvtext::HasErrors] + " " +
-                     fillIn(texts[csvtext::ErrorCount], {std::to_string(result_.errorCount())})));
+    ui_->lblSummary->setText(qs(
+        result_.ok()
+            ? fillIn(texts[csvtext::WillChange], {std::to_string(result_.changedRecords.size())}) +
+                  "\n" + importSummary(result_, texts)
+            : texts[csvtext::HasErrors] + " " +
+                  fillIn(texts[csvtext::ErrorCount], {std::to_string(result_.errorCount())})));
     const std::string replaced = result_.ok() ? replacedNotice(result_, texts) : std::string{};
     ui_->lblReplaced->setText(qs(replaced));
     ui_->lblReplaced->setVisible(!replaced.empty());
-    const std::vector<ChImportChange> changes =
-        result_.ok() ? importChanges(result_, ws_.chMem.ChInfo) : std::vector<ChImportChange>{};
-    ui_->tblChanges->setRowCount(static_cast<int>(changes.size()));
-    for (int row = 0; row < static_cast<int>(changes.size()); ++row) {
-        const ChImportChange& change = changes[static_cast<std::size_t>(row)];
-        std::string others;
-        for (const std::string& field : change.otherFields) {
-            others += (others.empty() ? "" : ", ") + field;
-        }
-        const std::array<std::string, 3> cells{change.position,
-                                               change.before + " -> " + change.after, others};
+    const std::vector<ImportPreviewRow> rows =
+        result_.ok() ? importPreview(result_, ws_.chMem.ChInfo, words_)
+                     : std::vector<ImportPreviewRow>{};
+    ui_->tblChanges->setRowCount(static_cast<int>(rows.size()));
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const ImportPreviewRow& preview = rows[static_cast<std::size_t>(row)];
+        std::vector<std::string> cells{preview.position};
+        cells.insert(cells.end(), preview.cells.begin(), preview.cells.end());
+        cells.push_back(preview.others);
         for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
             auto* item = new QTableWidgetItem(qs(cells[static_cast<std::size_t>(column)]));
             // An occupied position loses its channel: it stands out.
             QFont font = item->font();
-            font.setBold(change.occupied);
+            font.setBold(preview.occupied);
             item->setFont(font);
             ui_->tblChanges->setItem(row, column, item);
         }
     }
-    ui_->tblChanges->resizeColumnsToContents();
     ui_->listIssues->clear();
     for (const CsvIssue& issue : result_.issues) {
         auto* item = new QListWidgetItem(qs(describeIssue(issue, texts)), ui_->listIssues);

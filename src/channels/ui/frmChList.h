@@ -11,6 +11,7 @@
 
 #include "base/platform.h"
 #include "channels/channel_csv.h"
+#include "compare/channel_words.h"
 
 namespace Ui {
 class frmChList;
@@ -47,6 +48,7 @@ class frmChList : public QDialog {
 
     const Workspace& ws_;
     ImportRun run_;
+    ChannelWords words_;
     ChImportResult result_;
     std::unique_ptr<Ui::frmChList> ui_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -84,10 +85,13 @@ TEST(ChListPreview, ShowsTheChangesAndAppliesOnlyOnApply) {
     const ChTable before = b.ws.chMem.ChInfo;
     const auto look = [](frmChList& preview) {
         EXPECT_EQ(preview.windowTitle(), "Import Channels");
-        EXPECT_EQ(preview.findChild<QLabel*>("lblSummary")->text(), "Channels that will change: 1");
+        EXPECT_EQ(preview.findChild<QLabel*>("lblSummary")->text().toStdString(),
+                  "Channels that will change: 1\n"
+                  "1 rows imported (0 replaced occupied positions), 0 skipped, 2 warnings");
         EXPECT_EQ(
             items(preview),
-            (QStringList{"line 2: rx_mhz: '145.1234' stored as '145.11250' (12.5 kHz step)",
+            (QStringList{"line 2: rx_mhz: '145.1234' stored as '145.11250' (12.5 kHz step; the "
+                         "nearest value the step holds is 145.12500)",
                          "line 2: name: 'REPEATER' stored as 'REPEAT' (six characters of 0-9, "
                          "A-Z, -, / and space)"}));
         EXPECT_TRUE(preview.findChild<QPushButton*>("cmdApply")->isEnabled());
@@ -141,7 +145,8 @@ TEST(ChListPreview, SpeaksTheInterfaceLanguage) {
         EXPECT_EQ(withoutMnemonic(preview.findChild<QPushButton*>("cmdApply")->text()), "应用");
         EXPECT_EQ(withoutMnemonic(preview.findChild<QPushButton*>("cmdCancel")->text()), "取消");
         EXPECT_EQ(items(preview).value(0),
-                  "第 2 行: rx_mhz: “145.1234”存为“145.11250”（步进 12.5 kHz）");
+                  "第 2 行: rx_mhz: “145.1234”存为“145.11250”（步进 12.5 kHz；该步进最接近的值为 "
+                  "145.12500）");
     });
 }
 
@@ -162,8 +167,9 @@ TEST(ChListPreview, ACommunityFileGoesIntoTheChosenGroup) {
             if (group == 1) {
                 right->click();
             }
-            EXPECT_EQ(preview.findChild<QLabel*>("lblSummary")->text(),
-                      "Channels that will change: 1");
+            EXPECT_EQ(preview.findChild<QLabel*>("lblSummary")->text().toStdString(),
+                      "Channels that will change: 1\n"
+                      "1 rows imported (0 replaced occupied positions), 0 skipped, 0 warnings");
         }));
         const auto index = [](int g) { return static_cast<std::size_t>(recordIndexOf(g, 2)); };
         EXPECT_EQ(b.ws.chMem.ChInfo[index(group)].rxFrequency(), 14652500u) << group;
@@ -227,15 +233,15 @@ TEST(ChListPreview, ExportWritesTheLayoutOfTheChosenFilter) {
     }
 }
 
-QStringList rowsOf(frmChList& preview) {
-    QStringList rows;
+std::vector<std::string> rowsOf(frmChList& preview) {
+    std::vector<std::string> rows;
     auto* table = preview.findChild<QTableWidget*>("tblChanges");
     for (int r = 0; r < table->rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < table->columnCount(); ++c) {
             cells << table->item(r, c)->text();
         }
-        rows << cells.join(QStringLiteral(" | "));
+        rows.push_back(cells.join(QStringLiteral(" | ")).toStdString());
     }
     return rows;
 }
@@ -262,10 +268,19 @@ TEST(ChListPreview, TheTableFollowsEachChoice) {
         "120,DDD,146.560000,,0.000000,,88.5,88.5,023,NN,023,,FM,5.00,,High,,,,,\n";
     ASSERT_TRUE(b.import(text, "cmdApply", [](frmChList& preview) {
         auto* table = preview.findChild<QTableWidget*>("tblChanges");
-        EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "Before -> After");
+        QStringList captions;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            captions << table->horizontalHeaderItem(c)->text();
+        }
+        EXPECT_EQ(captions.join(QStringLiteral(" | ")).toStdString(),
+                  "Position | receive frequency | offset | QT/DQT decode | QT/DQT encode | power | "
+                  "memory name | Other fields");
         EXPECT_TRUE(preview.findChild<QWidget*>("fraChoices")->isVisible());
-        EXPECT_EQ(rowsOf(preview), (QStringList{"L 04 | 145.00000 OLD -> 146.52000 AAA | reverse",
-                                                "L 08 |  -> 146.54000 BBB | "}));
+        EXPECT_EQ(rowsOf(preview),
+                  (std::vector<std::string>{
+                      "L 04 | 145.00000 -> 146.52000 | Simplex | OFF | OFF | High | OLD -> AAA | "
+                      "reverse On -> Off",
+                      "L 08 | 146.54000 | Simplex | OFF | OFF | High | BBB | "}));
         EXPECT_TRUE(table->item(0, 0)->font().bold());
         EXPECT_FALSE(table->item(1, 0)->font().bold());
         // The out-of-band row and the one past the group, each with its word.
@@ -277,17 +292,23 @@ TEST(ChListPreview, TheTableFollowsEachChoice) {
         EXPECT_TRUE(start->isEnabled());
         EXPECT_FALSE(preview.findChild<QSpinBox*>("spnLocationBase")->isEnabled());
         start->setValue(10);
-        EXPECT_EQ(rowsOf(preview),
-                  (QStringList{"L 10 |  -> 146.52000 AAA | ", "L 11 |  -> 146.54000 BBB | ",
-                               "L 12 |  -> 146.56000 DDD | "}));
+        EXPECT_EQ(rowsOf(preview), (std::vector<std::string>{
+                                       "L 10 | 146.52000 | Simplex | OFF | OFF | High | AAA | ",
+                                       "L 11 | 146.54000 | Simplex | OFF | OFF | High | BBB | ",
+                                       "L 12 | 146.56000 | Simplex | OFF | OFF | High | DDD | "}));
+        // The columns still fill the window after the table was filled again.
+        EXPECT_GE(table->horizontalHeader()->length(), table->viewport()->width());
         EXPECT_EQ(items(preview).size(), 1);
         // Kept Locations from base 5: Location 5 is channel 00.
         preview.findChild<QRadioButton*>("optKeepLocations")->click();
         preview.findChild<QSpinBox*>("spnLocationBase")->setValue(5);
-        EXPECT_EQ(rowsOf(preview).value(0), "L 00 |  -> 146.52000 AAA | ");
-        EXPECT_EQ(rowsOf(preview).value(1), "L 04 | 145.00000 OLD -> 146.54000 BBB | reverse");
+        ASSERT_EQ(rowsOf(preview).size(), 2u);
+        EXPECT_EQ(rowsOf(preview)[0], "L 00 | 146.52000 | Simplex | OFF | OFF | High | AAA | ");
+        EXPECT_EQ(rowsOf(preview)[1],
+                  "L 04 | 145.00000 -> 146.54000 | Simplex | OFF | OFF | High | OLD -> BBB | "
+                  "reverse On -> Off");
         preview.findChild<QRadioButton*>("optImportGrp_1")->click();
-        EXPECT_EQ(rowsOf(preview).value(0), "R 00 |  -> 146.52000 AAA | ");
+        EXPECT_EQ(rowsOf(preview).at(0), "R 00 | 146.52000 | Simplex | OFF | OFF | High | AAA | ");
         preview.findChild<QRadioButton*>("optImportGrp_0")->click();
         preview.findChild<QRadioButton*>("optPack")->click();
     }));
