@@ -586,9 +586,11 @@ class FieldTable {
         addByte(area, others, f.chkTtTxBeep, addr::TwoToneTxBeep,
                 [this](uint8_t v) { return flag(v); });
         addByte(area, others, f.lblTtRiseDly, addr::TwoToneRiseDelay,
-                [](uint8_t v) { return std::to_string(100 + 50 * v); });
+                [](uint8_t v) { return std::to_string(twoToneRiseDelayMs(v)); });
         addByte(area, others, f.lblTtAutoRst, addr::TwoToneAutoReset, [f](uint8_t v) {
-            return v == 0 ? f.autoRstOff : v <= 250 ? std::to_string(v) : unknownValue(v);
+            return v == 0                       ? f.autoRstOff
+                   : v <= ttlist::AutoResetLast ? std::to_string(v)
+                                                : unknownValue(v);
         });
     }
 
@@ -611,8 +613,9 @@ class FieldTable {
         addByte(area, tab, text(text::MskResetTime), addr::MskResetTime, [this](uint8_t v) {
             return v == 0 ? text(text::Off) : std::to_string(v) + " " + text(text::Minutes);
         });
-        addByte(area, tab, text(text::MskPreCarrier), addr::MskPreCarrier,
-                [this](uint8_t v) { return v == 0 ? text(text::Off) : std::to_string(20 * v); });
+        addByte(area, tab, text(text::MskPreCarrier), addr::MskPreCarrier, [this](uint8_t v) {
+            return v == 0 ? text(text::Off) : std::to_string(mskPreCarrierMs(v));
+        });
     }
 
     void addRadioInfo() {

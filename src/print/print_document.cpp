@@ -18,6 +18,7 @@
 #include "signalling/dtmf_face.h"
 #include "signalling/face_text.h"
 #include "signalling/msk.h"
+#include "signalling/twotone.h"
 #include "signalling/twotone_face.h"
 #include "signalling/twotone_rules.h"
 #include "sysset/power_on_message.h"
@@ -317,9 +318,10 @@ std::vector<PrintTable> twoToneTables(Workspace& ws, const Texts& t) {
     const TwoToneDecData& d = tt.TwoToneDecSet;
     others.rows.push_back({f.chkTtTxTone, t.onOff(d.txSideTone)});
     others.rows.push_back({f.chkTtTxBeep, t.onOff(d.txBeep != 0 ? 1 : 0)});
-    others.rows.push_back({f.lblTtAutoRst, d.autoReset == 0     ? f.autoRstOff
-                                           : d.autoReset <= 250 ? std::to_string(d.autoReset)
-                                                                : unknownValue(d.autoReset)});
+    others.rows.push_back({f.lblTtAutoRst, d.autoReset == 0 ? f.autoRstOff
+                                           : d.autoReset <= ttlist::AutoResetLast
+                                               ? std::to_string(d.autoReset)
+                                               : unknownValue(d.autoReset)});
     tables.push_back(std::move(others));
     return tables;
 }
@@ -338,9 +340,9 @@ PrintTable mskTable(Workspace& ws, const Texts& t) {
                           o.resetTime == 0
                               ? t.cat(text::Off)
                               : std::to_string(o.resetTime) + " " + t.cat(text::Minutes)});
-    table.rows.push_back({t.cat(text::MskPreCarrier), o.preCarrier == 0
-                                                          ? t.cat(text::Off)
-                                                          : std::to_string(20 * o.preCarrier)});
+    table.rows.push_back(
+        {t.cat(text::MskPreCarrier),
+         o.preCarrier == 0 ? t.cat(text::Off) : std::to_string(mskPreCarrierMs(o.preCarrier))});
     return table;
 }
 
