@@ -1,5 +1,6 @@
 #include "app/channel_lock.h"
 
+#include "text/soft_face_entries.h"
 #include "workspace/edit_history.h"
 #include "workspace/workspace.h"
 
@@ -58,7 +59,7 @@ ChLockChange ChannelLock::command(Workspace& ws, std::string& panel, std::string
                 change = ChLockChange::Locked;
             } else {
                 ws.ChLockState = StateUnlocked;
-                panel = ws.SoftFaceText[ChLockReadyEntry];
+                panel = ws.SoftFaceText[text::Ready];
                 blinkRunning_ = false;
                 change = ChLockChange::Unlocked;
             }
@@ -76,7 +77,7 @@ void ChannelLock::tick(const Workspace& ws, std::string& panel) {
         return;
     }
     // The lock itself has just put "Interface Locked" there; the blinking takes over from it.
-    if (panel == ws.SoftFaceText[ChLockReadyEntry] || panel == ws.SoftFaceText[ChLockLockedEntry]) {
+    if (panel == ws.SoftFaceText[text::Ready] || panel == ws.SoftFaceText[ChLockLockedEntry]) {
         panel = ws.SoftFaceText[ChLockLockedEntry];
         blinkRunning_ = true;
     }
@@ -87,7 +88,7 @@ void ChannelLock::blinkTick(const Workspace& ws, std::string& panel) {
         return;
     }
     phase_ = phase_ == 0 ? 1 : 0;
-    const std::string& ready = ws.SoftFaceText[ChLockReadyEntry];
+    const std::string& ready = ws.SoftFaceText[text::Ready];
     const std::string& locked = ws.SoftFaceText[ChLockLockedEntry];
     if (panel == locked || panel == ready || panel.empty()) {
         panel = phase_ == 0 ? ready : locked;

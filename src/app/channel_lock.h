@@ -14,7 +14,6 @@ struct EditStep;
 
 constexpr int ChLockTickMs = 30000;
 constexpr int ChLockBlinkMs = 5000;
-constexpr int ChLockReadyEntry = 94;
 constexpr int ChLockLockedEntry = 116;
 constexpr const char* ChLockSettingKey = "ChannelLock";
 

@@ -32,6 +32,7 @@
 #include "sysset/sysset.h"
 #include "sysset/sysset_face.h"
 #include "sysset/sysset_face_entries.h"
+#include "sysset/sysset_lists.h"
 #include "text/fill_in.h"
 #include "text/soft_face.h"
 #include "text/soft_face_entries.h"
@@ -251,36 +252,21 @@ class FieldTable {
     void addSettings() {
         const CompareArea area = CompareArea::Settings;
         const std::string tab = compareAreaText(cat_, area);
-        // The lists of the settings window: label, slot, first item (-1: items "1" .. count).
-        struct ListByte {
-            int label;
-            int slot;
-            int firstItem;
-            int count;
-        };
-        static constexpr ListByte Lists[] = {
-            {2, 1, 3, 3},      {10, 2, 11, 6},   {20, 3, 21, 4},    {45, 4, 46, 3},
-            {61, 40, 65, 18},  {62, 41, 65, 18}, {63, 42, 65, 18},  {64, 43, 65, 18},
-            {31, 15, 32, 3},   {35, 16, -1, 8},  {36, 17, -1, 8},   {37, 18, -1, 8},
-            {148, 72, 149, 4}, {41, 39, 32, 3},  {134, 67, 135, 9}, {145, 69, 146, 2},
-            {131, 66, 132, 2},
-        };
-        for (const ListByte& l : Lists) {
+        for (const SysSetList& l : SysSetListsByTab) {
             std::vector<std::string> items;
-            items.reserve(static_cast<std::size_t>(l.count));
-            for (int i = 0; i < l.count; ++i) {
-                items.push_back(l.firstItem < 0 ? std::to_string(i + 1) : sysSet(l.firstItem + i));
+            items.reserve(static_cast<std::size_t>(l.itemCount));
+            for (int i = 0; i < l.itemCount; ++i) {
+                items.push_back(l.firstItem == NumberedItems ? std::to_string(i + 1)
+                                                             : sysSet(l.firstItem + i));
             }
             addByte(area, tab, sysSet(l.label), optSlotAddress(l.slot),
                     [items](uint8_t v) { return listItem(items, v); });
         }
-        static constexpr std::array<std::array<int, 2>, 7> Checks{
-            {{51, 6}, {52, 7}, {53, 8}, {126, 62}, {127, 63}, {130, 65}, {144, 68}}};
-        for (const auto& [label, slot] : Checks) {
-            addByte(area, tab, sysSet(label), optSlotAddress(slot),
+        for (const SysSetCheck& c : SysSetChecks) {
+            addByte(area, tab, sysSet(c.label), optSlotAddress(c.slot),
                     [this](uint8_t v) { return onOff(v); });
         }
-        for (int k = 0; k < 16; ++k) {
+        for (int k = 0; k < static_cast<int>(LcdColorDef.size()); ++k) {
             addByte(area, tab,
                     sysSet(ssface::ColourRow) + std::to_string(k / 2 + 1) + " " +
                         sysSet(k % 2 == 0 ? ssface::Red : ssface::Green),
@@ -325,19 +311,22 @@ class FieldTable {
         addByte(area, encode, f.lblDtmfPause, addr::DtmfPause, list(f.pauseEntries));
         addByte(area, encode, f.fraDtmfSpeed, addr::DtmfSendSpeed,
                 [f](uint8_t v) { return f.sendSpeedOptions[v != 0 ? 1 : 0]; });
-        addByte(area, encode, f.lblDtmfSpeed, addr::DtmfSpeed,
-                list(std::array<const char*, 4>{"6", "8", "10", "15"}));
-        const std::array<const char*, 4> digitTimes{"0", "100", "500", "1000"};
-        addByte(area, encode, f.lblDtmfFirTime, addr::DtmfFirstDigitTime, list(digitTimes));
-        addByte(area, encode, f.lblDtmfFirDly, addr::DtmfFirstDigitDelay,
-                [](uint8_t v) { return v <= 18 ? std::to_string(100 + 50 * v) : unknownValue(v); });
-        addByte(area, encode, f.lblDtmfXjTime, addr::DtmfStarHashTime, list(digitTimes));
+        addByte(area, encode, f.lblDtmfSpeed, addr::DtmfSpeed, list(dtmflist::Speed));
+        addByte(area, encode, f.lblDtmfFirTime, addr::DtmfFirstDigitTime,
+                list(dtmflist::DigitTime));
+        addByte(area, encode, f.lblDtmfFirDly, addr::DtmfFirstDigitDelay, [](uint8_t v) {
+            return v <= dtmflist::FirstDelayLast ? std::to_string(dtmfFirstDelayMs(v))
+                                                 : unknownValue(v);
+        });
+        addByte(area, encode, f.lblDtmfXjTime, addr::DtmfStarHashTime, list(dtmflist::DigitTime));
         add(area, decode, f.lblDtmfIdCode, byteRun(addr::DtmfIdCode, DtmfShortCodeLength),
             code(addr::DtmfIdCode, DtmfShortCodeLength));
         fields_.back().radioId = true;
         addByte(area, decode, f.lblDtmfGrpCode, addr::DtmfGroupCode, list(f.grpCodeEntries));
         addByte(area, decode, f.lblDtmfAutoRstTmr, addr::DtmfAutoResetTimer, [f](uint8_t v) {
-            return v == 0 ? f.autoRstTmrOff : v <= 250 ? std::to_string(v) : unknownValue(v);
+            return v == 0                         ? f.autoRstTmrOff
+                   : v <= dtmflist::AutoResetLast ? std::to_string(v)
+                                                  : unknownValue(v);
         });
         addByte(area, decode, f.lblAni, addr::DtmfAni, list(f.aniEntries));
         addByte(area, decode, f.lblDtmfCallAlarm, addr::DtmfCallAlert, list(f.callAlarmEntries));
@@ -464,9 +453,11 @@ class FieldTable {
         addByte(area, others, f.chkTtTxBeep, addr::TwoToneTxBeep,
                 [this](uint8_t v) { return flag(v); });
         addByte(area, others, f.lblTtRiseDly, addr::TwoToneRiseDelay,
-                [](uint8_t v) { return std::to_string(100 + 50 * v); });
+                [](uint8_t v) { return std::to_string(twoToneRiseDelayMs(v)); });
         addByte(area, others, f.lblTtAutoRst, addr::TwoToneAutoReset, [f](uint8_t v) {
-            return v == 0 ? f.autoRstOff : v <= 250 ? std::to_string(v) : unknownValue(v);
+            return v == 0                       ? f.autoRstOff
+                   : v <= ttlist::AutoResetLast ? std::to_string(v)
+                                                : unknownValue(v);
         });
     }
 
@@ -489,8 +480,9 @@ class FieldTable {
         addByte(area, tab, text(text::MskResetTime), addr::MskResetTime, [this](uint8_t v) {
             return v == 0 ? text(text::Off) : std::to_string(v) + " " + text(text::Minutes);
         });
-        addByte(area, tab, text(text::MskPreCarrier), addr::MskPreCarrier,
-                [this](uint8_t v) { return v == 0 ? text(text::Off) : std::to_string(20 * v); });
+        addByte(area, tab, text(text::MskPreCarrier), addr::MskPreCarrier, [this](uint8_t v) {
+            return v == 0 ? text(text::Off) : std::to_string(mskPreCarrierMs(v));
+        });
     }
 
     void addRadioInfo() {

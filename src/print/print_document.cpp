@@ -14,14 +14,17 @@
 #include "channels/ctdcs.h"
 #include "channels/frequency.h"
 #include "comm/radio_info.h"
+#include "signalling/dtmf.h"
 #include "signalling/dtmf_face.h"
 #include "signalling/face_text.h"
 #include "signalling/msk.h"
+#include "signalling/twotone.h"
 #include "signalling/twotone_face.h"
 #include "signalling/twotone_rules.h"
 #include "sysset/power_on_message.h"
 #include "sysset/sysset_face.h"
 #include "sysset/sysset_face_entries.h"
+#include "sysset/sysset_lists.h"
 #include "text/fill_in.h"
 #include "text/soft_face_entries.h"
 #include "workspace/workspace.h"
@@ -177,51 +180,31 @@ PrintTable channelTable(Workspace& ws, const Texts& t, int group, bool allPositi
 
 // ---- radio-wide settings ----
 
-struct SlotList {
-    int label;
-    int slot;
-    int firstItem;  // sysset entry of item 0; -1 for the items "1" .. "count"
-    int count;
-};
-// The lists of the settings window, tab by tab.
-constexpr SlotList SettingLists[] = {
-    {2, 1, 3, 3},      {10, 2, 11, 6},    {20, 3, 21, 4},    {45, 4, 46, 3},  {61, 40, 65, 18},
-    {62, 41, 65, 18},  {63, 42, 65, 18},  {64, 43, 65, 18},  {31, 15, 32, 3}, {35, 16, -1, 8},
-    {36, 17, -1, 8},   {37, 18, -1, 8},   {148, 72, 149, 4}, {41, 39, 32, 3}, {134, 67, 135, 9},
-    {145, 69, 146, 2}, {131, 66, 132, 2},
-};
-struct SlotCheck {
-    int label;
-    int slot;
-};
-constexpr SlotCheck SettingChecks[] = {
-    {51, 6}, {52, 7}, {53, 8}, {126, 62}, {127, 63}, {130, 65}, {144, 68},
-};
-
 PrintTable settingsTable(Workspace& ws, const Texts& t) {
     PrintTable table = itemTable(t, t.cat(printtext::RadioSettings));
     const OptSlots& slots = ws.sysset.OptSel;
-    for (const SlotList& l : SettingLists) {
+    for (const SysSetList& l : SysSetListsByTab) {
         const int value = slots[static_cast<std::size_t>(l.slot)];
         std::string text;
-        if (value < 0 || value >= l.count) {
+        if (value < 0 || value >= l.itemCount) {
             text = unknownValue(value);
         } else {
-            text = l.firstItem < 0 ? std::to_string(value + 1) : t.sysSet(l.firstItem + value);
+            text = l.firstItem == NumberedItems ? std::to_string(value + 1)
+                                                : t.sysSet(l.firstItem + value);
         }
         table.rows.push_back({t.sysSet(l.label), text});
     }
-    for (const SlotCheck& c : SettingChecks) {
+    for (const SysSetCheck& c : SysSetChecks) {
         table.rows.push_back({t.sysSet(c.label), t.onOff(slots[static_cast<std::size_t>(c.slot)])});
     }
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < LcdColourCount; ++k) {
         table.rows.push_back({t.sysSet(ssface::ColourRow) + std::to_string(k + 1),
                               t.sysSet(ssface::Red) + " " +
                                   std::to_string(shownColourLevel(slots, 2 * k)) + "  " +
                                   t.sysSet(ssface::Green) + " " +
                                   std::to_string(shownColourLevel(slots, 2 * k + 1))});
     }
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < static_cast<int>(ScrFreDef.size()); ++i) {
         table.rows.push_back(
             {t.sysSet(ssface::FirstScrFreLabel + i), std::to_string(shownScrFre(slots, i))});
     }
@@ -246,9 +229,10 @@ PrintTable dtmfTable(Workspace& ws, const Texts& t) {
     rows.push_back({f.fraDtmfSpeed, f.sendSpeedOptions[d.speedSlow != 0 ? 1 : 0]});
     rows.push_back({f.lblDtmfIdCode, AsciiToTxt(ws.log, d.idCode)});
     rows.push_back({f.lblDtmfGrpCode, listItem(f.grpCodeEntries, d.grpCode)});
-    rows.push_back({f.lblDtmfAutoRstTmr, d.autoRstTmr == 0     ? f.autoRstTmrOff
-                                         : d.autoRstTmr <= 250 ? std::to_string(d.autoRstTmr)
-                                                               : unknownValue(d.autoRstTmr)});
+    rows.push_back({f.lblDtmfAutoRstTmr, d.autoRstTmr == 0 ? f.autoRstTmrOff
+                                         : d.autoRstTmr <= dtmflist::AutoResetLast
+                                             ? std::to_string(d.autoRstTmr)
+                                             : unknownValue(d.autoRstTmr)});
     rows.push_back({f.lblAni, listItem(f.aniEntries, d.ani)});
     rows.push_back({f.lblDtmfCloseCode, AsciiToTxt(ws.log, d.killCode)});
     rows.push_back({f.lblDtmfCloseSort, listItem(f.closeSortEntries, d.killType)});
@@ -334,16 +318,17 @@ std::vector<PrintTable> twoToneTables(Workspace& ws, const Texts& t) {
     const TwoToneDecData& d = tt.TwoToneDecSet;
     others.rows.push_back({f.chkTtTxTone, t.onOff(d.txSideTone)});
     others.rows.push_back({f.chkTtTxBeep, t.onOff(d.txBeep != 0 ? 1 : 0)});
-    others.rows.push_back({f.lblTtAutoRst, d.autoReset == 0     ? f.autoRstOff
-                                           : d.autoReset <= 250 ? std::to_string(d.autoReset)
-                                                                : unknownValue(d.autoReset)});
+    others.rows.push_back({f.lblTtAutoRst, d.autoReset == 0 ? f.autoRstOff
+                                           : d.autoReset <= ttlist::AutoResetLast
+                                               ? std::to_string(d.autoReset)
+                                               : unknownValue(d.autoReset)});
     tables.push_back(std::move(others));
     return tables;
 }
 
 PrintTable mskTable(Workspace& ws, const Texts& t) {
     const MskOptions o = MskShownOptions(ws.TempData);
-    PrintTable table = itemTable(t, t.cat(printtext::Msk));
+    PrintTable table = itemTable(t, t.cat(text::MskCaption));
     table.rows.push_back({t.cat(text::MskIdCode), MskCodeText(ws.TempData, MskOwnIdCode)});
     for (int n = 0; n < MskOwnIdCode; ++n) {
         table.rows.push_back(
@@ -355,9 +340,9 @@ PrintTable mskTable(Workspace& ws, const Texts& t) {
                           o.resetTime == 0
                               ? t.cat(text::Off)
                               : std::to_string(o.resetTime) + " " + t.cat(text::Minutes)});
-    table.rows.push_back({t.cat(text::MskPreCarrier), o.preCarrier == 0
-                                                          ? t.cat(text::Off)
-                                                          : std::to_string(20 * o.preCarrier)});
+    table.rows.push_back(
+        {t.cat(text::MskPreCarrier),
+         o.preCarrier == 0 ? t.cat(text::Off) : std::to_string(mskPreCarrierMs(o.preCarrier))});
     return table;
 }
 
@@ -367,7 +352,7 @@ std::string bandText(int band) {
 }
 
 PrintTable radioInfoTable(Workspace& ws, const Texts& t) {
-    PrintTable table = itemTable(t, t.cat(printtext::RadioInfo));
+    PrintTable table = itemTable(t, t.cat(text::RadioInfoCaption));
     table.rows.push_back({t.cat(text::ModelLabel), t.cat(text::RadioSoftware)});
     table.rows.push_back({t.cat(text::RangeLabel), bandText(ws.BandIndex)});
     table.rows.push_back({t.cat(text::SoftVersionLabel), softVersionText(ws.TempData)});
@@ -422,7 +407,7 @@ PrintChoiceCaptions printChoiceCaptions(Workspace& ws) {
     PrintChoiceCaptions c;
     c.title = t.cat(printtext::SelectContent);
     c.items = t.cat(printtext::Item);
-    c.radioInfo = t.cat(printtext::RadioInfo);
+    c.radioInfo = t.cat(text::RadioInfoCaption);
     c.leftChannels = t.chMem(chface::LeftGroup);
     c.rightChannels = t.chMem(chface::RightGroup);
     c.openOnly = t.cat(printtext::OpenOnly);
@@ -430,7 +415,7 @@ PrintChoiceCaptions printChoiceCaptions(Workspace& ws) {
     c.settings = t.cat(printtext::RadioSettings);
     c.dtmf = t.cat(printtext::Dtmf);
     c.twoTone = t.cat(printtext::TwoTone);
-    c.msk = t.cat(printtext::Msk);
+    c.msk = t.cat(text::MskCaption);
     c.print = t.cat(printtext::Print);
     c.cancel = t.cat(printtext::Cancel);
     return c;

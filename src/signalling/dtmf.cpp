@@ -11,6 +11,8 @@ namespace rq810 {
 
 namespace {
 
+constexpr int SpeedLast = static_cast<int>(dtmflist::Speed.size()) - 1;
+constexpr int DigitTimeLast = static_cast<int>(dtmflist::DigitTime.size()) - 1;
 constexpr uint8_t EmptyCode = 0xFF;
 constexpr int DefaultAutoResetSeconds = 30;
 
@@ -35,10 +37,10 @@ constexpr DtmfByte DtmfBytes[] = {
     {&DtmfRecord::sideTone, addr::DtmfSideTone, ByteKind::NonZero, 0},
     {&DtmfRecord::ani, addr::DtmfAni, ByteKind::Ranged, 1},
     {&DtmfRecord::pttId, addr::DtmfPttId, ByteKind::Ranged, 3},
-    {&DtmfRecord::speed, addr::DtmfSpeed, ByteKind::Ranged, 3},
-    {&DtmfRecord::firTime, addr::DtmfFirstDigitTime, ByteKind::Ranged, 3},
-    {&DtmfRecord::firDly, addr::DtmfFirstDigitDelay, ByteKind::Ranged, 18},
-    {&DtmfRecord::xjTime, addr::DtmfStarHashTime, ByteKind::Ranged, 3},
+    {&DtmfRecord::speed, addr::DtmfSpeed, ByteKind::Ranged, SpeedLast},
+    {&DtmfRecord::firTime, addr::DtmfFirstDigitTime, ByteKind::Ranged, DigitTimeLast},
+    {&DtmfRecord::firDly, addr::DtmfFirstDigitDelay, ByteKind::Ranged, dtmflist::FirstDelayLast},
+    {&DtmfRecord::xjTime, addr::DtmfStarHashTime, ByteKind::Ranged, DigitTimeLast},
     {&DtmfRecord::grpCode, addr::DtmfGroupCode, ByteKind::Ranged, 6},
     {&DtmfRecord::autoRstTmr, addr::DtmfAutoResetTimer, ByteKind::Copied, 0},
     {&DtmfRecord::callAlarm, addr::DtmfCallAlert, ByteKind::Ranged, 1},
@@ -349,17 +351,17 @@ void NormaliseDtmfSet(DtmfState& dtmf, ErrorLog& log) {
             }
         };
 
-        list(&DtmfRecord::speed, 3, "DTMF速率[数字/秒]");
-        list(&DtmfRecord::firTime, 3, "首位数码时间[毫秒]");
-        list(&DtmfRecord::firDly, 18, "首位数码延迟[毫秒]");
-        list(&DtmfRecord::xjTime, 3, "*和#音[毫秒]");
+        list(&DtmfRecord::speed, SpeedLast, "DTMF速率[数字/秒]");
+        list(&DtmfRecord::firTime, DigitTimeLast, "首位数码时间[毫秒]");
+        list(&DtmfRecord::firDly, dtmflist::FirstDelayLast, "首位数码延迟[毫秒]");
+        list(&DtmfRecord::xjTime, DigitTimeLast, "*和#音[毫秒]");
         list(&DtmfRecord::pttId, 3, "PTT ID");
         show(DtmfCodeBox::PttBot, AsciiToTxt(log, d.pttBot));
         show(DtmfCodeBox::PttEot, AsciiToTxt(log, d.pttEot));
         flag(&DtmfRecord::sideTone);
         show(DtmfCodeBox::IdCode, AsciiToTxt(log, d.idCode));
         list(&DtmfRecord::grpCode, 6, "组呼码");
-        list(&DtmfRecord::autoRstTmr, 250, nullptr);
+        list(&DtmfRecord::autoRstTmr, dtmflist::AutoResetLast, nullptr);
         list(&DtmfRecord::ani, 1, nullptr);
         list(&DtmfRecord::callAlarm, 1, "呼叫告警");
         list(&DtmfRecord::autoResp, 2, "自动应答");

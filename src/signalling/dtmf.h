@@ -49,6 +49,19 @@ constexpr std::size_t DtmfBotCode = 0x1DD0;
 constexpr std::size_t DtmfEotCode = 0x1DE0;
 }  // namespace addr
 
+// The lists of the DTMF window whose entries are numbers in every language.
+namespace dtmflist {
+constexpr std::array<std::string_view, 4> Speed{"6", "8", "10", "15"};
+// The first digit time and the * and # tone.
+constexpr std::array<std::string_view, 4> DigitTime{"0", "100", "500", "1000"};
+constexpr int FirstDelayLast = 18;
+constexpr int AutoResetLast = 250;  // entry 0 is off, entry n is n s
+}  // namespace dtmflist
+
+constexpr int dtmfFirstDelayMs(int entry) {
+    return 100 + 50 * entry;
+}
+
 // One value per field; list fields hold the index of the chosen entry.
 struct DtmfRecord {
     int speed = 0;    // 6, 8, 10, 15 digits/s

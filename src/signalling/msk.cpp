@@ -8,8 +8,6 @@ namespace rq810 {
 
 namespace {
 
-constexpr uint8_t ResetTimeMax = 10;
-constexpr uint8_t PreCarrierMax = 250;
 constexpr uint8_t PreCarrierDefault = 30;  // 600 ms
 
 bool hasCode(char c) {
@@ -89,9 +87,9 @@ MskOptions MskShownOptions(const MemoryImage& image) {
     o.monitor = image.at(addr::MskMonitor) != 0 ? 1 : 0;
     o.beep = image.at(addr::MskBeep) != 0 ? 1 : 0;
     const uint8_t reset = image.at(addr::MskResetTime);
-    o.resetTime = reset > ResetTimeMax ? 0 : reset;
+    o.resetTime = reset > msklist::ResetTimeLast ? 0 : reset;
     const uint8_t preCarrier = image.at(addr::MskPreCarrier);
-    o.preCarrier = preCarrier > PreCarrierMax ? PreCarrierDefault : preCarrier;
+    o.preCarrier = preCarrier > msklist::PreCarrierLast ? PreCarrierDefault : preCarrier;
     return o;
 }
 

@@ -41,6 +41,16 @@ bool MskCodeEmpty(const MemoryImage& image, int n);
 // bytes always hold the shown characters from the front.
 std::string MskCodeBoxChanged(MemoryImage& image, int n, std::string_view text);
 
+// The lists of the MSK window whose entries are numbers: entry 0 is off in both.
+namespace msklist {
+constexpr int ResetTimeLast = 10;  // entry n is n minutes
+constexpr int PreCarrierLast = 250;
+}  // namespace msklist
+
+constexpr int mskPreCarrierMs(int entry) {
+    return 20 * entry;
+}
+
 // The list positions of the four options as the fill leaves them, read without changing the image.
 struct MskOptions {
     int monitor = 0;

@@ -16,9 +16,6 @@ constexpr std::array<uint8_t, 4> ResetMiddle{0x00, 0x01, 0x02, 0x3C};
 constexpr std::size_t ResetZerosAfter = 12;
 constexpr std::array<uint8_t, 4> MarkerBytes{0x55, 0xAA, 0x5A, 0xA5};
 
-constexpr int RiseDelayEntries = 19;
-constexpr uint8_t AutoResetMax = 250;
-
 constexpr std::array<const char*, 3> DecoderNoticeNames{"组合方式", "响应方式", "提示音"};
 constexpr const char* RiseDelayNoticeName = "发射上升延迟时间[毫秒]";
 
@@ -126,11 +123,11 @@ void TwoToneFillWriteBack(TwoToneState& twoTone, ErrorLog& log) {
         }
         dec.txSideTone = dec.txSideTone == 1 ? 1 : 0;
         dec.txBeep = dec.txBeep != 0 ? 1 : 0;
-        if (dec.txRiseDelay >= RiseDelayEntries) {
+        if (dec.txRiseDelay > ttlist::RiseDelayLast) {
             dec.txRiseDelay = def.txRiseDelay;
             log.ShowOptErr(rangeNotice(RiseDelayNoticeName));
         }
-        if (dec.autoReset > AutoResetMax) {
+        if (dec.autoReset > ttlist::AutoResetLast) {
             dec.autoReset = def.autoReset;
         }
     });

@@ -92,6 +92,16 @@ constexpr int LongTime = 23;
 constexpr std::array<int, 3> ListSizes{16, 2, 5};
 }  // namespace ttdec
 
+// The lists of the 2-Tone window whose entries are numbers in every language.
+namespace ttlist {
+constexpr int RiseDelayLast = 18;
+constexpr int AutoResetLast = 250;  // entry 0 is off, entry n is n s
+}  // namespace ttlist
+
+constexpr int twoToneRiseDelayMs(int entry) {
+    return 100 + 50 * entry;
+}
+
 // Decode sets and the four further settings, each setting one byte of the image.
 struct TwoToneDecData {
     TwoToneDecRows sets;

@@ -9,6 +9,7 @@
 #include "base/ini_file.h"
 #include "comm/band.h"
 #include "image/memory_image.h"
+#include "sysset/sysset_lists.h"
 #include "text/soft_face.h"
 
 namespace rq810 {
@@ -26,19 +27,45 @@ struct OptByte {
     int range;
 };
 
-// The three groups are written in this order, with other bytes between them.
+// A slot the window shows in a list or a check box accepts what that control can show.
+constexpr OptByte listByte(const SysSetList& list, std::size_t address) {
+    return {static_cast<std::size_t>(list.slot), address, list.itemCount - 1};
+}
+constexpr OptByte checkByte(const SysSetCheck& check, std::size_t address) {
+    return {static_cast<std::size_t>(check.slot), address, 1};
+}
+
+// The three groups are written in this order, with other bytes between them. Slots 44, 59 and
+// 64 have no control in the settings window.
 constexpr OptByte TimingAndKeyBytes[] = {
-    {1, 0x1CD3, 2},   {2, 0x1CD0, 5},  {3, 0x1CC8, 3},   {4, 0x1CCB, 2},   {6, 0x1CD9, 1},
-    {7, 0x1CD6, 1},   {8, 0x1CD4, 1},  {40, 0x1CE6, 17}, {41, 0x1CE7, 17}, {42, 0x1CE8, 17},
-    {43, 0x1CE9, 17}, {44, 0x1CF1, 7}, {59, 0x1CF0, 1},
+    listByte(sslist::Tot, 0x1CD3),
+    listByte(sslist::Apo, 0x1CD0),
+    listByte(sslist::SquelchHang, 0x1CC8),
+    listByte(sslist::ScanResume, 0x1CCB),
+    checkByte(sslist::TuneEnable, 0x1CD9),
+    checkByte(sslist::KeyBeep, 0x1CD6),
+    checkByte(sslist::BusyLockout, 0x1CD4),
+    listByte(sslist::PfKeys[0], 0x1CE6),
+    listByte(sslist::PfKeys[1], 0x1CE7),
+    listByte(sslist::PfKeys[2], 0x1CE8),
+    listByte(sslist::PfKeys[3], 0x1CE9),
+    {44, 0x1CF1, 7},
+    {59, 0x1CF0, 1},
 };
 constexpr OptByte BacklightBytes[] = {
-    {15, 0x1CEA, 2}, {16, 0x1CEB, 7}, {17, 0x1CEC, 7},
-    {18, 0x1CED, 7}, {72, 0x1CEE, 3}, {39, 0x1CEF, 2},
+    listByte(sslist::LcdLightSort, 0x1CEA), listByte(sslist::Colours[0], 0x1CEB),
+    listByte(sslist::Colours[1], 0x1CEC),   listByte(sslist::Colours[2], 0x1CED),
+    listByte(sslist::Contrast, 0x1CEE),     listByte(sslist::KeyLightSort, 0x1CEF),
 };
 constexpr OptByte OtherBytes[] = {
-    {62, 0x1C20, 1}, {63, 0x1CE5, 1}, {64, 0x1CDE, 1}, {65, 0x1CD2, 1},
-    {66, 0x1CD1, 1}, {67, 0x1CC7, 8}, {68, 0x1CCA, 1}, {69, 0x1CCD, 1},
+    checkByte(sslist::KeyLock, 0x1C20),
+    checkByte(sslist::MicKeyLock, 0x1CE5),
+    {64, 0x1CDE, 1},
+    checkByte(sslist::ToneHold, 0x1CD2),
+    listByte(sslist::CallKey, 0x1CD1),
+    listByte(sslist::SMeterSquelch, 0x1CC7),
+    checkByte(sslist::Relay, 0x1CCA),
+    listByte(sslist::Respond, 0x1CCD),
 };
 constexpr std::span<const OptByte> OptByteGroups[] = {TimingAndKeyBytes, BacklightBytes,
                                                       OtherBytes};
@@ -100,45 +127,6 @@ bool readSlotCount(const IniFile& ini, int& count) {
     count = toInt16(text);
     return true;
 }
-
-// A control of the settings window that edits one slot: a list with its last index and the
-// Chinese name its range notice carries, or (without a name) a check box.
-struct ShownControl {
-    std::size_t slot;
-    int lastIndex;
-    const char* noticeName;
-};
-
-constexpr const char* ColourListName = "背光灯守候/接收/发射颜色";
-constexpr const char* PfKeyName = "键设定";
-
-// In the order the window shows them.
-constexpr ShownControl ShownControls[] = {
-    {1, 2, "超时定时器(TOT)[分钟]"},
-    {2, 5, "自动关机[分钟]"},
-    {3, 3, "静噪悬迟时间[毫秒]"},
-    {4, 2, "扫描恢复方法"},
-    {6, 1, nullptr},
-    {7, 1, nullptr},
-    {8, 1, nullptr},
-    {15, 2, "显示屏背光灯类型"},
-    {16, 7, ColourListName},
-    {17, 7, ColourListName},
-    {18, 7, ColourListName},
-    {72, 3, "对比度"},
-    {39, 2, "面板按键背光灯类型"},
-    {40, 17, PfKeyName},
-    {41, 17, PfKeyName},
-    {42, 17, PfKeyName},
-    {43, 17, PfKeyName},
-    {62, 1, nullptr},
-    {63, 1, nullptr},
-    {65, 1, nullptr},
-    {66, 1, "呼叫键功能"},
-    {67, 8, "信号强度表静噪"},
-    {68, 1, nullptr},
-    {69, 1, "回应方式"},
-};
 
 std::string rangeNotice(std::string_view name) {
     return "出错位置: frmSysSet->InitSysSetOp->" + std::string(name) + "     错误类型: 不在范围内";
@@ -305,19 +293,19 @@ void ModelRangeSol(SysSetState& sysset, MemoryImage& TempData, int BandIndex, Er
 void NormaliseOptSel(SysSetState& sysset, ErrorLog& log) {
     guard(log, "frmSysSet->InitSysSetOpt", [&] {
         SysSetState& s = sysset;
-        for (const ShownControl& c : ShownControls) {
-            int16_t& value = s.OptSel[c.slot];
-            if (c.noticeName == nullptr) {
-                value = value == 1 ? 1 : 0;
+        for (const SysSetList& l : SysSetListsShown) {
+            int16_t& value = slotAt(s.OptSel, l.slot);
+            if (value >= 0 && value < l.itemCount) {
                 continue;
             }
-            if (value >= 0 && value <= c.lastIndex) {
-                continue;
-            }
-            log.ShowOptErr(rangeNotice(c.noticeName));
-            const int16_t def = s.OptDef[c.slot];
+            log.ShowOptErr(rangeNotice(l.noticeName));
+            const int16_t def = slotAt(s.OptDef, l.slot);
             // A default that the list cannot show either leaves the list at its first item.
-            value = (def >= 0 && def <= c.lastIndex) ? def : 0;
+            value = (def >= 0 && def < l.itemCount) ? def : 0;
+        }
+        for (const SysSetCheck& c : SysSetChecks) {
+            int16_t& value = slotAt(s.OptSel, c.slot);
+            value = value == 1 ? 1 : 0;
         }
     });
 }

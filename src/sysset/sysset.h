@@ -22,9 +22,11 @@ using OptSlots = std::array<int16_t, OptSlotCount + 1>;
 constexpr std::array<int16_t, 7> ScrFreDef{3000, 3100, 3200, 3300, 3400, 3450, 3300};
 constexpr int ScrFreMin = 2700;
 constexpr int ScrFreMax = 3800;
+constexpr int ScrFreStep = 10;  // the settings window moves a frequency by whole tens of Hz
 // (red, green) levels of the eight backlight colours.
 constexpr std::array<int16_t, 16> LcdColorDef{0,  255, 80,  255, 85,  255, 90,  255,
                                               95, 255, 100, 255, 120, 255, 120, 100};
+constexpr int LcdColourCount = static_cast<int>(LcdColorDef.size() / 2);
 
 namespace slot {
 constexpr int FirstColourLevel = 20;

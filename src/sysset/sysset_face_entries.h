@@ -6,12 +6,10 @@ namespace rq810::ssface {
 
 constexpr int OptionalFeature = 0;  // the window's title and its first tab
 constexpr int LcdLight = 30;
-constexpr int FirstLcdColourLabel = 35;
 constexpr int ColourRow = 38;
 constexpr int Red = 39;
 constexpr int Green = 40;
 constexpr int PfKey = 60;
-constexpr int FirstPfLabel = 61;
 constexpr int Scrambler = 100;
 constexpr int ScramblerFreq = 101;
 constexpr int FirstScrambler = 102;  // Off, then the scrambler frequencies

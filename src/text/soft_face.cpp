@@ -2,6 +2,7 @@
 
 #include "base/error_log.h"
 #include "base/errors.h"
+#include "text/soft_face_entries.h"
 
 namespace rq810 {
 
@@ -17,7 +18,6 @@ struct NamedEntry {
 };
 
 constexpr int TitleEntry = 16;
-constexpr int ReadyEntry = 94;
 
 constexpr NamedEntry MenuEntries[] = {
     {"mnuFile", 20},        {"mnuFileNew", 21},   {"mnuFileOpen", 22},     {"mnuFileSave", 23},
@@ -91,7 +91,7 @@ MainWindowFace SetSoftFace(const SoftFaceCatalogue& SoftFaceText, int ComPortNo,
         for (const NamedEntry& button : ToolButtonEntries) {
             face.toolButtons.emplace_back(button.name, text[button.entry]);
         }
-        face.statusNotice = text[ReadyEntry];
+        face.statusNotice = text[text::Ready];
         face.statusCom = "COM" + std::to_string(ComPortNo);
         face.statusAddress = fileNamePanel;
         return face;

@@ -6,6 +6,7 @@ namespace rq810::text {
 
 constexpr int NoticeTitle = 70;
 constexpr int FileName = 85;
+constexpr int Ready = 94;  // the status bar's notice panel at rest
 
 // The radio information window; the printout's radio table takes its labels.
 constexpr int RadioInfoFrame = 183;

@@ -22,7 +22,6 @@ namespace {
 constexpr int NewFileQuestionEntry = 74;
 constexpr int SaveQuestionEntry = 82;
 constexpr int WrongFileTypeEntry = 83;
-constexpr int SaveFailedEntry = 84;
 constexpr int WriteFailedEntry = 86;
 
 void showError(Workspace& ws, const Services& services, const std::string& message) {
@@ -206,7 +205,7 @@ bool SaveFile(Workspace& ws, const Services& services) {
         }
     });
     if (!ok) {
-        showError(ws, services, SaveFailedEntry);
+        showError(ws, services, text::SaveFailed);
     }
     return ok && written;
 }

@@ -14,6 +14,7 @@ class Workspace;
 struct Services;
 
 namespace text {
+constexpr int SaveFailed = 84;
 constexpr int OpenFileMissing = 462;
 constexpr int OpenFileUnreadable = 463;
 constexpr int OpenFileWrongSize = 464;

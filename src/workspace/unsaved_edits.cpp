@@ -14,8 +14,6 @@ namespace rq810 {
 
 namespace {
 
-constexpr int SaveFailedEntry = 84;
-
 int questionEntry(DiscardKind kind) {
     switch (kind) {
         case DiscardKind::Replace:
@@ -47,7 +45,7 @@ bool SaveEdits(Workspace& ws, const Services& services) {
     if (SaveDatFile(ws)) {
         return true;
     }
-    services.messages.show(ws.SoftFaceText[text::NoticeTitle], ws.SoftFaceText[SaveFailedEntry],
+    services.messages.show(ws.SoftFaceText[text::NoticeTitle], ws.SoftFaceText[text::SaveFailed],
                            MsgIcon::Critical, MsgButtons::Ok);
     return false;
 }

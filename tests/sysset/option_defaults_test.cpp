@@ -155,6 +155,22 @@ TEST(ShowingOptions, AnOutOfRangeListSlotTakesItsDefaultWithOneNotice) {
               std::vector<std::string>{noticeLine("超时定时器(TOT)[分钟]")});
 }
 
+// The PF keys come before the backlight tab by tab, after it in the window; the call key comes
+// last on its tab but before the S-meter and respond lists in the window.
+TEST(ShowingOptions, NoticesComeInTheWindowsOrder) {
+    test::TestBench bench;
+    bench.ws.sysset.OptSel = builtInOptDefaults();
+    bench.ws.sysset.OptDef = builtInOptDefaults();
+    bench.ws.sysset.OptSel[40] = 18;
+    bench.ws.sysset.OptSel[15] = 3;
+    bench.ws.sysset.OptSel[69] = 2;
+    bench.ws.sysset.OptSel[66] = 2;
+    NormaliseOptSel(bench.ws.sysset, bench.ws.log);
+    EXPECT_EQ(test::noticeBodies(bench.ws.log),
+              (std::vector<std::string>{noticeLine("显示屏背光灯类型"), noticeLine("键设定"),
+                                        noticeLine("呼叫键功能"), noticeLine("回应方式")}));
+}
+
 struct ListCase {
     int slot;
     int16_t value;

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QStringList>
 
+#include "signalling/dtmf.h"
 #include "signalling/dtmf_face.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmDtmf.h"
@@ -12,20 +13,28 @@ namespace rq810 {
 
 namespace {
 
-template <std::size_t N>
-QStringList texts(const std::array<std::string, N>& entries) {
+template <class Entries>
+QStringList texts(const Entries& entries) {
     QStringList out;
-    for (const std::string& e : entries) {
-        out << QString::fromStdString(e);
+    for (const auto& e : entries) {
+        out << QString::fromUtf8(e.data(), static_cast<qsizetype>(e.size()));
     }
     return out;
 }
 
-// The numbers first, first + step, .. last as list entries.
-QStringList numbers(int first, int last, int step = 1) {
+QStringList firstDelays() {
     QStringList out;
-    for (int n = first; n <= last; n += step) {
-        out << QString::number(n);
+    for (int entry = 0; entry <= dtmflist::FirstDelayLast; ++entry) {
+        out << QString::number(dtmfFirstDelayMs(entry));
+    }
+    return out;
+}
+
+// Entry 0 is off; entry n is n seconds.
+QStringList autoResetTimes(const std::string& off) {
+    QStringList out{QString::fromStdString(off)};
+    for (int seconds = 1; seconds <= dtmflist::AutoResetLast; ++seconds) {
+        out << QString::number(seconds);
     }
     return out;
 }
@@ -172,13 +181,13 @@ void frmDtmf::InitDtmfOpt() {
         const DtmfFace& f = ws_.dtmf.DtmfFaceText;
         const DtmfShownCodes& shown = ws_.dtmf.shown;
         const std::pair<QComboBox*, QStringList> lists[] = {
-            {ui_->cboDtmfSpeed, {"6", "8", "10", "15"}},
-            {ui_->cboDtmfFirTime, {"0", "100", "500", "1000"}},
-            {ui_->cboDtmfFirDly, numbers(100, 1000, 50)},
-            {ui_->cboDtmfXjTime, {"0", "100", "500", "1000"}},
+            {ui_->cboDtmfSpeed, texts(dtmflist::Speed)},
+            {ui_->cboDtmfFirTime, texts(dtmflist::DigitTime)},
+            {ui_->cboDtmfFirDly, firstDelays()},
+            {ui_->cboDtmfXjTime, texts(dtmflist::DigitTime)},
             {ui_->cboPttId, texts(f.pttIdEntries)},
             {ui_->cboDtmfGrpCode, texts(f.grpCodeEntries)},
-            {ui_->cboDtmfAutoRstTmr, QStringList{qs(f.autoRstTmrOff)} + numbers(1, 250)},
+            {ui_->cboDtmfAutoRstTmr, autoResetTimes(f.autoRstTmrOff)},
             {ui_->cboAni, texts(f.aniEntries)},
             {ui_->cboDtmfCallAlarm, texts(f.callAlarmEntries)},
             {ui_->cboDtmfAutoResp, texts(f.autoRespEntries)},

@@ -14,10 +14,6 @@ namespace rq810 {
 
 namespace {
 
-constexpr int ResetTimeEntries = 10;
-constexpr int PreCarrierEntries = 250;
-constexpr int PreCarrierStepMs = 20;
-
 // The MSK window reports nothing: a failure ends the step silently.
 template <class F>
 void quietly(F&& body) noexcept {
@@ -94,12 +90,12 @@ void frmMsk::InitMskOpt() {
         const QString on = QString::fromStdString(t[text::On]);
         const QString minutes = QString::fromStdString(t[text::Minutes]);
         QStringList resetTimes{off};
-        for (int m = 1; m <= ResetTimeEntries; ++m) {
+        for (int m = 1; m <= msklist::ResetTimeLast; ++m) {
             resetTimes << QString("%1 %2").arg(m).arg(minutes);
         }
         QStringList preCarriers{off};
-        for (int i = 1; i <= PreCarrierEntries; ++i) {
-            preCarriers << QString::number(i * PreCarrierStepMs);
+        for (int entry = 1; entry <= msklist::PreCarrierLast; ++entry) {
+            preCarriers << QString::number(mskPreCarrierMs(entry));
         }
 
         // The fill's change handlers store what the controls show: out-of-range options and

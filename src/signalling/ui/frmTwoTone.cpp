@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "app/channel_lock.h"
+#include "signalling/twotone.h"
 #include "signalling/twotone_face.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmTwoTone.h"
@@ -20,10 +21,6 @@ constexpr int GridRows = TwoToneEncRows::rows;
 constexpr int GridColumns = 7;
 constexpr int TwipsPerInch = 1440;
 const QColor ClickedRowColour(230, 230, 240);
-
-constexpr int RiseDelayEntries = 19;
-constexpr int AutoResetEntries = 250;
-constexpr int HintToneEntries = 5;
 
 struct DecodeFieldInfo {
     const char* name;  // the part of the control names after the type prefix and "Tt"
@@ -59,10 +56,18 @@ QStringList texts(const std::array<std::string, N>& entries) {
     return out;
 }
 
-QStringList numbers(int first, int last, int step = 1) {
+QStringList numbers(int first, int last) {
     QStringList out;
-    for (int n = first; n <= last; n += step) {
+    for (int n = first; n <= last; ++n) {
         out << QString::number(n);
+    }
+    return out;
+}
+
+QStringList riseDelays() {
+    QStringList out;
+    for (int entry = 0; entry <= ttlist::RiseDelayLast; ++entry) {
+        out << QString::number(twoToneRiseDelayMs(entry));
     }
     return out;
 }
@@ -428,7 +433,7 @@ void frmTwoTone::InitTwoToneOpt() {
         const TwoToneState& tt = ws_.twoTone;
         const TwoToneFace& f = tt.TwoToneFaceText;
         const std::array<QStringList, 3> entries{texts(f.combEntries), texts(f.respondEntries),
-                                                 numbers(1, HintToneEntries)};
+                                                 numbers(1, ttdec::ListSizes[2])};
         for (int j = 0; j < Decoders; ++j) {
             const int set = j / ttdec::Decoders + 1;
             for (int item = 0; item < static_cast<int>(entries.size()); ++item) {
@@ -456,10 +461,11 @@ void frmTwoTone::InitTwoToneOpt() {
             ui_->chkTtTxTone->setChecked(dec.txSideTone == 1);
             ui_->chkTtTxBeep->setChecked(dec.txBeep != 0);
         }
-        fillList(ui_->cboTtRiseDly, numbers(100, 100 + 50 * (RiseDelayEntries - 1), 50),
-                 dec.txRiseDelay, tt.TwoToneDefSet.dec.txRiseDelay);
-        fillList(ui_->cboTtAutoRst, QStringList{qs(f.autoRstOff)} + numbers(1, AutoResetEntries),
-                 dec.autoReset, tt.TwoToneDefSet.dec.autoReset);
+        fillList(ui_->cboTtRiseDly, riseDelays(), dec.txRiseDelay,
+                 tt.TwoToneDefSet.dec.txRiseDelay);
+        fillList(ui_->cboTtAutoRst,
+                 QStringList{qs(f.autoRstOff)} + numbers(1, ttlist::AutoResetLast), dec.autoReset,
+                 tt.TwoToneDefSet.dec.autoReset);
 
         for (int s = 0; s < DecodeSets; ++s) {
             const DecodeControls& controls = sets_[static_cast<std::size_t>(s)];

@@ -20,10 +20,11 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-constexpr int ColourBoxCount = 16;
-constexpr int ScrFreBoxCount = 7;
-constexpr int ColourCount = 8;
-constexpr int ColourNumbers = -1;
+constexpr int ColourBoxCount = static_cast<int>(LcdColorDef.size());
+constexpr int ScrFreBoxCount = static_cast<int>(ScrFreDef.size());
+constexpr int ColourCount = LcdColourCount;
+// Where the frequency bar rests until a frequency box is chosen.
+constexpr int ScrFreBarStart = 3300;
 
 // Caption entries.
 constexpr std::array<int, 5> TabEntries{ssface::OptionalFeature, ssface::PfKey, ssface::Scrambler,
@@ -52,27 +53,29 @@ frmSysSet::frmSysSet(Workspace& ws, QWidget* parent)
     ui_->setupUi(this);
     const Ui::frmSysSet& u = *ui_;
     lists_ = {
-        {u.cboTot, 1, 3, 3},
-        {u.cboApo, 2, 11, 6},
-        {u.cboSqh, 3, 21, 4},
-        {u.cboScanResume, 4, 46, 3},
-        {u.cboLcdBackSort, 15, 32, 3},
-        {u.cboLcdBackColor_0, 16, ColourNumbers, ColourCount},
-        {u.cboLcdBackColor_1, 17, ColourNumbers, ColourCount},
-        {u.cboLcdBackColor_2, 18, ColourNumbers, ColourCount},
-        {u.cboContrast, 72, 149, 4},
-        {u.cboKeyBackSort, 39, 32, 3},
-        {u.cboPf_0, 40, 65, 18},
-        {u.cboPf_1, 41, 65, 18},
-        {u.cboPf_2, 42, 65, 18},
-        {u.cboPf_3, 43, 65, 18},
-        {u.cboCallKey, 66, 132, 2},
-        {u.cboSsq, 67, 135, 9},
-        {u.cboEcho, 69, 146, 2},
+        {u.cboTot, sslist::Tot},
+        {u.cboApo, sslist::Apo},
+        {u.cboSqh, sslist::SquelchHang},
+        {u.cboScanResume, sslist::ScanResume},
+        {u.cboLcdBackSort, sslist::LcdLightSort},
+        {u.cboLcdBackColor_0, sslist::Colours[0]},
+        {u.cboLcdBackColor_1, sslist::Colours[1]},
+        {u.cboLcdBackColor_2, sslist::Colours[2]},
+        {u.cboContrast, sslist::Contrast},
+        {u.cboKeyBackSort, sslist::KeyLightSort},
+        {u.cboPf_0, sslist::PfKeys[0]},
+        {u.cboPf_1, sslist::PfKeys[1]},
+        {u.cboPf_2, sslist::PfKeys[2]},
+        {u.cboPf_3, sslist::PfKeys[3]},
+        {u.cboCallKey, sslist::CallKey},
+        {u.cboSsq, sslist::SMeterSquelch},
+        {u.cboEcho, sslist::Respond},
     };
     checks_ = {
-        {u.chkTuneEnable, 6},  {u.chkKeyBeep, 7},     {u.chkBcl, 8},    {u.chkKeyLock, 62},
-        {u.chkMicKeyLock, 63}, {u.chk1750HzHold, 65}, {u.chkRelay, 68},
+        {u.chkTuneEnable, sslist::TuneEnable}, {u.chkKeyBeep, sslist::KeyBeep},
+        {u.chkBcl, sslist::BusyLockout},       {u.chkKeyLock, sslist::KeyLock},
+        {u.chkMicKeyLock, sslist::MicKeyLock}, {u.chk1750HzHold, sslist::ToneHold},
+        {u.chkRelay, sslist::Relay},
     };
     colourBoxes_ = {u.txtRgColor_0,  u.txtRgColor_1,  u.txtRgColor_2,  u.txtRgColor_3,
                     u.txtRgColor_4,  u.txtRgColor_5,  u.txtRgColor_6,  u.txtRgColor_7,
@@ -81,17 +84,24 @@ frmSysSet::frmSysSet(Workspace& ws, QWidget* parent)
     scrFreBoxes_ = {u.txtScrFre_0, u.txtScrFre_1, u.txtScrFre_2, u.txtScrFre_3,
                     u.txtScrFre_4, u.txtScrFre_5, u.txtScrFre_6};
 
+    QScrollBar* scrFreBar = ui_->vscScrFre;
+    scrFreBar->setRange(ScrFreMin, ScrFreMax);
+    scrFreBar->setSingleStep(ScrFreStep);
+    scrFreBar->setPageStep(ScrFreStep);
+    scrFreBar->setValue(ScrFreBarStart);
+
     OptSlots& optSel = ws_.sysset.OptSel;
     for (const ListBinding& b : lists_) {
-        connect(b.list, &QComboBox::currentIndexChanged, this, [&optSel, slot = b.slot](int index) {
-            if (index >= 0) {
-                optSel[slot] = static_cast<int16_t>(index);
-            }
-        });
+        connect(b.box, &QComboBox::currentIndexChanged, this,
+                [&optSel, slot = b.list.slot](int index) {
+                    if (index >= 0) {
+                        optSel[slot] = static_cast<int16_t>(index);
+                    }
+                });
     }
     for (const CheckBinding& b : checks_) {
         connect(b.box, &QCheckBox::toggled, this,
-                [&optSel, slot = b.slot](bool ticked) { optSel[slot] = ticked ? 1 : 0; });
+                [&optSel, slot = b.check.slot](bool ticked) { optSel[slot] = ticked ? 1 : 0; });
     }
     // The boxes pass the focus on to their scroll bar, so keyboard focus steps over them.
     for (int i = 0; i < ColourBoxCount; ++i) {
@@ -155,45 +165,45 @@ void frmSysSet::InitSysSetFace() {
         }
         const std::pair<QWidget*, int> captions[] = {
             {u.fraTime, 1},
-            {u.lblTot, 2},
-            {u.lblApo, 10},
-            {u.lblSqh, 20},
+            {u.lblTot, sslist::Tot.label},
+            {u.lblApo, sslist::Apo.label},
+            {u.lblSqh, sslist::SquelchHang.label},
             {u.fraScan, 44},
-            {u.lblScanResume, 45},
+            {u.lblScanResume, sslist::ScanResume.label},
             {u.fraRxTx, 50},
-            {u.chkTuneEnable, 51},
-            {u.chkKeyBeep, 52},
-            {u.chkBcl, 53},
+            {u.chkTuneEnable, sslist::TuneEnable.label},
+            {u.chkKeyBeep, sslist::KeyBeep.label},
+            {u.chkBcl, sslist::BusyLockout.label},
             {u.cmdDefScrFre, 114},
-            {u.lblLcdBackSort, 31},
-            {u.lblContrast, 148},
-            {u.lblKeyBackSort, 41},
+            {u.lblLcdBackSort, sslist::LcdLightSort.label},
+            {u.lblContrast, sslist::Contrast.label},
+            {u.lblKeyBackSort, sslist::KeyLightSort.label},
             {u.cmdDefLcdColor, 42},
-            {u.lblPwrOnMsg, 124},
+            {u.lblPwrOnMsg, ssface::PowerOnMessage},
             {u.lblPwrOnShowSort, 125},
-            {u.lblSsq, 134},
-            {u.lblEcho, 145},
-            {u.chkKeyLock, 126},
-            {u.chkMicKeyLock, 127},
-            {u.chkRelay, 144},
+            {u.lblSsq, sslist::SMeterSquelch.label},
+            {u.lblEcho, sslist::Respond.label},
+            {u.chkKeyLock, sslist::KeyLock.label},
+            {u.chkMicKeyLock, sslist::MicKeyLock.label},
+            {u.chkRelay, sslist::Relay.label},
             {u.fraRepeater, 129},
-            {u.lblCallKey, 131},
-            {u.chk1750HzHold, 130},
+            {u.lblCallKey, sslist::CallKey.label},
+            {u.chk1750HzHold, sslist::ToneHold.label},
         };
         for (auto [widget, entry] : captions) {
             widget->setProperty(widget->inherits("QGroupBox") ? "title" : "text", qs(face(entry)));
         }
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < sslist::PfKeys.size(); ++i) {
             findChild<QLabel*>(QString("lblPf_%1").arg(i))
-                ->setText(qs(face(ssface::FirstPfLabel + i)));
+                ->setText(qs(face(sslist::PfKeys[i].label)));
         }
         for (int i = 0; i < ScrFreBoxCount; ++i) {
             findChild<QLabel*>(QString("lblScrFre_%1").arg(i))
                 ->setText(qs(face(ssface::FirstScrFreLabel + i)));
         }
-        for (int i = 0; i < 3; ++i) {
+        for (std::size_t i = 0; i < sslist::Colours.size(); ++i) {
             findChild<QLabel*>(QString("lblLcdBackColor_%1").arg(i))
-                ->setText(qs(face(ssface::FirstLcdColourLabel + i)));
+                ->setText(qs(face(sslist::Colours[i].label)));
         }
         for (int k = 0; k < ColourCount; ++k) {
             findChild<QLabel*>(QString("lblColor_%1").arg(k))
@@ -206,13 +216,13 @@ void frmSysSet::InitSysSetFace() {
 }
 
 void frmSysSet::fillList(const ListBinding& b) {
-    const QSignalBlocker blocker(b.list);
-    b.list->clear();
-    for (int i = 0; i < b.itemCount; ++i) {
-        b.list->addItem(b.firstItem == ColourNumbers ? QString::number(i + 1)
-                                                     : qs(face(b.firstItem + i)));
+    const QSignalBlocker blocker(b.box);
+    b.box->clear();
+    for (int i = 0; i < b.list.itemCount; ++i) {
+        b.box->addItem(b.list.firstItem == NumberedItems ? QString::number(i + 1)
+                                                         : qs(face(b.list.firstItem + i)));
     }
-    b.list->setCurrentIndex(ws_.sysset.OptSel[b.slot]);
+    b.box->setCurrentIndex(ws_.sysset.OptSel[b.list.slot]);
 }
 
 void frmSysSet::InitSysSetOpt() {
@@ -229,7 +239,7 @@ void frmSysSet::InitSysSetOpt() {
             for (std::size_t i = first; i <= last; ++i) {
                 const CheckBinding& b = checks_.at(i);
                 const QSignalBlocker blocker(b.box);
-                b.box->setChecked(optSel[b.slot] == 1);
+                b.box->setChecked(optSel[b.check.slot] == 1);
             }
         };
         showLists(0, 3);
@@ -335,7 +345,7 @@ void frmSysSet::scrFreGotFocus(int index) {
 }
 
 void frmSysSet::scrFreScrolled(int value) {
-    const int rounded = value / 10 * 10;
+    const int rounded = value / ScrFreStep * ScrFreStep;
     if (rounded != value) {
         // Writing the rounded value back moves the bar again, and that move shows it.
         ui_->vscScrFre->setValue(rounded);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "sysset/sysset_lists.h"
 #include "widgets/editor_window.h"
 
 class QCheckBox;
@@ -46,14 +47,12 @@ class frmSysSet : public EditorWindow, private WorkspaceObserver {
     // A list bound to a slot, its items the table entries from firstItem on; the colour lists
     // (firstItem < 0) show the colour numbers.
     struct ListBinding {
-        QComboBox* list;
-        int slot;
-        int firstItem;
-        int itemCount;
+        QComboBox* box;
+        SysSetList list;
     };
     struct CheckBinding {
         QCheckBox* box;
-        int slot;
+        SysSetCheck check;
     };
 
     void imageDistributed() override;
