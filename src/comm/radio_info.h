@@ -15,7 +15,6 @@ class ErrorLog;
 class SoftFaceCatalogue;
 
 namespace text {
-constexpr int RadioSoftware = 16;
 constexpr int ClearAllQuestion = 72;
 constexpr int UnknownTime = 179;
 constexpr int DateSeparatorMonth = 180;

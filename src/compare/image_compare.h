@@ -114,7 +114,6 @@ constexpr int TakeOther = 743;
 constexpr int SameAs = 744;  // "same as %1"
 constexpr int TakeUndoName = 745;
 constexpr int ReadFailed = 746;
-constexpr int Close = 747;
 constexpr int Empty = 810;
 constexpr int Band = 811;
 constexpr int DifferentRadios = 812;

@@ -17,8 +17,6 @@ struct NamedEntry {
     int entry;
 };
 
-constexpr int TitleEntry = 16;
-
 constexpr NamedEntry MenuEntries[] = {
     {"mnuFile", 20},        {"mnuFileNew", 21},   {"mnuFileOpen", 22},     {"mnuFileSave", 23},
     {"mnuFileSaveAs", 24},  {"mnuPrintFile", 43}, {"mnuExit", 25},         {"mnuProgram", 26},
@@ -81,7 +79,7 @@ MainWindowFace SetSoftFace(const SoftFaceCatalogue& SoftFaceText, int ComPortNo,
     return guardOr(log, "mdimoduMain->SetSoftFace", MainWindowFace{}, [&] {
         const SoftFaceCatalogue& text = SoftFaceText;
         MainWindowFace face;
-        face.title = text[TitleEntry];
+        face.title = text[text::RadioSoftware];
         for (const NamedEntry& item : MenuEntries) {
             face.menuItems.emplace_back(item.name, text[item.entry]);
         }

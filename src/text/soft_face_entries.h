@@ -4,9 +4,12 @@
 
 namespace rq810::text {
 
+// The radio's model name, also the title of the windows' frame.
+constexpr int RadioSoftware = 16;
 constexpr int NoticeTitle = 70;
 constexpr int FileName = 85;
 constexpr int Ready = 94;  // the status bar's notice panel at rest
+constexpr int CloseButton = 747;
 
 // The radio information window; the printout's radio table takes its labels.
 constexpr int RadioInfoFrame = 183;

@@ -48,7 +48,6 @@ QString titleOf(const std::string& menuText) {
 // Where the file dialogs of channel lists start: the folder last used, else the data folder.
 constexpr const char* ListFolderKey = "ChannelListFolder";
 constexpr int ListFolderLength = 1024;
-constexpr int CloseButton = 747;
 
 std::filesystem::path listFolder(const Workspace& ws) {
     const std::filesystem::path last = ws.setting(ListFolderKey, "", ListFolderLength);
@@ -184,7 +183,7 @@ void frmChList::showAsReport(const std::string& title, const std::string& summar
     for (QWidget* widget : unused) {
         widget->hide();
     }
-    ui_->cmdCancel->setText(qs(ws_.SoftFaceText[CloseButton]));
+    ui_->cmdCancel->setText(qs(ws_.SoftFaceText[text::CloseButton]));
     ui_->cmdCancel->setDefault(true);
     assignMnemonics(this);
 }

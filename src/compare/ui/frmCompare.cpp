@@ -15,6 +15,7 @@
 #include "base/error_log.h"
 #include "compare/compare_document.h"
 #include "text/fill_in.h"
+#include "text/soft_face_entries.h"
 #include "text/ui/tab_order.h"
 
 namespace rq810 {
@@ -108,7 +109,7 @@ void frmCompare::applyTexts() {
          qs(t[cmptext::ThisDocument]), qs(t[cmptext::TheOther])});
     cmdTakeOther_->setText(qs(t[cmptext::TakeOther]));
     chkShowAll_->setText(qs(t[cmptext::ShowAll]));
-    cmdClose_->setText(qs(t[cmptext::Close]));
+    cmdClose_->setText(qs(t[text::CloseButton]));
 }
 
 void frmCompare::refresh() {
