@@ -100,6 +100,10 @@ frmChList::frmChList(const Workspace& ws, ImportRun run, QWidget* parent)
     }
     placing->addButton(ui_->optKeepLocations);
     placing->addButton(ui_->optPack);
+    // The form's own exclusivity spans all four buttons and left the group unticked; the groups
+    // now keep one of each pair.
+    ui_->optImportGrp_0->setChecked(true);
+    ui_->optKeepLocations->setChecked(true);
     for (QButtonGroup* choice : {groups, placing}) {
         connect(choice, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
             if (on) {

@@ -164,6 +164,9 @@ TEST(ChListPreview, ACommunityFileGoesIntoTheChosenGroup) {
             auto* right = preview.findChild<QRadioButton*>("optImportGrp_1");
             EXPECT_TRUE(right->isVisible());
             EXPECT_EQ(withoutMnemonic(right->text()), "Right Channel");
+            // One of the pair is ticked from the start.
+            EXPECT_TRUE(preview.findChild<QRadioButton*>("optImportGrp_0")->isChecked());
+            EXPECT_FALSE(right->isChecked());
             if (group == 1) {
                 right->click();
             }
