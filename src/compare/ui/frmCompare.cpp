@@ -161,7 +161,9 @@ void frmCompare::fillTable() {
     grdCompare_->setRowCount(static_cast<int>(shown_.size()));
     for (int row = 0; row < static_cast<int>(shown_.size()); ++row) {
         const CompareEntry& e = shown_[static_cast<std::size_t>(row)];
-        const std::string cells[ColumnCount] = {e.areaText, e.item, e.field, e.valueA, e.valueB};
+        // The band row says what it means, as the command line's line does.
+        const std::string field = e.note.empty() ? e.field : e.field + ": " + e.note;
+        const std::string cells[ColumnCount] = {e.areaText, e.item, field, e.valueA, e.valueB};
         for (int c = 0; c < ColumnCount; ++c) {
             grdCompare_->setItem(row, c, new QTableWidgetItem(qs(cells[c])));
         }

@@ -174,13 +174,13 @@ TEST(frmCompare, ARadioOfAnotherBandShowsTheRestOnRequest) {
     bench.other.set(addr::BandMarker, bandByte(2));
     frmCompare window(bench.ws, bench.other, "other.dat");
     ASSERT_EQ(grid(window)->rowCount(), 1);
-    EXPECT_EQ(grid(window)->item(0, 2)->text(), "band");
+    EXPECT_EQ(grid(window)->item(0, 2)->text(), "band: the images are for different radios");
     EXPECT_EQ(grid(window)->item(0, 4)->text(), "400-479.995 MHz");
     auto* all = window.findChild<QCheckBox*>("chkShowAll");
     EXPECT_EQ(all->text(), "&Show all differences");
     all->setChecked(true);
     ASSERT_EQ(grid(window)->rowCount(), 3);
-    EXPECT_EQ(grid(window)->item(0, 2)->text(), "band");
+    EXPECT_EQ(grid(window)->item(0, 2)->text(), "band: the images are for different radios");
     EXPECT_EQ(grid(window)->item(1, 2)->text(), "receive frequency");
 }
 
