@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QTableView>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "bench/conditions.h"
+#include "bench/figures.h"
 #include "diag/ui/frmMemDat.h"
 
 int main(int argc, char** argv) {
@@ -39,31 +39,28 @@ int main(int argc, char** argv) {
     auto* view = viewer.findChild<QTableView*>("vsfgGridMemDat");
 
     std::mt19937 random(810);
-    std::vector<double> ms;
+    std::vector<rq810::bench::Timing> runs;
     for (int round = 0; round < rounds; ++round) {
         for (uint8_t& byte : ws.TempData.bytes()) {
             byte = static_cast<uint8_t>(random());
         }
-        const auto start = std::chrono::steady_clock::now();
-        viewer.TableFreDat();
-        view->viewport()->repaint();
-        QApplication::processEvents();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+        runs.push_back(rq810::bench::timeMs([&] {
+            viewer.TableFreDat();
+            view->viewport()->repaint();
+            QApplication::processEvents();
+        }));
     }
     const int rows = view->model()->rowCount();
     const int first = view->rowAt(0);
     const int last = view->rowAt(view->viewport()->height() - 1);
     const int painted = (last < 0 ? rows - 1 : last) - std::max(first, 0) + 1;
-    std::sort(ms.begin(), ms.end());
     std::printf("memory data viewer, refresh after every byte changed (%d rounds)\n", rounds);
     std::printf(
         "timed: compare and mark all %zu cells, the model's change signal, paint of the "
         "%d of %d rows in view (window %dx%d)\n",
         rq810::MemoryImage::size(), painted, rows, viewer.width(), viewer.height());
     std::printf("left out: rows out of view, the fill button's collect pass and date stamp\n");
-    std::printf("  median %.2f ms   max %.2f ms\n", ms[ms.size() / 2], ms.back());
+    std::printf("  %s\n", rq810::bench::timingText(runs).c_str());
     rq810::bench::printEndConditions();
     return 0;
 }

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QListWidget>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -21,6 +20,7 @@
 #include "base/builtin_settings.h"
 #include "base/platform.h"
 #include "bench/conditions.h"
+#include "bench/figures.h"
 #include "channels/ch_mem.h"
 #include "diag/ui/frmShowErr.h"
 #include "image/memory_image.h"
@@ -39,27 +39,8 @@ double residentMb() {
     return static_cast<double>(resident) * static_cast<double>(rq810::memoryPageSize()) / 1e6;
 }
 
-// Processor time of the process in ms; on a shared machine it moves less than the wall clock.
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-struct Timing {
-    double wall = 0;
-    double cpu = 0;
-};
-
-template <class F>
-Timing timeMs(F&& body) {
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = cpuMs();
-    body();
-    return {
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
-        cpuMs() - cpuStart};
-}
+using rq810::bench::timeMs;
+using rq810::bench::Timing;
 
 void prepare(rq810::Workspace& ws) {
     ws.LanguageCode = rq810::lang::English;
@@ -145,7 +126,8 @@ int main(int argc, char** argv) {
     const auto growth = [&](int from, const char* what, const std::vector<double>& v,
                             const char* unit) {
         const double base = v[static_cast<std::size_t>(from - 1)];
-        const double perRead = (v.back() - base) / static_cast<double>(std::max(reads - from, 1));
+        // The slope through every read from `from` on, not the difference of two of them.
+        const double perRead = rq810::bench::slope({v.begin() + (from - 1), v.end()});
         std::printf("growth read %d to read %d, %s: %+.2f %s per read, ratio %.2f\n", from, reads,
                     what, perRead, unit, base > 0 ? v.back() / base : 0.0);
     };

@@ -37,6 +37,10 @@ int linesMatching(const std::string& out, const std::string& pattern) {
 
 const std::string Number = R"(([0-9]+\.[0-9]+))";
 const std::string Load = R"(([0-9]+\.[0-9]+|\?))";
+// Wall and processor time of a series of runs: each its median and spread.
+const std::string Spread =
+    R"(median [0-9]+\.[0-9]+ \([0-9]+\.[0-9]+-[0-9]+\.[0-9]+ over [0-9]+ runs\))";
+const std::string Timing = "wall " + Spread + " ms, cpu " + Spread + " ms";
 
 test::ProgramResult runBench(const std::string& name, const std::vector<std::string>& args) {
     test::ProgramResult r = test::runProgram(name, args);
@@ -91,11 +95,35 @@ TEST(Benchmarks, MemDatRefreshSaysWhatItPaintsAndWhatItLeavesOut) {
                               "stamp")
                      .empty())
         << r.out;
-    EXPECT_FALSE(lineMatching(r.out, "  median " + Number + " ms   max " + Number + " ms").empty())
-        << r.out;
+    EXPECT_FALSE(lineMatching(r.out, "  " + Timing).empty()) << r.out;
 }
 
 // One block of the range: the runs are short, their form is that of the full benchmark.
+TEST(Benchmarks, ChannelImportTimesEachShapeWithinTheLargestFileTheToolReads) {
+    const test::ProgramResult r = runBench("bench_channel_import", {"--kib", "64", "--runs", "2"});
+    const std::string shape =
+        R"(([a-z ]+): ([0-9]+) bytes, [0-9]+ issues, [0-9]+ bytes of messages)";
+    EXPECT_EQ(linesMatching(r.out, shape), 4) << r.out;
+    EXPECT_EQ(linesMatching(r.out, "  import:   " + Timing), 4) << r.out;
+    EXPECT_EQ(linesMatching(r.out, "  messages: " + Timing), 4) << r.out;
+    const auto first = lineMatching(r.out, shape);
+    ASSERT_FALSE(first.empty()) << r.out;
+    EXPECT_LE(std::stoul(first[2]), 64U << 10);
+    // Asked for more than the tool reads, each shape stays below its limit.
+    const test::ProgramResult big =
+        runBench("bench_channel_import", {"--kib", "8192", "--runs", "1"});
+    std::istringstream lines(big.out);
+    int shapes = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, std::regex(shape))) {
+            ++shapes;
+            EXPECT_LT(std::stoul(m[2]), 4UL << 20) << line;
+        }
+    }
+    EXPECT_EQ(shapes, 4) << big.out;
+}
+
 TEST(Benchmarks, TransferTimesRunsWithoutTraceAndNamesTheFleetBaseline) {
     const test::ProgramResult a =
         runBench("bench_transfer", {"--runs", "1", "--conditions", "a", "--ops", "w", "--no-window",
