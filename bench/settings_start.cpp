@@ -17,6 +17,7 @@
 #include "app/ui/window_set.h"
 #include "base/builtin_settings.h"
 #include "bench/conditions.h"
+#include "bench/figures.h"
 #include "widgets/qt_platform.h"
 #include "workspace/startup.h"
 #include "workspace/workspace.h"
@@ -57,8 +58,7 @@ void printRow(const char* what, std::vector<double> ms) {
     for (double m : ms) {
         std::printf(" %8.1f", m);
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("   median %8.1f ms\n", ms[ms.size() / 2]);
+    std::printf("   %s ms\n", rq810::bench::spreadText(std::move(ms)).c_str());
 }
 
 class NoWindows : public rq810::StartupHooks {};

@@ -170,8 +170,8 @@ TEST(Benchmarks, SettingsStartTimesEachWayOfStartingForBothFiles) {
     }
     for (const char* what : {"core start-up", "core start-up, processor time",
                              "rq810-cli info \\(process\\)", "desktop main window, load handler"}) {
-        EXPECT_EQ(linesMatching(r.out, std::string("  ") + what +
-                                           R"( +( +[0-9]+\.[0-9]+)+   median +[0-9]+\.[0-9]+ ms)"),
+        EXPECT_EQ(linesMatching(r.out, std::string("  ") + what + R"( +( +[0-9]+\.[0-9]+)+   )" +
+                                           Spread + " ms"),
                   2)
             << what << "\n"
             << r.out;
