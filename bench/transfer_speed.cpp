@@ -125,6 +125,47 @@ LineLoad lineLoad(const rq810::ProtocolOperation& operation) {
     return load;
 }
 
+bool operator==(const LineLoad& a, const LineLoad& b) {
+    return a.toRadio == b.toRadio && a.toTool == b.toTool && a.pauses == b.pauses;
+}
+
+// The same load worked out from the commands the radio understands, not from the tool's scripts:
+// a longer script must not raise the floor it is measured against.
+constexpr long BlockBytes = 64;
+constexpr long BlockCommand = 4;  // "R" or "W", address high and low byte, length
+constexpr long Acknowledge = 1;
+constexpr long IdentifyReply = 8;
+constexpr long BandRead = 4;        // a read command for the one band byte
+constexpr long BandReply = 4 + 1;   // its header and the byte
+constexpr long EndCommand = 1 + 6;  // "E" and the guard
+constexpr long ProgramBytes = 7;
+
+LineLoad protocolLoad(bool read, long start, long end) {
+    LineLoad load;
+    const auto exchange = [&load](long sent, long answered) {
+        load.toRadio += sent;
+        load.toTool += sent + answered;  // the cable echoes what the tool sends
+        ++load.pauses;                   // each burst sent
+    };
+    // The wake-up: PROGRAM and its acknowledgement, sent as one with the first handshake.
+    load.toRadio += ProgramBytes;
+    load.toTool += ProgramBytes + Acknowledge;
+    // The handshake, one step: enter programming, then identify (read) or the band byte (write),
+    // then acknowledge.
+    exchange(ProgramBytes, Acknowledge);
+    read ? exchange(1, IdentifyReply) : exchange(BandRead, BandReply);
+    exchange(Acknowledge, Acknowledge);
+    ++load.pauses;  // each step's end
+    for (long a = start; a <= end; a += BlockBytes) {
+        const long n = std::min(BlockBytes, end - a + 1);
+        read ? exchange(BlockCommand, BlockCommand + n) : exchange(BlockCommand + n, Acknowledge);
+        ++load.pauses;
+    }
+    exchange(EndCommand, 0);
+    ++load.pauses;
+    return load;
+}
+
 struct Sample {
     double wallMs = 0;
     double cpuMs = 0;
@@ -554,6 +595,7 @@ struct Setup {
     std::string end;
     LineLoad readLoad;
     LineLoad writeLoad;
+    bool scriptsAgree = false;
     fs::path simErrors;
 };
 
@@ -589,8 +631,10 @@ std::optional<Setup> prepare(const Options& o) {
         return std::nullopt;
     }
     b.end = hex4(o.end);
-    b.readLoad = lineLoad(rq810::buildReadOperation(0, o.end));
-    b.writeLoad = lineLoad(rq810::buildWriteOperation(0, o.end, 0));
+    b.readLoad = protocolLoad(true, 0, o.end);
+    b.writeLoad = protocolLoad(false, 0, o.end);
+    b.scriptsAgree = lineLoad(rq810::buildReadOperation(0, o.end)) == b.readLoad &&
+                     lineLoad(rq810::buildWriteOperation(0, o.end, 0)) == b.writeLoad;
     b.simErrors = b.dir / "sim-stderr.txt";
     return b;
 }
@@ -605,6 +649,9 @@ void printHeading(const Options& o, const Setup& b) {
             "pauses x 5 ms = %.1f ms\n",
             name, load.toTool, load.pauses, load.floorMs());
     }
+    std::printf("floors from the radio's commands; the tool's scripts %s\n",
+                b.scriptsAgree ? "put the same bytes and pauses on the line"
+                               : "put MORE on the line than the commands need");
     std::printf("rq810-cli times run from its start to its exit, without --trace\n");
     rq810::bench::printStartConditions();
     std::printf("\n");

@@ -140,6 +140,13 @@ TEST(Benchmarks, TransferTimesRunsWithoutTraceAndNamesTheFleetBaseline) {
     ASSERT_FALSE(baseline.empty()) << a.out;
     EXPECT_EQ(run[1], baseline[1]);
 
+    // The floor comes from the radio's commands, and the tool's scripts need no more than that.
+    EXPECT_FALSE(lineMatching(a.out,
+                              "floors from the radio's commands; the tool's scripts put the "
+                              "same bytes and pauses on the line")
+                     .empty())
+        << a.out;
+
     const test::ProgramResult alone = runBench(
         "bench_transfer",
         {"--runs", "1", "--conditions", "", "--no-window", "--fleet", "f", "--end", "003F"});
