@@ -30,9 +30,11 @@ const std::string DroppedAt = "0x1900";
 
 enum class Kind { Write, Read, Verify };
 
-// What the radio carried out and what the tool said, of one run.
+// What the radio carried out and what the tool said, of one run. The wake-up attempts before
+// the first step are given 31 ms each, so a loaded machine may need more of them; a retry's
+// wake-up is the PROGRAM that opens its handshake, counted in the tool's trace.
 struct Traffic {
-    int programs = 0;
+    int programs = 0;                   // handshakes begun, as the trace shows them sent
     int handshakes = 0;                 // the read handshake's identify, the write's band read
     std::map<std::string, int> blocks;  // block commands by address, read and write alike
     int retries = 0;
@@ -48,19 +50,20 @@ std::string bandRead() {
     return line;
 }
 
-Traffic trafficOf(const fs::path& commandLog, const std::string& err) {
+Traffic trafficOf(const fs::path& commandLog, const test::ProgramResult& r) {
     Traffic t;
+    for (const std::string& line : test::lines(r.out)) {
+        t.programs += line == "Tx: 50 52 4F 47 " ? 1 : 0;
+    }
     for (const std::string& line : test::lines(test::readFile(commandLog))) {
         const std::string name = line.substr(0, line.find(' '));
-        if (line == "program") {
-            ++t.programs;
-        } else if (line == "identify" || line == bandRead()) {
+        if (line == "identify" || line == bandRead()) {
             ++t.handshakes;
         } else if (name == "read" || name == "write") {
             ++t.blocks[line.substr(name.size() + 1)];
         }
     }
-    for (const std::string& line : test::lines(err)) {
+    for (const std::string& line : test::lines(r.err)) {
         std::smatch m;
         if (std::regex_match(line, m, RetryLine)) {
             ++t.retries;
@@ -83,8 +86,12 @@ struct Transfer {
                                            (kind == Kind::Write ? "write:" : "read:") + DroppedAt});
         }
         sim = std::make_unique<test::SimProcess>(simArgs);
-        std::vector<std::string> args = {kind == Kind::Read ? "read" : "write", "--settings",
-                                         cli.settings, "--port", sim->device()};
+        std::vector<std::string> args = {kind == Kind::Read ? "read" : "write",
+                                         "--settings",
+                                         cli.settings,
+                                         "--port",
+                                         sim->device(),
+                                         "--trace"};
         if (kind == Kind::Read) {
             args.insert(args.end(), {"-o", cli.path(name + ".dat")});
         } else {
@@ -141,7 +148,7 @@ TEST(CliResume, ALostReplyCostsOneHandshakeAndThatBlockAgainAndIsSaid) {
                     }
                 }
             }
-            traffic.push_back(trafficOf(run.log, r.err));
+            traffic.push_back(trafficOf(run.log, r));
             if (runs == &faulty) {
                 EXPECT_TRUE(std::regex_search(
                     r.err, std::regex("(^|\n)retrying block " + DroppedAt +

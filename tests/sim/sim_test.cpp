@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <thread>
 
 #include "comm/band.h"
@@ -289,10 +290,11 @@ TEST(Sim, ReportsHowLateItHandedItsAnswersOn) {
     EXPECT_EQ(sim.exchange({}, 4 + 4 + 64, 300).size(), 4u + 4 + 64);
     EXPECT_EQ(sim.stop(), 0);
     const std::string report = test::readFile(errors);
-    const std::size_t at = report.find(
-        "rq810-sim: 2 answers, 1 of them handed on more than 5 ms "
-        "late, the latest by ");
-    ASSERT_NE(at, std::string::npos) << report;
+    // The stopped answer is late; on a loaded machine the wake-up's may be too.
+    ASSERT_TRUE(std::regex_search(
+        report, std::regex("rq810-sim: 2 answers, [12] of them handed on more than 5 ms late, "
+                           "the latest by ")))
+        << report;
     const double latest = test::SimProcess::leadingNumber(report.substr(report.find(" by ") + 4));
     EXPECT_GE(latest, 20.0) << report;
 }
