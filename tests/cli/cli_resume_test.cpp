@@ -195,5 +195,35 @@ TEST(CliResume, TheJobLogCountsTheRetries) {
     EXPECT_EQ(rows[0].at("retries"), std::to_string(said));
 }
 
+// Several ports: the retry goes to stderr on a line of its own, named by its port, between the
+// ports' progress lines; the job log counts it for that radio only.
+TEST(CliResume, AFleetRunSaysTheRetryOfItsPortOnALineOfItsOwn) {
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
+    test::SimProcess dropping({"--drop-reply-at", "write:" + DroppedAt});
+    test::SimProcess clean(std::vector<std::string>{});
+    const test::ProgramResult r = cli.run(
+        "write", {"--port", dropping.device(), "--port", clean.device(), cli.path("new.dat")});
+    dropping.stop();
+    clean.stop();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::regex retry(dropping.device() + ": retrying block " + DroppedAt +
+                           R"( \(retry \d+ of 11\): no reply within \d+ ms)");
+    int said = 0;
+    for (const std::string& line : test::lines(r.err)) {
+        said += std::regex_match(line, retry) ? 1 : 0;
+        EXPECT_TRUE(line.starts_with(dropping.device() + ": ") ||
+                    line.starts_with(clean.device() + ": "))
+            << line;
+    }
+    EXPECT_GE(said, 1) << r.err;
+    std::map<std::string, std::string> retries;
+    for (const auto& row : readJobLogRows(fs::path(cli.path("Data")) / "Backups" / JobLogName)) {
+        retries[row.at("port")] = row.at("retries");
+    }
+    EXPECT_NE(retries[dropping.device()], "0");
+    EXPECT_EQ(retries.size(), 2u);
+}
+
 }  // namespace
 }  // namespace rq810
