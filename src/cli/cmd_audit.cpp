@@ -38,6 +38,7 @@ void logAudit(ReadPort& p, const std::string& fileName, const std::string& fileS
     record.result = read ? JobResult::Written : JobResult::Failed;
     record.verify = JobVerify::Off;
     record.seconds = p.seconds;
+    record.retries = p.controller->retries();
     record.imageSha256 = fileSha;
     record.auditDifferences = differences;
     const std::filesystem::path path = jobLogPath(backupFolder(ws));

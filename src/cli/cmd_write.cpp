@@ -37,7 +37,9 @@ void verifyRange(const MemoryImage& written, const MemoryImage& readBack, Range 
 class SingleWriteLog {
   public:
     SingleWriteLog(Station& station, std::filesystem::path dataFile)
-        : station_(station), dataFile_(std::move(dataFile)) {
+        : station_(station),
+          dataFile_(std::move(dataFile)),
+          retriesBefore_(station.controller.retries()) {
         clock_.start();
     }
     // The ID the radio was handed, named in its line.
@@ -49,6 +51,7 @@ class SingleWriteLog {
         r.at = ws.clock.now();
         r.port = station_.device;
         r.seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
+        r.retries = c.retries() - retriesBefore_;
         r.verify = verify;
         r.result = written                                              ? JobResult::Written
                    : station_.outcome == TransferOutcome::BandMismatch  ? JobResult::BandRefused
@@ -77,6 +80,7 @@ class SingleWriteLog {
   private:
     Station& station_;
     std::filesystem::path dataFile_;
+    int retriesBefore_;
     QElapsedTimer clock_;
 };
 

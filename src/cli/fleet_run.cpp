@@ -13,6 +13,7 @@
 #include "cli/progress_lines.h"
 #include "comm/comm_texts.h"
 #include "comm/job_log.h"
+#include "comm/retry_notice.h"
 #include "comm/transfer_messages.h"
 #include "comm/verify.h"
 #include "workspace/backups.h"
@@ -108,6 +109,12 @@ void showProgressLines(ProgressLines& lines, std::size_t i, FleetStation& statio
     QObject::connect(&station, &FleetStation::jobDone, [&lines, i](const JobRecord& r) {
         writeProgress(lines.update(i, {finalStage(r)}));
     });
+    QObject::connect(&station.controller(), &TransferController::retrying,
+                     [&lines, &station](const RetryNotice& notice) {
+                         const Aside aside(lines);
+                         std::cerr << escapeControls(station.device()) << ": "
+                                   << retryText(englishTexts(), notice) << "\n";
+                     });
 }
 
 }  // namespace

@@ -26,10 +26,12 @@ void printUsage(std::ostream& out) {
            "save leaves the old file as it was; a target that is not a regular file (a device,\n"
            "a FIFO) or that may not be written is refused.\n"
            "\n"
-           "Exit status: 0 success, 1 a failure (one line on stderr naming the cause), 2 bad\n"
-           "usage. diff: 0 the files are equal, 1 they differ, 2 trouble. Output that cannot be\n"
-           "written (a full disk, a closed pipe) is a failure; during read and write it never\n"
-           "stops the radio being handled, and the exit status tells of it afterwards.\n";
+           "Exit status: 0 success, 1 a failure (a line on stderr names the cause), 2 bad\n"
+           "usage. diff: 0 the files are equal, 1 they differ, 2 trouble. Before it, a\n"
+           "transfer says every retry on stderr as it happens, terminal or not, one line each\n"
+           "('retrying block 0x1D40 (retry 2 of 11): no reply within 131 ms'). Output that\n"
+           "cannot be written (a full disk, a closed pipe) is a failure; during read and write\n"
+           "it never stops the radio being handled, and the exit status tells of it afterwards.\n";
 }
 
 int runCommand(int argc, char* argv[]) {

@@ -7,6 +7,7 @@
 #include "base/platform.h"
 #include "cli/cli.h"
 #include "comm/comm_texts.h"
+#include "comm/retry_notice.h"
 
 namespace rq810::cli {
 
@@ -17,6 +18,7 @@ constexpr int BarWidth = 40;
 Console::Console(TransferController& controller, bool trace) : bar_(isTerminal(StandardError)) {
     connect(&controller, &TransferController::progress, this, &Console::onProgress);
     connect(&controller, &TransferController::tryCount, this, &Console::onTryCount);
+    connect(&controller, &TransferController::retrying, this, &Console::onRetrying);
     if (trace) {
         connect(&controller, &TransferController::traceLine, this, &Console::onTraceLine);
         connect(&controller, &TransferController::exchangeTimed, this, &Console::onExchangeTimed);
@@ -49,6 +51,19 @@ void Console::onProgress(int percent) {
 void Console::onTryCount(int failures) {
     failures_ = failures;
     draw();
+}
+
+// Above the bar, which is drawn again below it.
+void Console::onRetrying(const RetryNotice& notice) {
+    if (drawn_) {
+        std::fputs("\r\033[K", stderr);
+    }
+    std::fputs((retryText(englishTexts(), notice) + "\n").c_str(), stderr);
+    if (drawn_) {
+        draw();
+    } else {
+        std::fflush(stderr);
+    }
 }
 
 void Console::onTraceLine(const QString& line) {

@@ -1,6 +1,6 @@
 #pragma once
-// The progress of a one-port transfer: a bar on standard error when it is a terminal, and the
-// trace lines on standard output when asked.
+// The progress of a one-port transfer: a bar on standard error when it is a terminal, a line on
+// standard error for every retry, and the trace lines on standard output when asked.
 
 #include <QObject>
 #include <QString>
@@ -22,6 +22,7 @@ class Console : public QObject {
   private:
     void onProgress(int percent);
     void onTryCount(int failures);
+    void onRetrying(const RetryNotice& notice);
     void onTraceLine(const QString& line);
     void onExchangeTimed(const ExchangeTiming& timing);
     void draw();

@@ -2,6 +2,10 @@
 
 #include <QEventLoop>
 #include <algorithm>
+#include <iostream>
+
+#include "base/shown_text.h"
+#include "comm/retry_notice.h"
 
 namespace rq810::cli {
 
@@ -34,6 +38,11 @@ void readAll(std::vector<ReadPort>& ports, StopRequests& requests) {
     QEventLoop wait;
     std::size_t running = ports.size();
     for (ReadPort& p : ports) {
+        QObject::connect(p.controller.get(), &TransferController::retrying,
+                         [&p](const RetryNotice& notice) {
+                             std::cerr << escapeControls(p.device) << ": "
+                                       << retryText(englishTexts(), notice) << std::endl;
+                         });
         QObject::connect(p.controller.get(), &TransferController::finished,
                          [&p, &running, &wait](TransferOutcome outcome) {
                              p.outcome = outcome;

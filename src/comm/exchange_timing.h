@@ -18,6 +18,7 @@ struct ExchangeTiming {
     std::size_t bytesAwaited = 0;  // echo and reply bytes the exchange waits for
     double firstByteMs = 0;        // from the burst sent to the first of them taken in
     double wokeLateMs = 0;         // how much later than asked the time-out was carried out
+    std::size_t bytesEchoed = 0;   // the first of the bytes awaited: the echo of the burst
 };
 
 // One trace line, indented below the exchange's own lines.

@@ -47,6 +47,7 @@ constexpr JobColumn JobColumns[] = {
     {"image_sha256", [](const JobRecord& r) { return r.imageSha256; }},
     {"data_file", [](const JobRecord& r) { return r.dataFile; }},
     {"radio_id", [](const JobRecord& r) { return r.radioId; }},
+    {"retries", [](const JobRecord& r) { return std::to_string(r.retries); }},
 };
 
 // Without these a line cannot say when, where and how a radio was written: a first line

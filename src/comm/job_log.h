@@ -53,6 +53,7 @@ struct JobRecord {
     std::optional<std::size_t> auditDifferences;
     std::string dataFile;  // the data file's name, or "unsaved"
     std::string radioId;   // the ID given to this radio; empty without IDs
+    int retries = 0;       // the failed steps its transfers went on after
 };
 
 // The job log names the data file only when the image written is that file's, apart from the
@@ -74,7 +75,7 @@ JobSource jobSource(const MemoryImage& collected, const std::filesystem::path& d
 // The tool's columns, in the tool's order; one table holds them (job_log.cpp).
 const std::vector<std::string>& jobLogColumns();
 // The tool's header line: "time,port,band_byte,software,result,verify,seconds,image_sha256,
-// data_file,radio_id\n".
+// data_file,radio_id,retries\n".
 const std::string& jobLogHeader();
 // One line under the tool's own header, with its newline. A field is quoted when it holds a comma,
 // quote or line break; its control characters are escaped (\xNN), and one a spreadsheet would take

@@ -1,5 +1,7 @@
 #include "comm/transfer_sequence.h"
 
+#include <utility>
+
 #include "comm/wire.h"
 
 namespace rq810 {
@@ -65,6 +67,10 @@ void TransferSequence::stepSucceeded() {
     if (stage_ != Stage::Steps) {
         return;
     }
+    if (rejoining()) {
+        step_ = std::exchange(resumeAt_, 0);
+        return;
+    }
     if (++step_ > stepCount_) {
         stage_ = Stage::Succeeded;
     }
@@ -74,7 +80,10 @@ TransferSequence::Failure TransferSequence::countFailure() {
     ++retryCount_;
     const bool abandoned = retryCount_ > AbandonAbove;
     stage_ = abandoned ? Stage::Abandoned : Stage::Settling;
-    if (!abandoned) {
+    // The radio may have left programming mode: it is woken and shaken hands with again before
+    // the failed step. A failure of that handshake keeps the step waiting.
+    if (!abandoned && step_ > 1) {
+        resumeAt_ = step_;
         step_ = 1;
     }
     return {retryCount_, retryCount_ > TryCountShownAbove, abandoned};

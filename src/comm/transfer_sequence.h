@@ -1,8 +1,9 @@
 #pragma once
 // The course of one read or write around its protocol steps: the wake-up attempts before the
-// first step, then passes over the steps in which every failure is counted and starts the
-// operation again from step 1, until the last step succeeds or the twelfth failure gives up. It
-// decides only; the port layer carries out what it says.
+// first step, then passes over the steps in which every failure is counted, the radio woken and
+// the handshake run again, and the operation goes on with the step that failed, until the last
+// step succeeds or the twelfth failure gives up. It decides only; the port layer carries out what
+// it says.
 
 #include <algorithm>
 #include <cstddef>
@@ -65,6 +66,12 @@ class TransferSequence {
     int checks() const { return checks_; }
     int step() const { return step_; }
     int stepCount() const { return stepCount_; }
+    // The step that failed last, which runs again once the repeated handshake has succeeded; 0
+    // when no failed step waits. The blocks before it stay moved: a read keeps them, a write does
+    // not send them again.
+    int resumeAt() const { return resumeAt_; }
+    // The step in force is the handshake repeated before resumeAt(): it adds no progress.
+    bool rejoining() const { return step_ == 1 && resumeAt_ > 1; }
     // Failures so far; it also lengthens the receive time-out of the next script.
     int retryCount() const { return retryCount_; }
     // Whether an attempt of the wake-up was answered.
@@ -84,7 +91,8 @@ class TransferSequence {
     // the wake-up; anything else ends this attempt at once.
     void wakeUpReply(std::span<const uint8_t> bytes);
 
-    // The step in force succeeded: the next one, or the operation has succeeded.
+    // The step in force succeeded: the next one, the failed step after a repeated handshake, or
+    // the operation has succeeded.
     void stepSucceeded();
 
     struct Failure {
@@ -92,11 +100,11 @@ class TransferSequence {
         bool showTryCount;
         bool abandoned;
     };
-    // The step in force failed: counted, then either the line settles before step 1 runs again,
-    // or the operation is abandoned.
+    // The step in force failed: counted, then either the line settles before the handshake runs
+    // again, or the operation is abandoned.
     Failure stepFailed();
-    // The line after a failure: quiet, step 1 runs again; still busy, that counts as one more
-    // failure, and the line settles again unless the operation is abandoned.
+    // The line after a failure: quiet, the handshake runs again; still busy, that counts as one
+    // more failure, and the line settles again unless the operation is abandoned.
     Failure lineSettled(bool quiet);
 
     // The operation ended for another reason (an error, a lost port).
@@ -111,6 +119,7 @@ class TransferSequence {
     int attempt_ = 1;
     int checks_ = 0;
     int step_ = 1;
+    int resumeAt_ = 0;
     int retryCount_ = 0;
     bool wokeUp_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,8 @@ constexpr const char* Usage =
     "  --save FILE          write the memory to FILE after every write session and on exit\n"
     "  --link PATH          keep a symbolic link PATH to the device while running\n"
     "  --log-commands FILE  append the name of every command carried out to FILE, one a line:\n"
-    "                       program, identify, ack, read, write or end\n"
+    "                       program, identify, ack, read ADDRESS, write ADDRESS or end, the\n"
+    "                       block's address as 0x0640\n"
     "  --pace               emit every byte, echo included, at 9600 baud (1.0417 ms a byte,\n"
     "                       the first of each answer too)\n"
     "  --latency-ms M       deliver the bytes in bursts every M ms, as a USB serial adapter's\n"
@@ -58,6 +60,10 @@ constexpr const char* Usage =
     "                       acknowledge it as written\n"
     "  --stall-at-byte N    after N bytes sent (echo included), stall once for --stall-ms\n"
     "  --stall-ms M         the length of that stall (default 0)\n"
+    "  --drop-reply-at [read:|write:]ADDRESS\n"
+    "                       leave the reply to the first block command at ADDRESS (hexadecimal,\n"
+    "                       0x0640 or 0640) unanswered, once; the command is carried out. With\n"
+    "                       read: or write: only that command's reply\n"
     "\n"
     "  -h, --help           show this help\n"
     "  --version            show the version\n";
@@ -85,6 +91,31 @@ std::optional<int> count(std::string_view text) {
         return std::nullopt;
     }
     return std::stoi(std::string(text));
+}
+
+// "[read:|write:]ADDRESS" of --drop-reply-at into the faults; false when it is no such text.
+bool dropReplyAt(std::string_view text, rq810::sim::Faults& faults) {
+    faults.dropReplyTo = 0;
+    if (text.starts_with("read:")) {
+        faults.dropReplyTo = rq810::wire::ReadBlock;
+    } else if (text.starts_with("write:")) {
+        faults.dropReplyTo = rq810::wire::WriteBlock;
+    }
+    if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
+        if (faults.dropReplyTo == 0) {
+            return false;
+        }
+        text.remove_prefix(colon + 1);
+    }
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.size() > 4 ||
+        text.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
+        return false;
+    }
+    faults.dropReplyAt = std::stoi(std::string(text), nullptr, 16);
+    return faults.dropReplyAt < static_cast<int>(rq810::ImageSize);
 }
 
 // Fills options from the arguments; returns an exit code when the program must end now.
@@ -119,7 +150,8 @@ std::optional<int> parse(int argc, char* argv[], Options& o) {
             arg == "--band" || arg == "--image" || arg == "--save" || arg == "--link" ||
             arg == "--log-commands" || arg == "--silent-after" || arg == "--corrupt-every" ||
             arg == "--drop-every" || arg == "--fail-first" || arg == "--store-corrupt" ||
-            arg == "--latency-ms" || arg == "--stall-at-byte" || arg == "--stall-ms";
+            arg == "--latency-ms" || arg == "--stall-at-byte" || arg == "--stall-ms" ||
+            arg == "--drop-reply-at";
         if (!takesValue) {
             std::cerr << "rq810-sim: unknown option '" << arg << "' (see rq810-sim --help)\n";
             return 2;
@@ -137,6 +169,11 @@ std::optional<int> parse(int argc, char* argv[], Options& o) {
             o.link = value;
         } else if (arg == "--log-commands") {
             o.commandLog = value;
+        } else if (arg == "--drop-reply-at") {
+            if (!dropReplyAt(value, o.faults)) {
+                std::cerr << "rq810-sim: bad value '" << value << "' for " << arg << "\n";
+                return 2;
+            }
         } else {
             const std::optional<int> n = count(value);
             if (!n || (arg == "--band" && *n >= rq810::BandCount)) {
@@ -270,7 +307,7 @@ class Line {
 };
 
 // One line per command, flushed at once, so a test reads it while the simulator runs.
-void logCommands(const Options& o, const std::vector<uint8_t>& commands) {
+void logCommands(const Options& o, const std::vector<rq810::sim::Executed>& commands) {
     if (o.commandLog.empty() || commands.empty()) {
         return;
     }
@@ -287,14 +324,20 @@ void logCommands(const Options& o, const std::vector<uint8_t>& commands) {
         {rq810::wire::End, "end"},
     };
     std::ofstream log(o.commandLog, std::ios::app);
-    for (const uint8_t c : commands) {
+    for (const rq810::sim::Executed& e : commands) {
         const auto* named = std::find_if(std::begin(Names), std::end(Names),
-                                         [c](const Named& n) { return n.command == c; });
+                                         [&e](const Named& n) { return n.command == e.command; });
         if (named != std::end(Names)) {
-            log << named->name << "\n";
+            log << named->name;
         } else {
-            log << "0x" << std::hex << int{c} << std::dec << "\n";
+            log << "0x" << std::hex << int{e.command} << std::dec;
         }
+        if (e.address >= 0) {
+            char address[16];
+            std::snprintf(address, sizeof address, " 0x%04X", e.address);
+            log << address;
+        }
+        log << "\n";
     }
 }
 

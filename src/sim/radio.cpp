@@ -103,7 +103,9 @@ void Radio::execute(std::vector<uint8_t>& out) {
     if (faults_.silentAfter >= 0 && commands_ > faults_.silentAfter) {
         return;
     }
-    executed_.push_back(command_[0]);
+    const bool block = command_[0] == wire::ReadBlock || command_[0] == wire::WriteBlock;
+    executed_.push_back(
+        {command_[0], block ? static_cast<int>(blockAddress(command_)) : Executed{}.address});
     switch (command_[0]) {
         case wire::Program[0]:
             programming_ = true;
@@ -129,7 +131,9 @@ void Radio::execute(std::vector<uint8_t>& out) {
             std::vector<uint8_t> reply = {wire::BlockReply, command_[1], command_[2], command_[3]};
             reply.resize(BlockHeader + length);
             memory_.copyOut(address, std::span(reply).subspan(BlockHeader));
-            answer(std::move(reply), true, out);
+            if (!dropsReply(address)) {
+                answer(std::move(reply), true, out);
+            }
             return;
         }
         case wire::WriteBlock: {
@@ -145,7 +149,9 @@ void Radio::execute(std::vector<uint8_t>& out) {
                 memory_.set(address, static_cast<uint8_t>(~memory_.at(address)));
             }
             wrote_ = true;
-            answer({wire::Ack}, true, out);
+            if (!dropsReply(address)) {
+                answer({wire::Ack}, true, out);
+            }
             return;
         }
         case wire::End:
@@ -172,6 +178,16 @@ void Radio::answer(std::vector<uint8_t> bytes, bool block, std::vector<uint8_t>&
         bytes.pop_back();
     }
     out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// The command is carried out all the same: only its reply is lost.
+bool Radio::dropsReply(std::size_t address) {
+    if (replyDropped_ || static_cast<int>(address) != faults_.dropReplyAt ||
+        (faults_.dropReplyTo != 0 && faults_.dropReplyTo != command_[0])) {
+        return false;
+    }
+    replyDropped_ = true;
+    return true;
 }
 
 bool Radio::takeWriteSessionEnded() {

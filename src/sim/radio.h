@@ -18,6 +18,16 @@ struct Faults {
     int dropEvery = 0;          // drop the last byte of every Nth answer
     int failFirst = 0;          // garble the first N block answers
     int storeCorruptEvery = 0;  // store every Nth written block with its first byte inverted
+    // Leave the reply to the first block command at this address unanswered (-1: none), of the
+    // command dropReplyTo only when it is set: a reply lost once on the line.
+    int dropReplyAt = -1;
+    uint8_t dropReplyTo = 0;
+};
+
+// A command carried out: its first byte, and for a block command its address.
+struct Executed {
+    uint8_t command;
+    int address = -1;
 };
 
 // A fresh memory for a band: erased, with the band byte and a software version.
@@ -35,8 +45,8 @@ class Radio {
     // True once after each programming session that wrote to the memory has ended.
     bool takeWriteSessionEnded();
 
-    // The first bytes of the commands carried out since the last call.
-    std::vector<uint8_t> takeCommands() { return std::exchange(executed_, {}); }
+    // The commands carried out since the last call.
+    std::vector<Executed> takeCommands() { return std::exchange(executed_, {}); }
 
     const MemoryImage& memory() const { return memory_; }
     bool programming() const { return programming_; }
@@ -47,15 +57,17 @@ class Radio {
     std::size_t commandLength() const;
     void execute(std::vector<uint8_t>& out);
     void answer(std::vector<uint8_t> bytes, bool block, std::vector<uint8_t>& out);
+    bool dropsReply(std::size_t address);
     static bool blockInRange(std::size_t address, std::size_t length);
 
     MemoryImage memory_;
     Faults faults_;
     std::vector<uint8_t> command_;
-    std::vector<uint8_t> executed_;
+    std::vector<Executed> executed_;
     bool programming_ = false;
     bool wrote_ = false;
     bool writeSessionEnded_ = false;
+    bool replyDropped_ = false;
     int commands_ = 0;
     int answers_ = 0;
     int blockAnswers_ = 0;

@@ -498,6 +498,16 @@ constexpr SoftFaceRow Rows[] = {
      "名称已改为大写，与电台显示一致：第 %1 行"},
     {825, "%1 rows imported (%2 replaced occupied positions), %3 skipped, %4 warnings",
      "已导入 %1 行（替换了 %2 个已占用的位置），跳过 %3 行，警告 %4 条"},
+    // 840-849: the retries of a transfer, each said with its cause
+    {840, "retrying block %1 (retry %2 of %3): %4", "重试数据块 %1（第 %2 次，共 %3 次）：%4"},
+    {841, "retrying the handshake (retry %1 of %2): %3", "重试握手（第 %1 次，共 %2 次）：%3"},
+    {842, "retrying the end command (retry %1 of %2): %3",
+     "重试结束命令（第 %1 次，共 %2 次）：%3"},
+    {843, "no reply within %1 ms", "%1 毫秒内无应答"},
+    {844, "%1 of %2 reply bytes within %3 ms", "%3 毫秒内只收到应答的 %1/%2 字节"},
+    {845, "a wrong reply", "应答错误"},
+    {846, "the line still busy after %1 ms", "%1 毫秒后线路仍忙"},
+    {847, "an error during the exchange", "通信过程中出错"},
 };
 
 }  // namespace

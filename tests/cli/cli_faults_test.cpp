@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 
 #include "cli/cli_support.h"
 #include "comm/band.h"
@@ -46,6 +47,18 @@ std::vector<fs::path> backups(const fs::path& folder, const std::string& prefix)
         }
     }
     return found;
+}
+
+// A transfer given up said each of its eleven retries on stderr, in order, then how it ended.
+void expectGivenUp(const std::string& err, const std::string& last, const char* name) {
+    const std::vector<std::string> lines = test::lines(err);
+    ASSERT_EQ(lines.size(), 12u) << name << ": " << err;
+    for (int n = 1; n <= 11; ++n) {
+        const std::regex retry("retrying (block 0x[0-9A-F]{4}|the handshake) \\(retry " +
+                               std::to_string(n) + " of 11\\): .+");
+        EXPECT_TRUE(std::regex_match(lines[n - 1], retry)) << name << ": " << lines[n - 1];
+    }
+    EXPECT_EQ(lines.back(), last) << name;
 }
 
 TEST(CliFaults, EveryFaultEndsWithTheExactImageOrACleanFailure) {
@@ -115,9 +128,10 @@ TEST(CliFaults, EveryFaultEndsWithTheExactImageOrACleanFailure) {
             EXPECT_EQ(backups(rd.folder, "read-").size(), 1u) << f.name;
         } else {
             EXPECT_EQ(r.exitCode, 1) << f.name;
-            EXPECT_EQ(r.err, "rq810-cli read: " + CommFailed +
-                                 " (the read gave up after 12 failed attempts)\n")
-                << f.name;
+            expectGivenUp(
+                r.err,
+                "rq810-cli read: " + CommFailed + " (the read gave up after 12 failed attempts)",
+                f.name);
             EXPECT_TRUE(test::readFile(rd.folder / "file.dat") == before) << f.name;
             EXPECT_TRUE(backups(rd.folder, "read-").empty()) << f.name;
         }
@@ -144,12 +158,16 @@ TEST(CliFaults, EveryFaultEndsWithTheExactImageOrACleanFailure) {
             // A radio of another band is named at once; no retry could change it. Blocks stored
             // before a failure leave the radio half written, and it says so.
             const std::string mix = f.writeRefusedAtHandshake ? "" : " " + WriteLeftMix;
-            EXPECT_EQ(w.err, std::string(f.name) == "radio of another band"
-                                 ? "rq810-cli write: Frequency range is not right! radio: "
-                                   "340-399.995 MHz, data: 134-175.995 MHz\n"
-                                 : "rq810-cli write: " + CommFailed +
-                                       " (the write gave up after 12 failed attempts)" + mix + "\n")
-                << f.name;
+            if (std::string(f.name) == "radio of another band") {
+                EXPECT_EQ(w.err,
+                          "rq810-cli write: Frequency range is not right! radio: "
+                          "340-399.995 MHz, data: 134-175.995 MHz\n");
+            } else {
+                expectGivenUp(w.err,
+                              "rq810-cli write: " + CommFailed +
+                                  " (the write gave up after 12 failed attempts)" + mix,
+                              f.name);
+            }
         }
         if (f.writeRefusedAtHandshake) {
             EXPECT_TRUE(saved == test::readFile(wr.folder / "radio.dat")) << f.name;

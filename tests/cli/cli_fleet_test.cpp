@@ -128,14 +128,14 @@ TEST(CliFleet, SeveralPortsInParallelOneFailingDoesNotStopTheOthers) {
     std::map<std::string, std::vector<std::string>> byPort;
     for (const std::string& line : log) {
         const auto f = fields(line);
-        ASSERT_EQ(f.size(), 10u) << line;
+        ASSERT_EQ(f.size(), jobLogColumns().size()) << line;
         EXPECT_EQ(f[7], sha256Of(cli.path("new.dat")));
         EXPECT_EQ(f[8], "new.dat");
         byPort[f[1]] = f;
     }
     for (const SimProcess* good : {&a, &b}) {
         const auto& f = byPort[good->device()];
-        ASSERT_EQ(f.size(), 10u);
+        ASSERT_EQ(f.size(), jobLogColumns().size());
         EXPECT_EQ(f[2], "5A");
         EXPECT_EQ(f[3], SimVersion);
         EXPECT_EQ(f[4], "written");
@@ -378,7 +378,7 @@ TEST(CliFleet, RepeatWithIdsWritesEachRadioOnceWithConsecutiveIds) {
                                                "dtmf=0043 msk=0101", "dtmf=0044 msk=0102"};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto f = fields(lines[i]);
-        ASSERT_EQ(f.size(), 10u) << lines[i];
+        ASSERT_EQ(f.size(), jobLogColumns().size()) << lines[i];
         EXPECT_EQ(f[4], "written") << i;
         EXPECT_EQ(f[5], "matched") << i;
         EXPECT_EQ(f[8], "new.dat") << i;
@@ -469,8 +469,8 @@ TEST(CliFleet, OnePortWritesAreLoggedWithTheHashRule) {
     ASSERT_EQ(lines.size(), 2u);
     const auto written = fields(lines[0]);
     const auto refused = fields(lines[1]);
-    ASSERT_EQ(written.size(), 10u);
-    ASSERT_EQ(refused.size(), 10u);
+    ASSERT_EQ(written.size(), jobLogColumns().size());
+    ASSERT_EQ(refused.size(), jobLogColumns().size());
     EXPECT_EQ(written[4], "written");
     EXPECT_EQ(written[5], "matched");
     EXPECT_EQ(written[7], sha256Of(cli.path("new.dat")));

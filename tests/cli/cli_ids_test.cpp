@@ -355,7 +355,7 @@ TEST(CliIds, OneRadioTakesTheIdChosenAndAnAuditNamesIt) {
     EXPECT_EQ(audit.exitCode, 0) << audit.err;
     const std::string log = test::readFile(run.backups / JobLogName);
     EXPECT_NE(log.find(",audited: same,"), std::string::npos) << log;
-    EXPECT_NE(log.find(",new.dat,dtmf=0601 msk=0A01\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(",new.dat,dtmf=0601 msk=0A01,"), std::string::npos) << log;
     const auto listed = run.cli.run("ids", {"new"});
     EXPECT_EQ(listed.exitCode, 0);
     EXPECT_TRUE(listed.out.starts_with("dtmf=0601 msk=0A01  written  " + second.device()))

@@ -146,8 +146,8 @@ TEST(CliLocale, ExportsImportsPrintsAndJobLogAreTheSameUnderDecimalCommaLocales)
             for (std::string f; std::getline(in, f, ',');) {
                 fields.push_back(f);
             }
-            // The last column, radio_id, is empty without IDs: getline gives it no field.
-            ASSERT_EQ(fields.size(), 9u) << name << ": " << logged[i];
+            // Every column, radio_id empty without IDs, and retries.
+            ASSERT_EQ(fields.size(), jobLogColumns().size()) << name << ": " << logged[i];
             EXPECT_TRUE(std::regex_match(fields[6], seconds)) << name << ": " << logged[i];
         }
     }

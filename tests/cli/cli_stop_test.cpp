@@ -33,8 +33,11 @@ std::vector<std::string> commandsOf(const fs::path& log) {
     return test::lines(test::readFile(log));
 }
 
+// Commands of that name; a block command's line goes on with its address.
 std::size_t countOf(const std::vector<std::string>& commands, const std::string& name) {
-    return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), name));
+    return static_cast<std::size_t>(std::count_if(
+        commands.begin(), commands.end(),
+        [&name](const std::string& line) { return line.substr(0, line.find(' ')) == name; }));
 }
 
 // Until the radio has carried out `count` block commands of that name.

@@ -231,11 +231,20 @@ TEST(CliTransfer, FailuresExitOneWithOneLineAndUsageTwo) {
          "rq810-cli read: The end address of the read or write lies beyond the radio's memory "
          "(0000 to 1FFF H). Nothing was transferred: correct the address.\n"},
     };
+    // The retries a transfer said come before the line that names the cause.
+    const std::regex retry(
+        R"(retrying (block 0x[0-9A-F]{4}|the handshake) \(retry \d+ of 11\): .+\n)");
     for (const Case& c : cases) {
         EXPECT_EQ(c.result.exitCode, c.exitCode) << c.name << ": " << c.result.err;
-        EXPECT_EQ(std::count(c.result.err.begin(), c.result.err.end(), '\n'), 1) << c.name;
+        const std::string cause = std::regex_replace(c.result.err, retry, "");
+        const auto retries =
+            std::distance(std::sregex_iterator(c.result.err.begin(), c.result.err.end(), retry),
+                          std::sregex_iterator());
+        EXPECT_EQ(retries, std::string(c.name) == "silent radio" ? 11 : 0) << c.name;
+        EXPECT_EQ(std::count(cause.begin(), cause.end(), '\n'), 1) << c.name;
+        EXPECT_TRUE(c.result.err.ends_with(cause)) << c.name;
         if (!c.err.empty()) {
-            EXPECT_EQ(c.result.err, c.err) << c.name;
+            EXPECT_EQ(cause, c.err) << c.name;
         }
     }
     EXPECT_TRUE(test::readFile(cli.path("keep.dat")) == "not touched");

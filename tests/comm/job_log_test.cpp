@@ -45,6 +45,7 @@ JobRecord sample() {
     r.imageSha256 = std::string(64, 'a');
     r.dataFile = "fleet.dat";
     r.radioId = "dtmf=0042";
+    r.retries = 2;
     return r;
 }
 
@@ -59,6 +60,7 @@ TEST(JobLog, LinesCarryEveryFieldAndQuoteWhatCsvNeeds) {
     odd.seconds = 0.04;
     odd.dataFile = "unsaved";
     odd.radioId.clear();
+    odd.retries = 0;
     struct Case {
         JobRecord record;
         std::string line;
@@ -67,9 +69,9 @@ TEST(JobLog, LinesCarryEveryFieldAndQuoteWhatCsvNeeds) {
         {plain,
          "2026-12-13 06:05:09,/dev/serial/by-id/usb-FTDI_A1,A5,V1.6 --- 2024.05.20,"
          "written,matched,11.3," +
-             std::string(64, 'a') + ",fleet.dat,dtmf=0042\n"},
+             std::string(64, 'a') + ",fleet.dat,dtmf=0042,2\n"},
         {odd, "2026-12-13 06:05:09,\"/dev/odd,\"\"name\"\"\",,,band refused,not done,0.0," +
-                  std::string(64, 'a') + ",unsaved,\n"},
+                  std::string(64, 'a') + ",unsaved,,0\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(jobLogLine(c.record), c.line);
@@ -83,7 +85,7 @@ TEST(JobLog, LinesAreTheSameUnderDecimalCommaLocales) {
     const std::string expected =
         "2026-12-13 06:05:09,/dev/serial/by-id/usb-FTDI_A1,A5,"
         "V1.6 --- 2024.05.20,written,matched,10.7," +
-        std::string(64, 'a') + ",fleet.dat,dtmf=0042\n";
+        std::string(64, 'a') + ",fleet.dat,dtmf=0042,2\n";
     for (const std::string& name : test::CommaLocales) {
         test::ScopedLocale locale(name);
         ASSERT_TRUE(locale.writesDecimalComma()) << name << " is missing: install locales-all";
@@ -180,7 +182,7 @@ TEST(JobLog, FieldsGoByTheHeadersNamesAndMissingColumnsAtTheEnd) {
     EXPECT_EQ(readFile(path), before +
                                   "written,2026-12-13 06:05:09,,/dev/serial/by-id/usb-FTDI_A1,"
                                   "matched,A5,V1.6 --- 2024.05.20,11.3," +
-                                  std::string(64, 'a') + ",fleet.dat,dtmf=0042\n");
+                                  std::string(64, 'a') + ",fleet.dat,dtmf=0042,2\n");
     EXPECT_EQ(test::namesIn(dir.path()),
               (std::vector<std::string>{"jobs-old-20261213.csv", "jobs.csv"}));
 
@@ -197,6 +199,7 @@ TEST(JobLog, FieldsGoByTheHeadersNamesAndMissingColumnsAtTheEnd) {
         {"image_sha256", "bbbb"},
         {"data_file", ""},
         {"radio_id", ""},
+        {"retries", ""},
         {"note", "shop 2"},
     };
     EXPECT_EQ(rows[0], older);

@@ -103,16 +103,17 @@ TEST(StepLoop, SuccessesWalkToTheLastStep) {
     EXPECT_EQ(s.stage(), Stage::Succeeded);
 }
 
-TEST(StepLoop, FailuresRestartFromStepOneShowTheCountFromTheEighthAndTheTwelfthAbandons) {
+TEST(StepLoop, AFailedStepRunsAgainAfterTheHandshakeAndTheTwelfthFailureAbandons) {
     TransferSequence s(130);
     s.wakeUpSent();
     s.lookAtInput(8);
     s.wakeUpReply(Answered);
     for (int failure = 1; failure <= 12; ++failure) {
-        for (int k = 1; k <= failure * 5; ++k) {
+        for (int k = 1; k <= 5; ++k) {
             s.stepSucceeded();
         }
-        ASSERT_GT(s.step(), 1);
+        const int failed = s.step();
+        ASSERT_GT(failed, 1);
         const TransferSequence::Failure f = s.stepFailed();
         EXPECT_EQ(f.retryCount, failure);
         EXPECT_EQ(s.retryCount(), failure);
@@ -124,12 +125,61 @@ TEST(StepLoop, FailuresRestartFromStepOneShowTheCountFromTheEighthAndTheTwelfthA
             EXPECT_EQ(s.step(), 1) << "no step runs while the line settles";
             EXPECT_FALSE(s.lineSettled(true).abandoned);
             EXPECT_EQ(s.stage(), Stage::Steps);
-            EXPECT_EQ(s.step(), 1) << "every retry starts again with the handshake";
+            EXPECT_EQ(s.step(), 1) << "the radio is woken and shaken hands with first";
+            EXPECT_TRUE(s.rejoining());
+            EXPECT_EQ(s.resumeAt(), failed);
+            s.stepSucceeded();
+            EXPECT_EQ(s.step(), failed) << "then the step that failed, not the blocks before it";
+            EXPECT_FALSE(s.rejoining());
+            EXPECT_EQ(s.resumeAt(), 0);
         }
     }
     EXPECT_EQ(s.stage(), Stage::Abandoned);
     s.stepSucceeded();
     EXPECT_EQ(s.stage(), Stage::Abandoned);
+}
+
+// The failed step waits through failures of the handshake before it and of a busy line; a failed
+// first handshake has no step waiting, and a failed last step still ends the operation.
+TEST(StepLoop, TheFailedStepWaitsThroughFailuresOfTheHandshakeBeforeIt) {
+    struct Case {
+        int failAt;
+        int handshakeFailures;
+        bool busyLine;
+        int resumeAt;
+    };
+    const Case cases[] = {
+        {7, 0, false, 7}, {7, 2, false, 7}, {7, 1, true, 7}, {1, 1, false, 0}, {9, 0, false, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.failAt));
+        TransferSequence s(9);
+        for (int attempt = 1; attempt <= TransferSequence::WakeUpAttempts; ++attempt) {
+            silentAttempt(s);
+        }
+        while (s.step() < c.failAt) {
+            s.stepSucceeded();
+        }
+        s.stepFailed();
+        if (c.busyLine) {
+            EXPECT_FALSE(s.lineSettled(false).abandoned);
+        }
+        s.lineSettled(true);
+        for (int h = 0; h < c.handshakeFailures; ++h) {
+            ASSERT_EQ(s.step(), 1);
+            s.stepFailed();
+            s.lineSettled(true);
+        }
+        EXPECT_EQ(s.step(), 1);
+        EXPECT_EQ(s.resumeAt(), c.resumeAt);
+        EXPECT_EQ(s.retryCount(), 1 + c.handshakeFailures + (c.busyLine ? 1 : 0));
+        s.stepSucceeded();
+        EXPECT_EQ(s.step(), c.resumeAt > 1 ? c.resumeAt : 2);
+        while (s.stage() == Stage::Steps) {
+            s.stepSucceeded();
+        }
+        EXPECT_EQ(s.stage(), Stage::Succeeded);
+    }
 }
 
 TEST(StepLoop, ElevenFailuresStillCompleteTheOperation) {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <thread>
 
 #include "comm/band.h"
@@ -95,6 +96,8 @@ TEST(Sim, HelpAndBadOptions) {
     EXPECT_EQ(runToEnd("--band 3"), 2);
     EXPECT_EQ(runToEnd("--silent-after x"), 2);
     EXPECT_EQ(runToEnd("--bogus"), 2);
+    EXPECT_EQ(runToEnd("--drop-reply-at 2000"), 2);
+    EXPECT_EQ(runToEnd("--drop-reply-at erase:0640"), 2);
     test::TempDir dir;
     test::writeFile(dir / "short.dat", "abc");
     EXPECT_EQ(runToEnd("--image " + (dir / "short.dat").string()), 1);
@@ -155,6 +158,16 @@ TEST(Sim, FaultsBendTheAnswers) {
          {{Program, cat(Program, {wire::Ack})},
           {read4, cat(read4, inverted(reply4))},
           {read4, cat(read4, reply4)}}},
+        {"the first reply to a read of 0x0000 left unanswered, the command carried out",
+         {"--drop-reply-at", "0x0000"},
+         {{Program, cat(Program, {wire::Ack})}, {read4, read4}, {read4, cat(read4, reply4)}}},
+        {"only a write's reply left unanswered: the write is stored",
+         {"--drop-reply-at", "write:0000"},
+         {{Program, cat(Program, {wire::Ack})},
+          {read4, cat(read4, reply4)},
+          {{0x57, 0x00, 0x00, 0x01, 0x12}, {0x57, 0x00, 0x00, 0x01, 0x12}},
+          {{0x57, 0x00, 0x00, 0x01, 0x12}, {0x57, 0x00, 0x00, 0x01, 0x12, wire::Ack}},
+          {{0x52, 0x00, 0x00, 0x01}, {0x52, 0x00, 0x00, 0x01, 0x57, 0x00, 0x00, 0x01, 0x12}}}},
         {"every second block written is stored with its first byte inverted",
          {"--store-corrupt", "2"},
          {{Program, cat(Program, {wire::Ack})},
@@ -289,10 +302,11 @@ TEST(Sim, ReportsHowLateItHandedItsAnswersOn) {
     EXPECT_EQ(sim.exchange({}, 4 + 4 + 64, 300).size(), 4u + 4 + 64);
     EXPECT_EQ(sim.stop(), 0);
     const std::string report = test::readFile(errors);
-    const std::size_t at = report.find(
-        "rq810-sim: 2 answers, 1 of them handed on more than 5 ms "
-        "late, the latest by ");
-    ASSERT_NE(at, std::string::npos) << report;
+    // The stopped answer is late; on a loaded machine the wake-up's may be too.
+    ASSERT_TRUE(std::regex_search(
+        report, std::regex("rq810-sim: 2 answers, [12] of them handed on more than 5 ms late, "
+                           "the latest by ")))
+        << report;
     const double latest = test::SimProcess::leadingNumber(report.substr(report.find(" by ") + 4));
     EXPECT_GE(latest, 20.0) << report;
 }

@@ -145,6 +145,7 @@ void FleetStation::beginJob() {
     jobClock_.start();
     record_ = JobRecord{};
     record_.port = device_;
+    retriesBefore_ = controller_.retries();
     lastVerify_ = VerifyResult{};
     phase_ = Phase::Version;
     shownId_ = RadioId{};
@@ -307,6 +308,7 @@ void FleetStation::finishJob(JobResult result, JobVerify verify) {
     record_.result = result;
     record_.verify = options_.verify && phase_ != Phase::Verify ? JobVerify::NotDone : verify;
     record_.seconds = static_cast<double>(jobClock_.elapsed()) / 1000.0;
+    record_.retries = controller_.retries() - retriesBefore_;
     const bool ok =
         result == JobResult::Written && (verify == JobVerify::Off || verify == JobVerify::Matched);
     ok ? ++written_ : ++unsuccessful_;

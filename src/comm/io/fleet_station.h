@@ -146,6 +146,8 @@ class FleetStation : public QObject {
     Phase phase_ = Phase::Version;
     JobRecord record_;
     QElapsedTimer jobClock_;
+    // The controller's retries when the job began: the job line counts its own.
+    int retriesBefore_ = 0;
     QElapsedTimer runClock_;
     QSerialPort probePort_;
     DeviceLock probeLock_;

@@ -32,6 +32,7 @@ void ScriptRunner::start(const std::string& script, int retryCount) {
                 [&] { return ConvComCode(script); });
     retryCount_ = retryCount;
     exchangeOpen_ = false;
+    lastExchange_.reset();
     if (!clock_.isValid()) {
         clock_.start();
     }
@@ -63,8 +64,10 @@ void ScriptRunner::noteExchange() {
     timing.replied = run_->replyTaken();
     timing.bytesSeen = bytesSeen_;
     timing.bytesAwaited = run_->bytesAwaited();
+    timing.bytesEchoed = run_->bytesAwaited() - run_->replyLength();
     timing.firstByteMs = firstByteMs_;
     timing.wokeLateMs = timing.replied ? 0 : wokeLateMs_;
+    lastExchange_ = timing;
     emit exchangeTimed(timing);
 }
 
@@ -185,12 +188,14 @@ const char* OperationRunner::label() const {
                                             : "frmCommun->cmdWrite_Click";
 }
 
-void OperationRunner::start(ComOperation operation, int retryCount, MemoryImage& image) {
+void OperationRunner::start(ComOperation operation, int retryCount, MemoryImage& image,
+                            int resumeAt) {
     operation_ = operation;
     steps_ = ws_.comm.ProtocolScript.operation(operation);
     image_ = &image;
     retryCount_ = retryCount;
     step_ = 1;
+    resumeAt_ = resumeAt;
     stopping_ = false;
     runStep();
 }
@@ -224,7 +229,7 @@ void OperationRunner::onScriptFinished(bool ok) {
         return;
     }
     emit progress(step.progress);
-    ++step_;
+    step_ = step_ == 1 && resumeAt_ > 1 ? resumeAt_ : step_ + 1;
     if (stopping_ && step_ <= steps_.stepCount()) {
         end(PassEnd::Stopped, 0);
         return;

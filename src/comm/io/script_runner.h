@@ -7,6 +7,7 @@
 #include <QSerialPort>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "comm/exchange_timing.h"
@@ -32,6 +33,8 @@ class ScriptRunner : public QObject {
 
     // The reply of the last complete receive of the last script.
     const std::vector<uint8_t>& lastReply() const { return lastReply_; }
+    // The timing of the last exchange of the last script; none when no reply was awaited.
+    const std::optional<ExchangeTiming>& lastExchange() const { return lastExchange_; }
 
     int pollDelay() const { return pollDelay_; }
     void setPollDelay(int ms) { pollDelay_ = ms; }
@@ -60,6 +63,7 @@ class ScriptRunner : public QObject {
     QTimer timer_;
     std::unique_ptr<ProtocolCom> run_;
     std::vector<uint8_t> lastReply_;
+    std::optional<ExchangeTiming> lastExchange_;
     int pollDelay_ = 1;
     int retryCount_ = 0;
     bool pulling_ = false;
@@ -81,15 +85,17 @@ enum class PassEnd {
 };
 
 // Runs the steps of one operation once, in order, moving each block between an image and the
-// transfer buffer. A failed step ends the pass; whether to start again is the caller's choice.
+// transfer buffer. A failed step ends the pass; whether to go on, and where, is the caller's
+// choice.
 class OperationRunner : public QObject {
     Q_OBJECT
   public:
     OperationRunner(Workspace& ws, ScriptRunner& scripts, QObject* parent = nullptr);
 
     // Uses the operation as InitProtocol last built it. A read puts its blocks into image, a
-    // write takes them from it; image must outlive the pass.
-    void start(ComOperation operation, int retryCount, MemoryImage& image);
+    // write takes them from it; image must outlive the pass. With resumeAt above 1 the pass runs
+    // the handshake, then goes on from step resumeAt.
+    void start(ComOperation operation, int retryCount, MemoryImage& image, int resumeAt = 0);
     bool running() const { return step_ > 0; }
     // Ends the pass after the step in hand instead of going on to the next; a pass whose last
     // step is in hand completes.
@@ -114,6 +120,7 @@ class OperationRunner : public QObject {
     MemoryImage* image_ = nullptr;
     int retryCount_ = 0;
     int step_ = 0;
+    int resumeAt_ = 0;
     bool stopping_ = false;
 };
 

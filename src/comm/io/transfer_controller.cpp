@@ -205,13 +205,15 @@ void TransferController::runPass() {
         return;
     }
     MemoryImage& image = operation_ == ComOperation::Read ? staging_ : sent_;
-    passes_.start(operation_, sequence_->retryCount(), image);
+    passes_.start(operation_, sequence_->retryCount(), image, sequence_->resumeAt());
 }
 
 void TransferController::onStepSucceeded(int percent) {
     if (!running_ || !sequence_) {
         return;
     }
+    // The handshake before the failed step runs again: the progress stays where it was.
+    const bool rejoined = sequence_->rejoining();
     const ProtocolOperation& write = ws_.comm.ProtocolScript.write;
     if (operation_ == ComOperation::Write && write.step(sequence_->step()).blockLength > 0 &&
         !blocksStored_) {
@@ -225,7 +227,9 @@ void TransferController::onStepSucceeded(int percent) {
         write.step(sequence_->step()).blockLength > 0) {
         blocksBegun_ = true;
     }
-    emit progress(percent);
+    if (!rejoined) {
+        emit progress(percent);
+    }
     emit tryCount(0);
 }
 
@@ -262,18 +266,28 @@ void TransferController::onPassFinished(PassEnd how, int failedStep) {
                 end(TransferOutcome::BandMismatch);
                 return;
             }
+            failedStep_ = failedStep;
             const TransferSequence::Failure failure = sequence_->stepFailed();
-            if (failure.showTryCount) {
-                emit tryCount(failure.retryCount);
-            }
-            if (failure.abandoned) {
-                end(TransferOutcome::Abandoned);
-            } else {
-                settle([this](bool quiet) { afterSettle(quiet); });
-            }
+            afterFailure(failure,
+                         retryNotice(ws_.comm.ProtocolScript.operation(operation_), failedStep,
+                                     failure.retryCount, scripts_.lastExchange()));
             return;
         }
     }
+}
+
+void TransferController::afterFailure(const TransferSequence::Failure& failure,
+                                      const RetryNotice& notice) {
+    if (failure.showTryCount) {
+        emit tryCount(failure.retryCount);
+    }
+    if (failure.abandoned) {
+        end(TransferOutcome::Abandoned);
+        return;
+    }
+    ++retries_;
+    emit retrying(notice);
+    settle([this](bool quiet) { afterSettle(quiet); });
 }
 
 // No late byte of the failed exchange may reach the retry: it begins on a quiet line with both
@@ -292,14 +306,8 @@ void TransferController::afterSettle(bool quiet) {
         runPass();
         return;
     }
-    if (failure.showTryCount) {
-        emit tryCount(failure.retryCount);
-    }
-    if (failure.abandoned) {
-        end(TransferOutcome::Abandoned);
-    } else {
-        settle([this](bool nowQuiet) { afterSettle(nowQuiet); });
-    }
+    afterFailure(failure, busyLineNotice(ws_.comm.ProtocolScript.operation(operation_), failedStep_,
+                                         failure.retryCount, SettleCapMs));
 }
 
 void TransferController::settle(std::function<void(bool quiet)> then) {

@@ -1,6 +1,7 @@
 #pragma once
 // A whole read or write of the radio, driven from the event loop: the common start, the wake-up,
-// the passes over the protocol steps with their retries, and what comes before and after the
+// the passes over the protocol steps with their retries (each goes on with the step that failed,
+// after the handshake), and what comes before and after the
 // transfer itself. A read fills a staging copy and replaces the tool's image only once the last
 // step has succeeded; a write collects and date-stamps the image first and sends a copy of it. The
 // read/write window and the command line both drive it.
@@ -15,6 +16,7 @@
 
 #include "comm/io/script_runner.h"
 #include "comm/protocol_script.h"
+#include "comm/retry_notice.h"
 #include "comm/transfer_sequence.h"
 #include "image/memory_image.h"
 #include "workspace/radio_ids.h"
@@ -92,12 +94,17 @@ class TransferController : public QObject {
     int radioBand() const { return radioBand_; }
     // The course of the last transfer; none before the first.
     const TransferSequence* sequence() const { return sequence_ ? &*sequence_ : nullptr; }
+    // The retries of every transfer of this controller so far; a job counts its own from the
+    // difference.
+    int retries() const { return retries_; }
 
   signals:
     // The progress value of the step that has just succeeded.
     void progress(int percent);
     // The failures so far once they are to be shown; 0 empties the count.
     void tryCount(int failures);
+    // A step failed and is to be retried, for the reason the notice gives.
+    void retrying(const rq810::RetryNotice& notice);
     // A write has collected the editors and stamped the date into the image.
     void imageCollected();
     void traceLine(const QString& line);
@@ -118,6 +125,7 @@ class TransferController : public QObject {
     void runPass();
     void onStepSucceeded(int percent);
     void onPassFinished(PassEnd how, int failedStep);
+    void afterFailure(const TransferSequence::Failure& failure, const RetryNotice& notice);
     void onPortError(QSerialPort::SerialPortError error);
     void portLost();
     void noteBackup(const BackupResult& backup);
@@ -161,6 +169,9 @@ class TransferController : public QObject {
     std::string backupKeepFailure_;
     std::string backupPruneFailure_;
     bool stopping_ = false;
+    // The step whose failure the retry in hand is for.
+    int failedStep_ = 0;
+    int retries_ = 0;
 };
 
 // Runs a read or write to its end in a local event loop, for callers without one of their own

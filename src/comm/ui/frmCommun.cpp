@@ -307,6 +307,7 @@ void frmCommun::begin(ComOperation operation) {
     const bool read = operation == ComOperation::Read;
     tmrLigGrint_.start();
     jobClock_.start();
+    retriesBefore_ = controller_.retries();
     lockControls(true);
     setPhase(read ? TransferPhase::Read : TransferPhase::Write);
     for (auto [button, bold] : {std::pair{ui_->cmdRead, read}, std::pair{ui_->cmdWrite, !read}}) {
@@ -443,6 +444,7 @@ void frmCommun::logWrite(TransferOutcome outcome, JobVerify verify) {
     r.at = ws_.clock.now();
     r.port = port_.deviceName(ws_.ComPortNo);
     r.seconds = static_cast<double>(jobClock_.elapsed()) / 1000.0;
+    r.retries = controller_.retries() - retriesBefore_;
     r.verify = verify;
     r.result = outcome == TransferOutcome::Succeeded       ? JobResult::Written
                : outcome == TransferOutcome::BandMismatch  ? JobResult::BandRefused

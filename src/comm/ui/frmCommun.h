@@ -120,6 +120,8 @@ class frmCommun : public QDialog {
     TransferController controller_;
     std::unique_ptr<FleetRun> fleet_;
     QElapsedTimer jobClock_;
+    // The controller's retries when the job began: the job line counts its own.
+    int retriesBefore_ = 0;
     TransferPhase phase_ = TransferPhase::Write;
     bool closeAfterStop_ = false;
     QTimer tmrLigGrint_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <algorithm>
 
 #include "comm/band.h"
 #include "comm/comm_texts.h"
@@ -151,6 +152,37 @@ TEST(TransferController, LateAnswersToEarlierWakeUpsNeverFailTheHandshake) {
     EXPECT_EQ(h.controller.sequence()->retryCount(), 0);
 }
 
+// A reply lost once: the read goes on with that block after the handshake, keeps the blocks it
+// has, says the retry, and its progress never falls back. A loaded machine may add retries of its
+// own; each is said and counted alike.
+TEST(TransferController, AFailedBlockIsReadAgainAfterTheHandshakeAndTheProgressHolds) {
+    test::TempDir dir;
+    const std::vector<uint8_t> memory = ramp();
+    test::writeFile(dir / "radio.dat", std::string(memory.begin(), memory.end()));
+    SimRadio radio({"--image", QString::fromStdString((dir / "radio.dat").string()),
+                    "--drop-reply-at", "read:0x0100"});
+    Headless h(radio.device());
+    h.bench.ws.bounds.readEnd = 0x03FF;
+    std::vector<int> progress;
+    QObject::connect(&h.controller, &TransferController::progress,
+                     [&](int percent) { progress.push_back(percent); });
+    std::vector<RetryNotice> notices;
+    QObject::connect(&h.controller, &TransferController::retrying,
+                     [&](const RetryNotice& n) { notices.push_back(n); });
+    EXPECT_EQ(runTransfer(h.controller, ComOperation::Read), TransferOutcome::Succeeded);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.size(), 18u) << "the handshake and each block once, and the end";
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(h.controller.retries(), static_cast<int>(notices.size()));
+    EXPECT_EQ(h.controller.sequence()->retryCount(), static_cast<int>(notices.size()));
+    EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [](const RetryNotice& n) {
+        return n.step == RetryNotice::Step::Block && n.blockStart == 0x0100 &&
+               n.cause == RetryCause::NoReply;
+    }));
+    const auto read = h.controller.imageRead().bytes();
+    EXPECT_TRUE(std::equal(read.begin(), read.begin() + 0x400, memory.begin()));
+}
+
 TEST(TransferController, ASilentRadioIsStillGivenUpAfterTheTwelfthFailure) {
     SimRadio radio({"--silent-after", "0"});
     Headless h(radio.device());
@@ -205,16 +237,17 @@ TEST(TransferController, ABackupThatCannotBeKeptIsToldButStopsNoTransfer) {
     }
 }
 
-// Every seventh answer corrupted: each pass (three answers of the handshake, four blocks) fails
-// at its third block, so the write gives up at the twelfth failure with two blocks written, and
+// Every fifth answer corrupted: after the three answers of the handshake the first block goes
+// through and the second fails, and each retry (the handshake again, then the failed block) gets
+// one block further; of sixteen blocks the twelfth failure leaves eleven written, and the write
 // still takes the radio out of programming mode. The simulator saves its memory when a write
 // session ends.
 TEST(TransferController, AWriteThatFailsMidwayStillSendsTheEndCommand) {
     test::TempDir dir;
     const std::filesystem::path saved = dir / "radio.dat";
-    SimRadio radio({"--corrupt-every", "7", "--save", QString::fromStdString(saved.string())});
+    SimRadio radio({"--corrupt-every", "5", "--save", QString::fromStdString(saved.string())});
     Headless h(radio.device());
-    h.bench.ws.bounds.writeEnd = 0x00FF;
+    h.bench.ws.bounds.writeEnd = 0x03FF;
     h.bench.ws.TempData.copyIn(0, ramp());
     EXPECT_EQ(runTransfer(h.controller, ComOperation::Write), TransferOutcome::Abandoned);
     EXPECT_FALSE(h.port.serial().isOpen());

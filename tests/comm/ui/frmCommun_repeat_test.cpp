@@ -234,7 +234,7 @@ TEST(frmCommunRepeat, WritesEveryRadioConnectedInTurnWithoutAMessageBox) {
                                                             {"A5", "band refused", "not done"},
                                                             {"5A", "written", "matched"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        ASSERT_EQ(log[i].size(), 10u) << i;
+        ASSERT_EQ(log[i].size(), jobLogColumns().size()) << i;
         EXPECT_EQ(log[i][1], t.link()) << i;
         EXPECT_EQ(log[i][2], expected[i][0]) << i;
         EXPECT_EQ(log[i][3], SimVersion) << i;
@@ -279,7 +279,7 @@ TEST(frmCommunRepeat, ClosingTheWindowFinishesTheRadioBeingWrittenFirst) {
         EXPECT_TRUE(contains(t.listed(0), "written (")) << t.listed(0);
         const auto log = t.jobLines();
         ASSERT_EQ(log.size(), 1u);
-        ASSERT_EQ(log[0].size(), 10u);
+        ASSERT_EQ(log[0].size(), jobLogColumns().size());
         EXPECT_EQ(log[0][4], "written");
         EXPECT_EQ(log[0][5], "off");
         EXPECT_TRUE(t.bench.messages.shown.empty());
@@ -365,7 +365,7 @@ TEST(frmCommunRepeat, GivesEachRadioItsOwnIdAndNamesTheDataFile) {
     const std::string fileSha =
         test::commandOutput("sha256sum '" + file.string() + "'").substr(0, 64);
     for (std::size_t i = 0; i < log.size(); ++i) {
-        ASSERT_EQ(log[i].size(), 10u) << i;
+        ASSERT_EQ(log[i].size(), jobLogColumns().size()) << i;
         EXPECT_EQ(log[i][4], "written") << i;
         EXPECT_EQ(log[i][5], "matched") << i;
         EXPECT_EQ(log[i][7], fileSha) << i;

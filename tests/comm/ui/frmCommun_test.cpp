@@ -264,7 +264,7 @@ TEST(frmCommunTransfer, FullWriteLeavesTheCollectedImageWithTodaysDateInTheRadio
     EXPECT_EQ(fileBytes(dir / "saved.dat"), expected);
     EXPECT_EQ(fileBytes(t.backup(BackupKind::Write)), expected);
     const std::vector<std::string> job = t.jobLine();
-    ASSERT_EQ(job.size(), 10u);
+    ASSERT_EQ(job.size(), jobLogColumns().size());
     EXPECT_EQ(job[2], "5A");
     EXPECT_EQ(job[4], "written");
     EXPECT_EQ(job[5], "off");
@@ -304,7 +304,7 @@ TEST(frmCommunTransfer, RadioOfAnotherBandStopsAtTheHandshakeNamesBothBandsAndWr
     EXPECT_EQ(imageOf(t.bench.ws.TempData), stamped) << "only the date stamp changed";
     EXPECT_FALSE(fs::exists(t.backup(BackupKind::Write))) << "nothing was written";
     const std::vector<std::string> job = t.jobLine();
-    ASSERT_EQ(job.size(), 10u);
+    ASSERT_EQ(job.size(), jobLogColumns().size());
     EXPECT_EQ(job[2], "A5");
     EXPECT_EQ(job[4], "band refused");
     EXPECT_EQ(job[8], "unsaved");
@@ -489,7 +489,7 @@ TEST(frmCommunTransfer, ARadioUnpluggedMidReadSaysTheReadFailedAndKeepsTheImage)
     EXPECT_FALSE(fs::exists(t.backup(BackupKind::Read)));
 }
 
-TEST(frmCommunTransfer, GarbledFirstBlocksAreRetriedFromTheHandshakeAndTheReadCompletes) {
+TEST(frmCommunTransfer, GarbledFirstBlocksAreRetriedAfterTheHandshakeAndTheReadCompletes) {
     test::TempDir dir;
     const Bytes memory = radioMemory(11);
     test::writeFile(dir / "radio.dat", std::string(memory.begin(), memory.end()));
@@ -499,8 +499,11 @@ TEST(frmCommunTransfer, GarbledFirstBlocksAreRetriedFromTheHandshakeAndTheReadCo
 
     EXPECT_EQ(t.run("cmdRead"), TransferOutcome::Succeeded);
     t.expectIdle();
-    EXPECT_EQ(std::count(t.progress.begin(), t.progress.end(), 3), 4)
+    const std::vector<std::string>& trace = t.bench.ws.comm.trace.lines();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "Tx: 50 52 4F 47 "), 4)
         << "the handshake ran again after each of the three failures";
+    EXPECT_EQ(std::count(t.progress.begin(), t.progress.end(), 3), 1);
+    EXPECT_TRUE(std::is_sorted(t.progress.begin(), t.progress.end())) << "the bar never falls";
     EXPECT_EQ(std::count(t.tryCounts.begin(), t.tryCounts.end(), 0),
               static_cast<long>(t.tryCounts.size()))
         << "three failures are not shown";
