@@ -1,10 +1,10 @@
 #pragma once
 // Repeat write: which radio on the line is to be written. The line is probed about once a
-// second; a radio that answers is written unless it is the one just dealt with. With per-radio
-// IDs the radio tells who it is: one holding the ID just written is that radio, any other is
-// written at once. Without an ID the radio just dealt with must first have been away (only
-// unanswered probes for at least AwayMs since it was last seen), so a radio left on the cable is
-// not written twice.
+// second (the first time 0.1 s after a radio was dealt with); a radio that answers is written
+// unless it is the one just dealt with. With per-radio IDs the radio tells who it is: one holding
+// the ID just written is that radio, any other is written at once. Without an ID the radio just
+// dealt with must first have been away (only unanswered probes for at least AwayMs since it was
+// last seen), so a radio left on the cable is not written twice.
 
 #include <cstdint>
 
@@ -20,6 +20,9 @@ enum class ProbeVerdict {
 class RadioWatch {
   public:
     static constexpr int ProbeIntervalMs = 1000;
+    // The first probe after a radio was dealt with comes sooner: a radio swapped at once is
+    // found within this, not within a whole interval.
+    static constexpr int FirstProbeMs = 100;
     static constexpr int AwayMs = 3000;
 
     // again: the user asks for a radio to be written again without its being away.

@@ -327,7 +327,7 @@ void FleetStation::finishJob(JobResult result, JobVerify verify) {
         if (ok) {
             emit readyForNext();
         }
-        probeTimer_.start(RadioWatch::ProbeIntervalMs);
+        probeTimer_.start(RadioWatch::FirstProbeMs);
         return;
     }
     stopped_ = true;
