@@ -15,14 +15,15 @@
 // fleet cases: f, one rq810-cli write to 4 paced simulators at once, set against one radio's
 // write (goal: 1.05 x, below 5 % of one core per port); p, rq810-cli write --repeat --verify on
 // one device path while 5 simulators are connected behind it one after another (each written
-// once, 5 job log lines).
+// once, 5 job log lines); s, the same with per-radio IDs and each radio swapped for the next the
+// moment its line is logged, as radios per hour against the line's limit (goal: 0.97).
 //
 // The timed runs of rq810-cli are as a user runs it, without --trace; after the timed runs of
 // each condition one run with --trace counts the retried steps and is printed apart. The fleet
 // case's baseline is the median of the clean single writes (condition a, or as many measured for
 // it when a is not run).
 //
-// Options: --runs N (3), --conditions abcd, --ops rw, --no-window, --fleet fp, --no-fleet,
+// Options: --runs N (3), --conditions abcd, --ops rw, --no-window, --fleet fps, --no-fleet,
 // --fleet-busy (the fleet cases with two busy processes on both cores and the simulators at
 // nice -10), --end HEX (last address of the range, 1FFF; a shorter range checks the benchmark
 // quickly).
@@ -84,6 +85,7 @@ constexpr int BusyProcesses = 2;
 constexpr int SimNice = -10;
 constexpr double FloorGoal = 1.05;
 constexpr double WindowGoal = 1.02;
+constexpr double SwapGoal = 0.97;
 constexpr int FleetPorts = 4;
 constexpr int RepeatRadios = 5;
 const std::string RxFailedMark = "No receive Data";
@@ -367,7 +369,7 @@ struct Options {
     std::string conditions = "abcd";
     std::string ops = "rw";
     bool window = true;
-    std::string fleet = "fp";
+    std::string fleet = "fps";
     bool fleetBusy = false;
     uint16_t end = 0x1FFF;
 };
@@ -581,6 +583,53 @@ bool repeatCase(const std::vector<std::string>& base, const std::string& image, 
     return ok;
 }
 
+// Radios swapped at once with their own IDs ('s'): each paced simulator is taken away the moment
+// its job line appears and the next is connected at once, as a shop works through a fleet. The
+// figure is radios per hour against the limit the line sets (one write with verify per radio).
+bool swapCase(const std::vector<std::string>& base, const std::string& image, const fs::path& dir,
+              int radios, double limitPerHour) {
+    constexpr auto Patience = std::chrono::seconds(90);
+    const fs::path link = dir / "swap-link";
+    const fs::path log = dir / "Data" / "Backups" / rq810::JobLogName;
+    const std::size_t before = jobLogLines(log).size();
+    std::vector<std::string> args{"write"};
+    args.insert(args.end(), base.begin(), base.end());
+    args.insert(args.end(), {"--port", link.string(), "--repeat", "--verify", "--sequence",
+                             "bench-swap", "--new-id", "--dtmf-id", "0101", image});
+    const int out = open((dir / "swap-out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t cli = rq810::test::spawnProgram("rq810-cli", args, out);
+    close(out);
+    std::printf(
+        "rq810-cli write --repeat --verify --dtmf-id, %d paced simulators swapped at once\n",
+        radios);
+    bool ok = true;
+    const auto start = Clock::now();
+    for (int radio = 1; radio <= radios && ok; ++radio) {
+        const fs::path saved = dir / ("swap-" + std::to_string(radio) + ".dat");
+        Sim sim({"--pace", "--band", "0", "--link", link.string(), "--save", saved.string()}, {});
+        const auto connected = Clock::now();
+        while (jobLogLines(log).size() < before + static_cast<std::size_t>(radio) &&
+               Clock::now() - connected < Patience) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const std::vector<std::string> lines = jobLogLines(log);
+        ok = lines.size() == before + static_cast<std::size_t>(radio) &&
+             lines.back().find(",written,matched,") != std::string::npos;
+        std::printf("  radio %d  logged after %8.1f ms%s\n", radio,
+                    std::chrono::duration<double, std::milli>(Clock::now() - connected).count(),
+                    ok ? "" : "  FAILED");
+    }
+    const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    kill(cli, SIGTERM);
+    int status = 0;
+    waitpid(cli, &status, 0);
+    const double perHour = 3600.0 * 1000.0 * radios / wall;
+    std::printf("  %.1f s per radio, %.1f radios per hour, %.3f of the limit %.1f (goal %.2f)%s\n",
+                wall / 1000.0 / radios, perHour, perHour / limitPerHour, limitPerHour, SwapGoal,
+                ok ? "" : "  FAILED");
+    return ok && perHour / limitPerHour >= SwapGoal;
+}
+
 std::string hex4(uint16_t v) {
     return rq810::FormatByteDat(v >> 8) + rq810::FormatByteDat(v & 0xFF);
 }
@@ -792,6 +841,12 @@ void fleetCases(const Options& o, const Setup& b, Totals& t) {
     if (o.fleet.find('p') != std::string::npos) {
         std::printf("\n");
         t.goalsMet = repeatCase(base, b.newFile, b.dir, RepeatRadios, o.fleetBusy) && t.goalsMet;
+    }
+    if (o.fleet.find('s') != std::string::npos) {
+        std::printf("\n");
+        // A write with verify puts a write and a read on the line.
+        const double limit = 3600.0 * 1000.0 / (b.writeLoad.floorMs() + b.readLoad.floorMs());
+        t.goalsMet = swapCase(base, b.newFile, b.dir, RepeatRadios, limit) && t.goalsMet;
     }
 }
 
