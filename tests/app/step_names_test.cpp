@@ -6,17 +6,12 @@
 #include <vector>
 
 #include "channels/channel_record.h"
+#include "support/test_support.h"
 #include "text/soft_face.h"
 #include "workspace/edit_history.h"
 
 namespace rq810 {
 namespace {
-
-SoftFaceCatalogue catalogue(int language) {
-    SoftFaceCatalogue texts;
-    LoadSoftFaceText(texts, language);
-    return texts;
-}
 
 EditStep channelStep(int index, const std::function<void(ChRecord&)>& edit) {
     ChRecord before;
@@ -30,8 +25,8 @@ EditStep channelStep(int index, const std::function<void(ChRecord&)>& edit) {
 }
 
 TEST(StepNames, AChannelStepNamesGroupPositionAndTheFieldThatChanged) {
-    const SoftFaceCatalogue english = catalogue(lang::English);
-    const SoftFaceCatalogue chinese = catalogue(lang::SimplifiedChinese);
+    const SoftFaceCatalogue english = test::catalogueIn(lang::English);
+    const SoftFaceCatalogue chinese = test::catalogueIn(lang::SimplifiedChinese);
     struct Case {
         int index;
         std::function<void(ChRecord&)> edit;
@@ -70,7 +65,7 @@ TEST(StepNames, AChannelStepNamesGroupPositionAndTheFieldThatChanged) {
 }
 
 TEST(StepNames, ImageBytesAreNamedByTheirOwnerAndShownByItsWindow) {
-    const SoftFaceCatalogue english = catalogue(lang::English);
+    const SoftFaceCatalogue english = test::catalogueIn(lang::English);
     const struct {
         std::vector<uint16_t> addresses;
         const char* name;

@@ -10,13 +10,6 @@
 namespace rq810 {
 namespace {
 
-SoftFaceCatalogue catalogue(int language) {
-    test::TestBench b;
-    b.ws.LanguageCode = language;
-    LoadSoftFaceText(b.ws.SoftFaceText, b.ws.LanguageCode);
-    return b.ws.SoftFaceText;
-}
-
 // The exchange of a 64-byte read block: a 4-byte echo, then 68 reply bytes.
 ExchangeTiming readBlockExchange(bool replied, std::size_t seen) {
     ExchangeTiming t;
@@ -30,8 +23,8 @@ ExchangeTiming readBlockExchange(bool replied, std::size_t seen) {
 
 TEST(RetryNotice, TheLineNamesTheStepTheRetryAndWhyInBothLanguages) {
     const ProtocolOperation read = buildReadOperation(0x0000, 0x1FFF);
-    const SoftFaceCatalogue english = catalogue(lang::English);
-    const SoftFaceCatalogue chinese = catalogue(lang::SimplifiedChinese);
+    const SoftFaceCatalogue english = test::catalogueIn(lang::English);
+    const SoftFaceCatalogue chinese = test::catalogueIn(lang::SimplifiedChinese);
     struct Case {
         RetryNotice notice;
         const char* english;

@@ -13,13 +13,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-SoftFaceCatalogue catalogue(int language) {
-    test::TestBench b;
-    b.ws.LanguageCode = language;
-    LoadSoftFaceText(b.ws.SoftFaceText, b.ws.LanguageCode);
-    return b.ws.SoftFaceText;
-}
-
 TEST(PortOpenFailure, ABusyLockIsToldApartFromARefusedAccess) {
     struct Case {
         bool exists;
@@ -43,8 +36,8 @@ TEST(PortOpenFailure, ABusyLockIsToldApartFromARefusedAccess) {
 }
 
 TEST(PortOpenFailure, TheMessageNamesPortDeviceCauseAndRemedyInTheInterfaceLanguage) {
-    const SoftFaceCatalogue en = catalogue(3);
-    const SoftFaceCatalogue zh = catalogue(1);
+    const SoftFaceCatalogue en = test::catalogueIn(3);
+    const SoftFaceCatalogue zh = test::catalogueIn(1);
     struct Case {
         PortOpenFailure failure;
         std::string english;
@@ -79,12 +72,13 @@ TEST(PortOpenFailure, TheMessageNamesPortDeviceCauseAndRemedyInTheInterfaceLangu
 // A port given by its path (or one of several) is named by the device alone, in both languages.
 TEST(PortOpenFailure, APortGivenByItsDeviceIsNamedByItAlone) {
     const PortOpenFailure busy{1, "/dev/ttyUSB0", PortOpenCause::Busy, ""};
-    EXPECT_EQ(portOpenDetail(catalogue(3), busy, true),
+    EXPECT_EQ(portOpenDetail(test::catalogueIn(3), busy, true),
               "/dev/ttyUSB0 is in use by another program. Close that program, then try again.");
-    EXPECT_EQ(portOpenDetail(catalogue(1), busy, true).rfind("/dev/ttyUSB0 正被其它程序占用", 0),
-              0u);
+    EXPECT_EQ(
+        portOpenDetail(test::catalogueIn(1), busy, true).rfind("/dev/ttyUSB0 正被其它程序占用", 0),
+        0u);
     const PortOpenFailure other{1, "/dev/ttyACM0", PortOpenCause::Other, "Input/output error"};
-    EXPECT_EQ(portOpenDetail(catalogue(3), other, true),
+    EXPECT_EQ(portOpenDetail(test::catalogueIn(3), other, true),
               "/dev/ttyACM0 could not be opened: Input/output error");
 }
 
@@ -108,9 +102,9 @@ TEST(BandMismatch, TheHandshakeReplyGivesTheRadiosBand) {
 }
 
 TEST(BandMismatch, TheMessageShowsBothBandsInBothLanguages) {
-    EXPECT_EQ(bandMismatchMessage(catalogue(3), 2, 0),
+    EXPECT_EQ(bandMismatchMessage(test::catalogueIn(3), 2, 0),
               "Frequency range is not right!\n\nradio: 400-479.995 MHz, data: 134-175.995 MHz");
-    EXPECT_EQ(bandMismatchMessage(catalogue(1), 1, 2),
+    EXPECT_EQ(bandMismatchMessage(test::catalogueIn(1), 1, 2),
               "频段不符,无法写入!\n\n对讲机: 340-399.995 MHz, 数据: 400-479.995 MHz");
 }
 

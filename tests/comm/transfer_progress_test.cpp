@@ -10,16 +10,9 @@
 namespace rq810 {
 namespace {
 
-SoftFaceCatalogue catalogue(int language) {
-    test::TestBench b;
-    b.ws.LanguageCode = language;
-    LoadSoftFaceText(b.ws.SoftFaceText, b.ws.LanguageCode);
-    return b.ws.SoftFaceText;
-}
-
 TEST(TransferProgress, EveryPhaseAndPortStateHasItsWordsInBothLanguages) {
-    const SoftFaceCatalogue english = catalogue(lang::English);
-    const SoftFaceCatalogue chinese = catalogue(lang::SimplifiedChinese);
+    const SoftFaceCatalogue english = test::catalogueIn(lang::English);
+    const SoftFaceCatalogue chinese = test::catalogueIn(lang::SimplifiedChinese);
     const struct {
         PortProgress progress;
         const char* english;
@@ -72,8 +65,9 @@ TEST(TransferProgress, ARadioCountsAsWrittenOnlyWhenItsVerifyDidNotFail) {
     EXPECT_EQ(tally.written, 2);
     EXPECT_EQ(tally.failed, 4);
     EXPECT_EQ(tally.refused, 1);
-    EXPECT_EQ(tally.text(catalogue(lang::English)), "Written: 2, failed: 4, refused: 1");
-    EXPECT_EQ(tally.text(catalogue(lang::SimplifiedChinese)), "已写入：2，失败：4，拒绝：1");
+    EXPECT_EQ(tally.text(test::catalogueIn(lang::English)), "Written: 2, failed: 4, refused: 1");
+    EXPECT_EQ(tally.text(test::catalogueIn(lang::SimplifiedChinese)),
+              "已写入：2，失败：4，拒绝：1");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "base/safe_file.h"
+#include "text/soft_face.h"
 
 namespace rq810::test {
 
@@ -132,6 +133,12 @@ std::error_code CountingStore::update(const std::function<bool(std::string&)>& e
         text = std::move(changed);
     }
     return {};
+}
+
+SoftFaceCatalogue catalogueIn(int language) {
+    SoftFaceCatalogue texts;
+    LoadSoftFaceText(texts, language);
+    return texts;
 }
 
 TestBench::TestBench() : TestBench("[Setting]\nFirRun=0\nLanguage=3\nDatNum=8191\n") {}

@@ -85,6 +85,9 @@ std::vector<std::string> noticeBodies(const ErrorLog& log);
 // window and procedure ("frmDtmf->InitDtmfOpt").
 std::string rangeNoticeLine(const std::string& where, const std::string& name);
 
+// The catalogue as the tool loads it for a language.
+SoftFaceCatalogue catalogueIn(int language);
+
 // A workspace whose settings file lives in its own temporary folder.
 struct TestBench {
     TestBench();
