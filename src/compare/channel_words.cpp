@@ -42,10 +42,10 @@ ChannelWords::ChannelWords(const SoftFaceCatalogue& texts, int languageCode)
         }
         chMem_[static_cast<std::size_t>(row.entry)] = pick({row.english, row.chinese});
     }
+    scramblers_.resize(chlist::Scrambler);
     for (const SysSetFaceRow& row : sysSetFaceRows()) {
         const int k = row.entry - ssface::FirstScrambler;
         if (k >= 0 && k < static_cast<int>(chlist::Scrambler)) {
-            scramblers_.resize(chlist::Scrambler);
             scramblers_[static_cast<std::size_t>(k)] = pick({row.english, row.chinese});
         }
     }
