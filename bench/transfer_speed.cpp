@@ -6,20 +6,22 @@
 // Conditions, each for a read and a write by rq810-cli:
 //   a  clean
 //   b  the radio stalls once for 25 ms halfway through
-//   c  two busy processes load both cores
+//   c  two busy processes load both cores, the simulators at normal priority (goal 1.10 x the
+//      floor: a late reply costs its own retry, not the progress made)
 //   d  the bytes reach the tool in bursts every 16 ms, as a USB serial adapter's latency timer
 //      delivers them; the simulator runs at a higher priority (a real radio is not slowed by the
 //      PC). A stop-and-wait protocol waits for each answer's last burst, so these runs are set
 //      against the floor plus the burst wait the simulator reports at exit.
-// Then the read/write window inside the main window (notice window shown), clean. Then the
-// fleet cases: f, one rq810-cli write to 4 paced simulators at once, set against one radio's
-// write (goal: 1.05 x, below 5 % of one core per port); p, rq810-cli write --repeat --verify on
-// one device path while 5 simulators are connected behind it one after another (each written
-// once, 5 job log lines); s, the same with per-radio IDs and each radio swapped for the next the
-// moment its line is logged, as radios per hour against the line's limit (goal: 0.97).
+// Then the read/write window inside the main window (notice window shown), clean, against
+// rq810-cli's clean runs (goals: median wall within 1.01 x, median processor time within 2 x).
+// Then the fleet cases: f, one rq810-cli write to 4 paced simulators at once, set against one
+// radio's write (goal: 1.05 x, below 5 % of one core per port); p, rq810-cli write --repeat
+// --verify on one device path while 5 simulators are connected behind it one after another (each
+// written once, 5 job log lines); s, the same with per-radio IDs and each radio swapped for the
+// next the moment its line is logged, as radios per hour against the line's limit (goal: 0.97).
 //
-// The timed runs of rq810-cli are as a user runs it, without --trace; after the timed runs of
-// each condition one run with --trace counts the retried steps and is printed apart. The fleet
+// The runs of rq810-cli are as a user runs it, without --trace; each run's retries are the retry
+// lines it said on stderr, and each run is printed with the load average at its end. The fleet
 // case's baseline is the median of the clean single writes (condition a, or as many measured for
 // it when a is not run).
 //
@@ -57,6 +59,7 @@
 #include "base/ini_file.h"
 #include "base/safe_file.h"
 #include "bench/conditions.h"
+#include "bench/figures.h"
 #include "comm/band.h"
 #include "comm/interpreter.h"
 #include "comm/io/com_port.h"
@@ -84,11 +87,16 @@ constexpr int AdapterLatencyMs = 16;
 constexpr int BusyProcesses = 2;
 constexpr int SimNice = -10;
 constexpr double FloorGoal = 1.05;
-constexpr double WindowGoal = 1.02;
+// Both cores busy and the simulators at normal priority: replies come late and steps fail; each
+// retry must cost only its own exchange again, not the progress made.
+constexpr double LoadedGoal = 1.10;
+constexpr double WindowGoal = 1.01;
+constexpr double WindowCpuGoal = 2.0;
 constexpr double SwapGoal = 0.97;
 constexpr int FleetPorts = 4;
 constexpr int RepeatRadios = 5;
-const std::string RxFailedMark = "No receive Data";
+// The line rq810-cli says on stderr for each retry, traced or not (the settings are English).
+const std::string RetryMark = "retrying ";
 
 // What the protocol puts on the line for one operation, and the least time that takes.
 struct LineLoad {
@@ -174,6 +182,7 @@ struct Sample {
     int retries = 0;
     double floorMs = 0;  // the line floor, plus the burst wait in condition d
     bool ok = false;
+    std::string load;  // the load average when the run ended
     double ratio() const { return wallMs / floorMs; }
 };
 
@@ -207,21 +216,20 @@ class BusyLoad {
     std::vector<pid_t> pids_;
 };
 
-// One run of rq810-cli: wall time from start to exit, the processor time it used and, when it
-// runs with --trace, the failed exchanges the trace shows.
+// One run of rq810-cli: wall time from start to exit, the processor time it used and the
+// retries it said.
 Sample runCli(std::vector<std::string> args) {
-    const bool traced = std::find(args.begin(), args.end(), "--trace") != args.end();
     int out[2];
     if (pipe(out) != 0) {
         return {};
     }
     const auto start = Clock::now();
-    const pid_t pid = rq810::test::spawnProgram("rq810-cli", std::move(args), out[1]);
+    const pid_t pid = rq810::test::spawnProgram("rq810-cli", std::move(args), out[1], out[1]);
     close(out[1]);
-    std::string trace;
+    std::string said;
     char buffer[4096];
     for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-        trace.append(buffer, static_cast<std::size_t>(n));
+        said.append(buffer, static_cast<std::size_t>(n));
     }
     close(out[0]);
     int status = 0;
@@ -231,12 +239,10 @@ Sample runCli(std::vector<std::string> args) {
     s.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     s.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!traced) {
-        s.retries = -1;
-        return s;
-    }
-    for (std::size_t at = 0; (at = trace.find(RxFailedMark, at)) != std::string::npos; ++at) {
-        ++s.retries;
+    s.load = rq810::bench::loadAverage();
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+        s.retries += line.find(RetryMark) != std::string::npos ? 1 : 0;
     }
     return s;
 }
@@ -248,44 +254,44 @@ double median(std::vector<double> v) {
 
 struct Summary {
     double medianWall = 0;
+    double medianCpu = 0;
     double maxRatio = 0;
     int retries = 0;
     bool ok = true;
 };
 
+// Every run, then the median and spread of the wall and processor time and of the ratio.
 Summary report(const std::string& title, const std::vector<Sample>& samples) {
     std::printf("%s\n", title.c_str());
     Summary sum;
     std::vector<double> walls;
-    double wallSum = 0;
-    double ratioSum = 0;
-    double cpuSum = 0;
+    std::vector<double> cpus;
+    std::vector<double> ratios;
+    std::vector<rq810::bench::Timing> timings;
+    bool counted = true;
     int run = 0;
     for (const Sample& s : samples) {
-        // A run without a trace cannot count its retries.
+        // The window's runs count their retries in the sequence; a run that cannot says "-".
         const std::string retries = s.retries < 0 ? "-" : std::to_string(s.retries);
         std::printf(
-            "  run %d  wall %8.1f ms  floor %8.1f ms  ratio %.3f  cpu %5.2f %%  retries %s%s\n",
-            ++run, s.wallMs, s.floorMs, s.ratio(), 100.0 * s.cpuMs / s.wallMs, retries.c_str(),
-            s.ok ? "" : "  FAILED");
+            "  run %d  wall %8.1f ms  floor %8.1f ms  ratio %.3f  cpu %6.1f ms  retries %s  "
+            "load %s%s\n",
+            ++run, s.wallMs, s.floorMs, s.ratio(), s.cpuMs, retries.c_str(),
+            s.load.empty() ? "-" : s.load.c_str(), s.ok ? "" : "  FAILED");
         walls.push_back(s.wallMs);
-        wallSum += s.wallMs;
-        ratioSum += s.ratio();
-        cpuSum += s.cpuMs;
+        cpus.push_back(s.cpuMs);
+        ratios.push_back(s.ratio());
+        timings.push_back({s.wallMs, s.cpuMs});
         sum.maxRatio = std::max(sum.maxRatio, s.ratio());
         sum.retries += std::max(s.retries, 0);
+        counted = counted && s.retries >= 0;
         sum.ok = sum.ok && s.ok;
     }
-    const auto n = static_cast<double>(samples.size());
-    double maxWall = *std::max_element(walls.begin(), walls.end());
-    const bool counted =
-        std::all_of(samples.begin(), samples.end(), [](const Sample& s) { return s.retries >= 0; });
-    std::printf(
-        "  mean wall %.1f ms, max %.1f ms; mean ratio %.3f, max %.3f; cpu %.2f %% of wall; "
-        "retries %s\n",
-        wallSum / n, maxWall, ratioSum / n, sum.maxRatio, 100.0 * cpuSum / wallSum,
-        counted ? std::to_string(sum.retries).c_str() : "-");
+    std::printf("  %s\n  ratio %s; retries %s\n", rq810::bench::timingText(timings).c_str(),
+                rq810::bench::spreadText(ratios).c_str(),
+                counted ? std::to_string(sum.retries).c_str() : "-");
     sum.medianWall = median(walls);
+    sum.medianCpu = median(cpus);
     return sum;
 }
 
@@ -345,6 +351,7 @@ class Tool {
                     s.ok = outcome == rq810::TransferOutcome::Succeeded;
                     const rq810::TransferSequence* sequence = window->controller().sequence();
                     s.retries = sequence ? sequence->retryCount() : -1;
+                    s.load = rq810::bench::loadAverage();
                     window->accept();
                 });
             cpuBefore = processCpuMs();
@@ -415,7 +422,7 @@ const char* conditionTitle(char c) {
         case 'b':
             return "b one 25 ms stall of the radio halfway";
         case 'c':
-            return "c two busy processes on both cores";
+            return "c two busy processes on both cores, simulator at normal priority";
         default:
             return "d 16 ms adapter latency, simulator at nice -10";
     }
@@ -488,7 +495,6 @@ bool fleetCase(const std::vector<std::string>& base, const std::string& image, i
         Sample s = runCli(args);
         load.reset();
         s.floorMs = oneWriteMs;
-        s.retries = -1;
         samples.push_back(s);
         std::string detail = "  run " + std::to_string(run + 1) + " wake-ups per port:";
         for (int i = 0; i < ports; ++i) {
@@ -653,6 +659,8 @@ struct Totals {
     bool goalsMet = true;
     double cliReadMedian = 0;
     double cliWriteMedian = 0;
+    double cliReadCpu = 0;
+    double cliWriteCpu = 0;
     double cliCpu = 0;
     double cliWall = 0;
 };
@@ -706,7 +714,7 @@ void printHeading(const Options& o, const Setup& b) {
     std::printf("\n");
 }
 
-// rq810-cli reads and writes under each line condition, and one traced run apart.
+// rq810-cli reads and writes under each line condition.
 void cliCases(const Options& o, const Setup& b, Totals& t) {
     for (char condition : o.conditions) {
         for (char op : o.ops) {
@@ -726,13 +734,12 @@ void cliCases(const Options& o, const Setup& b, Totals& t) {
                 simArgs.insert(simArgs.end(), {"--latency-ms", std::to_string(AdapterLatencyMs)});
             }
             std::vector<Sample> samples;
-            Sample traced;
             {
                 std::optional<BusyLoad> busy;
                 if (condition == 'c') {
                     busy.emplace(BusyProcesses);
                 }
-                const auto runOnce = [&](bool withTrace) {
+                for (int run = 0; run < o.runs; ++run) {
                     Sim sim(simArgs, b.simErrors.string(), condition == 'd' ? SimNice : 0);
                     std::vector<std::string> args{read ? "read" : "write",
                                                   "--settings",
@@ -743,9 +750,6 @@ void cliCases(const Options& o, const Setup& b, Totals& t) {
                                                   "0000",
                                                   "--end",
                                                   b.end};
-                    if (withTrace) {
-                        args.push_back("--trace");
-                    }
                     if (read) {
                         args.insert(args.end(), {"-o", (b.dir / "read.dat").string()});
                     } else {
@@ -754,26 +758,22 @@ void cliCases(const Options& o, const Setup& b, Totals& t) {
                     Sample s = runCli(args);
                     sim.stop();
                     s.floorMs = load.floorMs() + (condition == 'd' ? sim.burstWaitMs() : 0.0);
-                    return s;
-                };
-                for (int run = 0; run < o.runs; ++run) {
-                    samples.push_back(runOnce(false));
-                    t.cliCpu += samples.back().cpuMs;
-                    t.cliWall += samples.back().wallMs;
+                    samples.push_back(s);
+                    t.cliCpu += s.cpuMs;
+                    t.cliWall += s.wallMs;
                 }
-                traced = runOnce(true);
             }
             const Summary sum = report(std::string("rq810-cli ") + (read ? "read" : "write") +
                                            ", " + conditionTitle(condition),
                                        samples);
-            // The trace goes through a pipe as a hex dump: its run is slower and not one of the
-            // figures above, but it shows whether a step was retried.
-            std::printf("  apart, one run with --trace: wall %.1f ms, ratio %.3f, retries %d%s\n",
-                        traced.wallMs, traced.ratio(), traced.retries, traced.ok ? "" : "  FAILED");
-            t.goalsMet = t.goalsMet && sum.ok && traced.ok && sum.maxRatio <= FloorGoal &&
-                         (condition != 'd' || traced.retries == 0);
+            const double goal = condition == 'c' ? LoadedGoal : FloorGoal;
+            std::printf("  goal: every ratio <= %.2f%s\n", goal,
+                        condition == 'd' ? " and no retry" : "");
+            t.goalsMet = t.goalsMet && sum.ok && sum.maxRatio <= goal &&
+                         (condition != 'd' || sum.retries == 0);
             if (condition == 'a') {
                 (read ? t.cliReadMedian : t.cliWriteMedian) = sum.medianWall;
+                (read ? t.cliReadCpu : t.cliWriteCpu) = sum.medianCpu;
             }
         }
     }
@@ -798,11 +798,15 @@ void windowCases(const Options& o, const Setup& b, Totals& t) {
                                        (read ? "read" : "write") + ", a clean",
                                    samples);
         const double cli = read ? t.cliReadMedian : t.cliWriteMedian;
-        if (cli > 0) {
+        const double cliCpu = read ? t.cliReadCpu : t.cliWriteCpu;
+        if (cli > 0 && cliCpu > 0) {
             const double versus = sum.medianWall / cli;
-            std::printf("  median %.1f ms, %.3f x the median of rq810-cli\n", sum.medianWall,
-                        versus);
-            t.goalsMet = t.goalsMet && versus <= WindowGoal;
+            const double cpuVersus = sum.medianCpu / cliCpu;
+            std::printf(
+                "  median wall %.1f ms, %.3f x rq810-cli's (goal %.2f); median cpu %.1f ms, "
+                "%.2f x rq810-cli's (goal %.1f)\n",
+                sum.medianWall, versus, WindowGoal, sum.medianCpu, cpuVersus, WindowCpuGoal);
+            t.goalsMet = t.goalsMet && versus <= WindowGoal && cpuVersus <= WindowCpuGoal;
         }
         t.goalsMet = t.goalsMet && sum.ok && sum.maxRatio <= FloorGoal;
     }
