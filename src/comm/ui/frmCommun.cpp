@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "base/convert.h"
 #include "comm/comm_texts.h"
@@ -37,6 +38,9 @@ constexpr int LampSize = 14;
 constexpr int BottomMargin = 6;
 constexpr int AddressTextLength = 15;
 constexpr int MinTraceHeight = 80;
+// The trace takes its lines in batches: a list that lays itself out and moves its current row for
+// every line cost the window more processor time than the transfer itself.
+constexpr int TraceFlushMs = 50;
 
 QPixmap lampPicture() {
     QPixmap picture(LampSize, LampSize);
@@ -87,9 +91,13 @@ frmCommun::frmCommun(Workspace& ws, const Services& services, ComPort& port, QWi
     tmrLigGrint_.setObjectName(QStringLiteral("tmrLigGrint"));
     tmrLigGrint_.setInterval(LampMs);
     connect(&tmrLigGrint_, &QTimer::timeout, this, &frmCommun::tmrLigGrint_Timer);
+    traceFlush_.setParent(this);
+    traceFlush_.setSingleShot(true);
+    traceFlush_.setInterval(TraceFlushMs);
+    connect(&traceFlush_, &QTimer::timeout, this, &frmCommun::flushTrace);
     connect(ui_->cmdRead, &QPushButton::clicked, this, &frmCommun::cmdRead_Click);
     connect(ui_->cmdWrite, &QPushButton::clicked, this, &frmCommun::cmdWrite_Click);
-    connect(&controller_, &TransferController::progress, this, &frmCommun::ShowComPercent);
+    connect(&controller_, &TransferController::progress, this, &frmCommun::queuePercent);
     connect(&controller_, &TransferController::finished, this, &frmCommun::onFinished);
     showTransfer(controller_);
     fleet_ =
@@ -127,11 +135,27 @@ bool frmCommun::repeatRunning() const {
 void frmCommun::showTransfer(TransferController& controller) {
     connect(&controller, &TransferController::tryCount, this, &frmCommun::onTryCount);
     connect(&controller, &TransferController::imageCollected, this, &frmCommun::onImageCollected);
-    connect(&controller, &TransferController::traceCleared, ui_->listRtData, &QListWidget::clear);
-    connect(&controller, &TransferController::traceLine, this, [this](const QString& line) {
-        ui_->listRtData->addItem(line);
-        ui_->listRtData->setCurrentRow(ui_->listRtData->count() - 1);
+    connect(&controller, &TransferController::traceCleared, this, [this] {
+        pendingTrace_.clear();
+        ui_->listRtData->clear();
     });
+    connect(&controller, &TransferController::traceLine, this, [this](const QString& line) {
+        pendingTrace_.append(line);
+        if (!traceFlush_.isActive()) {
+            traceFlush_.start();
+        }
+    });
+}
+
+// The lines that came since the last flush, the last of them the current row.
+void frmCommun::flushTrace() {
+    traceFlush_.stop();
+    if (pendingTrace_.isEmpty()) {
+        return;
+    }
+    ui_->listRtData->addItems(pendingTrace_);
+    pendingTrace_.clear();
+    ui_->listRtData->setCurrentRow(ui_->listRtData->count() - 1);
 }
 
 void frmCommun::Form_Load() {
@@ -143,6 +167,8 @@ void frmCommun::Form_Load() {
         ui_->imgGreen->setSizePolicy(lamp);
         ui_->imgGreen->hide();
         ui_->listRtData->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        // One line each in one font: the list need not measure every line it is given.
+        ui_->listRtData->setUniformItemSizes(true);
         fraTwoHeight_ = ui_->fraTwo->height();
         designWidth_ = width();
         fraOneHeight_ = ui_->fraOne->height();
@@ -255,19 +281,37 @@ void frmCommun::setMode(bool read) {
 
 void frmCommun::ShowComPercent(int percent) {
     guard(ws_.log, "frmCommun->ShowComPercent", [&] {
-        ui_->prgCommunicate->setValue(percent);
         ui_->lblComStatus->setText(QString::number(percent) + QStringLiteral(" %"));
         ui_->lblPhase->setText(qs(phaseProgressText(ws_.SoftFaceText, phase_, percent)));
+        ui_->prgCommunicate->setValue(percent);
     });
+}
+
+// The bar and status line follow once the next exchange is under way: drawn before it, they would
+// hold back every block by the time they take.
+void frmCommun::queuePercent(int percent) {
+    const bool queued = pendingPercent_ >= 0;
+    pendingPercent_ = percent;
+    if (!queued) {
+        QTimer::singleShot(0, this, &frmCommun::showPendingPercent);
+    }
+}
+
+// A percent still waiting is shown before anything that ends or restarts the progress.
+void frmCommun::showPendingPercent() {
+    if (pendingPercent_ >= 0) {
+        ShowComPercent(std::exchange(pendingPercent_, -1));
+    }
 }
 
 // Each phase has its own progress from 0, named in the status line, so a verify after a write
 // does not look like the write starting over.
 void frmCommun::setPhase(TransferPhase phase) {
+    showPendingPercent();
     phase_ = phase;
-    ui_->prgCommunicate->setValue(0);
     ui_->lblComStatus->clear();
     ui_->lblPhase->setText(qs(ws_.SoftFaceText[phaseEntry(phase)]));
+    ui_->prgCommunicate->setValue(0);
 }
 
 void frmCommun::clearProgress() {
@@ -352,6 +396,8 @@ void frmCommun::stopLamp() {
 }
 
 void frmCommun::onFinished(TransferOutcome outcome) {
+    flushTrace();
+    showPendingPercent();
     if (controller_.verifying()) {
         onVerified(outcome);
         return;
@@ -481,7 +527,7 @@ void frmCommun::beginRepeat() {
 // Write becomes Stop.
 void frmCommun::showStation(FleetStation* station) {
     showTransfer(station->controller());
-    connect(station, &FleetStation::jobProgress, this, &frmCommun::ShowComPercent);
+    connect(station, &FleetStation::jobProgress, this, &frmCommun::queuePercent);
     connect(station, &FleetStation::jobStarted, this, &frmCommun::onJobStarted);
     connect(station, &FleetStation::phaseStarted, this, &frmCommun::setPhase);
     connect(station, &FleetStation::jobDone, this, &frmCommun::onJobDone);
@@ -507,6 +553,8 @@ void frmCommun::onJobStarted() {
 }
 
 void frmCommun::onJobDone(const JobRecord& record) {
+    flushTrace();
+    showPendingPercent();
     stopLamp();
     ui_->lblTryCnt->clear();
     if (record.result == JobResult::BandRefused || record.result == JobResult::PortNotOpened) {

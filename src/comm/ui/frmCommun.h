@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
@@ -99,6 +100,7 @@ class frmCommun : public QDialog {
     void placeFrames(bool debugShown);
     void addressChanged(std::size_t index);
     void showTransfer(TransferController& controller);
+    void flushTrace();
     void beginRepeat();
     void showStation(FleetStation* station);
     void stopRepeat();
@@ -108,6 +110,8 @@ class frmCommun : public QDialog {
     void onRepeatFinished();
     void logWrite(TransferOutcome outcome, JobVerify verify);
     void setPhase(TransferPhase phase);
+    void queuePercent(int percent);
+    void showPendingPercent();
     void clearProgress();
     void showStopped();
     void fixControlWidths();
@@ -125,6 +129,9 @@ class frmCommun : public QDialog {
     TransferPhase phase_ = TransferPhase::Write;
     bool closeAfterStop_ = false;
     QTimer tmrLigGrint_;
+    QTimer traceFlush_;
+    QStringList pendingTrace_;
+    int pendingPercent_ = -1;
     // The image as written, kept for the comparison of "Verify after write".
     MemoryImage written_;
     // Read and Write as the chosen mode left them, given back when a transfer ends.

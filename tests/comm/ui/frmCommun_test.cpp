@@ -381,9 +381,14 @@ TEST(frmCommunTransfer, EachPhaseRestartsTheBarUnderItsName) {
         return std::pair{t.child<QLabel>("lblPhase")->text().toStdString(),
                          t.child<QProgressBar>("prgCommunicate")->value()};
     };
+    // What the window shows each time its bar moves forward (the bar is set after the texts).
     std::vector<std::pair<std::string, int>> seen;
-    QObject::connect(&t.window.controller(), &TransferController::progress,
-                     [&](int) { seen.push_back(shown()); });
+    QObject::connect(t.child<QProgressBar>("prgCommunicate"), &QProgressBar::valueChanged,
+                     [&](int value) {
+                         if (value > 0) {
+                             seen.push_back(shown());
+                         }
+                     });
     // Seen right after the write's end, when the window has begun the verify.
     std::vector<std::pair<std::string, int>> atPhaseEnd;
     QObject::connect(&t.window.controller(), &TransferController::finished,
