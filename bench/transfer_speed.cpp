@@ -25,7 +25,8 @@
 // case's baseline is the median of the clean single writes (condition a, or as many measured for
 // it when a is not run).
 //
-// Options: --runs N (3), --conditions abcd, --ops rw, --no-window, --fleet fps, --no-fleet,
+// Options: --runs N (3), --conditions abcd, --ops rwv (read, write, write --verify; the window
+// runs r and w), --no-window, --fleet fps, --no-fleet,
 // --fleet-busy (the fleet cases with two busy processes on both cores and the simulators at
 // nice -10), --end HEX (last address of the range, 1FFF; a shorter range checks the benchmark
 // quickly).
@@ -374,7 +375,7 @@ class Tool {
 struct Options {
     int runs = 3;
     std::string conditions = "abcd";
-    std::string ops = "rw";
+    std::string ops = "rwv";
     bool window = true;
     std::string fleet = "fps";
     bool fleetBusy = false;
@@ -714,12 +715,19 @@ void printHeading(const Options& o, const Setup& b) {
     std::printf("\n");
 }
 
-// rq810-cli reads and writes under each line condition.
+// rq810-cli reads, writes and writes with verify under each line condition.
 void cliCases(const Options& o, const Setup& b, Totals& t) {
     for (char condition : o.conditions) {
         for (char op : o.ops) {
             const bool read = op == 'r';
-            const LineLoad& load = read ? b.readLoad : b.writeLoad;
+            const bool verify = op == 'v';
+            // A verify reads back the range it wrote.
+            LineLoad load = read ? b.readLoad : b.writeLoad;
+            if (verify) {
+                load.toRadio += b.readLoad.toRadio;
+                load.toTool += b.readLoad.toTool;
+                load.pauses += b.readLoad.pauses;
+            }
             std::vector<std::string> simArgs{"--pace"};
             if (read) {
                 simArgs.insert(simArgs.end(), {"--image", b.radioFile});
@@ -755,6 +763,9 @@ void cliCases(const Options& o, const Setup& b, Totals& t) {
                     } else {
                         args.push_back(b.newFile);
                     }
+                    if (verify) {
+                        args.push_back("--verify");
+                    }
                     Sample s = runCli(args);
                     sim.stop();
                     s.floorMs = load.floorMs() + (condition == 'd' ? sim.burstWaitMs() : 0.0);
@@ -763,7 +774,10 @@ void cliCases(const Options& o, const Setup& b, Totals& t) {
                     t.cliWall += s.wallMs;
                 }
             }
-            const Summary sum = report(std::string("rq810-cli ") + (read ? "read" : "write") +
+            const Summary sum = report(std::string("rq810-cli ") +
+                                           (read     ? "read"
+                                            : verify ? "write --verify"
+                                                     : "write") +
                                            ", " + conditionTitle(condition),
                                        samples);
             const double goal = condition == 'c' ? LoadedGoal : FloorGoal;
@@ -771,7 +785,7 @@ void cliCases(const Options& o, const Setup& b, Totals& t) {
                         condition == 'd' ? " and no retry" : "");
             t.goalsMet = t.goalsMet && sum.ok && sum.maxRatio <= goal &&
                          (condition != 'd' || sum.retries == 0);
-            if (condition == 'a') {
+            if (condition == 'a' && !verify) {
                 (read ? t.cliReadMedian : t.cliWriteMedian) = sum.medianWall;
                 (read ? t.cliReadCpu : t.cliWriteCpu) = sum.medianCpu;
             }
@@ -783,6 +797,9 @@ void cliCases(const Options& o, const Setup& b, Totals& t) {
 void windowCases(const Options& o, const Setup& b, Totals& t) {
     Tool tool(b.settings, o.end);
     for (char op : o.ops) {
+        if (op == 'v') {
+            continue;
+        }
         const bool read = op == 'r';
         const LineLoad& load = read ? b.readLoad : b.writeLoad;
         std::vector<Sample> samples;

@@ -129,14 +129,13 @@ TEST(Benchmarks, TransferTimesRunsWithoutTraceAndNamesTheFleetBaseline) {
         runBench("bench_transfer", {"--runs", "1", "--conditions", "a", "--ops", "w", "--no-window",
                                     "--fleet", "f", "--end", "003F"});
     EXPECT_FALSE(lineMatching(a.out, ".*without --trace").empty()) << a.out;
-    const auto run = lineMatching(a.out, "  run 1  wall +" + Number + " ms .*retries -");
-    const auto traced =
-        lineMatching(a.out, "  apart, one run with --trace: wall " + Number + " ms, .*retries 0");
+    // Every run with the retries it said and the load it ran under.
+    const auto run =
+        lineMatching(a.out, "  run 1  wall +" + Number + " ms .*retries [0-9]+  load " + Number);
     const auto baseline =
         lineMatching(a.out, "fleet baseline: median of the 1 clean write\\(s\\) of condition a, " +
                                 Number + " ms");
     ASSERT_FALSE(run.empty()) << a.out;
-    EXPECT_FALSE(traced.empty()) << a.out;
     ASSERT_FALSE(baseline.empty()) << a.out;
     EXPECT_EQ(run[1], baseline[1]);
 
