@@ -35,9 +35,9 @@ Timing timeMs(F&& body) {
         cpuMs() - cpuStart};
 }
 
-// "median 12.34 (10.01-15.67 over 5 runs)"; the median of an even count is the mean of the two
-// middle values.
-inline std::string spreadText(std::vector<double> v) {
+// "median 12.34 (10.01-15.67 over 5 runs)", with as many decimals as asked; the median of an
+// even count is the mean of the two middle values.
+inline std::string spreadText(std::vector<double> v, int decimals = 2) {
     if (v.empty()) {
         return "no runs";
     }
@@ -45,8 +45,8 @@ inline std::string spreadText(std::vector<double> v) {
     const std::size_t n = v.size();
     const double median = n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     char text[96];
-    std::snprintf(text, sizeof text, "median %.2f (%.2f-%.2f over %zu runs)", median, v.front(),
-                  v.back(), n);
+    std::snprintf(text, sizeof text, "median %.*f (%.*f-%.*f over %zu runs)", decimals, median,
+                  decimals, v.front(), decimals, v.back(), n);
     return text;
 }
 

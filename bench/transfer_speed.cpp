@@ -289,7 +289,7 @@ Summary report(const std::string& title, const std::vector<Sample>& samples) {
         sum.ok = sum.ok && s.ok;
     }
     std::printf("  %s\n  ratio %s; retries %s\n", rq810::bench::timingText(timings).c_str(),
-                rq810::bench::spreadText(ratios).c_str(),
+                rq810::bench::spreadText(ratios, 3).c_str(),
                 counted ? std::to_string(sum.retries).c_str() : "-");
     sum.medianWall = median(walls);
     sum.medianCpu = median(cpus);
