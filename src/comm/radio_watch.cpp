@@ -34,6 +34,7 @@ void RadioWatch::handled(int64_t nowMs, bool idGiven) {
     handled_ = !again_;
     idGiven_ = idGiven;
     lastSeen_ = nowMs;
+    handledAt_ = nowMs;
 }
 
 }  // namespace rq810

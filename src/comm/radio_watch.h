@@ -1,12 +1,14 @@
 #pragma once
 // Repeat write: which radio on the line is to be written. The line is probed about once a
-// second (the first time 0.1 s after a radio was dealt with); a radio that answers is written
+// second, and every 50 ms in the first second after a radio was dealt with while no radio
+// answers, so a radio swapped at once is found at once; a radio that answers is written
 // unless it is the one just dealt with. With per-radio IDs the radio tells who it is: one holding
 // the ID just written is that radio, any other is written at once. Without an ID the radio just
 // dealt with must first have been away (only unanswered probes for at least AwayMs since it was
 // last seen), so a radio left on the cable is not written twice.
 
 #include <cstdint>
+#include <optional>
 
 namespace rq810 {
 
@@ -20,9 +22,10 @@ enum class ProbeVerdict {
 class RadioWatch {
   public:
     static constexpr int ProbeIntervalMs = 1000;
-    // The first probe after a radio was dealt with comes sooner: a radio swapped at once is
-    // found within this, not within a whole interval.
-    static constexpr int FirstProbeMs = 100;
+    // Probes soon after a radio was dealt with come sooner: a radio swapped at once is found
+    // within this, not within a whole interval. A probe of an empty line costs next to nothing.
+    static constexpr int QuickProbeMs = 50;
+    static constexpr int QuickProbeWindowMs = 1000;
     static constexpr int AwayMs = 3000;
 
     // again: the user asks for a radio to be written again without its being away.
@@ -37,12 +40,18 @@ class RadioWatch {
     void handled(int64_t nowMs, bool idGiven = false);
     // A radio has been dealt with and has not yet been away.
     bool waitingForAway() const { return handled_; }
+    // The wait before the next probe after one no radio answered.
+    int nextProbeMs(int64_t nowMs) const {
+        return handledAt_ && nowMs - *handledAt_ < QuickProbeWindowMs ? QuickProbeMs
+                                                                      : ProbeIntervalMs;
+    }
 
   private:
     bool again_;
     bool handled_ = false;
     bool idGiven_ = false;
     int64_t lastSeen_ = 0;
+    std::optional<int64_t> handledAt_;
 };
 
 }  // namespace rq810

@@ -76,5 +76,18 @@ TEST(RadioWatch, AnIdTellsTheRadioJustWrittenFromTheNext) {
     EXPECT_EQ(watch.probed(true, 13000), ProbeVerdict::StillThere);
 }
 
+// An empty line is probed often in the first second after a radio was dealt with, so a radio
+// swapped at once waits no whole interval; before any radio and after that second, once a second.
+TEST(RadioWatch, TheLineIsProbedOftenOnlyJustAfterARadio) {
+    RadioWatch watch;
+    EXPECT_EQ(watch.nextProbeMs(0), RadioWatch::ProbeIntervalMs);
+    watch.handled(5000, true);
+    EXPECT_EQ(watch.nextProbeMs(5050), RadioWatch::QuickProbeMs);
+    EXPECT_EQ(watch.nextProbeMs(5000 + RadioWatch::QuickProbeWindowMs - 1),
+              RadioWatch::QuickProbeMs);
+    EXPECT_EQ(watch.nextProbeMs(5000 + RadioWatch::QuickProbeWindowMs),
+              RadioWatch::ProbeIntervalMs);
+}
+
 }  // namespace
 }  // namespace rq810

@@ -327,7 +327,7 @@ void FleetStation::finishJob(JobResult result, JobVerify verify) {
         if (ok) {
             emit readyForNext();
         }
-        probeTimer_.start(RadioWatch::FirstProbeMs);
+        probeTimer_.start(RadioWatch::QuickProbeMs);
         return;
     }
     stopped_ = true;
@@ -422,7 +422,8 @@ void FleetStation::endProbe(bool answered) {
             }
             break;
         case ProbeVerdict::Nothing:
-            break;
+            probeTimer_.start(watch_.nextProbeMs(runClock_.elapsed()));
+            return;
     }
     probeTimer_.start(RadioWatch::ProbeIntervalMs);
 }
