@@ -160,9 +160,10 @@ TEST(CliResume, ALostReplyCostsOneHandshakeAndThatBlockAgainAndIsSaid) {
         }
         const Traffic& c = traffic[0];
         const Traffic& f = traffic[1];
-        // On a quiet machine: one retry, so one wake-up and handshake more.
+        // On a quiet machine: one retry, so one wake-up and handshake more. A loaded machine may
+        // retry in either run; each retry, of the lost reply or not, costs one of each.
+        EXPECT_TRUE(f.blockRetries.contains(DroppedAt));
         const int moreRetries = f.retries - c.retries;
-        EXPECT_GE(moreRetries, 1);
         EXPECT_EQ(f.programs - c.programs, moreRetries);
         EXPECT_EQ(f.handshakes - c.handshakes, moreRetries);
         // Every block as often as in the clean run but for those said to be retried: the lost

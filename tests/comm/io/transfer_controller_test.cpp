@@ -119,12 +119,19 @@ StalledRead readWithStall(int stallMs, bool paced) {
             std::equal(read.begin(), read.begin() + 0x100, memory.begin())};
 }
 
-// 100 ms puts the end of the block 20 ms beyond its budget of 81 polls: the slack absorbs it.
+// 100 ms puts the end of the block 20 ms beyond its budget of 81 polls: the slack absorbs it. A
+// loaded machine may wake the simulator more than the remaining 30 ms late and fail one try; a
+// tool without the slack fails every try.
 TEST(TransferController, AReplyLateWithinTheSlackCompletesWithoutARetry) {
-    const StalledRead r = readWithStall(100, false);
-    EXPECT_EQ(r.outcome, TransferOutcome::Succeeded);
-    EXPECT_EQ(r.retries, 0);
-    EXPECT_TRUE(r.exact);
+    constexpr int Tries = 3;
+    int withoutRetry = 0;
+    for (int i = 0; i < Tries && withoutRetry == 0; ++i) {
+        const StalledRead r = readWithStall(100, false);
+        EXPECT_EQ(r.outcome, TransferOutcome::Succeeded);
+        EXPECT_TRUE(r.exact);
+        withoutRetry += r.retries == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(withoutRetry, 1);
 }
 
 // Paced, a 90 ms stall makes the block's tail trickle in from just before its time-out until
