@@ -167,8 +167,6 @@ void frmCommun::Form_Load() {
         ui_->imgGreen->setSizePolicy(lamp);
         ui_->imgGreen->hide();
         ui_->listRtData->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        // One line each in one font: the list need not measure every line it is given.
-        ui_->listRtData->setUniformItemSizes(true);
         fraTwoHeight_ = ui_->fraTwo->height();
         designWidth_ = width();
         fraOneHeight_ = ui_->fraOne->height();
