@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -179,85 +180,74 @@ TEST(CliResume, ALostReplyCostsOneHandshakeAndThatBlockAgainAndIsSaid) {
     }
 }
 
-// What a retry costs, at the radio's own pace: the failed exchange's time-out, the quiet line,
-// one wake-up and handshake and the block again. Restarting from the first block, as a retry once
-// did, costs every block before the lost one again: seconds, far above the bound. The runs are
-// timed by the tool's own trace, from the first burst to the last reply; a loaded machine may
-// slow a whole run by a few per cent, and every retry it adds is held to the same bound.
-TEST(CliResume, ARetryCostsItsTimeOutAndOneHandshakeAndBlockAtMost) {
-    // At 9600 baud, 10 bits a byte, with a 5 ms pause before each burst: the wake-up and
-    // handshake bring 27 bytes in 4 bursts, a block at most 72 bytes in 2.
-    constexpr double ByteMs = 10 * 1000.0 / 9600;
-    constexpr double HandshakeMs = 27 * ByteMs + 4 * SectionPauseMs;
-    constexpr double BlockMs = 72 * ByteMs + 2 * SectionPauseMs;
-    constexpr double LoadShare = 0.05;
-    test::Cli cli;
-    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
-    const std::regex timing(R"(    at ([0-9.]+) ms: reply after ([0-9.]+) ms \(allowed \d+ ms\))");
-    const std::regex allowed(R"(retrying .+: no reply within (\d+) ms)");
-    // The last reply's end by the trace's clock, and the time-outs the tool said it allowed.
-    const auto traced = [&](const test::ProgramResult& r) {
-        double end = 0;
-        for (const std::string& line : test::lines(r.out)) {
-            std::smatch m;
-            if (std::regex_match(line, m, timing)) {
-                end = std::stod(m[1].str()) + std::stod(m[2].str());
+// One exchange as the trace shows it: the first line of its burst and its timing line.
+struct Exchange {
+    std::string sent;
+    double atMs = 0;
+    double waitedMs = 0;
+    bool replied = false;
+    // The address of a block command ("R" or "W", the address, 64 bytes); empty for the others.
+    std::string block;
+};
+
+std::vector<Exchange> exchangesOf(const std::string& trace) {
+    const std::regex timing(
+        R"(    at ([0-9.]+) ms: (reply|no complete reply) after ([0-9.]+) ms \(allowed .*)");
+    const std::regex blockCommand(R"(Tx: 5[27] ([0-9A-F]{2}) ([0-9A-F]{2}) 40 .*)");
+    std::vector<Exchange> exchanges;
+    std::string burst;
+    for (const std::string& line : test::lines(trace)) {
+        std::smatch m;
+        if (line.starts_with("Tx: ")) {
+            burst = line;
+        } else if (std::regex_match(line, m, timing)) {
+            Exchange e{burst, std::stod(m[1].str()), std::stod(m[3].str()), m[2] == "reply", {}};
+            if (std::smatch b; std::regex_match(burst, b, blockCommand)) {
+                e.block = "0x" + b[1].str() + b[2].str();
             }
-        }
-        std::vector<int> timeOuts;
-        for (const std::string& line : test::lines(r.err)) {
-            std::smatch m;
-            if (std::regex_search(line, m, allowed)) {
-                timeOuts.push_back(std::stoi(m[1].str()));
-            }
-        }
-        return std::pair{end, timeOuts};
-    };
-    // A read and a write, each clean and with the lost reply, all four at once.
-    std::vector<std::unique_ptr<test::SimProcess>> sims;
-    std::vector<std::unique_ptr<test::RunningProgram>> runs;
-    for (const bool read : {true, false}) {
-        for (const bool drop : {false, true}) {
-            std::vector<std::string> simArgs = {"--pace", "--band", "0"};
-            if (drop) {
-                simArgs.insert(simArgs.end(),
-                               {"--drop-reply-at", (read ? "read:" : "write:") + DroppedAt});
-            }
-            sims.push_back(std::make_unique<test::SimProcess>(simArgs));
-            std::vector<std::string> args = {read ? "read" : "write",
-                                             "--settings",
-                                             cli.settings,
-                                             "--port",
-                                             sims.back()->device(),
-                                             "--start",
-                                             "0000",
-                                             "--end",
-                                             "1BFF",
-                                             "--trace"};
-            if (read) {
-                args.insert(args.end(), {"-o", cli.path(drop ? "dropped.dat" : "clean.dat")});
-            } else {
-                args.push_back(cli.path("new.dat"));
-            }
-            runs.push_back(std::make_unique<test::RunningProgram>("rq810-cli", args));
+            exchanges.push_back(e);
         }
     }
-    for (std::size_t i = 0; i < runs.size(); i += 2) {
-        SCOPED_TRACE(i == 0 ? "read" : "write");
-        const test::ProgramResult clean = runs[i]->wait();
-        const test::ProgramResult dropped = runs[i + 1]->wait();
-        ASSERT_EQ(clean.exitCode, 0) << clean.err;
-        ASSERT_EQ(dropped.exitCode, 0) << dropped.err;
-        const auto [cleanMs, cleanTimeOuts] = traced(clean);
-        const auto [droppedMs, droppedTimeOuts] = traced(dropped);
-        ASSERT_GT(cleanMs, 0);
-        ASSERT_GT(droppedTimeOuts.size(), cleanTimeOuts.size());
-        double bound = LoadShare * cleanMs;
-        for (const int ms : droppedTimeOuts) {
-            bound += ms + QuietLineMs + HandshakeMs + BlockMs;
+    return exchanges;
+}
+
+// What a retry costs, by the tool's own clock: from the failed block's burst to the same block
+// sent again, only the failed exchange's wait, the quiet line and the handshake's exchanges,
+// none of the blocks before it (a restart from the first block, as once, sent them all again).
+// Each exchange may add its pauses and a loaded machine's late wake-up.
+TEST(CliResume, ARetryCostsItsTimeOutAndOneHandshakeAndBlockAtMost) {
+    constexpr double SchedulingMs = 25;
+    test::Cli cli;
+    ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
+    for (const bool read : {true, false}) {
+        SCOPED_TRACE(read ? "read" : "write");
+        test::SimProcess sim(
+            {"--band", "0", "--drop-reply-at", (read ? "read:" : "write:") + DroppedAt});
+        std::vector<std::string> args = {"--port", sim.device(), "--trace"};
+        if (read) {
+            args.insert(args.end(), {"-o", cli.path("read.dat")});
+        } else {
+            args.push_back(cli.path("new.dat"));
         }
-        EXPECT_LE(droppedMs - cleanMs, bound)
-            << "clean " << cleanMs << " ms, " << droppedTimeOuts.size() << " retries";
+        const test::ProgramResult r = cli.run(read ? "read" : "write", args);
+        sim.stop();
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<Exchange> exchanges = exchangesOf(r.out);
+        const auto failed = std::find_if(exchanges.begin(), exchanges.end(), [](const auto& e) {
+            return e.block == DroppedAt && !e.replied;
+        });
+        ASSERT_NE(failed, exchanges.end()) << r.out;
+        const auto again = std::find_if(failed + 1, exchanges.end(),
+                                        [](const auto& e) { return e.block == DroppedAt; });
+        ASSERT_NE(again, exchanges.end());
+        double bound = 0;
+        for (auto e = failed; e != again; ++e) {
+            EXPECT_TRUE(e->block.empty() || e->block == DroppedAt) << e->sent;
+            bound +=
+                e->waitedMs + 2 * SectionPauseMs + SchedulingMs + (e->replied ? 0 : SettleCapMs);
+        }
+        EXPECT_LE(again->atMs - failed->atMs, bound) << r.out;
+        EXPECT_LE(again - failed, 5) << "the handshake's exchanges between, and no more";
     }
 }
 

@@ -53,13 +53,14 @@ bool waitForBlocks(const fs::path& log, const std::string& name, std::size_t cou
 }
 
 // The first signal is acknowledged at once: on standard error only the ports' progress lines of
-// a fleet run may come before it.
+// a fleet run, and the retries a loaded machine makes a one-port run say, may come before it.
 bool acknowledgedAtOnce(const std::string& err, const std::vector<std::string>& devices) {
     for (const std::string& line : test::lines(err)) {
         if (line == FinishingText) {
             return true;
         }
-        if (std::none_of(devices.begin(), devices.end(), [&line](const std::string& device) {
+        if (!line.starts_with("retrying ") &&
+            std::none_of(devices.begin(), devices.end(), [&line](const std::string& device) {
                 return line.starts_with(device + ": ");
             })) {
             return false;
