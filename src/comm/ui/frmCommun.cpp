@@ -40,7 +40,7 @@ constexpr int AddressTextLength = 15;
 constexpr int MinTraceHeight = 80;
 // The trace takes its lines in batches: a list that lays itself out and moves its current row for
 // every line cost the window more processor time than the transfer itself.
-constexpr int TraceFlushMs = 50;
+constexpr int TraceFlushMs = 100;
 
 QPixmap lampPicture() {
     QPixmap picture(LampSize, LampSize);
@@ -167,6 +167,8 @@ void frmCommun::Form_Load() {
         ui_->imgGreen->setSizePolicy(lamp);
         ui_->imgGreen->hide();
         ui_->listRtData->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        // One line each in one font: the list need not measure every line it is given.
+        ui_->listRtData->setUniformItemSizes(true);
         fraTwoHeight_ = ui_->fraTwo->height();
         designWidth_ = width();
         fraOneHeight_ = ui_->fraOne->height();
