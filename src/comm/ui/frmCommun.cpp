@@ -39,7 +39,7 @@ constexpr int BottomMargin = 6;
 constexpr int AddressTextLength = 15;
 constexpr int MinTraceHeight = 80;
 // The trace takes its lines in batches: a list that lays itself out and moves its current row for
-// every line cost the window more processor time than the transfer itself.
+// every line was the window's largest cost in processor time during a transfer.
 constexpr int TraceFlushMs = 100;
 
 QPixmap lampPicture() {
