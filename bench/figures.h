@@ -35,17 +35,25 @@ Timing timeMs(F&& body) {
         cpuMs() - cpuStart};
 }
 
-// "median 12.34 (10.01-15.67 over 5 runs)", with as many decimals as asked; the median of an
-// even count is the mean of the two middle values.
+// The median of a series; of an even count, the mean of the two middle values; 0 of none.
+inline double median(std::vector<double> v) {
+    if (v.empty()) {
+        return 0;
+    }
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// "median 12.34 (10.01-15.67 over 5 runs)", with as many decimals as asked.
 inline std::string spreadText(std::vector<double> v, int decimals = 2) {
     if (v.empty()) {
         return "no runs";
     }
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
-    const double median = n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     char text[96];
-    std::snprintf(text, sizeof text, "median %.*f (%.*f-%.*f over %zu runs)", decimals, median,
+    std::snprintf(text, sizeof text, "median %.*f (%.*f-%.*f over %zu runs)", decimals, median(v),
                   decimals, v.front(), decimals, v.back(), n);
     return text;
 }

@@ -248,11 +248,6 @@ Sample runCli(std::vector<std::string> args) {
     return s;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 struct Summary {
     double medianWall = 0;
     double medianCpu = 0;
@@ -291,8 +286,8 @@ Summary report(const std::string& title, const std::vector<Sample>& samples) {
     std::printf("  %s\n  ratio %s; retries %s\n", rq810::bench::timingText(timings).c_str(),
                 rq810::bench::spreadText(ratios, 3).c_str(),
                 counted ? std::to_string(sum.retries).c_str() : "-");
-    sum.medianWall = median(walls);
-    sum.medianCpu = median(cpus);
+    sum.medianWall = rq810::bench::median(walls);
+    sum.medianCpu = rq810::bench::median(cpus);
     return sum;
 }
 
@@ -844,7 +839,7 @@ void fleetCases(const Options& o, const Setup& b, Totals& t) {
                 args.insert(args.end(), {"--port", sim.device(), b.newFile});
                 walls.push_back(runCli(args).wallMs);
             }
-            t.cliWriteMedian = median(walls);
+            t.cliWriteMedian = rq810::bench::median(walls);
             std::printf(
                 "fleet baseline: median of %d clean write(s) of one radio measured for "
                 "this case, %.1f ms\n",
