@@ -1,5 +1,7 @@
 // The channel list import on arbitrary file contents, in both layouts: no crash, every refusal
-// named by its line and reason, and no run-time error escaping as a row fault.
+// named by its line (a note on the whole file by the lines it names) and reason, and no run-time
+// error escaping as a row fault.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -43,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (bool strict : {false, true}) {
         const rq810::ChImportResult r = rq810::importChannels(text, in, {.strict = strict});
         for (const rq810::CsvIssue& issue : r.issues) {
-            if (issue.reason == rq810::CsvReason::Internal || issue.line < 1) {
+            const bool named = issue.line >= 1 || !issue.lines.empty();
+            const bool linesInFile = std::all_of(issue.lines.begin(), issue.lines.end(),
+                                                 [](int line) { return line >= 1; });
+            if (issue.reason == rq810::CsvReason::Internal || !named || !linesInFile) {
                 std::abort();
             }
             (void)rq810::describeIssue(issue, t.english);

@@ -73,9 +73,16 @@ std::string describeIssue(const CsvIssue& issue, const SoftFaceCatalogue& texts)
     if (!issue.column.empty()) {
         s += shownValue(issue.column) + ": ";
     }
+    std::string value = shownValue(issue.value);
+    if (!issue.lines.empty()) {
+        std::vector<std::string> lines;
+        for (int line : issue.lines) {
+            lines.push_back(std::to_string(line));
+        }
+        value = joined(lines);
+    }
     return s + fillIn(texts[static_cast<int>(issue.reason)],
-                      {shownValue(issue.value), shownValue(issue.stored), shownValue(issue.detail),
-                       issue.nearest});
+                      {value, shownValue(issue.stored), shownValue(issue.detail), issue.nearest});
 }
 
 std::string importSummary(const ChImportResult& result, const SoftFaceCatalogue& texts) {

@@ -85,14 +85,15 @@ constexpr int Summary = 825;
 constexpr std::size_t QuotedValueCap = 200;
 
 struct CsvIssue {
-    int line = 0;  // line of the file, from 1
+    int line = 0;  // line of the file, from 1; 0 for a note on the whole file
     std::string column;
     std::string value;   // as the file gives it
     std::string stored;  // as the channel now holds it
     CsvReason reason = CsvReason::Internal;
     std::string detail;
-    bool error = false;   // an error stops the whole import
-    std::string nearest;  // StepNearest: the value on the step nearest to the one given
+    bool error = false;      // an error stops the whole import
+    std::string nearest;     // StepNearest: the value on the step nearest to the one given
+    std::vector<int> lines;  // a note on the whole file: the lines it names, shown as its value
 };
 
 // "line N: column: reason" with the texts of the catalogue given; values from the file are shown

@@ -251,6 +251,15 @@ int ChCsvRetarget::pastedLine(int line) const {
                : 0;
 }
 
+void ChCsvRetarget::namePastedLines(std::vector<CsvIssue>& issues) const {
+    for (CsvIssue& issue : issues) {
+        issue.line = pastedLine(issue.line);
+        for (int& line : issue.lines) {
+            line = pastedLine(line);
+        }
+    }
+}
+
 ChCsvRetarget retargetChannelCsv(std::string_view text, int group, int start) {
     ChCsvRetarget out{std::string(text)};
     const DecodedSheet decoded = decodeSheet(text);

@@ -12,6 +12,8 @@
 
 namespace rq810 {
 
+struct CsvIssue;
+
 // The positions records may move within: the memories 00-99, the scan edges L0-U1, or CALL and
 // VFO (which take nothing but themselves).
 struct ChBlock {
@@ -86,6 +88,8 @@ struct ChCsvRetarget {
     std::vector<int> pastedLines;
     // A line of text as the user pasted it: rows counted from 1, blank rows included.
     int pastedLine(int line) const;
+    // The import of text names its lines; these are renamed as the user pasted them.
+    void namePastedLines(std::vector<CsvIssue>& issues) const;
 };
 ChCsvRetarget retargetChannelCsv(std::string_view text, int group, int start);
 

@@ -173,11 +173,10 @@ void Importer::reportNamesInCapitals() {
     if (capitalsLines_.empty()) {
         return;
     }
-    std::vector<std::string> lines;
-    for (int line : capitalsLines_) {
-        lines.push_back(std::to_string(line));
-    }
-    result.issues.push_back({0, {}, joined(lines), {}, CsvReason::NamesInCapitals, {}, false});
+    CsvIssue note;
+    note.reason = CsvReason::NamesInCapitals;
+    note.lines = std::move(capitalsLines_);
+    result.issues.push_back(std::move(note));
     capitalsLines_.clear();
 }
 

@@ -348,6 +348,9 @@ TEST(SheetText, PastedRowsAreNamedByTheirLineInThePaste) {
     const Radio radio;
     const std::string native = exportChannels(radio.table, ChCsvFormat::Native);
     const std::string header = native.substr(0, native.find('\n') + 1);
+    std::string lowerRow = native.substr(header.size());
+    lowerRow = lowerRow.substr(0, lowerRow.find('\n') + 1);
+    lowerRow.replace(lowerRow.find("RPT1"), 4, "rpt1");
     struct Case {
         std::string paste;
         std::vector<std::string> messages;
@@ -359,14 +362,14 @@ TEST(SheetText, PastedRowsAreNamedByTheirLineInThePaste) {
         {"L,1,01,1,\"a\nb\",x\nL,2,02,1,999\r",
          {"line 1: expected 25 fields, found 6", "line 3: expected 25 fields, found 5"}},
         {header + "L,1,01,1,999\n", {"line 2: expected 25 fields, found 5"}},
+        {"\n\n" + lowerRow + "\n" + lowerRow,
+         {"names put in capitals, as the radio shows them: lines 3, 5"}},
     };
     for (const Case& c : cases) {
         const ChCsvRetarget r = retargetChannelCsv(c.paste, Left, 10);
         ASSERT_TRUE(r.recognised) << c.paste;
         ChImportResult result = radio.import(r.text, {.locationBase = 1});
-        for (CsvIssue& issue : result.issues) {
-            issue.line = r.pastedLine(issue.line);
-        }
+        r.namePastedLines(result.issues);
         EXPECT_EQ(rendered(result), c.messages) << c.paste;
     }
 }

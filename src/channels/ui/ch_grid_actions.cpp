@@ -294,9 +294,7 @@ void ChGridActions::pasteRows() {
         text.text, {ch.ChInfo, ch.ChInfo, ch.DefChInfo, ch.RxFreMin, ch.RxFreMax, ws_.BandIndex},
         options);
     // The import read the rewritten rows: its lines are named as the user pasted them.
-    for (CsvIssue& issue : result.issues) {
-        issue.line = text.pastedLine(issue.line);
-    }
+    text.namePastedLines(result.issues);
     const bool longList = result.issues.size() > MessageIssueLimit;
     std::string words;
     for (const CsvIssue& issue : result.issues) {
