@@ -98,7 +98,7 @@ void removeStaleTemps(const fs::path& target) {
         stale.push_back(name);
     }
     for (const std::string& name : stale) {
-        const fs::path path = folder / name;
+        const fs::path path = folder / pathFromUtf8(name);
         SystemFile file;
         if (file.open(path, SystemFile::Purpose::Inspect)) {
             continue;

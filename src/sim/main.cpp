@@ -425,7 +425,7 @@ int simulate(int argc, char* argv[]) {
         if (std::filesystem::is_symlink(link, ec)) {
             std::filesystem::remove(link, ec);
         }
-        std::filesystem::create_symlink(pty.path(), link, ec);
+        std::filesystem::create_symlink(rq810::pathFromUtf8(pty.path()), link, ec);
         if (ec) {
             std::cerr << "rq810-sim: cannot link " << o.link << ": " << ec.message() << "\n";
             return 1;
