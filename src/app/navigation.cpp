@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/path_text.h"
 #include "text/soft_face.h"
 #include "workspace/workspace.h"
 
@@ -93,7 +94,7 @@ std::string helpFileName(int languageCode) {
 }
 
 std::filesystem::path helpFilePath(const std::filesystem::path& programFolder, int languageCode) {
-    return programFolder / helpFileName(languageCode);
+    return programFolder / pathFromUtf8(helpFileName(languageCode));
 }
 
 std::optional<std::filesystem::path> helpDocument(const std::filesystem::path& programFolder,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/path_text.h"
 #include "base/platform.h"
 #include "base/shown_text.h"
 
@@ -76,7 +77,7 @@ void removeStaleTemps(const fs::path& target) {
     std::error_code ec;
     std::vector<std::string> stale;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = utf8Of(it->path().filename());
         if (!name.starts_with(prefix)) {
             continue;
         }
@@ -97,7 +98,7 @@ void removeStaleTemps(const fs::path& target) {
         stale.push_back(name);
     }
     for (const std::string& name : stale) {
-        const fs::path path = folder / name;
+        const fs::path path = folder / pathFromUtf8(name);
         SystemFile file;
         if (file.open(path, SystemFile::Purpose::Inspect)) {
             continue;
@@ -157,7 +158,7 @@ std::error_code make_error_code(FileRefusal refusal) {
 }
 
 std::string tempNamePrefix(const fs::path& target) {
-    const std::string name = target.filename().string();
+    const std::string name = utf8Of(target.filename());
     std::string whole = "." + name + TempTag;
     const std::size_t limit = longestFileName(folderOf(target));
     if (whole.size() + TempSuffixRoom <= limit) {
@@ -228,9 +229,10 @@ std::error_code saveFileSafely(const fs::path& requested, std::string_view data,
     const fs::path folder = folderOf(target);
     SystemFile file;
     fs::path temp;
-    if (const std::error_code why = file.createUnique(
-            (folder / tempNamePrefix(target)).string() + std::to_string(currentProcessId()) + "-",
-            temp)) {
+    if (const std::error_code why =
+            file.createUnique(utf8Of(folder / pathFromUtf8(tempNamePrefix(target))) +
+                                  std::to_string(currentProcessId()) + "-",
+                              temp)) {
         return why;
     }
     auto fail = [&](std::error_code why) {
@@ -309,7 +311,7 @@ std::error_code loadFileCapped(const fs::path& path, std::size_t maxBytes, std::
 }
 
 std::string fileErrorText(const fs::path& path, std::error_code ec, std::size_t cap) {
-    std::string text = escapeControls(path.string()) + ": " + ec.message();
+    std::string text = escapeControls(utf8Of(path)) + ": " + ec.message();
     if (ec == FileRefusal::TooLarge && cap > 0) {
         text += " (limit " + std::to_string(cap) + " bytes)";
     }

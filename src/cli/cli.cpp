@@ -5,6 +5,7 @@
 
 #include "base/builtin_settings.h"
 #include "base/ini_file.h"
+#include "base/path_text.h"
 #include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "workspace/backups.h"
@@ -112,8 +113,7 @@ Session::Session(std::optional<int> band, const std::optional<std::string>& sett
     }
     // With --settings the data folder lies beside that file, as in a portable build.
     const Places places = settings ? Places{} : settlePlaces(programFolder());
-    const std::filesystem::path inForce =
-        settings ? std::filesystem::path(*settings) : places.settingsFile;
+    const std::filesystem::path inForce = settings ? pathFromUtf8(*settings) : places.settingsFile;
     std::string text;
     if (const std::error_code ec = loadFileCapped(inForce, SettingsFileCap, text)) {
         // Only a settings file that does not exist yet gives way to the template; one that
@@ -145,7 +145,7 @@ Session::Session(std::optional<int> band, const std::optional<std::string>& sett
     NoWindows hooks(disk);
     if (runStartup(*ws_, FixedLocale(), hooks) != StartOutcome::Started) {
         const ErrorInfo& e = ws_->log.lastError();
-        throw Failure("the settings in force (" + escapeControls(inForce.string()) +
+        throw Failure("the settings in force (" + escapeControls(utf8Of(inForce)) +
                       ") could not be loaded: " + e.source + ": " + englishErrorText(e.number));
     }
 }
@@ -175,17 +175,17 @@ const SoftFaceCatalogue& englishTexts() {
 }
 
 MemoryImage loadImage(const std::filesystem::path& path) {
-    typedPath(path.string(), "file");
+    typedPath(utf8Of(path), "file");
     std::string data;
     if (const std::error_code ec = loadFileCapped(path, ImageSize, data)) {
         if (ec == FileRefusal::TooLarge) {
-            throw Failure(escapeControls(path.string()) + " is not a data file: larger than " +
+            throw Failure(escapeControls(utf8Of(path)) + " is not a data file: larger than " +
                           std::to_string(ImageSize) + " bytes");
         }
         throw Failure("cannot read " + fileErrorText(path, ec));
     }
     if (data.size() != ImageSize) {
-        throw Failure(escapeControls(path.string()) +
+        throw Failure(escapeControls(utf8Of(path)) +
                       " is not a data file: " + std::to_string(data.size()) + " bytes, expected " +
                       std::to_string(ImageSize));
     }
@@ -197,7 +197,7 @@ MemoryImage loadImage(const std::filesystem::path& path) {
 void saveImage(const std::filesystem::path& path, const MemoryImage& image) {
     const auto bytes = image.bytes();
     const std::string data(bytes.begin(), bytes.end());
-    typedPath(path.string(), "file");
+    typedPath(utf8Of(path), "file");
     if (path == StdoutName) {
         // Checked with all other output when the program ends, cause and all.
         std::cout.write(data.data(), static_cast<std::streamsize>(data.size()));

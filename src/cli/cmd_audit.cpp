@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "base/path_text.h"
 #include "base/shown_text.h"
 #include "cli/cli.h"
 #include "cli/read_ports.h"
@@ -44,7 +45,7 @@ void logAudit(ReadPort& p, const std::string& fileName, const std::string& fileS
     const std::filesystem::path path = jobLogPath(backupFolder(ws));
     if (const std::error_code ec = appendJobRecord(path, record)) {
         std::cerr << "rq810-cli audit: warning: the job log could not be written: "
-                  << escapeControls(path.string() + ": " + ec.message())
+                  << escapeControls(utf8Of(path) + ": " + ec.message())
                   << " (nothing was added to it)\n";
     }
 }
@@ -69,7 +70,7 @@ int runAudit(std::vector<std::string> args) {
     }
     MemoryImage file;
     try {
-        file = loadImage(args[0]);
+        file = loadImage(pathFromUtf8(args[0]));
     } catch (const Failure& e) {
         std::cerr << "rq810-cli audit: " << escapeControls(e.what()) << "\n";
         return AuditTrouble;
@@ -77,7 +78,7 @@ int runAudit(std::vector<std::string> args) {
     const std::string fileName = escapeControls(args[0]);
     const std::string fileSha = imageSha256(file);
     // Named as a write's line names its data file.
-    const std::string logName = std::filesystem::path(args[0]).filename().string();
+    const std::string logName = utf8Of(pathFromUtf8(args[0]).filename());
     const std::optional<int> chosen = band ? std::optional<int>(parseBand(band)) : std::nullopt;
     EventLoop loop;
     std::vector<ReadPort> ports = openReadPorts(devs, chosen, settings, std::nullopt);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "base/path_text.h"
 #include "base/safe_file.h"
 #include "channels/ch_mem.h"
 #include "channels/channel_csv.h"
@@ -73,12 +74,12 @@ void editTable(const std::string& image, const std::string& out,
                const std::function<void(ChTable&)>& edit) {
     Session session(std::nullopt, settings);
     Workspace& ws = session.ws();
-    ws.TempData = loadImage(image);
+    ws.TempData = loadImage(pathFromUtf8(image));
     ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 1);
     SoftDisplay(ws);
     edit(ws.chMem.ChInfo);
     SetConvIicDat(ws);
-    saveImage(out, ws.TempData);
+    saveImage(pathFromUtf8(out), ws.TempData);
 }
 
 std::string requireOut(const std::optional<std::string>& out) {
@@ -176,7 +177,7 @@ int runChannels(std::vector<std::string> args) {
     expectPositionals(args, 1);
     Session session(std::nullopt, settings, DiskUse::ReadOnly);
     Workspace& ws = session.ws();
-    ws.TempData = loadImage(args[0]);
+    ws.TempData = loadImage(pathFromUtf8(args[0]));
     // The table as decoded, with the CALL and VFO fill, but none of the display write-backs.
     ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 1);
     std::cout << exportChannels(ws.chMem.ChInfo, format, all, group);
@@ -209,12 +210,13 @@ int runImportChannels(std::vector<std::string> args) {
     }
     std::string text;
     typedPath(args[1], "file");
-    if (const std::error_code ec = loadFileCapped(args[1], CsvFileCap, text)) {
-        throw Failure("cannot read " + fileErrorText(args[1], ec, CsvFileCap));
+    const std::filesystem::path list = pathFromUtf8(args[1]);
+    if (const std::error_code ec = loadFileCapped(list, CsvFileCap, text)) {
+        throw Failure("cannot read " + fileErrorText(list, ec, CsvFileCap));
     }
     Session session(std::nullopt, settings);
     Workspace& ws = session.ws();
-    ws.TempData = loadImage(args[0]);
+    ws.TempData = loadImage(pathFromUtf8(args[0]));
     // Rows are compared with the table as `channels` exports it, and applied to the table as the
     // desktop tool holds it after opening the file.
     ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 1);
@@ -235,7 +237,7 @@ int runImportChannels(std::vector<std::string> args) {
     std::cerr << importSummary(result, englishTexts()) << "\n";
     ws.chMem.ChInfo = result.table;
     SetConvIicDat(ws);
-    saveImage(*out, ws.TempData);
+    saveImage(pathFromUtf8(*out), ws.TempData);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "base/error_log.h"
+#include "base/path_text.h"
 #include "base/shown_text.h"
 #include "channels/csv_text.h"
 #include "cli/cli.h"
@@ -68,8 +69,8 @@ int runDiff(std::vector<std::string> args) {
     MemoryImage a;
     MemoryImage b;
     try {
-        a = loadImage(args[0]);
-        b = loadImage(args[1]);
+        a = loadImage(pathFromUtf8(args[0]));
+        b = loadImage(pathFromUtf8(args[1]));
     } catch (const Failure& e) {
         // 1 means "the files differ"; a file that cannot be compared is trouble, as bad usage is.
         std::cerr << "rq810-cli diff: " << escapeControls(e.what()) << "\n";

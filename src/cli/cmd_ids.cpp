@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "base/path_text.h"
 #include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "cli/cli.h"
@@ -30,7 +31,7 @@ int runIds(std::vector<std::string> args) {
     }
     const std::vector<std::string> listing = idRecordListing(lines, sequence);
     if (sequence && listing.empty()) {
-        throw Failure("no sequence " + *sequence + " in " + escapeControls(file.string()));
+        throw Failure("no sequence " + *sequence + " in " + escapeControls(utf8Of(file)));
     }
     for (const std::string& line : listing) {
         std::cout << line << "\n";

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "base/path_text.h"
 #include "cli/cli.h"
 #include "workspace/passes.h"
 
@@ -18,7 +19,7 @@ int runNew(std::vector<std::string> args) {
     Session session(band, settings);
     // Start-up ended with the new-image pass; saving collects first, as the desktop tool does.
     SetConvIicDat(session.ws());
-    saveImage(*out, session.ws().TempData);
+    saveImage(pathFromUtf8(*out), session.ws().TempData);
     return 0;
 }
 
@@ -29,12 +30,12 @@ int runResave(std::vector<std::string> args) {
     if (!out) {
         throw UsageError("-o FILE is required");
     }
-    MemoryImage image = loadImage(args[0]);
+    MemoryImage image = loadImage(pathFromUtf8(args[0]));
     Session session(std::nullopt, settings);
     session.ws().TempData = image;
     SoftDisplay(session.ws());
     SetConvIicDat(session.ws());
-    saveImage(*out, session.ws().TempData);
+    saveImage(pathFromUtf8(*out), session.ws().TempData);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "base/path_text.h"
 #include "channels/band_table.h"
 #include "channels/ch_mem.h"
 #include "cli/cli.h"
@@ -35,7 +36,7 @@ int openChannels(const ChTable& table, int group) {
 int runInfo(std::vector<std::string> args) {
     const auto settings = takeOption(args, "--settings");
     expectPositionals(args, 1);
-    const MemoryImage image = loadImage(args[0]);
+    const MemoryImage image = loadImage(pathFromUtf8(args[0]));
     Session session(std::nullopt, settings, DiskUse::ReadOnly);
     Workspace& ws = session.ws();
     ws.TempData = image;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "base/path_text.h"
 #include "base/safe_file.h"
 #include "cli/cli.h"
 #include "print/print_document.h"
@@ -50,7 +51,7 @@ int runPrint(std::vector<std::string> args) {
     const QPageSize::PageSizeId size = parsePaper(paper);
 
     typedPath(*out, "-o");
-    const MemoryImage image = loadImage(args[0]);
+    const MemoryImage image = loadImage(pathFromUtf8(args[0]));
     Session session(std::nullopt, settings, DiskUse::ReadOnly);
     Workspace& ws = session.ws();
     const int code = parseLanguage(language, normalLanguage(ws.LanguageCode));
@@ -60,7 +61,7 @@ int runPrint(std::vector<std::string> args) {
     }
     // As the desktop tool has it after opening the file.
     ws.TempData = image;
-    ws.DatFilePath = args[0];
+    ws.DatFilePath = pathFromUtf8(args[0]);
     SoftDisplay(ws);
     const PrintDocument document = BuildPrintDocument(ws, choice);
 
@@ -71,8 +72,9 @@ int runPrint(std::vector<std::string> args) {
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
     std::error_code ec;
-    if (writePrintPdf(document, QString::fromStdString(*out), size, &ec) == 0) {
-        throw Failure("cannot write " + (ec ? fileErrorText(*out, ec) : *out));
+    const std::filesystem::path pdf = pathFromUtf8(*out);
+    if (writePrintPdf(document, pdf, size, &ec) == 0) {
+        throw Failure("cannot write " + (ec ? fileErrorText(pdf, ec) : *out));
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "base/path_text.h"
 #include "cli/cli.h"
 #include "cli/read_ports.h"
 #include "cli/transfer.h"
@@ -13,7 +14,7 @@ namespace {
 // radio.dat read from the n-th of several ports is kept as radio-n.dat beside it.
 std::filesystem::path numberedFile(const std::filesystem::path& out, std::size_t n) {
     std::filesystem::path name = out.stem();
-    name += "-" + std::to_string(n);
+    name += pathFromUtf8("-" + std::to_string(n));
     name += out.extension();
     return out.parent_path() / name;
 }
@@ -36,7 +37,7 @@ int readSeveral(const std::vector<std::string>& devs, const std::filesystem::pat
         if (p.outcome == TransferOutcome::Succeeded) {
             try {
                 saveImage(p.file, p.controller->imageRead());
-                line += "read into " + p.file.string();
+                line += "read into " + utf8Of(p.file);
             } catch (const Failure& e) {
                 line += e.what();
                 ++failed;
@@ -76,7 +77,7 @@ int runRead(std::vector<std::string> args) {
         if (trace || *out == StdoutName) {
             throw UsageError(trace ? "--trace takes one port" : "-o - takes one port");
         }
-        return readSeveral(devs, *out, chosen, settings, range);
+        return readSeveral(devs, pathFromUtf8(*out), chosen, settings, range);
     }
     Session session(chosen, settings);
     Workspace& ws = session.ws();
@@ -93,7 +94,7 @@ int runRead(std::vector<std::string> args) {
     } catch (const StoppedRun& stopped) {
         return stoppedStatus("read", stopped, requests);
     }
-    saveImage(*out, station.controller.imageRead());
+    saveImage(pathFromUtf8(*out), station.controller.imageRead());
     warnAboutBackups(station.controller, ws, "read");
     return 0;
 }

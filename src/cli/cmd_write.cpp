@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/convert.h"
+#include "base/path_text.h"
 #include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "channels/band_table.h"
@@ -70,7 +71,7 @@ class SingleWriteLog {
         const std::filesystem::path path = jobLogPath(backupFolder(ws));
         if (const std::error_code ec = appendJobRecord(path, r)) {
             std::cerr << "rq810-cli write: warning: the job log could not be written: "
-                      << escapeControls(path.string() + ": " + ec.message())
+                      << escapeControls(utf8Of(path) + ": " + ec.message())
                       << " (nothing was added to it)\n";
         }
     }
@@ -151,7 +152,8 @@ int runWrite(std::vector<std::string> args) {
         throw UsageError("--trace takes one port without --repeat");
     }
     const std::optional<int> chosen = band ? std::optional<int>(parseBand(band)) : std::nullopt;
-    const MemoryImage image = loadImage(args[0]);
+    const std::filesystem::path dataFile = pathFromUtf8(args[0]);
+    const MemoryImage image = loadImage(dataFile);
     const uint8_t marker = image.at(addr::BandMarker);
     const std::optional<int> fileBand = bandOfMarker(marker);
     // The band decides the handshake; an image of one band must not reach a radio of another.
@@ -168,7 +170,7 @@ int runWrite(std::vector<std::string> args) {
         options.verify = verify;
         options.repeat = repeat;
         options.again = again;
-        options.dataFile = args[0];
+        options.dataFile = dataFile;
         return runFleet(devs, image, chosen ? chosen : fileBand, settings, range, options,
                         idOptions);
     }
@@ -186,8 +188,8 @@ int runWrite(std::vector<std::string> args) {
     Station station(ws, devs.front(), trace);
     StopRequests requests;
     const StopSignals stopOnSignal = stopOneStation(station, requests, StopTarget::WriteJob);
-    SingleWriteLog log(station, args[0]);
-    const ChosenId id = chooseId(idOptions, station, args[0]);
+    SingleWriteLog log(station, dataFile);
+    const ChosenId id = chooseId(idOptions, station, dataFile);
     bool written = false;
     JobVerify verified = verify ? JobVerify::NotDone : JobVerify::Off;
     const auto settle = [&] {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iostream>
 
+#include "base/path_text.h"
 #include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "cli/cli.h"
@@ -53,8 +54,9 @@ IdSequence idSequence(const IdOptions& o) {
         if (o.listFile) {
             typedPath(*o.listFile, "--ids");
             std::string text;
-            if (const std::error_code ec = loadFileCapped(*o.listFile, MaxIdListBytes, text)) {
-                throw Failure("cannot read " + fileErrorText(*o.listFile, ec));
+            const std::filesystem::path listFile = pathFromUtf8(*o.listFile);
+            if (const std::error_code ec = loadFileCapped(listFile, MaxIdListBytes, text)) {
+                throw Failure("cannot read " + fileErrorText(listFile, ec));
             }
             IdSequence list = IdSequence::fromList(text);
             if (list.size() == 0) {
@@ -93,7 +95,7 @@ std::unique_ptr<IdRecord> idRecord(const IdOptions& o, const IdSequence& sequenc
                                              sequence, clock);
     try {
         const SequenceStart start =
-            record->begin(radioIdsLogged(backupFolder, dataFile.filename().string()), radiosAtOnce);
+            record->begin(radioIdsLogged(backupFolder, utf8Of(dataFile.filename())), radiosAtOnce);
         for (const std::string& note : sequenceStartNotes(record->sequence(), start)) {
             std::cerr << "rq810-cli write: " << escapeControls(note) << "\n";
         }

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/shown_text.h"
 #include "base/std_streams.h"
 #include "cli/cli.h"
+#include "comm/io/qt_paths.h"
 
 namespace {
 
@@ -36,11 +39,12 @@ void printUsage(std::ostream& out) {
 
 int runCommand(int argc, char* argv[]) {
     using namespace rq810::cli;
-    if (argc < 2) {
+    const std::vector<std::string> all = rq810::utf8Arguments(argc, argv);
+    if (all.empty()) {
         printUsage(std::cerr);
         return 2;
     }
-    const std::string_view name = argv[1];
+    const std::string_view name = all.front();
     if (name == "-h" || name == "--help") {
         printUsage(std::cout);
         return 0;
@@ -53,7 +57,7 @@ int runCommand(int argc, char* argv[]) {
         if (name != verb.name) {
             continue;
         }
-        std::vector<std::string> args(argv + 2, argv + argc);
+        std::vector<std::string> args(all.begin() + 1, all.end());
         if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
             std::cout << verb.help;
             return 0;

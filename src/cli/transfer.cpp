@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "base/convert.h"
+#include "base/path_text.h"
 #include "base/platform.h"
 #include "base/shown_text.h"
 #include "cli/cli.h"
@@ -189,7 +190,7 @@ void warnAboutBackups(const TransferController& controller, const Workspace& ws,
         std::cerr << warning << "old backup copies could not be pruned: " << prune << "\n";
     }
     if (keep.empty() && prune.empty()) {
-        std::cerr << warning << "a backup copy in " << escapeControls(backupFolder(ws).string())
+        std::cerr << warning << "a backup copy in " << escapeControls(utf8Of(backupFolder(ws)))
                   << " could not be kept\n";
     }
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/convert.h"
+#include "base/path_text.h"
 #include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "channels/csv_text.h"
@@ -235,7 +236,7 @@ JobSource jobSource(const MemoryImage& collected, const fs::path& dataFile) {
         fileImage.copyIn(0,
                          std::span(reinterpret_cast<const uint8_t*>(onDisk.data()), onDisk.size()));
         if (sameApartFromDateStamp(collected, fileImage)) {
-            return {dataFile.filename().string(), std::move(onDisk)};
+            return {utf8Of(dataFile.filename()), std::move(onDisk)};
         }
     }
     // The working image keeps the date an earlier write stamped into it: without those bytes
@@ -262,13 +263,13 @@ std::optional<std::string> setAsideUnreadableJobLog(const fs::path& path, const 
         return std::nullopt;
     }
     const std::string what =
-        "the job log " + path.string() + " has a first line that is no header of the tool's";
+        "the job log " + utf8Of(path) + " has a first line that is no header of the tool's";
     for (int n = 1;; ++n) {
-        const fs::path old = path.parent_path() / oldLogName(at, n);
+        const fs::path old = path.parent_path() / pathFromUtf8(oldLogName(at, n));
         const std::error_code ec = renameExclusive(path, old);
         if (!ec) {
             syncFolder(path.parent_path());
-            return escapeControls(what + ": moved aside to " + old.string());
+            return escapeControls(what + ": moved aside to " + utf8Of(old));
         }
         if (ec != std::errc::file_exists) {
             return escapeControls(what + " and could not be moved aside: " + ec.message() +

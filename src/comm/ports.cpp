@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "base/ini_file.h"
+#include "base/path_text.h"
 #include "base/platform.h"
 #include "comm/comm_state.h"
 
@@ -26,7 +27,7 @@ struct DeviceKey {
 };
 
 DeviceKey keyOf(const std::string& path) {
-    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string name = utf8Of(pathFromUtf8(path).filename());
     std::size_t digits = name.size();
     while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) {
         --digits;
@@ -76,7 +77,7 @@ std::string comDevice(const IniFile& ini, int comNo, const std::vector<std::stri
 
 DevicePath devicePathKind(const std::string& path) {
     FileFacts facts;
-    if (const std::error_code ec = fileFacts(path, true, facts)) {
+    if (const std::error_code ec = fileFacts(pathFromUtf8(path), true, facts)) {
         // Anything else (a folder on the way that may not be searched, ...) is left to the open.
         return ec == std::errc::no_such_file_or_directory ? DevicePath::Missing : DevicePath::Other;
     }

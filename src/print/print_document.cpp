@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/path_text.h"
 #include "channels/band_table.h"
 #include "channels/ch_mem_face.h"
 #include "channels/ch_mem_face_entries.h"
@@ -436,8 +437,8 @@ void storePrintChoice(const Workspace& ws, const PrintChoice& choice) {
 PrintDocument BuildPrintDocument(Workspace& ws, const PrintChoice& choice) {
     const Texts t(ws);
     PrintDocument doc;
-    doc.name = ws.DatFilePath.stem().string();
-    doc.fileText = t.cat(text::FileName) + ws.DatFilePath.filename().string();
+    doc.name = utf8Of(ws.DatFilePath.stem());
+    doc.fileText = t.cat(text::FileName) + utf8Of(ws.DatFilePath.filename());
     doc.bandText = t.cat(text::RangeLabel) + " " + bandText(ws.BandIndex);
     const LocalDateTime now = ws.clock.now();
     char date[16];

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/convert.h"
+#include "base/path_text.h"
 #include "base/platform.h"
 #include "base/safe_file.h"
 #include "base/std_streams.h"
@@ -204,7 +205,8 @@ std::optional<int> parse(int argc, char* argv[], Options& o) {
     return std::nullopt;
 }
 
-bool save(const std::string& path, const rq810::MemoryImage& memory) {
+bool save(const std::string& name, const rq810::MemoryImage& memory) {
+    const std::filesystem::path path = rq810::pathFromUtf8(name);
     const auto bytes = memory.bytes();
     const std::error_code ec = rq810::saveFileSafely(path, std::string(bytes.begin(), bytes.end()));
     if (!ec) {
@@ -323,7 +325,7 @@ void logCommands(const Options& o, const std::vector<rq810::sim::Executed>& comm
         {rq810::wire::WriteBlock, "write"},
         {rq810::wire::End, "end"},
     };
-    std::ofstream log(o.commandLog, std::ios::app);
+    std::ofstream log(rq810::pathFromUtf8(o.commandLog), std::ios::app);
     for (const rq810::sim::Executed& e : commands) {
         const auto* named = std::find_if(std::begin(Names), std::end(Names),
                                          [&e](const Named& n) { return n.command == e.command; });
@@ -394,9 +396,10 @@ int simulate(int argc, char* argv[]) {
     rq810::MemoryImage memory = rq810::sim::freshMemory(o.band);
     if (!o.image.empty()) {
         std::string data;
-        const std::error_code ec = rq810::loadFileCapped(o.image, rq810::ImageSize, data);
+        const std::filesystem::path image = rq810::pathFromUtf8(o.image);
+        const std::error_code ec = rq810::loadFileCapped(image, rq810::ImageSize, data);
         if (ec) {
-            std::cerr << "rq810-sim: cannot read " << rq810::fileErrorText(o.image, ec) << "\n";
+            std::cerr << "rq810-sim: cannot read " << rq810::fileErrorText(image, ec) << "\n";
             return 1;
         }
         if (data.size() != rq810::MemoryImage::size()) {
@@ -416,12 +419,13 @@ int simulate(int argc, char* argv[]) {
         std::cerr << "rq810-sim: cannot open a pseudo-terminal: " << ec.message() << "\n";
         return 1;
     }
+    const std::filesystem::path link = rq810::pathFromUtf8(o.link);
     if (!o.link.empty()) {
         std::error_code ec;
-        if (std::filesystem::is_symlink(o.link, ec)) {
-            std::filesystem::remove(o.link, ec);
+        if (std::filesystem::is_symlink(link, ec)) {
+            std::filesystem::remove(link, ec);
         }
-        std::filesystem::create_symlink(pty.path(), o.link, ec);
+        std::filesystem::create_symlink(rq810::pathFromUtf8(pty.path()), link, ec);
         if (ec) {
             std::cerr << "rq810-sim: cannot link " << o.link << ": " << ec.message() << "\n";
             return 1;
@@ -436,7 +440,7 @@ int simulate(int argc, char* argv[]) {
     }
     if (!o.link.empty()) {
         std::error_code ec;
-        std::filesystem::remove(o.link, ec);
+        std::filesystem::remove(link, ec);
     }
     return code;
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/path_text.h"
 #include "base/safe_file.h"
 #include "workspace/data_file.h"
 #include "workspace/workspace.h"
@@ -121,7 +122,8 @@ BackupResult KeepBackup(Workspace& ws, BackupKind kind, const MemoryImage& image
         const auto bytes = image.bytes();
         const std::string data(bytes.begin(), bytes.end());
         for (int counter = 0; counter < MaxNamesakes; ++counter) {
-            const std::filesystem::path path = folder / backupFileName(kind, at, counter);
+            const std::filesystem::path path =
+                folder / pathFromUtf8(backupFileName(kind, at, counter));
             // Created exclusively: a backup of a parallel transfer is never replaced, and a link
             // planted under the name is reported rather than followed or passed over.
             ec = saveFileSafely(path, data, SaveMode::Exclusive);
@@ -134,7 +136,7 @@ BackupResult KeepBackup(Workspace& ws, BackupKind kind, const MemoryImage& image
             result.written = path;
             return;
         }
-        fail(folder / backupFileName(kind, at, MaxNamesakes), ec);
+        fail(folder / pathFromUtf8(backupFileName(kind, at, MaxNamesakes)), ec);
     });
     const LocalDateTime now = ws.clock.now();
     const int today = now.year * 10000 + now.month * 100 + now.day;
@@ -165,7 +167,7 @@ std::string PruneBackups(Workspace& ws) {
         for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
              it.increment(ec)) {
             std::error_code unknownKind;
-            const std::optional<LocalDateTime> t = backupTime(it->path().filename().string());
+            const std::optional<LocalDateTime> t = backupTime(utf8Of(it->path().filename()));
             if (t && toSeconds(*t) < limit && it->is_regular_file(unknownKind)) {
                 old.push_back(it->path());
             }

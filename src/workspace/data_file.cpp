@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/path_text.h"
 #include "base/platform.h"
 #include "base/safe_file.h"
 #include "base/shown_text.h"
@@ -36,7 +37,7 @@ void showError(Workspace& ws, const Services& services, int entry) {
 FileDialogRequest datFileRequest(const Workspace& ws, std::string_view suffix) {
     FileDialogRequest request;
     request.filter = DatFileFilter;
-    request.initialPath = ws.DatFilePath.string();
+    request.initialPath = utf8Of(ws.DatFilePath);
     request.defaultSuffix = suffix;
     return request;
 }
@@ -49,7 +50,7 @@ std::string wrongSizeText(const Workspace& ws, const std::filesystem::path& path
     const auto size = std::filesystem::file_size(path, ec);
     return ws.SoftFaceText[WrongFileTypeEntry] + "\n" +
            fillIn(ws.SoftFaceText[text::OpenFileWrongSize],
-                  {escapeControls(path.string()), std::to_string(ec ? read : size),
+                  {escapeControls(utf8Of(path)), std::to_string(ec ? read : size),
                    std::to_string(ImageSize)});
 }
 
@@ -65,7 +66,7 @@ std::string readImageFile(const Workspace& ws, const std::filesystem::path& path
     } else if (ec) {
         const int entry = ec == std::errc::no_such_file_or_directory ? text::OpenFileMissing
                                                                      : text::OpenFileUnreadable;
-        refusal = fillIn(ws.SoftFaceText[entry], {escapeControls(path.string()), ec.message()});
+        refusal = fillIn(ws.SoftFaceText[entry], {escapeControls(utf8Of(path)), ec.message()});
     } else if (data.size() != ImageSize) {
         refusal = wrongSizeText(ws, path, data.size());
         raiseError(err::InputPastEnd);
@@ -94,7 +95,7 @@ void GenerateDatFolder(Workspace& ws) {
 }
 
 std::string FileNamePanelText(const Workspace& ws) {
-    return ws.SoftFaceText[text::FileName] + escapeControls(ws.DatFilePath.string());
+    return ws.SoftFaceText[text::FileName] + escapeControls(utf8Of(ws.DatFilePath));
 }
 
 std::optional<std::filesystem::path> imageFile(const Workspace& ws) {
@@ -106,7 +107,7 @@ std::optional<std::filesystem::path> imageFile(const Workspace& ws) {
 
 std::string DocumentName(const Workspace& ws) {
     const std::optional<std::filesystem::path> file = imageFile(ws);
-    return escapeControls(file ? file->filename().string() : std::string(DefaultDatFileName));
+    return escapeControls(file ? utf8Of(file->filename()) : std::string(DefaultDatFileName));
 }
 
 void ResetDatFile(Workspace& ws) {
@@ -153,10 +154,11 @@ void OpenFile(Workspace& ws, const Services& services) {
 bool OpenFileNamed(Workspace& ws, const Services& services, const std::string& name) {
     std::string refusal;
     const bool ok = guard(ws.log, "mdifrmMain->OpenFile", [&] {
-        const std::string data = readImageFile(ws, name, refusal);
+        const std::filesystem::path file = pathFromUtf8(name);
+        const std::string data = readImageFile(ws, file, refusal);
         ws.TempData.copyIn(0, std::vector<uint8_t>(data.begin(), data.end()));
         SoftDisplay(ws);
-        ws.DatFilePath = name;
+        ws.DatFilePath = file;
         ws.DatFileHoldsImage = true;
         ws.history().restart(ws);
     });
@@ -176,8 +178,9 @@ std::optional<PickedImage> PickCompareFile(Workspace& ws, const Services& servic
     std::optional<PickedImage> picked;
     std::string refusal;
     const bool ok = guard(ws.log, "mdifrmMain->CompareFile", [&] {
-        const std::string data = readImageFile(ws, name, refusal);
-        PickedImage p{name, {}};
+        const std::filesystem::path file = pathFromUtf8(name);
+        const std::string data = readImageFile(ws, file, refusal);
+        PickedImage p{file, {}};
         p.image.copyIn(0, std::vector<uint8_t>(data.begin(), data.end()));
         picked = std::move(p);
     });
@@ -221,7 +224,7 @@ bool SaveAsFile(Workspace& ws, const Services& services) {
         chosen = true;
         // The new name is no edit of its own; the image belongs to it once it is written there.
         ws.history().adopt(ws, [&] {
-            ws.DatFilePath = name;
+            ws.DatFilePath = pathFromUtf8(name);
             ws.DatFileHoldsImage = false;
         });
         written = SaveDatFile(ws);

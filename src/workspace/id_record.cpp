@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/convert.h"
+#include "base/path_text.h"
 #include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "channels/csv_text.h"
@@ -161,7 +162,7 @@ class OpenRecord {
 
 std::string recordErrorText(const fs::path& file, std::error_code ec) {
     if (ec == std::errc::invalid_argument) {
-        return escapeControls(file.string()) +
+        return escapeControls(utf8Of(file)) +
                ": not a record of radio IDs (its first line is "
                "not the record's header)";
     }
@@ -231,7 +232,7 @@ bool sequenceNameAllowed(std::string_view name) {
 }
 
 std::string defaultSequenceName(const fs::path& dataFile) {
-    const std::string stem = dataFile.stem().string();
+    const std::string stem = utf8Of(dataFile.stem());
     return stem.empty() ? UnsavedSequence : stem;
 }
 
@@ -415,7 +416,7 @@ std::vector<RadioId> radioIdsLogged(const fs::path& backupFolder, const std::str
     std::vector<fs::path> logs;
     std::error_code ec;
     for (fs::directory_iterator it(backupFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = utf8Of(it->path().filename());
         if (name == JobLogName || (name.starts_with("jobs-old-") && name.ends_with(".csv"))) {
             logs.push_back(it->path());
         }

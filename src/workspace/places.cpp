@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "base/path_text.h"
 #include "base/platform.h"
 #include "base/safe_file.h"
 #include "base/shown_text.h"
@@ -165,11 +166,10 @@ std::string dataMoveNotice(const Places& places, const SoftFaceCatalogue& texts)
     switch (places.move) {
         case DataMove::Moved:
             return fillIn(texts[text::DataFolderMoved],
-                          {escapeControls(places.movedFrom.string()),
-                           escapeControls(places.dataFolder.string())});
+                          {escapeControls(utf8Of(places.movedFrom)),
+                           escapeControls(utf8Of(places.dataFolder))});
         case DataMove::Kept:
-            return fillIn(texts[text::DataFolderKept],
-                          {escapeControls(places.dataFolder.string())});
+            return fillIn(texts[text::DataFolderKept], {escapeControls(utf8Of(places.dataFolder))});
         case DataMove::None:
             break;
     }

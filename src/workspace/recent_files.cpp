@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "base/path_text.h"
 #include "base/platform.h"
 #include "base/shown_text.h"
 #include "text/fill_in.h"
@@ -23,7 +24,7 @@ std::string keyOf(int slot) {
 void store(Workspace& ws, const std::vector<std::filesystem::path>& files) {
     for (int slot = 0; slot < RecentFileCount; ++slot) {
         const auto k = static_cast<std::size_t>(slot);
-        ws.ini.write(RecentFilesSection, keyOf(slot), k < files.size() ? files[k].string() : "");
+        ws.ini.write(RecentFilesSection, keyOf(slot), k < files.size() ? utf8Of(files[k]) : "");
     }
 }
 
@@ -33,8 +34,9 @@ std::vector<std::filesystem::path> RecentFiles(const Workspace& ws) {
     std::vector<std::filesystem::path> files;
     for (int slot = 0; slot < RecentFileCount; ++slot) {
         const std::string name = ws.ini.read(RecentFilesSection, keyOf(slot), "", PathBufferLength);
-        if (!name.empty() && std::find(files.begin(), files.end(), name) == files.end()) {
-            files.emplace_back(name);
+        const std::filesystem::path file = pathFromUtf8(name);
+        if (!name.empty() && std::find(files.begin(), files.end(), file) == files.end()) {
+            files.push_back(file);
         }
     }
     return files;
@@ -66,11 +68,11 @@ bool OpenRecentFile(Workspace& ws, const Services& services, const std::filesyst
         ForgetRecentFile(ws, file);
         services.messages.show(
             ws.SoftFaceText[text::NoticeTitle],
-            fillIn(ws.SoftFaceText[text::RecentFileMissing], {escapeControls(file.string())}),
+            fillIn(ws.SoftFaceText[text::RecentFileMissing], {escapeControls(utf8Of(file))}),
             MsgIcon::Warning, MsgButtons::Ok);
         return false;
     }
-    return OpenChosenFile(ws, services, file.string());
+    return OpenChosenFile(ws, services, utf8Of(file));
 }
 
 }  // namespace rq810

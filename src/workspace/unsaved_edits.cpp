@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/path_text.h"
 #include "base/platform.h"
 #include "base/shown_text.h"
 #include "text/fill_in.h"
@@ -31,7 +32,7 @@ std::string questionText(const Workspace& ws, DiscardKind kind) {
     std::string question = ws.SoftFaceText[questionEntry(kind)];
     const std::string& writes = ws.SoftFaceText[text::UnsavedSaveWritesFile];
     if (const auto file = imageFile(ws); file && !writes.empty()) {
-        question += "\n\n" + fillIn(writes, {escapeControls(file->string())});
+        question += "\n\n" + fillIn(writes, {escapeControls(utf8Of(*file))});
     }
     return question;
 }

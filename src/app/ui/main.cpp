@@ -4,14 +4,17 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/typed_path_dialogs.h"
 #include "app/ui/mdifrmMain.h"
 #include "app/ui/toolbar_icons.h"
 #include "app/ui/window_set.h"
+#include "base/path_text.h"
 #include "base/safe_file.h"
 #include "base/shown_text.h"
 #include "base/std_streams.h"
+#include "comm/io/qt_paths.h"
 #include "widgets/qt_platform.h"
 #include "workspace/language.h"
 #include "workspace/places.h"
@@ -51,11 +54,10 @@ struct Arguments {
     std::string problem;
 };
 
-Arguments readArguments(int argc, char* argv[]) {
+Arguments readArguments(const std::vector<std::string>& args) {
     Arguments result;
     bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    for (const std::string& arg : args) {
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
             continue;
@@ -69,7 +71,7 @@ Arguments readArguments(int argc, char* argv[]) {
         if (!rq810::typedPathAllowed(arg)) {
             return {std::nullopt, "'" + arg + "': a path with a newline or NUL is refused"};
         }
-        result.file = arg;
+        result.file = rq810::pathFromUtf8(arg);
     }
     return result;
 }
@@ -87,8 +89,8 @@ int runApplication(int argc, char* argv[]) {
         }
     }
     QApplication app(argc, argv);
-    // Qt has taken its own options out of argv; the bytes of what is left are used as given.
-    const Arguments arguments = readArguments(argc, argv);
+    // Qt has taken its own options out of argv; what is left is used as given.
+    const Arguments arguments = readArguments(rq810::utf8Arguments(argc, argv));
     if (!arguments.problem.empty()) {
         std::cerr << "rq810: " << rq810::escapeControls(arguments.problem) << "\n\n" << Usage;
         return UsageStatus;
@@ -96,7 +98,8 @@ int runApplication(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("rq810"));
     QApplication::setWindowIcon(rq810::applicationIcon());
 
-    const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
+    const std::filesystem::path programDir =
+        rq810::pathOfQt(QCoreApplication::applicationDirPath());
     const rq810::Places places = rq810::settlePlaces(programDir);
     const std::filesystem::path& settingsFile = places.settingsFile;
     rq810::SystemClock clock;

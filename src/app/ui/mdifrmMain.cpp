@@ -35,9 +35,11 @@
 #include "app/ui/frmTreeView.h"
 #include "app/ui/toolbar_icons.h"
 #include "app/ui/window_fit.h"
+#include "base/path_text.h"
 #include "base/shown_text.h"
 #include "channels/ui/frmChList.h"
 #include "comm/io/com_port.h"
+#include "comm/io/qt_paths.h"
 #include "comm/ui/frmToolCom.h"
 #include "compare/image_compare.h"
 #include "diag/ui/frmShowErr.h"
@@ -93,7 +95,7 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
       notice_(std::make_unique<frmShowErr>(ws.log, this)),
       comCommun_(std::make_unique<ComPort>(ws)),
       openDocument_([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
-      programFolder_(QCoreApplication::applicationDirPath().toStdString()) {
+      programFolder_(pathOfQt(QCoreApplication::applicationDirPath())) {
     ui_->setupUi(this);
     designedSize_ = size();
 
@@ -476,10 +478,10 @@ void mdifrmMain::Help() {
         const std::optional<std::filesystem::path> file = helpDocument(
             programFolder_, ws_.LanguageCode, RQ810_GUIDE_FROM_PROGRAM, RQ810_SOURCE_GUIDE);
         // With no program to open it, the user is told where the guide lies.
-        if (file && !openDocument_(QUrl::fromLocalFile(QString::fromStdString(file->string())))) {
+        if (file && !openDocument_(QUrl::fromLocalFile(qtPathText(*file)))) {
             services_.messages.show(
                 ws_.SoftFaceText[text::NoticeTitle],
-                fillIn(ws_.SoftFaceText[GuideWithoutOpenerEntry], {file->string()}),
+                fillIn(ws_.SoftFaceText[GuideWithoutOpenerEntry], {utf8Of(*file)}),
                 MsgIcon::Information, MsgButtons::Ok);
         }
     });
@@ -714,10 +716,10 @@ void mdifrmMain::showRecentFiles() {
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::filesystem::path& file = files[i];
         auto* item = new QAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(qs(escapeControls(file.filename().string()))),
+            QStringLiteral("&%1 %2").arg(i + 1).arg(qs(escapeControls(utf8Of(file.filename())))),
             this);
         item->setObjectName(QStringLiteral("mnuRecentFile_%1").arg(i));
-        item->setToolTip(qs(escapeControls(file.string())));
+        item->setToolTip(qs(escapeControls(utf8Of(file))));
         item->setStatusTip(item->toolTip());
         ui_->mnuFile->insertAction(recentSeparator_, item);
         connect(item, &QAction::triggered, this, [this, file] { openRecentFile(file); });
@@ -878,7 +880,7 @@ void mdifrmMain::redo() {
 
 void mdifrmMain::openAtStart(const std::filesystem::path& file) {
     guard(ws_.log, "mdifrmMain->OpenFile", [&] {
-        OpenFileNamed(ws_, services_, file.string());
+        OpenFileNamed(ws_, services_, utf8Of(file));
         showFileName();
     });
 }

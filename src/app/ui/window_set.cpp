@@ -10,6 +10,7 @@
 #include "app/ui/window_fit.h"
 #include "channels/ui/frmChMem.h"
 #include "comm/io/com_port.h"
+#include "comm/io/qt_paths.h"
 #include "comm/io/transfer_controller.h"
 #include "comm/radio_info.h"
 #include "comm/ui/frmCommun.h"
@@ -158,7 +159,7 @@ void registerWindows(mdifrmMain& main, Workspace& ws, Services services) {
     commands.port = [&main, &ws] { showPortDialog(ws, main.comCommun(), &main); };
     commands.compareFile = [&main, &ws, services] {
         if (const std::optional<PickedImage> picked = PickCompareFile(ws, services)) {
-            openComparison(main, ws, picked->image, QString::fromStdString(picked->path.string()));
+            openComparison(main, ws, picked->image, qtPathText(picked->path));
         }
     };
     commands.compareRadio = [&main, &ws, services] { compareWithRadio(main, ws, services); };

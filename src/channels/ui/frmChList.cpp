@@ -8,6 +8,7 @@
 #include <array>
 
 #include "base/errors.h"
+#include "base/path_text.h"
 #include "base/safe_file.h"
 #include "channels/ch_mem_face.h"
 #include "channels/ch_mem_face_entries.h"
@@ -50,13 +51,14 @@ constexpr const char* ListFolderKey = "ChannelListFolder";
 constexpr int ListFolderLength = 1024;
 
 std::filesystem::path listFolder(const Workspace& ws) {
-    const std::filesystem::path last = ws.setting(ListFolderKey, "", ListFolderLength);
+    const std::filesystem::path last =
+        pathFromUtf8(ws.setting(ListFolderKey, "", ListFolderLength));
     std::error_code ec;
     return !last.empty() && std::filesystem::is_directory(last, ec) ? last : dataFolder(ws);
 }
 
 void rememberListFolder(const Workspace& ws, const std::string& file) {
-    ws.writeSetting(ListFolderKey, std::filesystem::path(file).parent_path().string());
+    ws.writeSetting(ListFolderKey, utf8Of(pathFromUtf8(file).parent_path()));
 }
 
 }  // namespace
@@ -206,15 +208,15 @@ std::optional<std::string> importChannelList(Workspace& ws, Services& services, 
                                              const std::function<bool(frmChList&)>& decide) {
     FileDialogRequest request;
     request.filter = filterText(ws);
-    request.initialPath = listFolder(ws).string();
+    request.initialPath = utf8Of(listFolder(ws));
     const std::string path = services.files.openFileName(request);
     if (path.empty()) {
         return std::nullopt;
     }
     rememberListFolder(ws, path);
     std::string text;
-    if (const std::error_code ec = loadFileCapped(path, CsvFileCap, text)) {
-        raiseFileError(path, ec);
+    if (const std::error_code ec = loadFileCapped(pathFromUtf8(path), CsvFileCap, text)) {
+        raiseFileError(pathFromUtf8(path), ec);
     }
     const ChMemState& ch = ws.chMem;
     const ChImportInput input{ch.ChInfo,   ch.ChInfo,   ch.DefChInfo,
@@ -260,8 +262,9 @@ bool exportChannelList(Workspace& ws, ChListSaveDialog& dialog, MessageBoxes& me
         filterText(ws) + "|" + ws.SoftFaceText[csvtext::CommunityRightFilter] + "|*.csv";
     request.defaultSuffix = "csv";
     // A list is named after the data file it comes from.
-    const std::string stem = ws.DatFilePath.stem().string();
-    request.initialPath = (listFolder(ws) / ((stem.empty() ? "channels" : stem) + ".csv")).string();
+    const std::string stem = utf8Of(ws.DatFilePath.stem());
+    request.initialPath =
+        utf8Of(listFolder(ws) / pathFromUtf8((stem.empty() ? "channels" : stem) + ".csv"));
     const auto [path, filter] = dialog.saveFileNameAndFilter(request);
     if (path.empty()) {
         return false;
@@ -286,8 +289,8 @@ bool exportChannelList(Workspace& ws, ChListSaveDialog& dialog, MessageBoxes& me
         }
     }
     const std::string text = exportChannels(ws.chMem.ChInfo, format, false, group);
-    if (const std::error_code ec = saveFileSafely(path, text)) {
-        raiseFileError(path, ec);
+    if (const std::error_code ec = saveFileSafely(pathFromUtf8(path), text)) {
+        raiseFileError(pathFromUtf8(path), ec);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 
+#include "base/path_text.h"
 #include "base/safe_file.h"
 #include "comm/radio_info.h"
 #include "comm/wire.h"
@@ -314,7 +315,7 @@ void FleetStation::finishJob(JobResult result, JobVerify verify) {
     ok ? ++written_ : ++unsuccessful_;
     QString logError;
     if (const std::error_code ec = appendJobRecord(options_.jobLog, record_)) {
-        logError = QString::fromStdString(options_.jobLog.string() + ": " + ec.message());
+        logError = QString::fromStdString(utf8Of(options_.jobLog) + ": " + ec.message());
     }
     busy_ = false;
     emit jobDone(record_, logError);

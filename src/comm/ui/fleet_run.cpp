@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/convert.h"
+#include "base/path_text.h"
 #include "comm/comm_texts.h"
 #include "comm/io/com_port.h"
 #include "comm/io/fleet_station.h"
@@ -123,7 +124,7 @@ bool FleetRun::beginIds(const QString& firstId, const std::filesystem::path& bac
     auto record = std::make_unique<IdRecord>(backups / IdRecordName, sequence, *ids, ws_.clock);
     SequenceStart start;
     try {
-        start = record->begin(radioIdsLogged(backups, dataFile.filename().string()), 1);
+        start = record->begin(radioIdsLogged(backups, utf8Of(dataFile.filename())), 1);
     } catch (const IdRecordError& e) {
         switch (e.kind) {
             case IdRecordError::Kind::RuleDiffers:

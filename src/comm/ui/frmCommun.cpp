@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/convert.h"
+#include "base/path_text.h"
 #include "comm/comm_texts.h"
 #include "comm/io/com_port.h"
 #include "comm/io/fleet_station.h"
@@ -508,7 +509,7 @@ void frmCommun::logWrite(TransferOutcome outcome, JobVerify verify) {
     const std::filesystem::path path = jobLogPath(backupFolder(ws_));
     if (const std::error_code ec = appendJobRecord(path, r)) {
         ui_->lblComStatus->setText(qs(ws_.SoftFaceText[text::JobLogNotWritten])
-                                       .arg(qs(path.string() + ": " + ec.message())));
+                                       .arg(qs(utf8Of(path) + ": " + ec.message())));
     }
 }
 

@@ -283,8 +283,8 @@ int renderPrintDocument(const PrintDocument& document, QPagedPaintDevice& device
     return painter.end() && drawn ? layout.pageCount() : 0;
 }
 
-int writePrintPdf(const PrintDocument& document, const QString& path, QPageSize::PageSizeId size,
-                  std::error_code* saveError) {
+int writePrintPdf(const PrintDocument& document, const std::filesystem::path& path,
+                  QPageSize::PageSizeId size, std::error_code* saveError) {
     // Drawn in memory first, then saved like every other file, so a device, a link or a
     // write-protected file is handled the same way and a failed save leaves the old file.
     QBuffer pdf;
@@ -301,7 +301,7 @@ int writePrintPdf(const PrintDocument& document, const QString& path, QPageSize:
         return 0;
     }
     const std::error_code ec = saveFileSafely(
-        path.toStdString(),
+        path,
         std::string_view(pdf.data().constData(), static_cast<std::size_t>(pdf.data().size())));
     if (saveError) {
         *saveError = ec;

@@ -5,6 +5,7 @@
 
 #include <QPageSize>
 #include <QString>
+#include <filesystem>
 #include <system_error>
 
 #include "print/print_document.h"
@@ -23,8 +24,8 @@ int renderPrintDocument(const PrintDocument& document, QPagedPaintDevice& device
 
 // A PDF file of the document on A4 or Letter paper, saved through the safe save routine; the
 // number of pages, 0 on failure (with the save's reason in saveError when given).
-int writePrintPdf(const PrintDocument& document, const QString& path, QPageSize::PageSizeId size,
-                  std::error_code* saveError = nullptr);
+int writePrintPdf(const PrintDocument& document, const std::filesystem::path& path,
+                  QPageSize::PageSizeId size, std::error_code* saveError = nullptr);
 
 // Margins of every page, in millimetres.
 constexpr double PrintMarginMm = 12.0;

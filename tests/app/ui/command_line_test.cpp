@@ -15,6 +15,8 @@ TEST(DesktopCommandLine, AnythingButOneDataFileIsAUsageMessageWithExitTwo) {
     const std::vector<Case> cases = {
         {{"--port", "X"}, "rq810: unknown option --port\n"},
         {{"-platform", "offscreen", "-x", "a.dat"}, "rq810: unknown option -x\n"},
+        // Arguments are UTF-8 text, whatever the system's code page.
+        {{"-platform", "offscreen", "-电台 数据.dat"}, "rq810: unknown option -电台 数据.dat\n"},
         {{"a.dat", "b.dat"}, "rq810: one data file at most\n"},
         {{"a\nb.dat"}, "rq810: 'a\\x0ab.dat': a path with a newline or NUL is refused\n"},
         {{"--", "-a.dat", "\x1b[2J"}, "rq810: one data file at most\n"},

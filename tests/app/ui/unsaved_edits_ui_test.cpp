@@ -27,9 +27,11 @@
 #include "app/ui/mdifrmMain.h"
 #include "app/ui/window_set.h"
 #include "base/builtin_settings.h"
+#include "base/path_text.h"
 #include "channels/ui/frmChMem.h"
 #include "comm/com_date.h"
 #include "comm/io/com_port.h"
+#include "comm/io/qt_paths.h"
 #include "comm/ui/frmCommun.h"
 #include "support/sim_radio.h"
 #include "support/test_support.h"
@@ -84,7 +86,7 @@ struct Tool {
 // A file dragged from the desktop and dropped on the window; whether the window took the drag.
 bool dropOn(QWidget& window, const fs::path& file) {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    data.setUrls({QUrl::fromLocalFile(qtPathText(file))});
     const QPoint at = window.rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &enter);
@@ -582,6 +584,40 @@ QStringList recentItems(Tool& t) {
         }
     }
     return items;
+}
+
+// Names in any script, in a folder with a blank: opened from the command line, dropped, saved
+// under a typed name and opened again from the menu, shown and kept in the settings as typed.
+TEST(RecentFiles, NamesInAnyScriptOpenSaveAndShowAsTyped) {
+    Tool t;
+    const fs::path folder = t.bench.dir / fs::path(u8"测试 数据");
+    fs::create_directories(folder);
+    const fs::path station = folder / fs::path(u8"电台.dat");
+    const fs::path dropped = folder / fs::path(u8"Müller.dat");
+    const fs::path saved = folder / fs::path(u8"保存 Müller.dat");
+    test::writeFile(station, t.collected());
+    test::writeFile(dropped, t.collected());
+    t.main.openAtStart(station);
+    EXPECT_EQ(t.ws().DatFilePath, station);
+    EXPECT_TRUE(dropOn(t.main, dropped));
+    EXPECT_EQ(t.ws().DatFilePath, dropped);
+    t.bench.files.answers = {utf8Of(saved)};
+    t.main.findChild<QAction*>("mnuFileSaveAs")->trigger();
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_TRUE(t.bench.messages.shown.empty());
+
+    EXPECT_EQ(recentItems(t).join(' '),
+              QString::fromUtf8(u8"&1 保存 Müller.dat &2 Müller.dat &3 电台.dat"));
+    const auto* first = t.main.findChild<QAction*>("mnuRecentFile_0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->toolTip(), qtPathText(saved));
+    EXPECT_EQ(t.ws().ini.read("RecentFiles", "File3", "", 4096), utf8Of(station));
+    const std::string settings = test::readFile(t.ws().ini.path());
+    EXPECT_NE(settings.find("File1=" + utf8Of(saved)), std::string::npos) << settings;
+
+    t.main.findChild<QAction*>("mnuRecentFile_2")->trigger();
+    EXPECT_EQ(t.ws().DatFilePath, station);
+    EXPECT_TRUE(t.bench.messages.shown.empty());
 }
 
 TEST(RecentFiles, TheFileMenuKeepsTheLastEightNewestFirst) {

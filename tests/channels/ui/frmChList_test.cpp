@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "base/builtin_settings.h"
+#include "base/path_text.h"
 #include "channels/ch_mem.h"
 #include "channels/ch_name.h"
 #include "support/test_support.h"
@@ -234,6 +235,29 @@ TEST(ChListPreview, ExportWritesTheLayoutOfTheChosenFilter) {
                   "Channel list|*.csv|Community CSV (CHIRP)|*.csv|Community CSV (CHIRP), right "
                   "channels|*.csv");
     }
+}
+
+// A list named in any script, in a folder with a blank: exported, imported back, and its
+// folder remembered in the settings as typed, where the next dialog starts.
+TEST(ChListPreview, ListsNamedInAnyScriptGoOutAndComeBack) {
+    ListBench b;
+    const std::filesystem::path folder = b.dir / std::filesystem::path(u8"测试 数据");
+    std::filesystem::create_directories(folder);
+    for (const char8_t* name : {u8"电台.csv", u8"Müller.csv"}) {
+        const std::filesystem::path list = folder / std::filesystem::path(name);
+        ScriptedSave save;
+        save.path = utf8Of(list);
+        ASSERT_TRUE(exportChannelList(b.ws, save, b.messages));
+        ASSERT_TRUE(std::filesystem::exists(list));
+        EXPECT_EQ(b.ws.setting("ChannelListFolder", "", 1024), utf8Of(folder));
+
+        b.files.answers.push_back(utf8Of(list));
+        Services s = b.services();
+        EXPECT_TRUE(
+            importChannelList(b.ws, s, nullptr, [](frmChList&) { return true; }).has_value());
+        EXPECT_EQ(b.files.requests.back().initialPath, utf8Of(folder));
+    }
+    EXPECT_TRUE(b.messages.shown.empty());
 }
 
 std::vector<std::string> rowsOf(frmChList& preview) {

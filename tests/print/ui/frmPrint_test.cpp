@@ -161,8 +161,7 @@ TEST(PrintCommand, AFailureIsReportedInABoxAndTheNoticeList) {
     b.command.setChooser([] { return parsePrintChoice("channels"); });
     // A PDF that cannot be written, as "Print to file" into a folder that is gone.
     b.command.setOutput([&](const PrintDocument& doc) {
-        return writePrintPdf(doc, QString::fromStdString((dir / "gone/x.pdf").string()),
-                             QPageSize::A4) > 0;
+        return writePrintPdf(doc, dir / "gone/x.pdf", QPageSize::A4) > 0;
     });
     b.command.run();
     ASSERT_EQ(b.s.bench.messages.shown.size(), 1u);
