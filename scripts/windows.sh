@@ -105,7 +105,10 @@ for program in "${programs[@]}"; do
         grep -E '^\[  FAILED|Failure|error' "$log" | head -40 >&2 || tail -40 "$log" >&2
         failed+=("$program")
     fi
-    grep -E '^\[  SKIPPED \] [A-Za-z]' "$log" | sed "s/^/windows: $program: /" || true
+    # The summary's list of skipped tests, without the lines of the run itself (and the carriage
+    # returns of Windows's line ends).
+    tr -d '\r' <"$log" | grep -E '^\[  SKIPPED \] [A-Za-z0-9_./]+$' |
+        sed "s/^/windows: $program: /" || true
 done
 wineserver=$(dirname "$wine")/wineserver
 [ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver

@@ -347,6 +347,11 @@ TEST(SafeSave, ExclusiveModeNeverFollowsALink) {
 
 // A holder that waited for the lock learns whether the log was moved away meanwhile.
 TEST(LockedLog, KnowsWhetherAPathStillNamesTheFileHeld) {
+#ifdef _WIN32
+    if (test::underWine()) {
+        GTEST_SKIP() << "wine reads the volume serial of an open file renamed as 0";
+    }
+#endif
     TempDir dir;
     const fs::path path = dir / "log.csv";
     LockedLog log;

@@ -22,12 +22,13 @@ constexpr int WakeWaitMs = 10000;
 // Sends this process a Ctrl+C as the system delivers one; false when it cannot.
 bool pressCtrlC() {
 #ifdef _WIN32
-    // Windows sends console events to the processes of a console: one of its own when started
-    // without.
-    if (::GetConsoleWindow() == nullptr && !::AttachConsole(ATTACH_PARENT_PROCESS)) {
-        ::AllocConsole();
+    // Windows sends console events to the processes of a console: a console of its own when the
+    // one it has (wine's, without a terminal) takes none.
+    if (::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+        return true;
     }
-    return ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != 0;
+    ::FreeConsole();
+    return ::AllocConsole() && ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
 #else
     return std::raise(SIGINT) == 0;
 #endif

@@ -261,6 +261,11 @@ ProgramResult RunningProgram::wait() {
     return r;
 }
 
+bool underWine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 // Windows binds the one user the tests run as by the same rights: there is no one to give up.
 bool asUnprivileged(const std::function<bool()>& body) {
     return body();

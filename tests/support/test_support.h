@@ -164,6 +164,11 @@ std::filesystem::path makeDeviceNode(const std::filesystem::path& dir, const std
 bool isCharDevice(const std::filesystem::path& path);
 #endif
 
+#ifdef _WIN32
+// Whether the tests run under wine, whose few departures from Windows a test may name.
+bool underWine();
+#endif
+
 // Path of a built program (rq810-sim, rq810-cli) for end-to-end tests.
 std::filesystem::path programPath(const std::string& name);
 
