@@ -6,6 +6,7 @@
 #endif
 #include <windows.h>
 // After windows.h, whose types these use.
+#include <fcntl.h>
 #include <io.h>
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -532,7 +533,10 @@ std::error_code SystemFile::close() {
     return ::CloseHandle(h) ? std::error_code{} : lastError();
 }
 
+// The bytes go out as given: in the C runtime's text mode, which the standard descriptors start in,
+// every line end would gain a carriage return and output piped to a file would differ from POSIX's.
 std::error_code writeToDescriptor(int descriptor, const char* data, std::size_t size) {
+    ::_setmode(descriptor, _O_BINARY);
     while (size > 0) {
         const unsigned chunk = size < ChunkMax ? static_cast<unsigned>(size) : ChunkMax;
         const int n = ::_write(descriptor, data, chunk);
