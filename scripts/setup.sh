@@ -3,6 +3,8 @@
 #   setup.sh            what building and running the programs needs (scripts/run.sh)
 #   setup.sh --tests    that and what the tests and the screenshots need (scripts/test.sh)
 #   setup.sh --package  that and what making and checking the Debian package needs
+#   setup.sh --windows  that and what the Windows cross build and its tests under wine need
+#                       (scripts/windows.sh)
 #   --list              prints the packages instead of installing them
 # Runs apt-get as root, or through sudo; without either, says what to run as root and fails.
 set -euo pipefail
@@ -15,13 +17,17 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl
 test_packages=(libgtest-dev xvfb xauth clang libclang-rt-14-dev poppler-utils locales-all mandoc
                clang-format clang-tidy)
 package_packages=(dpkg-dev lintian appstream)
+# The MinGW-w64 compiler with POSIX threads, as the Windows Qt was built with; the host Qt's moc,
+# rcc and uic serve the cross build; wine runs the tests, under Xvfb where a window is drawn.
+windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 qt6-base-dev-tools xvfb xauth)
 list=false
 for option in "$@"; do
     case $option in
         --tests) packages+=("${test_packages[@]}") ;;
         --package) packages+=("${package_packages[@]}") ;;
+        --windows) packages+=("${windows_packages[@]}") ;;
         --list) list=true ;;
-        *) echo "usage: setup.sh [--tests] [--package] [--list]" >&2; exit 2 ;;
+        *) echo "usage: setup.sh [--tests] [--package] [--windows] [--list]" >&2; exit 2 ;;
     esac
 done
 if $list; then

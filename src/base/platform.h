@@ -3,7 +3,8 @@
 // clock, questions to the user, file dialogs and the system locale; the desktop tool implements
 // them with Qt, tests script them. Then the operating system's own services (files, processes,
 // terminals, signals): every call into the system goes through them, and each system has its own
-// implementation file beside this header (platform_posix.cpp), so a port touches that file alone.
+// implementation file beside this header (platform_posix.cpp, platform_windows.cpp), so a port
+// touches that file alone.
 
 #include <chrono>
 #include <cstddef>
@@ -149,6 +150,13 @@ std::filesystem::path executablePath();
 std::filesystem::path accountHomeFolder();
 // The size of a page of memory in bytes.
 std::size_t memoryPageSize();
+// Where the system itself keeps a user's settings and documents, where it says (Windows: the
+// roaming application data and the Documents folder); on POSIX the XDG rules of the caller decide.
+struct UserFolders {
+    std::filesystem::path settings;
+    std::filesystem::path documents;
+};
+std::optional<UserFolders> systemUserFolders();
 
 // Files.
 enum class FileKind { Regular, Directory, Link, Other };
@@ -201,7 +209,7 @@ class SystemFile {
     std::error_code open(const std::filesystem::path& path, Purpose purpose);
     // A new file named prefix and a unique end, open to its owner alone; created is its path.
     std::error_code createUnique(const std::string& prefix, std::filesystem::path& created);
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return handle_ != NoHandle; }
     std::error_code facts(FileFacts& facts) const;
     // Up to size bytes; got 0 at the end of the file.
     std::error_code read(char* data, std::size_t size, std::size_t& got) const;
@@ -220,7 +228,9 @@ class SystemFile {
     std::error_code close();
 
   private:
-    int fd_ = -1;
+    // The system's handle of the open file: a descriptor on POSIX, a HANDLE on Windows.
+    static constexpr std::intptr_t NoHandle = -1;
+    std::intptr_t handle_ = NoHandle;
 };
 
 // Descriptors the C runtime numbers: standard output and error, and the ends of pipes.
@@ -234,11 +244,17 @@ std::error_code closeDescriptor(int descriptor);
 bool isTerminal(int descriptor);
 // The width of the terminal in characters; 0 when it does not say.
 int terminalColumns(int descriptor);
-// An open terminal no other user may open until it is closed.
-void makeTerminalExclusive(int descriptor);
+// An open terminal no other user may open until it is closed; handle is the system's (a
+// descriptor on POSIX).
+void makeTerminalExclusive(std::intptr_t handle);
+// Whether the system itself refuses a serial device to every other program while one has it
+// open (Windows): then neither lock files nor a lock on the device are needed, and a second open
+// of the device before the serial layer's own would fail it.
+bool serialOpenIsExclusive();
 
 // A pseudo-terminal, raw at 9600 baud. This side never blocks; the other side is held open too,
-// so the line does not hang up while no program has it open.
+// so the line does not hang up while no program has it open. Windows has none: open() fails there
+// with "function not supported".
 class PseudoTerminal {
   public:
     PseudoTerminal() = default;
@@ -266,7 +282,9 @@ class PseudoTerminal {
     std::string path_;
 };
 
-// Signals.
+// Signals. On Windows the console's events stand for them: Ctrl+C for SIGINT, Ctrl+Break for
+// SIGBREAK, and the console's close, the user's logoff and the system's shutdown for two SIGTERMs,
+// since the system ends the program a few seconds later whatever it does.
 // A reader of standard output or error that goes away makes the write fail, not the program end.
 void ignoreBrokenPipes();
 // From now on a termination request or Ctrl+C (SIGTERM, SIGINT) only sets a flag, and ends a wait.
@@ -274,8 +292,8 @@ void catchTerminationRequests();
 bool terminationRequested();
 
 // While it lives, every Ctrl+C, termination request or hang-up of the terminal (SIGINT, SIGTERM,
-// SIGHUP) is written as its signal number to a pipe that an event loop watches; the handlers met
-// are put back after. One at a time.
+// SIGHUP) is kept as its signal number, and the wake-up an event loop waits on is set; the
+// handlers met are put back after. One at a time.
 class StopSignalPipe {
   public:
     StopSignalPipe();
@@ -283,18 +301,21 @@ class StopSignalPipe {
     StopSignalPipe(const StopSignalPipe&) = delete;
     StopSignalPipe& operator=(const StopSignalPipe&) = delete;
 
-    // False when the pipe could not be made: then no signal is caught.
-    bool watching() const { return readFd_ >= 0; }
-    // The end to watch for reading.
-    int readDescriptor() const { return readFd_; }
+    // False when the wake-up could not be made: then no signal is caught.
+    bool watching() const { return wake_ != NoHandle; }
+    // What to wait on: on POSIX the read end of a pipe, readable once a signal came in; on
+    // Windows an event, set then.
+    std::intptr_t wakeHandle() const { return wake_; }
     // The signals that came in since the last call, in order.
     std::vector<int> take() const;
 
+    // What the system's own handlers share with the object.
+    struct State;
+
   private:
-    struct Handlers;
-    int readFd_ = -1;
-    int writeFd_ = -1;
-    std::unique_ptr<Handlers> old_;
+    static constexpr std::intptr_t NoHandle = -1;
+    std::intptr_t wake_ = NoHandle;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace rq810

@@ -47,6 +47,11 @@ FileFacts factsOf(const struct stat& st) {
     return f;
 }
 
+// A SystemFile keeps its descriptor in a handle wide enough for any system's.
+int descriptorOf(std::intptr_t handle) {
+    return static_cast<int>(handle);
+}
+
 volatile std::sig_atomic_t terminationFlag = 0;
 // The write end of the one StopSignalPipe alive, for its handler.
 volatile std::sig_atomic_t stopPipeWriteFd = -1;
@@ -96,6 +101,10 @@ std::filesystem::path accountHomeFolder() {
 
 std::size_t memoryPageSize() {
     return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+std::optional<UserFolders> systemUserFolders() {
+    return std::nullopt;
 }
 
 std::error_code fileFacts(const std::filesystem::path& path, bool followLinks, FileFacts& facts) {
@@ -201,16 +210,16 @@ std::error_code SystemFile::open(const std::filesystem::path& path, Purpose purp
             flags |= O_RDWR | O_NOCTTY | O_NONBLOCK;
             break;
     }
-    fd_ = ::open(path.c_str(), flags, mode);
-    return fd_ >= 0 ? std::error_code{} : lastError();
+    handle_ = ::open(path.c_str(), flags, mode);
+    return isOpen() ? std::error_code{} : lastError();
 }
 
 std::error_code SystemFile::createUnique(const std::string& prefix,
                                          std::filesystem::path& created) {
     close();
     std::string pattern = prefix + "XXXXXX";
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) {
+    handle_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (!isOpen()) {
         return lastError();
     }
     created = pattern;
@@ -219,7 +228,7 @@ std::error_code SystemFile::createUnique(const std::string& prefix,
 
 std::error_code SystemFile::facts(FileFacts& facts) const {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
+    if (::fstat(descriptorOf(handle_), &st) != 0) {
         return lastError();
     }
     facts = factsOf(st);
@@ -229,7 +238,7 @@ std::error_code SystemFile::facts(FileFacts& facts) const {
 std::error_code SystemFile::read(char* data, std::size_t size, std::size_t& got) const {
     got = 0;
     for (;;) {
-        const ssize_t n = ::read(fd_, data, size);
+        const ssize_t n = ::read(descriptorOf(handle_), data, size);
         if (n >= 0) {
             got = static_cast<std::size_t>(n);
             return {};
@@ -241,15 +250,15 @@ std::error_code SystemFile::read(char* data, std::size_t size, std::size_t& got)
 }
 
 std::error_code SystemFile::writeAll(std::string_view data) const {
-    return writeToDescriptor(fd_, data.data(), data.size());
+    return writeToDescriptor(descriptorOf(handle_), data.data(), data.size());
 }
 
 std::error_code SystemFile::sync() const {
-    return ::fsync(fd_) == 0 ? std::error_code{} : lastError();
+    return ::fsync(descriptorOf(handle_)) == 0 ? std::error_code{} : lastError();
 }
 
 std::error_code SystemFile::truncate(std::uintmax_t size) const {
-    while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+    while (::ftruncate(descriptorOf(handle_), static_cast<off_t>(size)) != 0) {
         if (errno != EINTR) {
             return lastError();
         }
@@ -258,7 +267,7 @@ std::error_code SystemFile::truncate(std::uintmax_t size) const {
 }
 
 std::error_code SystemFile::lock() const {
-    while (::flock(fd_, LOCK_EX) != 0) {
+    while (::flock(descriptorOf(handle_), LOCK_EX) != 0) {
         if (errno != EINTR) {
             return lastError();
         }
@@ -267,28 +276,28 @@ std::error_code SystemFile::lock() const {
 }
 
 std::error_code SystemFile::tryLock() const {
-    return ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? std::error_code{} : lastError();
+    return ::flock(descriptorOf(handle_), LOCK_EX | LOCK_NB) == 0 ? std::error_code{} : lastError();
 }
 
 void SystemFile::takeOwnerOf(const FileFacts& other) const {
     if (other.owner == ::geteuid() && other.group == ::getegid()) {
         return;
     }
-    if (::fchown(fd_, other.owner, other.group) != 0) {
-        (void)::fchown(fd_, static_cast<uid_t>(-1), other.group);
+    if (::fchown(descriptorOf(handle_), other.owner, other.group) != 0) {
+        (void)::fchown(descriptorOf(handle_), static_cast<uid_t>(-1), other.group);
     }
 }
 
 std::error_code SystemFile::setPermissions(std::uint32_t permissions) const {
-    return ::fchmod(fd_, permissions) == 0 ? std::error_code{} : lastError();
+    return ::fchmod(descriptorOf(handle_), permissions) == 0 ? std::error_code{} : lastError();
 }
 
 std::error_code SystemFile::close() {
-    if (fd_ < 0) {
+    if (!isOpen()) {
         return {};
     }
-    const int fd = fd_;
-    fd_ = -1;
+    const int fd = descriptorOf(handle_);
+    handle_ = NoHandle;
     return ::close(fd) == 0 ? std::error_code{} : lastError();
 }
 
@@ -320,10 +329,14 @@ int terminalColumns(int descriptor) {
     return ::ioctl(descriptor, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
 }
 
-void makeTerminalExclusive(int descriptor) {
-    if (descriptor >= 0) {
-        ::ioctl(descriptor, TIOCEXCL);
+void makeTerminalExclusive(std::intptr_t handle) {
+    if (handle >= 0) {
+        ::ioctl(descriptorOf(handle), TIOCEXCL);
     }
+}
+
+bool serialOpenIsExclusive() {
+    return false;
 }
 
 PseudoTerminal::~PseudoTerminal() {
@@ -400,7 +413,8 @@ bool terminationRequested() {
     return terminationFlag != 0;
 }
 
-struct StopSignalPipe::Handlers {
+struct StopSignalPipe::State {
+    int writeFd = -1;
     std::array<struct sigaction, SignalsCaught> old{};
 };
 
@@ -409,10 +423,10 @@ StopSignalPipe::StopSignalPipe() {
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
         return;
     }
-    readFd_ = fds[0];
-    writeFd_ = fds[1];
-    stopPipeWriteFd = writeFd_;
-    old_ = std::make_unique<Handlers>();
+    wake_ = fds[0];
+    state_ = std::make_unique<State>();
+    state_->writeFd = fds[1];
+    stopPipeWriteFd = fds[1];
     struct sigaction sa {};
     sa.sa_handler = [](int signal) {
         const auto c = static_cast<unsigned char>(signal);
@@ -420,7 +434,7 @@ StopSignalPipe::StopSignalPipe() {
     };
     ::sigemptyset(&sa.sa_mask);
     for (std::size_t i = 0; i < SignalsCaught; ++i) {
-        ::sigaction(StopSignalNumbers[i], &sa, &old_->old[i]);
+        ::sigaction(StopSignalNumbers[i], &sa, &state_->old[i]);
     }
 }
 
@@ -429,16 +443,16 @@ StopSignalPipe::~StopSignalPipe() {
         return;
     }
     for (std::size_t i = 0; i < SignalsCaught; ++i) {
-        ::sigaction(StopSignalNumbers[i], &old_->old[i], nullptr);
+        ::sigaction(StopSignalNumbers[i], &state_->old[i], nullptr);
     }
-    ::close(readFd_);
-    ::close(writeFd_);
+    ::close(descriptorOf(wake_));
+    ::close(state_->writeFd);
 }
 
 std::vector<int> StopSignalPipe::take() const {
     std::vector<int> signals;
     unsigned char c;
-    while (::read(readFd_, &c, 1) == 1) {
+    while (::read(descriptorOf(wake_), &c, 1) == 1) {
         signals.push_back(c);
     }
     return signals;

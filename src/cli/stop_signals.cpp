@@ -1,6 +1,12 @@
 #include "cli/stop_signals.h"
 
+#include <QtGlobal>
 #include <iostream>
+#ifdef Q_OS_WIN
+#include <QWinEventNotifier>
+#else
+#include <QSocketNotifier>
+#endif
 
 #include "cli/cli.h"
 
@@ -10,12 +16,21 @@ StopSignals::StopSignals(std::function<void(int signal)> stop) : stop_(std::move
     if (!pipe_.watching()) {
         throw Failure("cannot watch for SIGINT, SIGTERM and SIGHUP");
     }
-    notifier_.emplace(pipe_.readDescriptor(), QSocketNotifier::Read);
-    QObject::connect(&*notifier_, &QSocketNotifier::activated, [this] {
+    auto heard = [this] {
         for (const int signal : pipe_.take()) {
             stop_(signal);
         }
-    });
+    };
+#ifdef Q_OS_WIN
+    auto notifier =
+        std::make_unique<QWinEventNotifier>(reinterpret_cast<Qt::HANDLE>(pipe_.wakeHandle()));
+    QObject::connect(notifier.get(), &QWinEventNotifier::activated, heard);
+#else
+    auto notifier = std::make_unique<QSocketNotifier>(static_cast<qintptr>(pipe_.wakeHandle()),
+                                                      QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, heard);
+#endif
+    notifier_ = std::move(notifier);
 }
 
 namespace {

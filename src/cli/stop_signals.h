@@ -1,10 +1,11 @@
 #pragma once
-// SIGINT, SIGTERM and SIGHUP reach the event loop through a pipe and become stop requests; the
-// run decides with StopRequests what each one stops, so no radio is left in programming mode.
+// SIGINT, SIGTERM and SIGHUP (on Windows the console's Ctrl+C, Ctrl+Break and close) reach the
+// event loop through the platform's wake-up and become stop requests; the run decides with
+// StopRequests what each one stops, so no radio is left in programming mode.
 
-#include <QSocketNotifier>
+#include <QObject>
 #include <functional>
-#include <optional>
+#include <memory>
 
 #include "base/platform.h"
 #include "comm/stop_request.h"
@@ -21,7 +22,8 @@ class StopSignals {
   private:
     StopSignalPipe pipe_;
     std::function<void(int)> stop_;
-    std::optional<QSocketNotifier> notifier_;
+    // Qt's watcher of the wake-up: of a descriptor on POSIX, of an event on Windows.
+    std::unique_ptr<QObject> notifier_;
 };
 
 // Said at once on the first request, so the operator knows the run heard it.

@@ -21,7 +21,7 @@ namespace rq810 {
 namespace {
 
 template <class List>
-std::string listItem(const List& items, long index) {
+std::string listItem(const List& items, std::int64_t index) {
     return index >= 0 && static_cast<std::size_t>(index) < items.size()
                ? std::string(items[static_cast<std::size_t>(index)])
                : unknownValue(index);
@@ -29,7 +29,7 @@ std::string listItem(const List& items, long index) {
 
 }  // namespace
 
-std::string unknownValue(long value) {
+std::string unknownValue(std::int64_t value) {
     return "?" + std::to_string(value);
 }
 

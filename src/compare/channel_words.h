@@ -4,6 +4,7 @@
 // speak of channels in these words.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ enum class ChField {
 constexpr int ChFieldCount = static_cast<int>(ChField::Lockout) + 1;
 
 // A raw value outside its list: "?" and the number, as the printout has it.
-std::string unknownValue(long value);
+std::string unknownValue(std::int64_t value);
 
 class ChannelWords {
   public:

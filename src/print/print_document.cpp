@@ -1,6 +1,7 @@
 #include "print/print_document.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -54,7 +55,7 @@ constexpr std::array<ChoiceWord, 8> ChoiceWords{{
 }};
 
 // A raw value outside its list prints as "?" and the number, as the channel export has it.
-std::string unknownValue(long value) {
+std::string unknownValue(std::int64_t value) {
     return "?" + std::to_string(value);
 }
 
@@ -88,7 +89,7 @@ class Texts {
 };
 
 template <class List>
-std::string listItem(const List& items, long index) {
+std::string listItem(const List& items, std::int64_t index) {
     return index >= 0 && static_cast<std::size_t>(index) < items.size()
                ? std::string(items[static_cast<std::size_t>(index)])
                : unknownValue(index);

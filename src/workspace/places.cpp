@@ -132,6 +132,11 @@ PlaceFacts findPlaceFacts(const fs::path& programDir) {
     if (facts.programFolderWritable && fs::exists(local, ec)) {
         facts.programFolderWritable = !checkAccess(local, Access::Write);
     }
+    if (const std::optional<UserFolders> known = systemUserFolders()) {
+        facts.configHome = known->settings;
+        facts.documents = known->documents;
+        return facts;
+    }
     // Without HOME (a service started without one), the account's home folder.
     fs::path home = envOr("HOME");
     if (home.empty()) {

@@ -24,9 +24,11 @@ constexpr int DataFolderKept = 791;
 struct PlaceFacts {
     std::filesystem::path programDir;
     bool programFolderWritable = false;
-    // $XDG_CONFIG_HOME, else ~/.config; empty without a home.
+    // $XDG_CONFIG_HOME, else ~/.config; empty without a home. Where the system names its own
+    // folder for a user's settings (Windows), that one.
     std::filesystem::path configHome;
     // The documents folder as xdg-user-dir DOCUMENTS names it; the home folder when none is set.
+    // Where the system names its own documents folder (Windows), that one.
     std::filesystem::path documents;
 };
 

@@ -1,9 +1,11 @@
 #include "base/ini_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "support/test_support.h"
 
@@ -111,6 +113,9 @@ TEST(IniWrite, FailureIsReportedNotThrownAndLeavesTheFile) {
 }
 
 TEST(IniWrite, AnUnreadableFileIsNeverWrittenAndStaysByteForByte) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX access bits and a user to drop to";
+#else
     TempDir dir;
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
     IniFile ini(dir / "Uninstall.exe");
@@ -123,9 +128,13 @@ TEST(IniWrite, AnUnreadableFileIsNeverWrittenAndStaysByteForByte) {
     }));
     ::chmod(ini.path().c_str(), 0600);
     EXPECT_EQ(readFile(ini.path()), before);
+#endif
 }
 
 TEST(IniWrite, ALinkedOrGroupSharedFileKeepsWhatItIs) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links, POSIX access bits and groups";
+#else
     TempDir dir;
     const auto real = dir / "shared.ini";
     writeFile(real, "[Setting]\nCOM=1\n");
@@ -138,6 +147,7 @@ TEST(IniWrite, ALinkedOrGroupSharedFileKeepsWhatItIs) {
     struct stat st {};
     ::stat(real.c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
 }
 
 TEST(IniWrite, InMemorySettingsNeverTouchTheDisk) {
@@ -188,6 +198,9 @@ TEST(IniSettings, AWriteKeepsWhatAnotherCopyStoredMeanwhile) {
 }
 
 TEST(IniSettings, CopiesWritingAtTheSameTimeLoseNoKey) {
+#ifdef _WIN32
+    GTEST_SKIP() << "writers in forked processes";
+#else
     TempDir dir;
     const auto path = dir / "Uninstall.exe";
     writeFile(path, "[Setting]\nFirRun=0\n");
@@ -221,6 +234,7 @@ TEST(IniSettings, CopiesWritingAtTheSameTimeLoseNoKey) {
             EXPECT_EQ(after.read("Setting", keyName(copy, k), "lost", 9), "1") << keyName(copy, k);
         }
     }
+#endif
 }
 
 TEST(IniSettings, AFailedWriteIsReportedOnceForEachKeyAndNotKeptInMemory) {

@@ -1,9 +1,11 @@
 #include "base/safe_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <fstream>
@@ -22,6 +24,7 @@ using test::writeFile;
 
 const std::string Image(8192, '\x5A');
 
+#ifndef _WIN32
 mode_t modeOf(const fs::path& p) {
     struct stat st {};
     ::lstat(p.c_str(), &st);
@@ -37,8 +40,12 @@ pid_t deadPid() {
     ::waitpid(pid, nullptr, 0);
     return pid;
 }
+#endif
 
 TEST(SafeSave, RefusesDevicesAndFifosAndLeavesThemAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and device nodes are POSIX files";
+#else
     TempDir dir;
     const fs::path fifo = dir / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -56,9 +63,13 @@ TEST(SafeSave, RefusesDevicesAndFifosAndLeavesThemAlone) {
     EXPECT_EQ(saveFileSafely(dir.path(), Image), std::errc::is_a_directory);
     EXPECT_EQ(test::namesIn(dir.path()),
               (std::vector<std::string>{"link.dat", "null.dat", "pipe"}));
+#endif
 }
 
 TEST(SafeSave, PlantedTemporaryNamesNeverLeadToAnotherFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links: POSIX file system links";
+#else
     TempDir dir;
     const fs::path victim = dir / "victim.txt";
     writeFile(victim, "keep me");
@@ -75,9 +86,13 @@ TEST(SafeSave, PlantedTemporaryNamesNeverLeadToAnotherFile) {
     }
     EXPECT_EQ(readFile(victim), "keep me");
     EXPECT_EQ(readFile(target), Image);
+#endif
 }
 
 TEST(SafeSave, ThroughALinkReplacesWhatItPointsToAndKeepsModeAndLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links and POSIX access bits";
+#else
     TempDir dir;
     const fs::path real = dir / "real.dat";
     writeFile(real, std::string(9000, 'x'));  // longer than the image: no stale tail may stay
@@ -101,9 +116,13 @@ TEST(SafeSave, ThroughALinkReplacesWhatItPointsToAndKeepsModeAndLink) {
     EXPECT_EQ(loop, std::errc::too_many_symbolic_link_levels);
     EXPECT_NE(fileErrorText(dir / "loop1", loop).find("Too many levels of symbolic links"),
               std::string::npos);
+#endif
 }
 
 TEST(SafeSave, WriteProtectionHoldsForAnUnprivilegedUser) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX access bits and a user to drop to";
+#else
     TempDir dir;
     fs::permissions(dir.path(), fs::perms::all);
     const fs::path locked = dir / "locked.dat";
@@ -116,9 +135,13 @@ TEST(SafeSave, WriteProtectionHoldsForAnUnprivilegedUser) {
     EXPECT_EQ(readFile(locked), "old");
     EXPECT_EQ(modeOf(locked) & 07777, 0444u);
     EXPECT_EQ(test::namesIn(dir.path()), std::vector<std::string>{"locked.dat"});
+#endif
 }
 
 TEST(SafeSave, AFailedWriteKeepsTheTargetRemovesItsTemporaryAndCountsAsDiskFull) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a POSIX file size limit stands for the full disk";
+#else
     TempDir dir;
     const fs::path target = dir / "t.dat";
     writeFile(target, "old");
@@ -131,9 +154,13 @@ TEST(SafeSave, AFailedWriteKeepsTheTargetRemovesItsTemporaryAndCountsAsDiskFull)
     EXPECT_EQ(errorNumberOf(std::make_error_code(std::errc::no_space_on_device)), err::DiskFull);
     EXPECT_EQ(readFile(target), "old");
     EXPECT_EQ(test::namesIn(dir.path()), std::vector<std::string>{"t.dat"});
+#endif
 }
 
 TEST(SafeSave, RemovesOnlyTheTemporariesOfEndedSaves) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX process numbers: a forked child's, and process 1 always alive";
+#else
     TempDir dir;
     const fs::path target = dir / "t.dat";
     const std::string prefix = tempNamePrefix(target);
@@ -149,9 +176,13 @@ TEST(SafeSave, RemovesOnlyTheTemporariesOfEndedSaves) {
     EXPECT_TRUE(fs::exists(dir / running));
     EXPECT_TRUE(fs::exists(dir / other));  // another target's
     EXPECT_EQ(readFile(target), Image);
+#endif
 }
 
 TEST(SafeSave, RootSavingAUsersFileLeavesItTheUsers) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX owners and groups";
+#else
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root may give a file to another user";
     }
@@ -174,9 +205,13 @@ TEST(SafeSave, RootSavingAUsersFileLeavesItTheUsers) {
     // The owner may go on saving it.
     EXPECT_TRUE(test::asUser(User, Group, [&] { return !saveFileSafely(target, "x"); }));
     EXPECT_EQ(readFile(target), "x");
+#endif
 }
 
 TEST(SafeSave, NamesUpToTheLimitSaveAndKeepTheirTemporariesApart) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX name limits in bytes and forked process numbers";
+#else
     TempDir dir;
     const std::size_t limit =
         static_cast<std::size_t>(::pathconf(dir.path().c_str(), _PC_NAME_MAX));
@@ -214,6 +249,7 @@ TEST(SafeSave, NamesUpToTheLimitSaveAndKeepTheirTemporariesApart) {
     EXPECT_EQ(saveFileSafely(dir / std::string(limit + 1, 'n'), Image),
               std::errc::filename_too_long);
     EXPECT_EQ(test::namesIn(dir.path()), (std::vector<std::string>{a, b}));
+#endif
 }
 
 TEST(SafeSave, ExclusiveModeNeverReplaces) {
@@ -228,6 +264,9 @@ TEST(SafeSave, ExclusiveModeNeverReplaces) {
 // A size limit lets the first part of a line in and refuses the rest, as a disk that fills up
 // does; the log must not keep the torn part, or the next line would be glued onto it.
 TEST(LockedLog, AFailedAppendLeavesTheFileExactlyAsItWas) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a POSIX file size limit stands for the full disk";
+#else
     TempDir dir;
     const fs::path log = dir / "log.csv";
     const std::string before = "head\n" + std::string(4090, 'x') + "\n";
@@ -241,6 +280,7 @@ TEST(LockedLog, AFailedAppendLeavesTheFileExactlyAsItWas) {
     EXPECT_TRUE(readFile(log) == before);
     EXPECT_FALSE(test::appendToLog(log, "next\n"));
     EXPECT_TRUE(readFile(log) == before + "next\n");
+#endif
 }
 
 TEST(LockedLog, ReadsWhatItHoldsAndAppendsAfterIt) {
@@ -267,6 +307,9 @@ TEST(LockedLog, ReadsWhatItHoldsAndAppendsAfterIt) {
 // A link planted under the name of a new file must not make the save create or fill its target,
 // wherever that is: the name is refused as a link, and link and target stay as they were.
 TEST(SafeSave, ExclusiveModeNeverFollowsALink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links: POSIX file system links";
+#else
     TempDir dir;
     TempDir elsewhere;
     writeFile(elsewhere / "victim.dat", "keep me");
@@ -299,10 +342,16 @@ TEST(SafeSave, ExclusiveModeNeverFollowsALink) {
     EXPECT_EQ(renameExclusive(dir / "new.tmp", dir / "dangling.dat"), std::errc::file_exists);
     EXPECT_EQ(fs::read_symlink(dir / "dangling.dat"), elsewhere / "made.dat");
     EXPECT_EQ(test::namesIn(elsewhere.path()), std::vector<std::string>{"victim.dat"});
+#endif
 }
 
 // A holder that waited for the lock learns whether the log was moved away meanwhile.
 TEST(LockedLog, KnowsWhetherAPathStillNamesTheFileHeld) {
+#ifdef _WIN32
+    if (test::underWine()) {
+        GTEST_SKIP() << "wine reads the volume serial of an open file renamed as 0";
+    }
+#endif
     TempDir dir;
     const fs::path path = dir / "log.csv";
     LockedLog log;
@@ -316,6 +365,9 @@ TEST(LockedLog, KnowsWhetherAPathStillNamesTheFileHeld) {
 }
 
 TEST(SafeLoad, RefusesWhatCannotBeAFileAtOnce) {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and /dev/zero are POSIX files";
+#else
     TempDir dir;
     const fs::path fifo = dir / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -335,6 +387,7 @@ TEST(SafeLoad, RefusesWhatCannotBeAFileAtOnce) {
     EXPECT_NE(fileErrorText(dir.path(), folder).find("Is a directory"), std::string::npos);
     EXPECT_NE(fileErrorText(sparse, FileRefusal::TooLarge, 8192).find("limit 8192 bytes"),
               std::string::npos);
+#endif
 }
 
 TEST(SafeLoad, ReadsUpToTheCapAndNamesTheCause) {
@@ -350,12 +403,15 @@ TEST(SafeLoad, ReadsUpToTheCapAndNamesTheCause) {
     EXPECT_NE(fileErrorText(dir / "none.dat", missing).find("No such file or directory"),
               std::string::npos);
 
+#ifndef _WIN32
+    // POSIX access bits.
     fs::permissions(dir.path(), fs::perms::all);
     ::chmod((dir / "exact.dat").c_str(), 0200);
     EXPECT_TRUE(test::asUnprivileged([&] {
         std::string text;
         return loadFileCapped(dir / "exact.dat", 8192, text) == std::errc::permission_denied;
     }));
+#endif
 }
 
 }  // namespace

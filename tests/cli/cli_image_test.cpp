@@ -41,13 +41,13 @@ TEST(CliResave, RefusesFilesThatAreNotImagesAndKeepsGoodOnes) {
     test::Cli cli;
     const auto& dir = cli.dir;
     test::writeFile(dir / "short.dat", std::string(100, '\0'));
-    auto r = cli.run("resave", {dir / "short.dat", "-o", dir / "out.dat"});
+    auto r = cli.run("resave", {(dir / "short.dat").string(), "-o", (dir / "out.dat").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("100 bytes"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.dat"));
 
-    ASSERT_EQ(cli.run("new", {"-o", dir / "a.dat"}).exitCode, 0);
-    r = cli.run("resave", {dir / "a.dat", "-o", dir / "b.dat"});
+    ASSERT_EQ(cli.run("new", {"-o", (dir / "a.dat").string()}).exitCode, 0);
+    r = cli.run("resave", {(dir / "a.dat").string(), "-o", (dir / "b.dat").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(test::readFile(dir / "a.dat"), test::readFile(dir / "b.dat"));
 }
@@ -61,10 +61,11 @@ TEST(CliDiff, ListsDifferencesByRegionWithExitCodes) {
     b[0x1C30] = 0x01;
     test::writeFile(dir / "a.dat", a);
     test::writeFile(dir / "b.dat", b);
-    auto same = runProgram("rq810-cli", {"diff", dir / "a.dat", dir / "a.dat"});
+    auto same =
+        runProgram("rq810-cli", {"diff", (dir / "a.dat").string(), (dir / "a.dat").string()});
     EXPECT_EQ(same.exitCode, 0);
     EXPECT_EQ(same.out, "");
-    auto r = runProgram("rq810-cli", {"diff", dir / "a.dat", dir / "b.dat"});
+    auto r = runProgram("rq810-cli", {"diff", (dir / "a.dat").string(), (dir / "b.dat").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out,
               "0x0005 channel L00 FF -> 12\n"

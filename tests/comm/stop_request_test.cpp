@@ -1,7 +1,7 @@
 #include "comm/stop_request.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <csignal>
 
 namespace rq810 {
 namespace {
@@ -31,7 +31,7 @@ TEST(StopRequests, ExitStatus) {
     EXPECT_EQ(none.exitStatus(true, true), 0);
     EXPECT_EQ(none.exitStatus(false, false), 1);
     StopRequests two;
-    two.request(SIGHUP);
+    two.request(SIGINT);
     EXPECT_EQ(two.exitStatus(true, false), 0);
     EXPECT_EQ(two.exitStatus(false, false), 1);
     EXPECT_EQ(two.exitStatus(false, true), 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -25,15 +26,29 @@ constexpr std::array<std::string_view, 24> PosixHeaders = {
 };
 constexpr std::array<std::string_view, 5> PosixHeaderFolders = {"sys/", "arpa/", "netinet/",
                                                                 "linux/", "asm/"};
+// The same for Windows, whose file system lets any case of a name stand: the C runtime's own
+// (io.h, direct.h, ...), the shell's, and the Win32 family, most of whose names begin with win.
+constexpr std::array<std::string_view, 20> WindowsHeaders = {
+    "io.h",         "direct.h",   "process.h",  "conio.h",        "share.h",
+    "shlobj.h",     "shlwapi.h",  "shellapi.h", "knownfolders.h", "objbase.h",
+    "combaseapi.h", "ole2.h",     "tchar.h",    "setupapi.h",     "devguid.h",
+    "ntddser.h",    "ws2tcpip.h", "mmsystem.h", "sddl.h",         "aclapi.h",
+};
+constexpr std::string_view WindowsHeaderStart = "win";
 
-bool isPosixHeader(const std::string& name) {
+bool isSystemHeader(const std::string& name) {
+    std::string lower = name;
+    std::ranges::transform(lower, lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return std::ranges::find(PosixHeaders, name) != PosixHeaders.end() ||
            std::ranges::any_of(PosixHeaderFolders,
-                               [&](std::string_view folder) { return name.starts_with(folder); });
+                               [&](std::string_view folder) { return name.starts_with(folder); }) ||
+           std::ranges::find(WindowsHeaders, lower) != WindowsHeaders.end() ||
+           (lower.starts_with(WindowsHeaderStart) && lower.ends_with(".h"));
 }
 
 // The one door to the system: base/platform_posix.cpp and its siblings for other systems.
-bool mayIncludePosixHeaders(const fs::path& file) {
+bool mayIncludeSystemHeaders(const fs::path& file) {
     return file.parent_path() == "base" && file.filename().string().starts_with("platform_") &&
            file.extension() == ".cpp";
 }
@@ -171,8 +186,8 @@ std::vector<std::string> checkTree(const fs::path& src, const Floors& floors) {
             const std::string name = m[2].str();
             const std::string shown = file.generic_string() + " includes " + name;
             const Resolved target = resolve(src, floors, file, m[1].str()[0], name);
-            if (!target.found && isPosixHeader(name)) {
-                if (!mayIncludePosixHeaders(file)) {
+            if (!target.found && isSystemHeader(name)) {
+                if (!mayIncludeSystemHeaders(file)) {
                     faults.push_back(shown + ": a system header outside base/platform_*.cpp");
                 }
                 continue;

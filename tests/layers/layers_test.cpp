@@ -50,6 +50,7 @@ struct FixtureFile {
 const std::vector<FixtureFile> FixtureFiles = {
     {"base/convert.h", "#include <string>\n"},
     {"base/platform_posix.cpp", "#include <unistd.h>\n#include <sys/stat.h>\n"},
+    {"base/platform_windows.cpp", "#include <windows.h>\n#include <io.h>\n#include <ShlObj.h>\n"},
     {"image/memory_image.h", "#include \"base/convert.h\"\n"},
     {"sysset/sys_set.h", "#include <image/memory_image.h>\n"},
     {"diag/mem_dat.cpp", "#include \"mem_dat.h\"\n#include \"../image/memory_image.h\"\n"},
@@ -125,6 +126,18 @@ TEST(Layers, EachFaultPlantedInTheFixtureIsFound) {
          "base/platform_*.cpp"},
         {"channels/ui/frmChMem.h", "#include <fcntl.h>",
          "channels/ui/frmChMem.h includes fcntl.h: a system header outside base/platform_*.cpp"},
+        {"compare/image_compare.cpp", "#include <windows.h>",
+         "compare/image_compare.cpp includes windows.h: a system header outside "
+         "base/platform_*.cpp"},
+        {"widgets/qt_platform.cpp", "#include <Windows.h>",
+         "widgets/qt_platform.cpp includes Windows.h: a system header outside "
+         "base/platform_*.cpp"},
+        {"workspace/places.cpp", "#include <shlobj.h>",
+         "workspace/places.cpp includes shlobj.h: a system header outside base/platform_*.cpp"},
+        {"base/safe_file.cpp", "#include <io.h>",
+         "base/safe_file.cpp includes io.h: a system header outside base/platform_*.cpp"},
+        {"sim/main.cpp", "#include \"winbase.h\"",
+         "sim/main.cpp includes winbase.h: a system header outside base/platform_*.cpp"},
         {"gadgets/gadget.h", "", "gadgets/ stands on no floor"},
         {"channels/ui/sheet/sheet.h", "", "channels/ui/sheet/ stands on no floor"},
         {"loose.cpp", "", "src/ stands on no floor"},

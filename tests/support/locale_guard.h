@@ -14,8 +14,26 @@
 
 namespace rq810::test {
 
-// Both write numbers with a decimal comma; French also groups thousands with a blank.
+// Both write numbers with a decimal comma; French also groups thousands with a blank. Windows's C
+// runtime names them by language and country.
+#ifdef _WIN32
+inline const std::vector<std::string> CommaLocales = {"German_Germany.1252", "French_France.1252"};
+#else
 inline const std::vector<std::string> CommaLocales = {"de_DE.UTF-8", "fr_FR.UTF-8"};
+#endif
+
+// Sets the environment variable, or removes it when value is empty.
+inline void setEnvironment(const char* name, const std::string& value) {
+#ifdef _WIN32
+    ::_putenv_s(name, value.c_str());
+#else
+    if (value.empty()) {
+        ::unsetenv(name);
+    } else {
+        ::setenv(name, value.c_str(), 1);
+    }
+#endif
+}
 
 class ScopedLocale {
   public:
@@ -24,15 +42,11 @@ class ScopedLocale {
             oldEnv_ = env;
         }
         active_ = std::setlocale(LC_ALL, name.c_str()) != nullptr;
-        ::setenv("LC_ALL", name.c_str(), 1);
+        setEnvironment("LC_ALL", name);
     }
     ~ScopedLocale() {
         std::setlocale(LC_ALL, old_.c_str());
-        if (oldEnv_) {
-            ::setenv("LC_ALL", oldEnv_->c_str(), 1);
-        } else {
-            ::unsetenv("LC_ALL");
-        }
+        setEnvironment("LC_ALL", oldEnv_.value_or(""));
     }
     ScopedLocale(const ScopedLocale&) = delete;
     ScopedLocale& operator=(const ScopedLocale&) = delete;

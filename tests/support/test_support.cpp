@@ -1,11 +1,18 @@
 #include "support/test_support.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -78,7 +85,11 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder) {
 }
 
 std::string commandOutput(const std::string& command) {
+#ifdef _WIN32
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::_popen(command.c_str(), "r"), ::_pclose);
+#else
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+#endif
     std::string text;
     char buffer[4096];
     while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) {
@@ -162,6 +173,106 @@ std::error_code appendToLog(const std::filesystem::path& path, std::string_view 
     return ec ? ec : log.append(text);
 }
 
+#ifdef _WIN32
+
+namespace {
+
+// One argument as the C runtime of the child splits its command line again.
+std::wstring quotedArgument(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) {
+        return arg;
+    }
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted.push_back(c);
+    }
+    quoted.append(backslashes * 2, L'\\');
+    quoted.push_back(L'"');
+    return quoted;
+}
+
+HANDLE inheritableFile(const std::filesystem::path& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+RunningProgram::RunningProgram(const std::string& name, const std::vector<std::string>& args) {
+    std::filesystem::path program = programPath(name);
+    program += ".exe";
+    // Arguments are UTF-8, as the programs take them.
+    std::wstring commandLine = quotedArgument(program.wstring());
+    for (const std::string& a : args) {
+        commandLine += L' ';
+        commandLine +=
+            quotedArgument(std::filesystem::path(std::u8string(a.begin(), a.end())).wstring());
+    }
+    const HANDLE out = inheritableFile(dir_ / "out");
+    const HANDLE err = inheritableFile(dir_ / "err");
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    start.hStdOutput = out;
+    start.hStdError = err;
+    PROCESS_INFORMATION started{};
+    if (::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                         nullptr, &start, &started)) {
+        ::CloseHandle(started.hThread);
+        process_ = reinterpret_cast<std::intptr_t>(started.hProcess);
+        pid_ = static_cast<ProcessId>(started.dwProcessId);
+    }
+    ::CloseHandle(out);
+    ::CloseHandle(err);
+}
+
+RunningProgram::~RunningProgram() {
+    if (process_ != -1) {
+        ::TerminateProcess(reinterpret_cast<HANDLE>(process_), 1);
+        wait();
+    }
+}
+
+ProgramResult RunningProgram::wait() {
+    ProgramResult r;
+    if (process_ == -1) {
+        return r;
+    }
+    const auto process = reinterpret_cast<HANDLE>(process_);
+    ::WaitForSingleObject(process, INFINITE);
+    DWORD code = 0;
+    if (::GetExitCodeProcess(process, &code)) {
+        r.exitCode = static_cast<int>(code);
+    }
+    ::CloseHandle(process);
+    process_ = -1;
+    pid_ = -1;
+    r.out = readFile(dir_ / "out");
+    r.err = readFile(dir_ / "err");
+    return r;
+}
+
+bool underWine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Windows binds the one user the tests run as by the same rights: there is no one to give up.
+bool asUnprivileged(const std::function<bool()>& body) {
+    return body();
+}
+
+#else
+
 void withFileSizeLimit(std::uintmax_t limit, const std::function<void()>& body) {
     rlimit before{};
     ::getrlimit(RLIMIT_FSIZE, &before);
@@ -227,9 +338,13 @@ ProgramResult RunningProgram::wait() {
     return r;
 }
 
+#endif
+
 ProgramResult runProgram(const std::string& name, const std::vector<std::string>& args) {
     return RunningProgram(name, args).wait();
 }
+
+#ifndef _WIN32
 
 bool asUnprivileged(const std::function<bool()>& body) {
     if (::geteuid() != 0) {
@@ -267,5 +382,7 @@ bool isCharDevice(const std::filesystem::path& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
+
+#endif
 
 }  // namespace rq810::test

@@ -1,7 +1,9 @@
 #pragma once
 // Shared fixtures: a temporary folder, scripted platform answers and a fresh workspace.
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <cstdint>
 #include <deque>
@@ -111,25 +113,35 @@ struct ProgramResult {
 class RunningProgram {
   public:
     RunningProgram(const std::string& name, const std::vector<std::string>& args);
+#ifndef _WIN32
     // As above, the program limited to files of at most fileSizeLimit bytes, as a disk that is
     // full: a write past it fails with "File too large" (SIGXFSZ ignored) instead of ending it.
     RunningProgram(const std::string& name, const std::vector<std::string>& args,
                    std::uintmax_t fileSizeLimit);
+#endif
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
     ProgramResult wait();
-    pid_t pid() const { return pid_; }
+    ProcessId pid() const {
+        return pid_;
+    }
 
   private:
     TempDir dir_;
-    pid_t pid_ = -1;
+    ProcessId pid_ = -1;
+#ifdef _WIN32
+    // The process's handle, which its exit code is read from.
+    std::intptr_t process_ = -1;
+#endif
 };
 
+#ifndef _WIN32
 // Runs body with every file of this process limited to limit bytes, as a disk that fills up: a
 // write past it fails with "File too large" (SIGXFSZ ignored meanwhile) instead of ending the
 // test; the limit and the signal's handling are put back after.
 void withFileSizeLimit(std::uintmax_t limit, const std::function<void()>& body);
+#endif
 
 // Appends text to the log at path as the tool's logs do, through a LockedLog.
 std::error_code appendToLog(const std::filesystem::path& path, std::string_view text);
@@ -138,9 +150,10 @@ std::error_code appendToLog(const std::filesystem::path& path, std::string_view 
 ProgramResult runProgram(const std::string& name, const std::vector<std::string>& args);
 
 // Runs body as an unprivileged user (nobody) in a child process when the tests run as root, where
-// permission bits bind nobody; else directly. True when body returned true. Files body touches
-// must be reachable for that user.
+// permission bits bind nobody; else (and on Windows) directly. True when body returned true. Files
+// body touches must be reachable for that user.
 bool asUnprivileged(const std::function<bool()>& body);
+#ifndef _WIN32
 // Runs body in a child process as user and group (root only); whether it returned true.
 bool asUser(uid_t user, gid_t group, const std::function<bool()>& body);
 
@@ -149,6 +162,12 @@ bool asUser(uid_t user, gid_t group, const std::function<bool()>& body);
 // else a link to /dev/null, which an ordinary user cannot replace anyway.
 std::filesystem::path makeDeviceNode(const std::filesystem::path& dir, const std::string& name);
 bool isCharDevice(const std::filesystem::path& path);
+#endif
+
+#ifdef _WIN32
+// Whether the tests run under wine, whose few departures from Windows a test may name.
+bool underWine();
+#endif
 
 // Path of a built program (rq810-sim, rq810-cli) for end-to-end tests.
 std::filesystem::path programPath(const std::string& name);

@@ -156,6 +156,9 @@ TEST(Backups, AFolderThatCannotBeMadeIsReportedAndNothingElseHappens) {
 // A link planted under the next copy's name, dangling or not, is never written through nor
 // passed over for the next free name: the copy fails and names the link.
 TEST(Backups, ALinkUnderTheNextNameStopsTheCopyAndIsNamed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links: POSIX file system links";
+#else
     test::TestBench bench;
     test::TempDir elsewhere;
     const fs::path folder = backupFolder(bench.ws);
@@ -173,11 +176,15 @@ TEST(Backups, ALinkUnderTheNextNameStopsTheCopyAndIsNamed) {
     EXPECT_EQ(fs::read_symlink(link), elsewhere / "made.dat");
     EXPECT_EQ(filesIn(folder), std::set<std::string>{link.filename().string()});
     EXPECT_TRUE(filesIn(elsewhere.path()).empty());
+#endif
 }
 
 // A folder the copy may be written into but not listed: the copy is kept, the pruning fails, and
 // the result says so. Once the folder can be listed, the next day's first copy prunes it cleanly.
 TEST(Backups, APruningThatFailsShowsInTheResult) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder writable but not listable: POSIX access bits";
+#else
     test::TestBench bench;
     const fs::path folder = backupFolder(bench.ws);
     fs::create_directories(folder);
@@ -199,6 +206,7 @@ TEST(Backups, APruningThatFailsShowsInTheResult) {
     EXPECT_FALSE(result.failed());
     EXPECT_EQ(result.written, folder / "write-20240306-000000-000.dat");
     EXPECT_FALSE(fs::exists(folder / "read-20200101-000000.dat"));
+#endif
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(Places, AnInstalledProgramKeepsNothingInItsFolderEvenForRoot) {
 
 TEST(Places, TheOldDataFolderMovesOnceWithANotice) {
     Machine machine(true);
-    const fs::path old = machine.config / "rq810/Data";
+    const fs::path old = machine.config / "rq810" / "Data";
     fs::create_directories(old / "Backups");
     test::writeFile(old / "Backups/read-1.dat", "image");
     const Places places = settlePlaces(machine.facts());
@@ -85,7 +85,7 @@ TEST(Places, TheOldDataFolderMovesOnceWithANotice) {
 
 TEST(Places, AnOldDataFolderThatCannotMoveStaysInUse) {
     Machine machine(true);
-    const fs::path old = machine.config / "rq810/Data";
+    const fs::path old = machine.config / "rq810" / "Data";
     fs::create_directories(old);
     test::writeFile(old / "mine.dat", "old");
     // A folder of the same name that already holds files is never merged into.

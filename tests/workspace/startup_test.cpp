@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include "base/convert.h"
 #include "base/errors.h"
 #include "channels/band_table.h"
@@ -175,6 +177,9 @@ TEST(Startup, ASettingsErrorNamesTheKeyAndTheValue) {
 }
 
 TEST(SettingsCheck, AnUnreadableFileOrNoWritableFolderIsToldNotUsed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX access bits: Windows has no unreadable mode bits to set";
+#else
     test::TempDir dir;
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
     const auto file = dir / "Uninstall.exe";
@@ -200,6 +205,7 @@ TEST(SettingsCheck, AnUnreadableFileOrNoWritableFolderIsToldNotUsed) {
                settingsProblemText(check, locked / "Uninstall.exe", lang::SimplifiedChinese)
                        .find("没有可以写入设置文件的文件夹") != std::string::npos;
     }));
+#endif
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "comm/io/com_port.h"
 
 #include <QSerialPortInfo>
+#include <cstdint>
 #include <filesystem>
+#include <type_traits>
 
 #include "base/platform.h"
 #include "workspace/workspace.h"
@@ -19,6 +21,16 @@ void configure(QSerialPort& port) {
     port.setParity(QSerialPort::NoParity);
     port.setStopBits(QSerialPort::OneStop);
     port.setFlowControl(QSerialPort::NoFlowControl);
+}
+
+// The serial layer's handle as the platform takes it: a descriptor on POSIX, a HANDLE on Windows.
+template <class Handle>
+std::intptr_t systemHandle(Handle handle) {
+    if constexpr (std::is_pointer_v<Handle>) {
+        return reinterpret_cast<std::intptr_t>(handle);
+    } else {
+        return static_cast<std::intptr_t>(handle);
+    }
 }
 
 // Programming cables often draw their power from DTR and RTS. A pseudo-terminal has no such
@@ -144,6 +156,7 @@ QSerialPort::SerialPortError ComPort::openLocked(const std::string& device) {
             return QSerialPort::OpenError;
         case DeviceLock::Result::Locked:
         case DeviceLock::Result::Unopenable:
+        case DeviceLock::Result::BySystem:
             break;
     }
     port_.setPortName(QString::fromStdString(lock_.device()));
@@ -153,7 +166,7 @@ QSerialPort::SerialPortError ComPort::openLocked(const std::string& device) {
         return port_.error() == QSerialPort::NoError ? QSerialPort::UnknownError : port_.error();
     }
     // A later open by another user of the device fails.
-    makeTerminalExclusive(static_cast<int>(port_.handle()));
+    makeTerminalExclusive(systemHandle(port_.handle()));
     return QSerialPort::NoError;
 }
 

@@ -19,6 +19,9 @@ constexpr std::size_t LockFileMaxBytes = 4096;
 DeviceLock::Result DeviceLock::acquire(const std::string& path) {
     release();
     device_ = path;
+    if (serialOpenIsExclusive()) {
+        return Result::BySystem;
+    }
     std::error_code ec;
     const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
     if (ec) {
@@ -89,6 +92,9 @@ std::vector<std::string> removeStaleLockFiles(const std::filesystem::path& dir) 
 }
 
 std::vector<std::filesystem::path> systemLockFolders() {
+    if (serialOpenIsExclusive()) {
+        return {};
+    }
     // The serial layer's list, in its order.
     return {"/var/lock", "/etc/locks",        "/var/spool/locks", "/var/spool/uucp",
             "/tmp",      "/var/lock/lockdev", "/run/lock"};

@@ -19,6 +19,7 @@ class DeviceLock {
         Locked,      // held until release()
         Busy,        // another program holds the device
         Unopenable,  // no lock taken: the device cannot be opened here; the serial layer says why
+        BySystem,    // no lock taken: the system's own open of the device is exclusive
     };
 
     DeviceLock() = default;
@@ -49,7 +50,8 @@ std::optional<LockFileOwner> lockFileOwner(std::string_view content);
 
 // Removes the LCK..* files in dir whose process has ended on this host; returns their names.
 std::vector<std::string> removeStaleLockFiles(const std::filesystem::path& dir);
-// The folders the serial layer puts its lock files in.
+// The folders the serial layer puts its lock files in; none where the system's open of a device
+// is exclusive.
 std::vector<std::filesystem::path> systemLockFolders();
 
 }  // namespace rq810

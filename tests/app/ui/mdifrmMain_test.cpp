@@ -2,7 +2,6 @@
 #include "app/ui/window_fit.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>

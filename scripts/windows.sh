@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Cross-builds rq810 for 64-bit Windows with Debian's MinGW-w64 into build-windows/, every
+# warning an error as in CI, and runs every test program under wine.
+#   windows.sh [--qt DIR] [--build-only | --tests-only] [TEST_PROGRAM...]
+#   --qt DIR      a Qt 6 for Windows (MinGW-w64) unpacked in DIR; without it the archive of
+#                 ../shared/qt6-windows is unpacked into build-windows/qt6-windows once
+#   --build-only  builds, runs nothing
+#   --tests-only  runs the test programs of the last build (all, or those named)
+# The packages it needs: scripts/setup.sh --windows.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build-windows
+archive=$root/../shared/qt6-windows/qt6-windows-6.4.2.tar.xz
+qt=
+build=true
+run=true
+programs=()
+while [ $# -gt 0 ]; do
+    case $1 in
+        --qt) qt=${2:?--qt needs a folder}; shift ;;
+        --build-only) run=false ;;
+        --tests-only) build=false ;;
+        -*) echo "usage: windows.sh [--qt DIR] [--build-only | --tests-only] [TEST_PROGRAM...]" >&2
+            exit 2 ;;
+        *) programs+=("$1") ;;
+    esac
+    shift
+done
+
+if [ -z "$qt" ]; then
+    qt=$out/qt6-windows
+    if [ ! -d "$qt" ]; then
+        if [ ! -f "$archive" ]; then
+            echo "windows: no Qt for Windows. Give one with --qt DIR (Qt 6.4 or later built with" \
+                "MinGW-w64), or put qt6-windows-6.4.2.tar.xz in ../shared/qt6-windows/" >&2
+            exit 1
+        fi
+        mkdir -p "$out"
+        rm -rf "$out/qt6-windows.part"
+        mkdir "$out/qt6-windows.part"
+        tar -xJf "$archive" -C "$out/qt6-windows.part"
+        mv "$out/qt6-windows.part/qt6-windows" "$qt"
+        rmdir "$out/qt6-windows.part"
+    fi
+fi
+qt=$(cd "$qt" && pwd)
+toolchain=$qt/lib/cmake/Qt6/qt.toolchain.cmake
+if [ ! -f "$toolchain" ]; then
+    echo "windows: $qt holds no Qt 6 for Windows (no lib/cmake/Qt6/qt.toolchain.cmake)" >&2
+    exit 1
+fi
+
+if $build; then
+    # The compiler cache of scripts/build.sh, where there is one.
+    if [ -f /tmp/env.sh ]; then
+        # shellcheck source=/dev/null
+        . /tmp/env.sh
+        export CCACHE_BASEDIR=$root
+    fi
+    if [ ! -f "$out/CMakeCache.txt" ] || ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$toolchain" \
+        "$out/CMakeCache.txt"; then
+        rm -f "$out/CMakeCache.txt"
+        cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+    fi
+    nice cmake --build "$out" -j2
+fi
+$run || exit 0
+
+bin=$out/bin
+# The DLLs every program needs, beside the programs: the MinGW runtime and Qt with its plugins.
+cp -u /usr/lib/gcc/x86_64-w64-mingw32/*-posix/libstdc++-6.dll \
+    /usr/lib/gcc/x86_64-w64-mingw32/*-posix/libgcc_s_seh-1.dll \
+    /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$qt"/bin/*.dll "$bin/"
+for plugins in platforms styles imageformats; do
+    mkdir -p "$bin/$plugins"
+    cp -u "$qt/plugins/$plugins"/*.dll "$bin/$plugins/"
+done
+
+wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+export WINEPREFIX=$out/wine WINEDEBUG=-all WINEARCH=win64
+# No Mono or Gecko installer asked for: the tests need neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$wine" wineboot --init >/dev/null 2>&1
+fi
+
+if [ ${#programs[@]} -eq 0 ]; then
+    for exe in "$bin"/test_*.exe; do
+        programs+=("$(basename "$exe" .exe)")
+    done
+fi
+failed=()
+cd "$bin"
+for program in "${programs[@]}"; do
+    log=$out/$program.log
+    start=$SECONDS
+    # The window tests choose the offscreen platform themselves: the Linux environment's
+    # QT_QPA_PLATFORM does not reach a program under wine.
+    if "$wine" "./$program.exe" >"$log" 2>&1; then
+        echo "windows: $program passed ($((SECONDS - start)) s)"
+    else
+        echo "windows: $program FAILED ($((SECONDS - start)) s); its output:" >&2
+        grep -E '^\[  FAILED|Failure|error' "$log" | head -40 >&2 || tail -40 "$log" >&2
+        failed+=("$program")
+    fi
+    # The summary's list of skipped tests, without the lines of the run itself (and the carriage
+    # returns of Windows's line ends).
+    tr -d '\r' <"$log" | grep -E '^\[  SKIPPED \] [A-Za-z0-9_./]+$' |
+        sed "s/^/windows: $program: /" || true
+done
+wineserver=$(dirname "$wine")/wineserver
+[ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
+"$wineserver" -k 2>/dev/null || true
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "windows: failed under wine: ${failed[*]}" >&2
+    exit 1
+fi
