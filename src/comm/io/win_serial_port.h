@@ -36,6 +36,7 @@ class WinSerialPort : public QIODevice {
     bool setParity(QSerialPort::Parity parity);
     bool setStopBits(QSerialPort::StopBits bits);
     bool setFlowControl(QSerialPort::FlowControl flow);
+    QSerialPort::FlowControl flowControl() const { return flow_; }
     bool setDataTerminalReady(bool set);
     bool setRequestToSend(bool set);
 
