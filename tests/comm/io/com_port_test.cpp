@@ -1,12 +1,20 @@
 // The port object on the system it runs on: which device a COM number names, and what a port that
-// cannot be opened tells the user. No radio is needed.
+// cannot be opened tells the user. No radio is needed, so these run on Windows too, where the
+// simulated radio's pseudo-terminal does not exist (scripts/windows-e2e.sh drives the transfers
+// there through wine's COM ports).
 
 #include "comm/io/com_port.h"
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+#include <optional>
+
 #include "base/path_text.h"
 #include "base/platform.h"
+#include "comm/io/script_runner.h"
+#include "comm/protocol_script.h"
 #include "support/test_support.h"
 #include "text/fill_in.h"
 #include "text/soft_face.h"
@@ -67,6 +75,70 @@ TEST(ComPort, APortThatDoesNotExistFailsAsNoDeviceWithTheCataloguesText) {
               fillIn(bench.ws.SoftFaceText[text::PortNoDevice], {"9", device}));
     EXPECT_EQ(bench.ws.log.lastError().number, err::DeviceUnavailable);
     EXPECT_FALSE(port.canOpen(9));
+}
+
+// A script run on a port that was never opened fails at once and reports the receive.
+TEST(Transfer, ScriptOnAClosedPortFailsWithAReport) {
+    test::TestBench bench("[Setting]\nFirRun=0\n[Ports]\nCOM1=/nonexistent/ttyX\n");
+    bench.ws.ComPortNo = 1;
+    ComPort port(bench.ws);
+    ScriptRunner scripts(bench.ws, port.serial());
+    std::optional<bool> ok;
+    QEventLoop loop;
+    QObject::connect(&scripts, &ScriptRunner::finished, [&](bool result) {
+        ok = result;
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    scripts.start(endScript(), 0);
+    loop.exec();
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_FALSE(*ok);
+    EXPECT_FALSE(scripts.running());
+    ASSERT_EQ(bench.ws.log.lines().size(), 2u);
+    EXPECT_NE(bench.ws.log.lines()[1].find("modCommun->RxComDat"), std::string::npos);
+}
+
+TEST(ComPort, OpenFailureShowsTheDialogThenReports) {
+    test::TestBench bench("[Setting]\nFirRun=0\n[Ports]\nCOM2=/nonexistent/ttyX\n");
+    bench.ws.ComPortNo = 2;
+    ComPort port(bench.ws);
+    int dialogs = 0;
+    port.setPortDialog([&] {
+        ++dialogs;
+        EXPECT_TRUE(bench.ws.log.lines().empty()) << "the report follows the dialog";
+    });
+    EXPECT_FALSE(port.OpenCom());
+    EXPECT_TRUE(bench.ws.comm.openFailed);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(port.serial().isOpen());
+    ASSERT_EQ(bench.ws.log.lines().size(), 2u);
+    const std::string& detail = bench.ws.log.lines()[1];
+    EXPECT_NE(detail.find("modCommun->OpenCom"), std::string::npos);
+    // The settings' device, or on Windows the system's COM2.
+    EXPECT_NE(detail.find(port.deviceName(2)), std::string::npos) << detail;
+    EXPECT_FALSE(port.canOpen(2));
+}
+
+// A port refused on Windows is held by another program or the driver: the group is named only
+// where the user's rights decide.
+TEST(ComPort, FailuresMapToClassicNumbers) {
+    struct Case {
+        QSerialPort::SerialPortError error;
+        int number;
+        bool mentionsGroup;
+    };
+    for (const Case& c : {Case{QSerialPort::PermissionError, err::PermissionDenied, true},
+                          Case{QSerialPort::DeviceNotFoundError, err::DeviceUnavailable, false},
+                          Case{QSerialPort::ResourceError, err::IoError, false}}) {
+        const ErrorInfo info = portErrorInfo(c.error, 4, "/dev/ttyUSB1");
+        EXPECT_EQ(info.number, c.number);
+        EXPECT_NE(info.source.find("COM4 /dev/ttyUSB1"), std::string::npos);
+        EXPECT_EQ(info.source.find("dialout") != std::string::npos,
+                  c.mentionsGroup && !serialOpenIsExclusive());
+        EXPECT_EQ(info.source.find("held by another program") != std::string::npos,
+                  c.mentionsGroup && serialOpenIsExclusive());
+    }
 }
 
 }  // namespace
