@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <optional>
+#include <vector>
 
 #include "base/path_text.h"
 #include "base/platform.h"
@@ -140,6 +141,32 @@ TEST(ComPort, FailuresMapToClassicNumbers) {
                   c.mentionsGroup && serialOpenIsExclusive());
     }
 }
+
+#ifdef Q_OS_WIN
+// The Windows port class tells of a missing port as the serial layer does, by error() and by one
+// signal, whichever form of the name it was given; closed, it moves nothing.
+TEST(WinSerialPort, AMissingPortIsDeviceNotFoundAndAClosedOneMovesNothing) {
+    WinSerialPort port;
+    std::vector<QSerialPort::SerialPortError> signalled;
+    QObject::connect(&port, &WinSerialPort::errorOccurred,
+                     [&](QSerialPort::SerialPortError error) { signalled.push_back(error); });
+    for (const QString& name : {QStringLiteral("COM250"), QStringLiteral("\\\\.\\COM250")}) {
+        signalled.clear();
+        port.setPortName(name);
+        EXPECT_FALSE(port.open(QIODevice::ReadWrite)) << name.toStdString();
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_EQ(port.error(), QSerialPort::DeviceNotFoundError) << name.toStdString();
+        EXPECT_EQ(signalled, std::vector{QSerialPort::DeviceNotFoundError});
+        EXPECT_FALSE(port.errorString().isEmpty());
+        port.clearError();
+    }
+    EXPECT_FALSE(port.clear());
+    EXPECT_EQ(port.error(), QSerialPort::NotOpenError);
+    EXPECT_FALSE(port.waitForReadyRead(0));
+    EXPECT_EQ(port.error(), QSerialPort::TimeoutError);
+    EXPECT_EQ(port.bytesAvailable(), 0);
+}
+#endif
 
 }  // namespace
 }  // namespace rq810
