@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Cross-builds rq810 for 64-bit Windows with Debian's MinGW-w64 into build-windows/, every
 # warning an error as in CI, and runs every test program under wine.
-#   windows.sh [--qt DIR] [--build-only | --tests-only] [TEST_PROGRAM...]
+#   windows.sh [--qt DIR] [--build-only | --tests-only | --e2e] [TEST_PROGRAM...]
 #   --qt DIR      a Qt 6 for Windows (MinGW-w64) unpacked in DIR; without it the archive of
 #                 ../shared/qt6-windows is unpacked into build-windows/qt6-windows once
 #   --build-only  builds, runs nothing
 #   --tests-only  runs the test programs of the last build (all, or those named)
+#   --e2e         builds, then runs scripts/windows-e2e.sh (rq810-cli.exe against the Linux
+#                 simulator through wine's COM ports) instead of the test programs
 # The packages it needs: scripts/setup.sh --windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,13 +17,16 @@ archive=$root/../shared/qt6-windows/qt6-windows-6.4.2.tar.xz
 qt=
 build=true
 run=true
+e2e=false
 programs=()
 while [ $# -gt 0 ]; do
     case $1 in
         --qt) qt=${2:?--qt needs a folder}; shift ;;
         --build-only) run=false ;;
         --tests-only) build=false ;;
-        -*) echo "usage: windows.sh [--qt DIR] [--build-only | --tests-only] [TEST_PROGRAM...]" >&2
+        --e2e) e2e=true ;;
+        -*) echo "usage: windows.sh [--qt DIR] [--build-only | --tests-only | --e2e]" \
+            "[TEST_PROGRAM...]" >&2
             exit 2 ;;
         *) programs+=("$1") ;;
     esac
@@ -84,6 +89,9 @@ export WINEPREFIX=$out/wine WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$wine" wineboot --init >/dev/null 2>&1
+fi
+if $e2e; then
+    exec "$root/scripts/windows-e2e.sh" --windows-bin "$bin"
 fi
 
 if [ ${#programs[@]} -eq 0 ]; then

@@ -251,6 +251,9 @@ void makeTerminalExclusive(std::intptr_t handle);
 // open (Windows): then neither lock files nor a lock on the device are needed, and a second open
 // of the device before the serial layer's own would fail it.
 bool serialOpenIsExclusive();
+// The device of port COMn where the system numbers its serial ports itself (Windows: \\.\COMn,
+// n above 9 included); empty where it does not, and COMn takes a device of the system's listing.
+std::string systemComDevice(int comNo);
 
 // A pseudo-terminal, raw at 9600 baud. This side never blocks; the other side is held open too,
 // so the line does not hang up while no program has it open. Windows has none: open() fails there

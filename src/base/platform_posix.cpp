@@ -335,6 +335,11 @@ void makeTerminalExclusive(std::intptr_t handle) {
     }
 }
 
+std::string systemComDevice(int comNo) {
+    static_cast<void>(comNo);
+    return {};
+}
+
 bool serialOpenIsExclusive() {
     return false;
 }

@@ -577,6 +577,11 @@ bool serialOpenIsExclusive() {
     return true;
 }
 
+// The device namespace's name: the plain COMn names only COM1 to COM9.
+std::string systemComDevice(int comNo) {
+    return "\\\\.\\COM" + std::to_string(comNo);
+}
+
 PseudoTerminal::~PseudoTerminal() = default;
 
 std::error_code PseudoTerminal::open() {

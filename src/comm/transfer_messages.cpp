@@ -18,7 +18,8 @@ std::string portName(int comNo) {
 
 }  // namespace
 
-PortOpenCause portOpenCause(bool deviceExists, SerialOpenError error, bool accessAllowed) {
+PortOpenCause portOpenCause(bool deviceExists, SerialOpenError error, bool accessAllowed,
+                            bool exclusiveOpen) {
     if (!deviceExists || error == SerialOpenError::NotFound) {
         return PortOpenCause::NoDevice;
     }
@@ -26,6 +27,9 @@ PortOpenCause portOpenCause(bool deviceExists, SerialOpenError error, bool acces
         case SerialOpenError::AlreadyOpen:
             return PortOpenCause::Busy;
         case SerialOpenError::Permission:
+            if (exclusiveOpen) {
+                return PortOpenCause::RefusedBySystem;
+            }
             return accessAllowed ? PortOpenCause::Busy : PortOpenCause::NoPermission;
         default:
             return PortOpenCause::Other;
@@ -56,10 +60,17 @@ std::string portOpenDetail(const SoftFaceCatalogue& texts, const PortOpenFailure
             return fillIn(named(text::PortBusy), {port, device});
         case PortOpenCause::NoPermission:
             return fillIn(named(text::PortNoPermission), {port, device});
+        case PortOpenCause::RefusedBySystem:
+            return fillIn(named(text::PortRefusedBySystem), {port, device});
         case PortOpenCause::Other:
             break;
     }
     return fillIn(named(text::PortOtherFailure), {port, device, detail});
+}
+
+std::string portRefusedNote(bool exclusiveOpen) {
+    return exclusiveOpen ? "端口被其它程序或驱动程序占用 (held by another program or the driver)"
+                         : "用户须属于 dialout 组 (the user must be in the dialout group)";
 }
 
 std::string portOpenMessage(const SoftFaceCatalogue& texts, const PortOpenFailure& failure) {
@@ -75,8 +86,9 @@ ErrorInfo portOpenNotice(const PortOpenFailure& failure) {
         case PortOpenCause::Busy:
             return {AlreadyOpen, source + ": 端口正被其它程序占用 (in use by another program)"};
         case PortOpenCause::NoPermission:
-            return {err::PermissionDenied,
-                    source + ": 用户须属于 dialout 组 (the user must be in the dialout group)"};
+            return {err::PermissionDenied, source + ": " + portRefusedNote(false)};
+        case PortOpenCause::RefusedBySystem:
+            return {err::PermissionDenied, source + ": " + portRefusedNote(true)};
         case PortOpenCause::Other:
             break;
     }

@@ -24,16 +24,20 @@ constexpr int PortNoPermission = 512;
 constexpr int PortOtherFailure = 513;
 constexpr int PortWithoutDevice = 514;
 constexpr int BandsOfRadioAndData = 515;
+constexpr int PortRefusedBySystem = 516;
 }  // namespace text
 
 // How the serial layer failed to open a device.
 enum class SerialOpenError { NotFound, Permission, AlreadyOpen, Other };
 
-enum class PortOpenCause { NoDevice, Busy, NoPermission, Other };
+// RefusedBySystem: where the system's open of a port is exclusive (Windows), a refused open means
+// another program or the adapter's driver holds the port, never missing rights.
+enum class PortOpenCause { NoDevice, Busy, NoPermission, RefusedBySystem, Other };
 
 // The serial layer reports a lock held by another program and a refused access alike; whether the
-// user may read and write the device tells them apart.
-PortOpenCause portOpenCause(bool deviceExists, SerialOpenError error, bool accessAllowed);
+// user may read and write the device tells them apart, unless the system's open is exclusive.
+PortOpenCause portOpenCause(bool deviceExists, SerialOpenError error, bool accessAllowed,
+                            bool exclusiveOpen = false);
 
 struct PortOpenFailure {
     int comNo = 0;
@@ -41,6 +45,10 @@ struct PortOpenFailure {
     PortOpenCause cause = PortOpenCause::Other;
     std::string detail;  // the serial layer's own words, for a cause without a remedy
 };
+
+// Why a port was refused, for the error log: another program or the adapter's driver holds it
+// where the system's open is exclusive; elsewhere the user is not in the dialout group.
+std::string portRefusedNote(bool exclusiveOpen);
 
 // The line that names the port, its device, the cause and what to do.
 // deviceOnly: the port was named by its device path (or is one of several), so the message names

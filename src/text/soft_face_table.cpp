@@ -251,6 +251,11 @@ constexpr SoftFaceRow Rows[] = {
     {513, "COM%1 (%2) could not be opened: %3", "COM%1 (%2) 无法打开: %3"},
     {514, "no device", "无设备"},
     {515, "radio: %1 MHz, data: %2 MHz", "对讲机: %1 MHz, 数据: %2 MHz"},
+    {516,
+     "COM%1 (%2): access denied. Another program may be using the port: close it, then try "
+     "again. If none is, check the adapter's driver in Device Manager.",
+     "COM%1 (%2): 拒绝访问。可能有其它程序正在使用该端口：请关闭该程序后重试。若没有，"
+     "请在设备管理器中检查写频线的驱动程序。"},
     // 540-569: channel list import and export
     {540, "line %1", "第 %1 行"},
     {541, "'%1' is not a number in %3", "“%1”不是 %3 范围内的数"},

@@ -92,6 +92,45 @@ TEST(PortOpenFailure, TheNoticeStaysChineseAndNamesTheCause) {
     EXPECT_EQ(portOpenNotice({5, "", PortOpenCause::NoDevice, ""}).number, err::DeviceUnavailable);
 }
 
+// Where the system's open of a port is exclusive (Windows) a refusal means another program or the
+// adapter's driver holds the port: the user is never sent to the dialout group or to sudo.
+TEST(PortOpenFailure, ARefusalOnAnExclusiveSystemNamesTheHolderNotTheDialoutGroup) {
+    struct Case {
+        bool exists;
+        SerialOpenError error;
+        bool accessAllowed;
+        PortOpenCause cause;
+    };
+    const Case cases[] = {
+        {true, SerialOpenError::Permission, false, PortOpenCause::RefusedBySystem},
+        {true, SerialOpenError::Permission, true, PortOpenCause::RefusedBySystem},
+        {false, SerialOpenError::Permission, false, PortOpenCause::NoDevice},
+        {true, SerialOpenError::AlreadyOpen, false, PortOpenCause::Busy},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(portOpenCause(c.exists, c.error, c.accessAllowed, true), c.cause)
+            << c.exists << " " << c.accessAllowed;
+    }
+    const PortOpenFailure refused{12, "\\\\.\\COM12", PortOpenCause::RefusedBySystem, ""};
+    const std::string english = portOpenDetail(test::catalogueIn(3), refused);
+    EXPECT_EQ(english.rfind("COM12 (\\\\.\\COM12): access denied. Another program may be using "
+                            "the port: close it, then try again. If none is, check the adapter's "
+                            "driver in Device Manager.",
+                            0),
+              0u)
+        << english;
+    const std::string chinese = portOpenDetail(test::catalogueIn(1), refused);
+    EXPECT_EQ(chinese.rfind("COM12 (\\\\.\\COM12): 拒绝访问。可能有其它程序正在使用该端口", 0), 0u)
+        << chinese;
+    const ErrorInfo notice = portOpenNotice(refused);
+    EXPECT_EQ(notice.number, err::PermissionDenied);
+    EXPECT_NE(notice.source.find("held by another program or the driver"), std::string::npos);
+    for (const std::string& text : {english, chinese, notice.source}) {
+        EXPECT_EQ(text.find("dialout"), std::string::npos) << text;
+        EXPECT_EQ(text.find("sudo"), std::string::npos) << text;
+    }
+}
+
 TEST(BandMismatch, TheHandshakeReplyGivesTheRadiosBand) {
     EXPECT_EQ(handshakeRadioBand(Bytes{0x57, 0x1F, 0x05, 0x01, 0xA5}), 2);
     EXPECT_EQ(handshakeRadioBand(Bytes{0x57, 0x1F, 0x05, 0x01, 0x5A}), 0);

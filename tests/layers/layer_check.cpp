@@ -36,21 +36,31 @@ constexpr std::array<std::string_view, 20> WindowsHeaders = {
 };
 constexpr std::string_view WindowsHeaderStart = "win";
 
-bool isSystemHeader(const std::string& name) {
+bool isWindowsHeader(const std::string& name) {
     std::string lower = name;
     std::ranges::transform(lower, lower.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return std::ranges::find(PosixHeaders, name) != PosixHeaders.end() ||
-           std::ranges::any_of(PosixHeaderFolders,
-                               [&](std::string_view folder) { return name.starts_with(folder); }) ||
-           std::ranges::find(WindowsHeaders, lower) != WindowsHeaders.end() ||
+    return std::ranges::find(WindowsHeaders, lower) != WindowsHeaders.end() ||
            (lower.starts_with(WindowsHeaderStart) && lower.ends_with(".h"));
 }
 
-// The one door to the system: base/platform_posix.cpp and its siblings for other systems.
-bool mayIncludeSystemHeaders(const fs::path& file) {
-    return file.parent_path() == "base" && file.filename().string().starts_with("platform_") &&
-           file.extension() == ".cpp";
+bool isSystemHeader(const std::string& name) {
+    return std::ranges::find(PosixHeaders, name) != PosixHeaders.end() ||
+           std::ranges::any_of(PosixHeaderFolders,
+                               [&](std::string_view folder) { return name.starts_with(folder); }) ||
+           isWindowsHeader(name);
+}
+
+// The one door to the system: base/platform_posix.cpp and its siblings for other systems. Besides
+// it, the Windows build's serial port class: it is the serial layer of that build (the Qt one
+// receives nothing where the driver's line events stay empty), so it talks to Win32 directly, as
+// the serial layer itself does, and nothing else sees those headers.
+bool mayIncludeSystemHeader(const fs::path& file, const std::string& header) {
+    if (file.parent_path() == "base" && file.filename().string().starts_with("platform_") &&
+        file.extension() == ".cpp") {
+        return true;
+    }
+    return file == fs::path("comm/io/win_serial_port.cpp") && isWindowsHeader(header);
 }
 
 bool isSource(const fs::path& file) {
@@ -187,7 +197,7 @@ std::vector<std::string> checkTree(const fs::path& src, const Floors& floors) {
             const std::string shown = file.generic_string() + " includes " + name;
             const Resolved target = resolve(src, floors, file, m[1].str()[0], name);
             if (!target.found && isSystemHeader(name)) {
-                if (!mayIncludeSystemHeaders(file)) {
+                if (!mayIncludeSystemHeader(file, name)) {
                     faults.push_back(shown + ": a system header outside base/platform_*.cpp");
                 }
                 continue;

@@ -36,7 +36,7 @@ core     image      # the image
 core     sysset diag
 core     workspace
 core     compare
-qt       widgets
+qt       comm/io widgets
 qt       channels/ui compare/ui
 qt       app/ui
 program  sim
@@ -51,6 +51,7 @@ const std::vector<FixtureFile> FixtureFiles = {
     {"base/convert.h", "#include <string>\n"},
     {"base/platform_posix.cpp", "#include <unistd.h>\n#include <sys/stat.h>\n"},
     {"base/platform_windows.cpp", "#include <windows.h>\n#include <io.h>\n#include <ShlObj.h>\n"},
+    {"comm/io/win_serial_port.cpp", "#include <windows.h>\n"},
     {"image/memory_image.h", "#include \"base/convert.h\"\n"},
     {"sysset/sys_set.h", "#include <image/memory_image.h>\n"},
     {"diag/mem_dat.cpp", "#include \"mem_dat.h\"\n#include \"../image/memory_image.h\"\n"},
@@ -138,6 +139,16 @@ TEST(Layers, EachFaultPlantedInTheFixtureIsFound) {
          "base/safe_file.cpp includes io.h: a system header outside base/platform_*.cpp"},
         {"sim/main.cpp", "#include \"winbase.h\"",
          "sim/main.cpp includes winbase.h: a system header outside base/platform_*.cpp"},
+        // The Windows port class may reach Win32, and only it: not its header, not its
+        // neighbours, and no POSIX header.
+        {"comm/io/win_serial_port.h", "#include <windows.h>",
+         "comm/io/win_serial_port.h includes windows.h: a system header outside "
+         "base/platform_*.cpp"},
+        {"comm/io/com_port.cpp", "#include <windows.h>",
+         "comm/io/com_port.cpp includes windows.h: a system header outside base/platform_*.cpp"},
+        {"comm/io/win_serial_port.cpp", "#include <termios.h>",
+         "comm/io/win_serial_port.cpp includes termios.h: a system header outside "
+         "base/platform_*.cpp"},
         {"gadgets/gadget.h", "", "gadgets/ stands on no floor"},
         {"channels/ui/sheet/sheet.h", "", "channels/ui/sheet/ stands on no floor"},
         {"loose.cpp", "", "src/ stands on no floor"},

@@ -15,7 +15,7 @@ namespace {
 constexpr int FileAlreadyOpen = 55;
 constexpr qint32 BaudRate = 9600;
 
-void configure(QSerialPort& port) {
+void configure(SerialDevice& port) {
     port.setBaudRate(BaudRate);
     port.setDataBits(QSerialPort::Data8);
     port.setParity(QSerialPort::NoParity);
@@ -35,7 +35,7 @@ std::intptr_t systemHandle(Handle handle) {
 
 // Programming cables often draw their power from DTR and RTS. A pseudo-terminal has no such
 // lines and refuses them; that is no reason to give up the port.
-void raiseControlLines(QSerialPort& port) {
+void raiseControlLines(SerialDevice& port) {
     for (bool raised : {port.setDataTerminalReady(true), port.setRequestToSend(true)}) {
         if (!raised && port.error() == QSerialPort::UnsupportedOperationError) {
             port.clearError();
@@ -50,7 +50,7 @@ ErrorInfo portErrorInfo(QSerialPort::SerialPortError error, int comNo, const std
     switch (error) {
         case QSerialPort::PermissionError:
             return {err::PermissionDenied,
-                    source + ": 用户须属于 dialout 组 (the user must be in the dialout group)"};
+                    source + ": " + portRefusedNote(serialOpenIsExclusive())};
         case QSerialPort::DeviceNotFoundError:
             return {err::DeviceUnavailable, source};
         case QSerialPort::OpenError:
@@ -62,8 +62,12 @@ ErrorInfo portErrorInfo(QSerialPort::SerialPortError error, int comNo, const std
 
 PortOpenFailure diagnoseOpenFailure(QSerialPort::SerialPortError error, const QString& errorText,
                                     int comNo, const std::string& device) {
+    // A port the system opens exclusively (\\.\COM5) is no file to look at: the open has said
+    // whether it exists.
+    const bool systemNamed = serialOpenIsExclusive();
     std::error_code ec;
-    const bool exists = !device.empty() && std::filesystem::exists(device, ec);
+    const bool exists = systemNamed ? !device.empty() && error != QSerialPort::DeviceNotFoundError
+                                    : !device.empty() && std::filesystem::exists(device, ec);
     SerialOpenError kind = SerialOpenError::Other;
     switch (error) {
         case QSerialPort::DeviceNotFoundError:
@@ -79,14 +83,14 @@ PortOpenFailure diagnoseOpenFailure(QSerialPort::SerialPortError error, const QS
             break;
     }
     // The serial layer names a lock file held by another program a permission error too.
-    const bool accessAllowed = exists && !checkAccess(device, Access::ReadWrite);
+    const bool accessAllowed = exists && !systemNamed && !checkAccess(device, Access::ReadWrite);
     // A file or a folder makes the serial layer speak of ioctls: say what the path is instead.
     const std::string notDevice = notSerialDeviceText(devicePathKind(device));
-    return {comNo, device, portOpenCause(exists, kind, accessAllowed),
+    return {comNo, device, portOpenCause(exists, kind, accessAllowed, systemNamed),
             notDevice.empty() ? errorText.toStdString() : "it is " + notDevice};
 }
 
-void pullWaitingBytes(QSerialPort& port) {
+void pullWaitingBytes(SerialDevice& port) {
     if (!port.isOpen()) {
         return;
     }
@@ -125,6 +129,9 @@ void ComPort::endScan() {
 std::string ComPort::deviceName(int comNo) const {
     if (comNo == mappedNo_) {
         return mappedDevice_;
+    }
+    if (std::string own = systemComDevice(comNo); !own.empty()) {
+        return own;
     }
     return comDevice(ws_.ini, comNo, systemDevices());
 }

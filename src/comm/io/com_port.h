@@ -1,9 +1,8 @@
 #pragma once
-// The serial port object of the tool: one QSerialPort that probes ports and carries the reads
+// The serial port object of the tool: one serial device that probes ports and carries the reads
 // and writes, open only while a probe or a transfer runs.
 
 #include <QObject>
-#include <QSerialPort>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "base/errors.h"
 #include "base/platform.h"
 #include "comm/io/device_lock.h"
+#include "comm/io/serial_device.h"
 #include "comm/ports.h"
 #include "comm/transfer_messages.h"
 
@@ -29,7 +29,7 @@ PortOpenFailure diagnoseOpenFailure(QSerialPort::SerialPortError error, const QS
 // Moves what the system holds for the port into its read buffer now, without waiting: a busy
 // machine may run a timer before the port's notifier, with bytes already received. readyRead may
 // be emitted from within.
-void pullWaitingBytes(QSerialPort& port);
+void pullWaitingBytes(SerialDevice& port);
 
 // The system's serial devices as the serial layer lists them.
 class QtSerialDevices : public SerialDevices {
@@ -42,7 +42,7 @@ class ComPort : public QObject, public PortProbe {
   public:
     explicit ComPort(Workspace& ws, QObject* parent = nullptr);
 
-    QSerialPort& serial() { return port_; }
+    SerialDevice& serial() { return port_; }
 
     bool canOpen(int comNo) override;
     // The device of COMn: the one given by mapDevice, else as the settings and system say.
@@ -82,7 +82,7 @@ class ComPort : public QObject, public PortProbe {
     void failOpen(int comNo, const std::string& device, QSerialPort::SerialPortError error);
 
     Workspace& ws_;
-    QSerialPort port_;
+    SerialDevice port_;
     DeviceLock lock_;
     QtSerialDevices systemListing_;
     const SerialDevices* devices_ = &systemListing_;

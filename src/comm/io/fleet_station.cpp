@@ -74,7 +74,7 @@ FleetStation::FleetStation(Workspace& ws, std::string device, FleetOptions optio
     connect(&probeTimer_, &QTimer::timeout, this, &FleetStation::probe);
     probeDeadline_.setSingleShot(true);
     connect(&probeDeadline_, &QTimer::timeout, this, [this] { endProbe(false); });
-    connect(&probePort_, &QSerialPort::readyRead, this, &FleetStation::onProbeBytes);
+    connect(&probePort_, &SerialDevice::readyRead, this, &FleetStation::onProbeBytes);
 }
 
 const char* FleetStation::lastStep() const {

@@ -6,13 +6,13 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QSerialPort>
 #include <QTimer>
 #include <filesystem>
 #include <string>
 
 #include "comm/io/com_port.h"
 #include "comm/io/device_lock.h"
+#include "comm/io/serial_device.h"
 #include "comm/io/transfer_controller.h"
 #include "comm/job_log.h"
 #include "comm/radio_watch.h"
@@ -149,7 +149,7 @@ class FleetStation : public QObject {
     // The controller's retries when the job began: the job line counts its own.
     int retriesBefore_ = 0;
     QElapsedTimer runClock_;
-    QSerialPort probePort_;
+    SerialDevice probePort_;
     DeviceLock probeLock_;
     QTimer probeTimer_;
     QTimer probeDeadline_;

@@ -8,7 +8,7 @@
 
 namespace rq810 {
 
-ScriptRunner::ScriptRunner(Workspace& ws, QSerialPort& port, QObject* parent)
+ScriptRunner::ScriptRunner(Workspace& ws, SerialDevice& port, QObject* parent)
     : QObject(parent), ws_(ws), port_(port) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
@@ -39,9 +39,9 @@ void ScriptRunner::start(const std::string& script, int retryCount) {
     run_ = std::make_unique<ProtocolCom>(
         std::move(tokens), ComRunSetup{ws_.log, ws_.comm.trace, ws_.comm.transfer, retryCount,
                                        pollDelay_, commText(ws_.LanguageCode, text::RxFailed)});
-    connect(&port_, &QSerialPort::readyRead, this, &ScriptRunner::onReadyRead,
+    connect(&port_, &SerialDevice::readyRead, this, &ScriptRunner::onReadyRead,
             Qt::UniqueConnection);
-    connect(&port_, &QSerialPort::errorOccurred, this, &ScriptRunner::onPortError,
+    connect(&port_, &SerialDevice::errorOccurred, this, &ScriptRunner::onPortError,
             Qt::UniqueConnection);
     // The first action is a pause, so the run always begins from the event loop.
     perform();
@@ -171,8 +171,8 @@ void ScriptRunner::onPortError(QSerialPort::SerialPortError error) {
 
 void ScriptRunner::finish(bool ok) {
     timer_.stop();
-    disconnect(&port_, &QSerialPort::readyRead, this, &ScriptRunner::onReadyRead);
-    disconnect(&port_, &QSerialPort::errorOccurred, this, &ScriptRunner::onPortError);
+    disconnect(&port_, &SerialDevice::readyRead, this, &ScriptRunner::onReadyRead);
+    disconnect(&port_, &SerialDevice::errorOccurred, this, &ScriptRunner::onPortError);
     lastReply_ = run_ ? run_->lastReply() : std::vector<uint8_t>{};
     run_.reset();
     emit finished(ok);

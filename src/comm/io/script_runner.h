@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QSerialPort>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -12,6 +11,7 @@
 
 #include "comm/exchange_timing.h"
 #include "comm/interpreter.h"
+#include "comm/io/serial_device.h"
 #include "comm/protocol_script.h"
 
 namespace rq810 {
@@ -23,7 +23,7 @@ class Workspace;
 class ScriptRunner : public QObject {
     Q_OBJECT
   public:
-    ScriptRunner(Workspace& ws, QSerialPort& port, QObject* parent = nullptr);
+    ScriptRunner(Workspace& ws, SerialDevice& port, QObject* parent = nullptr);
     ~ScriptRunner() override;
 
     // Starts the script; finished() follows from the event loop, never from within start().
@@ -59,7 +59,7 @@ class ScriptRunner : public QObject {
     void noteExchange();
 
     Workspace& ws_;
-    QSerialPort& port_;
+    SerialDevice& port_;
     QTimer timer_;
     std::unique_ptr<ProtocolCom> run_;
     std::vector<uint8_t> lastReply_;

@@ -31,7 +31,7 @@ TransferController::TransferController(Workspace& ws, ComPort& port, QObject* pa
     connect(&passes_, &OperationRunner::finished, this, &TransferController::onPassFinished);
     // Connected before the script runner's own handler, so a lost port is seen before that
     // handler clears the error.
-    connect(&port_.serial(), &QSerialPort::errorOccurred, this, &TransferController::onPortError);
+    connect(&port_.serial(), &SerialDevice::errorOccurred, this, &TransferController::onPortError);
 }
 
 const char* TransferController::label() const {
@@ -152,7 +152,7 @@ void TransferController::onWakeTimer() {
 // The input is cleared before PROGRAM goes out: cleared after, it could swallow the echo that is
 // already on its way and waste the attempt.
 void TransferController::sendWakeUp() {
-    QSerialPort& port = port_.serial();
+    SerialDevice& port = port_.serial();
     port.clear(QSerialPort::AllDirections);
     QByteArray program;
     for (uint8_t b : wire::Program) {
@@ -170,7 +170,7 @@ void TransferController::lookAtWakeUp() {
         portLost();
         return;
     }
-    QSerialPort& port = port_.serial();
+    SerialDevice& port = port_.serial();
     if (sequence_->lookAtInput(static_cast<std::size_t>(port.bytesAvailable()))) {
         const QByteArray bytes = port.readAll();
         sequence_->wakeUpReply(std::vector<uint8_t>(bytes.begin(), bytes.end()));
@@ -314,9 +314,9 @@ void TransferController::settle(std::function<void(bool quiet)> then) {
     settled_ = std::move(then);
     settleClock_.start();
     lastByteMs_ = 0;
-    QSerialPort& port = port_.serial();
+    SerialDevice& port = port_.serial();
     port.readAll();
-    connect(&port, &QSerialPort::readyRead, this, &TransferController::onSettleBytes,
+    connect(&port, &SerialDevice::readyRead, this, &TransferController::onSettleBytes,
             Qt::UniqueConnection);
     settleTimer_.start(QuietLineMs);
 }
@@ -331,7 +331,7 @@ void TransferController::onSettleTimer() {
     if (!settled_) {
         return;
     }
-    QSerialPort& port = port_.serial();
+    SerialDevice& port = port_.serial();
     pullWaitingBytes(port);
     onSettleBytes();
     const int since = static_cast<int>(settleClock_.elapsed());
@@ -341,7 +341,7 @@ void TransferController::onSettleTimer() {
         settleTimer_.start(settleWaitMs(since, quiet));
         return;
     }
-    disconnect(&port, &QSerialPort::readyRead, this, &TransferController::onSettleBytes);
+    disconnect(&port, &SerialDevice::readyRead, this, &TransferController::onSettleBytes);
     port.clear(QSerialPort::AllDirections);
     std::exchange(settled_, nullptr)(state == LineState::Quiet);
 }
@@ -402,7 +402,7 @@ void TransferController::endCommandSent() {
 void TransferController::close(TransferOutcome outcome) {
     settleTimer_.stop();
     settled_ = nullptr;
-    disconnect(&port_.serial(), &QSerialPort::readyRead, this, &TransferController::onSettleBytes);
+    disconnect(&port_.serial(), &SerialDevice::readyRead, this, &TransferController::onSettleBytes);
     begun_ = false;
     if (port_.serial().isOpen()) {
         port_.CloseCom();

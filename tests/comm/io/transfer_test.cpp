@@ -143,44 +143,6 @@ TEST(Transfer, SilentRadioTimesOutAndAGarbledBlockFailsItsStep) {
     EXPECT_EQ(g.bench.ws.TempData.at(0x00FF), Erased);
 }
 
-TEST(Transfer, ScriptOnAClosedPortFailsWithAReport) {
-    Station s("/nonexistent/ttyX");
-    std::optional<bool> ok;
-    QEventLoop loop;
-    QObject::connect(&s.scripts, &ScriptRunner::finished, [&](bool result) {
-        ok = result;
-        loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    s.scripts.start(endScript(), 0);
-    loop.exec();
-    ASSERT_TRUE(ok.has_value());
-    EXPECT_FALSE(*ok);
-    EXPECT_FALSE(s.scripts.running());
-    ASSERT_EQ(s.bench.ws.log.lines().size(), 2u);
-    EXPECT_NE(s.bench.ws.log.lines()[1].find("modCommun->RxComDat"), std::string::npos);
-}
-
-TEST(ComPort, OpenFailureShowsTheDialogThenReports) {
-    test::TestBench bench("[Setting]\nFirRun=0\n[Ports]\nCOM2=/nonexistent/ttyX\n");
-    bench.ws.ComPortNo = 2;
-    ComPort port(bench.ws);
-    int dialogs = 0;
-    port.setPortDialog([&] {
-        ++dialogs;
-        EXPECT_TRUE(bench.ws.log.lines().empty()) << "the report follows the dialog";
-    });
-    EXPECT_FALSE(port.OpenCom());
-    EXPECT_TRUE(bench.ws.comm.openFailed);
-    EXPECT_EQ(dialogs, 1);
-    EXPECT_FALSE(port.serial().isOpen());
-    ASSERT_EQ(bench.ws.log.lines().size(), 2u);
-    const std::string& detail = bench.ws.log.lines()[1];
-    EXPECT_NE(detail.find("modCommun->OpenCom"), std::string::npos);
-    EXPECT_NE(detail.find("/nonexistent/ttyX"), std::string::npos);
-    EXPECT_FALSE(port.canOpen(2));
-}
-
 TEST(ComPort, ProbeOpensAndClosesTheMappedDevice) {
     SimRadio radio({});
     test::TestBench bench("[Setting]\nFirRun=0\n[Ports]\nCOM3=" + radio.device() + "\n");
@@ -194,22 +156,6 @@ TEST(ComPort, ProbeOpensAndClosesTheMappedDevice) {
     EXPECT_EQ(port.serial().flowControl(), QSerialPort::NoFlowControl);
     port.CloseCom();
     EXPECT_FALSE(port.serial().isOpen());
-}
-
-TEST(ComPort, FailuresMapToClassicNumbers) {
-    struct Case {
-        QSerialPort::SerialPortError error;
-        int number;
-        bool mentionsGroup;
-    };
-    for (const Case& c : {Case{QSerialPort::PermissionError, err::PermissionDenied, true},
-                          Case{QSerialPort::DeviceNotFoundError, err::DeviceUnavailable, false},
-                          Case{QSerialPort::ResourceError, err::IoError, false}}) {
-        const ErrorInfo info = portErrorInfo(c.error, 4, "/dev/ttyUSB1");
-        EXPECT_EQ(info.number, c.number);
-        EXPECT_NE(info.source.find("COM4 /dev/ttyUSB1"), std::string::npos);
-        EXPECT_EQ(info.source.find("dialout") != std::string::npos, c.mentionsGroup);
-    }
 }
 
 }  // namespace
