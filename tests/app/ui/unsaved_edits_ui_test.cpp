@@ -590,7 +590,7 @@ QStringList recentItems(Tool& t) {
 // under a typed name and opened again from the menu, shown and kept in the settings as typed.
 TEST(RecentFiles, NamesInAnyScriptOpenSaveAndShowAsTyped) {
     Tool t;
-    const fs::path folder = t.bench.dir / fs::path(u8"测试 数据");
+    const fs::path folder = t.bench.dir.path() / fs::path(u8"测试 数据");
     fs::create_directories(folder);
     const fs::path station = folder / fs::path(u8"电台.dat");
     const fs::path dropped = folder / fs::path(u8"Müller.dat");
