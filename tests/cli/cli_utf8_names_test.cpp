@@ -72,11 +72,18 @@ TEST(CliUtf8Names, FilesNamedInAnyScriptAreWrittenReadAndNamedExactly) {
 
         r = run("print", {utf8Of(image), "-o", utf8Of(pdf)});
         ASSERT_EQ(r.exitCode, 0) << r.err;
+#ifdef _WIN32
+        // The pages are read back with poppler's pdftotext, a program of the Linux side.
+        EXPECT_EQ(test::readFile(pdf).rfind("%PDF-", 0), 0u);
+#else
         EXPECT_TRUE(contains(test::pdfText(utf8Of(pdf)), std::string(c.shown) + ".dat"));
+#endif
 
         r = run("info", {utf8Of(folder / (stem + u8"-missing.dat"))});
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(contains(r.err, std::string("测试 数据/") + c.shown + "-missing.dat")) << r.err;
+        // Named with the system's own separator.
+        const fs::path named = fs::path(u8"测试 数据") / (stem + u8"-missing.dat");
+        EXPECT_TRUE(contains(r.err, utf8Of(named))) << r.err;
     }
 }
 

@@ -201,6 +201,11 @@ class OpenRefuses : public DataFiles, public ::testing::WithParamInterface<BadFi
 
 TEST_P(OpenRefuses, NamesTheCauseAndKeepsImageFileAndPath) {
     const BadFileCase& c = GetParam();
+#ifdef _WIN32
+    if (std::string_view(c.name).find('\x1b') != std::string_view::npos) {
+        GTEST_SKIP() << "a control character in a file name: Windows allows none";
+    }
+#endif
     const fs::path file = dataDir() / c.name;
     if (c.size >= 0) {
         test::writeFile(file, pattern(static_cast<std::size_t>(c.size), 9));

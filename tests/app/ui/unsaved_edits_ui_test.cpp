@@ -294,6 +294,9 @@ QString fileNamePanel(Tool& t) {
 }
 
 TEST(DocumentFile, SaveAfterAReadAsksForANameAndLeavesTheOpenedFileAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     Tool t;
     const fs::path base = t.bench.dir / "base.dat";
     const std::string opened = t.collected();
@@ -340,6 +343,9 @@ TEST(DocumentFile, SaveAfterAReadAsksForANameAndLeavesTheOpenedFileAlone) {
 }
 
 TEST(DocumentFile, AWriteKeepsTheModifiedMarkAndTheExitQuestion) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     for (const bool edited : {false, true}) {
         SCOPED_TRACE(edited ? "edited" : "as opened");
         Tool t;
