@@ -94,6 +94,7 @@ TEST(CliUtf8Names, AReadIsSavedUnderSuchANameWithItsBackupBesideTheSettings) {
 #else
     const Utf8Folder f;
     const fs::path radio = f.folder / fs::path(u8"电台.dat");
+    ASSERT_EQ(f.run("new", {"-o", utf8Of(radio)}).exitCode, 0);
     test::SimProcess sim({"--image", utf8Of(radio)});
     ASSERT_FALSE(sim.device().empty());
     const fs::path read = f.folder / fs::path(u8"读出 Müller.dat");
