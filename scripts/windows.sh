@@ -90,6 +90,21 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$wine" wineboot --init >/dev/null 2>&1
 fi
+wineserver=$(dirname "$wine")/wineserver
+[ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
+# Wine makes the machine's serial lines (/dev/ttyS0, often its console) COM1 and on, where a test
+# that probes the ports would open them. COM1-COM16, the tool's ports, name /dev/null instead,
+# which opens as no serial port; a test that needs a port maps its own.
+if ! grep -qF '"COM16"="/dev/null"' "$WINEPREFIX/system.reg"; then
+    ports=$out/wine-ports.reg
+    printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n' >"$ports"
+    for n in $(seq 1 16); do
+        printf '"COM%d"="/dev/null"\n' "$n" >>"$ports"
+    done
+    "$wine" regedit /S "Z:$ports" >/dev/null 2>&1
+    "$wineserver" -w
+    rm -f "$WINEPREFIX"/dosdevices/com*
+fi
 if $e2e; then
     exec "$root/scripts/windows-e2e.sh" --windows-bin "$bin"
 fi
@@ -106,7 +121,8 @@ for program in "${programs[@]}"; do
     start=$SECONDS
     # The window tests choose the offscreen platform themselves: the Linux environment's
     # QT_QPA_PLATFORM does not reach a program under wine.
-    if "$wine" "./$program.exe" >"$log" 2>&1; then
+    # A program that hangs under wine fails after 15 minutes instead of holding up the rest.
+    if timeout -k 10 900 "$wine" "./$program.exe" >"$log" 2>&1; then
         echo "windows: $program passed ($((SECONDS - start)) s)"
     else
         echo "windows: $program FAILED ($((SECONDS - start)) s); its output:" >&2
@@ -118,8 +134,6 @@ for program in "${programs[@]}"; do
     tr -d '\r' <"$log" | grep -E '^\[  SKIPPED \] [A-Za-z0-9_./]+$' |
         sed "s/^/windows: $program: /" || true
 done
-wineserver=$(dirname "$wine")/wineserver
-[ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
 "$wineserver" -k 2>/dev/null || true
 if [ ${#failed[@]} -gt 0 ]; then
     echo "windows: failed under wine: ${failed[*]}" >&2

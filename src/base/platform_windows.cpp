@@ -18,6 +18,7 @@
 #include <mutex>
 #include <utility>
 
+#include "base/path_text.h"
 #include "base/platform.h"
 
 namespace rq810 {
@@ -309,7 +310,19 @@ std::error_code checkAccess(const std::filesystem::path& path, Access access) {
     const DWORD wanted =
         access == Access::Write ? FILE_WRITE_DATA : FILE_READ_DATA | FILE_WRITE_DATA;
     const OwnedHandle h(openForFacts(path, true, wanted));
-    return h.valid() ? std::error_code{} : lastError();
+    if (!h.valid()) {
+        return lastError();
+    }
+    // A read-only file binds every user, an administrator too. Asked of the file itself, since an
+    // open for writing is not refused everywhere (wine run by root grants it).
+    FILE_BASIC_INFO info{};
+    if (access == Access::Write &&
+        ::GetFileInformationByHandleEx(h.get(), FileBasicInfo, &info, sizeof info) &&
+        (info.FileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
+            FILE_ATTRIBUTE_READONLY) {
+        return std::make_error_code(std::errc::permission_denied);
+    }
+    return {};
 }
 
 std::size_t longestFileName(const std::filesystem::path& folder) {
@@ -399,7 +412,7 @@ std::error_code SystemFile::open(const std::filesystem::path& path, Purpose purp
 }
 
 // Opened sharing deletion, so the safe save may rename the file while it is still open; created
-// new, so a link at the name is never followed.
+// new, so a link at the name is never followed. The prefix is UTF-8 text, as every file name here.
 std::error_code SystemFile::createUnique(const std::string& prefix,
                                          std::filesystem::path& created) {
     close();
@@ -408,7 +421,7 @@ std::error_code SystemFile::createUnique(const std::string& prefix,
     ::QueryPerformanceCounter(&seed);
     auto state = static_cast<std::uint64_t>(seed.QuadPart) ^ ::GetCurrentProcessId();
     for (int attempt = 0; attempt < UniqueNameTries; ++attempt) {
-        std::filesystem::path name(prefix);
+        std::filesystem::path name = pathFromUtf8(prefix);
         std::wstring end;
         for (int i = 0; i < UniqueNameLetters; ++i) {
             // A linear congruential step is enough: CREATE_NEW settles every clash.

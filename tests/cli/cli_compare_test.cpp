@@ -10,13 +10,17 @@
 #include "comm/band.h"
 #include "comm/job_log.h"
 #include "image/memory_image.h"
+#ifndef _WIN32
 #include "support/sim_process.h"
+#endif
 
 namespace rq810 {
 namespace {
 
 namespace fs = std::filesystem;
+#ifndef _WIN32
 using test::SimProcess;
+#endif
 
 constexpr std::size_t TotAddress = 0x1CD3;
 
@@ -139,6 +143,7 @@ TEST(CliCompare, DiffTellsTwoBandsAndClosedChannelsInALine) {
         1u);
 }
 
+#ifndef _WIN32
 // The job log's lines after the header.
 std::vector<std::string> jobLines(const fs::path& log) {
     if (!fs::exists(log)) {
@@ -154,9 +159,13 @@ std::string lineOf(const std::vector<std::string>& lines, const std::string& dev
     });
     return it == lines.end() ? std::string() : *it;
 }
+#endif
 
 // Three radios at once: one as the file, one retuned, one that goes silent.
 TEST(CliCompare, AuditsEveryRadioAgainstTheFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#else
     test::Cli cli;
     test::writeFile(cli.path("fleet.dat"), imageBytes(fleetImage()));
     test::writeFile(cli.path("retuned.dat"), imageBytes(retuned(fleetImage())));
@@ -198,6 +207,7 @@ TEST(CliCompare, AuditsEveryRadioAgainstTheFile) {
     log = jobLines(backups / JobLogName);
     ASSERT_EQ(log.size(), 5u);
     EXPECT_NE(log[4].find(",failed,off,"), std::string::npos) << log[4];
+#endif
 }
 
 }  // namespace

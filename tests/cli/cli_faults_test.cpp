@@ -10,11 +10,14 @@
 
 #include "cli/cli_support.h"
 #include "comm/band.h"
+#ifndef _WIN32
 #include "support/sim_process.h"
+#endif
 
 namespace rq810 {
 namespace {
 
+#ifndef _WIN32
 namespace fs = std::filesystem;
 
 const std::string WriteLeftMix =
@@ -60,8 +63,12 @@ void expectGivenUp(const std::string& err, const std::string& last, const char* 
     }
     EXPECT_EQ(lines.back(), last) << name;
 }
+#endif
 
 TEST(CliFaults, EveryFaultEndsWithTheExactImageOrACleanFailure) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#else
     const std::vector<Fault> faults = {
         {"no echo", {"--no-echo"}, false, false, true},
         {"silent after 1 command", {"--silent-after", "1"}, false, false, true},
@@ -175,6 +182,7 @@ TEST(CliFaults, EveryFaultEndsWithTheExactImageOrACleanFailure) {
             EXPECT_TRUE(saved == test::readFile(wr.folder / "radio.dat")) << f.name;
         }
     }
+#endif
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // write with several ports and with --repeat, against rq810-sim instances, and the job log.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -14,11 +16,14 @@
 #include "comm/band.h"
 #include "comm/job_log.h"
 #include "signalling/dtmf.h"
+#ifndef _WIN32
 #include "support/sim_process.h"
+#endif
 
 namespace rq810 {
 namespace {
 
+#ifndef _WIN32
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::SimProcess;
@@ -93,8 +98,10 @@ std::string dtmfIdIn(const std::string& image) {
     }
     return id;
 }
+#endif
 
 TEST(CliFleet, SeveralPortsInParallelOneFailingDoesNotStopTheOthers) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
     SimProcess a({"--save", cli.path("a.dat")});
@@ -142,9 +149,13 @@ TEST(CliFleet, SeveralPortsInParallelOneFailingDoesNotStopTheOthers) {
         EXPECT_EQ(f[5], "matched");
     }
     EXPECT_EQ(byPort[pulled.device()][4], "failed");
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 TEST(CliFleet, RefusesTheSameDeviceTwice) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"-o", cli.path("new.dat")}).exitCode, 0);
     SimProcess a({});
@@ -152,11 +163,15 @@ TEST(CliFleet, RefusesTheSameDeviceTwice) {
         cli.run("write", {"--port", a.device(), "--port", a.device(), cli.path("new.dat")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_FALSE(fs::exists(cli.dir / "Data" / "Backups" / JobLogName));
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 // Each port's image in its own numbered file; a radio that goes silent leaves no file and
 // fails the run without stopping the others.
 TEST(CliFleet, ReadsSeveralPortsIntoNumberedFiles) {
+#ifndef _WIN32
     test::Cli cli;
     std::string first(ImageSize, '\x11');
     std::string third(ImageSize, '\x33');
@@ -179,12 +194,16 @@ TEST(CliFleet, ReadsSeveralPortsIntoNumberedFiles) {
     EXPECT_EQ(out[2], c.device() + ": read into " + cli.path("radio-3.dat"));
 
     EXPECT_EQ(cli.run("read", {"--port", a.device(), "--port", c.device(), "-o", "-"}).exitCode, 2);
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 // Radios connected one after another on one stable device path (the simulator's link): each
 // written once, a wrong-band one refused, one pulled out mid-write, and the run stopped by
 // SIGTERM.
 TEST(CliFleet, RepeatWritesEveryRadioConnectedInTurn) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
     const std::string link = cli.path("radio-link");
@@ -263,8 +282,12 @@ TEST(CliFleet, RepeatWritesEveryRadioConnectedInTurn) {
     EXPECT_NE(out[3].find("Communication failed"), std::string::npos) << out[3];
     EXPECT_NE(out[4].find(link + ": written, verified ("), std::string::npos) << out[4];
     EXPECT_EQ(out[5], "done: connect the next radio");
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
+#ifndef _WIN32
 // Whether the process has exited within the limit; it is left to be waited for.
 bool exitsWithin(pid_t pid, std::chrono::seconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
@@ -278,11 +301,13 @@ bool exitsWithin(pid_t pid, std::chrono::seconds limit) {
     }
     return false;
 }
+#endif
 
 // A /dev/serial/by-id link exists only while its adapter is plugged in: a repeat run on a path
 // that does not exist says so once and writes the radio that appears there. A file or a folder
 // never becomes a port: the run refuses it at once.
 TEST(CliFleet, RepeatWaitsForAMissingPortPathAndRefusesOneThatIsNoDevice) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
     const std::string link = cli.path("by-id-link");
@@ -329,12 +354,16 @@ TEST(CliFleet, RepeatWaitsForAMissingPortPathAndRefusesOneThatIsNoDevice) {
                 << r.err;
         }
     }
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 // Radios swapped within a second are told apart by their IDs: each written once with the next
 // ID, none of them in the data file; the one left on the cable is known and not written again,
 // and a run started again goes on after the last ID logged.
 TEST(CliFleet, RepeatWithIdsWritesEachRadioOnceWithConsecutiveIds) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
     const std::string fileBefore = test::readFile(cli.path("new.dat"));
@@ -390,9 +419,13 @@ TEST(CliFleet, RepeatWithIdsWritesEachRadioOnceWithConsecutiveIds) {
         EXPECT_EQ(radio.substr(0x1CA8, 4), expected[i].substr(14, 4)) << i;
     }
     EXPECT_TRUE(test::readFile(cli.path("new.dat")) == fileBefore);
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 TEST(CliFleet, IdsThatCannotServeTheRunAreRefusedBeforeTheFirstRadio) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
     SimProcess a({});
@@ -419,11 +452,15 @@ TEST(CliFleet, IdsThatCannotServeTheRunAreRefusedBeforeTheFirstRadio) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(cli.dir / "Data" / "Backups" / JobLogName));
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 // A job log whose first line is no header of the tool's is moved aside before the first radio,
 // with a warning, and the run's lines begin a new one.
 TEST(CliFleet, AnUnreadableJobLogIsMovedAsideWithAWarning) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
     const fs::path backups = cli.dir / "Data" / "Backups";
@@ -447,11 +484,15 @@ TEST(CliFleet, AnUnreadableJobLogIsMovedAsideWithAWarning) {
         std::string::npos)
         << r.err;
     EXPECT_EQ(jobLines(backups / JobLogName).size(), 1u);
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 // A one-port write logs its line too, naming the file while the image is the file's, and
 // "unsaved" with the image's own hash otherwise; a refused radio leaves no backup.
 TEST(CliFleet, OnePortWritesAreLoggedWithTheHashRule) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
     const fs::path backups = cli.dir / "Data" / "Backups";
@@ -480,6 +521,9 @@ TEST(CliFleet, OnePortWritesAreLoggedWithTheHashRule) {
     EXPECT_EQ(refused[5], "not done") << "asked for, but the write ended before it";
     EXPECT_EQ(refused[2], "A5");
     EXPECT_EQ(writeBackups(backups), 1);
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 }  // namespace

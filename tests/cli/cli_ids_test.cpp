@@ -3,7 +3,9 @@
 // names its radio's ID.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -14,13 +16,16 @@
 #include "cli/cli_support.h"
 #include "comm/job_log.h"
 #include "image/memory_image.h"
+#ifndef _WIN32
 #include "support/sim_process.h"
+#endif
 #include "workspace/id_record.h"
 #include "workspace/radio_ids.h"
 
 namespace rq810 {
 namespace {
 
+#ifndef _WIN32
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::SimProcess;
@@ -97,11 +102,15 @@ std::map<std::string, std::string> idsByLine(const std::string& out) {
     }
     return ids;
 }
+#endif
 
 // Ports finish in any order: here the radio that took the first ID is the slowest, so the log's
 // last line is not the highest ID. The restart continues after the highest, and a radio that
 // already holds an ID of the sequence keeps it.
 TEST(CliIds, ParallelPortsNameTheirIdsAndARestartContinuesAfterTheHighest) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#else
     IdRun run;
     const std::vector<std::string> links = {run.cli.path("s"), run.cli.path("a"),
                                             run.cli.path("b")};
@@ -158,11 +167,15 @@ TEST(CliIds, ParallelPortsNameTheirIdsAndARestartContinuesAfterTheHighest) {
     const auto newId = run.writeOne(renamed.device(), {"--dtmf-id", "0101", "--new-id"});
     renamed.stop();
     EXPECT_EQ(dtmfIdOf(run.cli.path("a3.dat")), "0105") << newId.out;
+#endif
 }
 
 // A radio refused before any block keeps no ID: it goes back, or stays unused when a higher one
 // was given meanwhile, and the next radio never gets the written radio's ID.
 TEST(CliIds, AnIdNoBlockCarriedIsNeverGivenToASecondRadio) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#else
     IdRun run;
     SimProcess good({"--save", run.cli.path("good.dat")});
     SimProcess otherBand({"--band", "2"});
@@ -182,10 +195,14 @@ TEST(CliIds, AnIdNoBlockCarriedIsNeverGivenToASecondRadio) {
     next.stop();
     EXPECT_EQ(dtmfIdOf(run.cli.path("next.dat")), refused == IdState::Returned ? "0002" : "0003")
         << more.err;
+#endif
 }
 
 // Two copies of the program writing from one Data folder at once: each radio its own ID.
 TEST(CliIds, TwoCopiesOnOneDataFolderNeverGiveTheSameId) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#else
     IdRun run;
     SimProcess a({"--save", run.cli.path("a.dat")});
     SimProcess b({"--save", run.cli.path("b.dat")});
@@ -206,11 +223,15 @@ TEST(CliIds, TwoCopiesOnOneDataFolderNeverGiveTheSameId) {
     EXPECT_EQ(
         std::set<std::string>({dtmfIdOf(run.cli.path("a.dat")), dtmfIdOf(run.cli.path("b.dat"))}),
         (std::set<std::string>{"0001", "0002"}));
+#endif
 }
 
 // A run killed while a radio was being written: that radio's ID stays given, and the restart
 // gives the next radio the next one.
 TEST(CliIds, ARunKilledMidWriteNeverGivesThatIdAgain) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#else
     IdRun run;
     {
         SimProcess stalled({"--stall-at-byte", "3000", "--stall-ms", "20000"});
@@ -230,11 +251,15 @@ TEST(CliIds, ARunKilledMidWriteNeverGivesThatIdAgain) {
     next.stop();
     EXPECT_NE(r.err.find("continuing sequence new after dtmf=0001"), std::string::npos) << r.err;
     EXPECT_EQ(dtmfIdOf(run.cli.path("next.dat")), "0002");
+#endif
 }
 
 // The disk fills up just as the ID is to be recorded: the radio is not written, the record is
 // as it was, and once there is room the radio gets the ID nobody got.
 TEST(CliIds, AFullDiskWhileTheIdIsRecordedWritesNoRadioAndLeavesTheRecordWhole) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#else
     IdRun run;
     std::string record =
         idRecordHeader() + "new,,begun,,2026-12-12 08:00:00,start dtmf=0001 step 1\n";
@@ -262,11 +287,15 @@ TEST(CliIds, AFullDiskWhileTheIdIsRecordedWritesNoRadioAndLeavesTheRecordWhole) 
     run.writeOne(again.device(), {"--dtmf-id", "0001"});
     again.stop();
     EXPECT_EQ(dtmfIdOf(run.cli.path("again.dat")), "0001");
+#endif
 }
 
 // Upgrading: a sequence not yet in the record starts from what the job log shows given for its
 // data file, whatever the order of the lines, and says so.
 TEST(CliIds, ANewSequenceStartsFromTheJobLogOfItsDataFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#else
     IdRun run;
     fs::create_directories(run.backups);
     const std::string tail = ",/dev/x,5A,V1.6,written,matched,11.0," + std::string(64, 'a') + ",";
@@ -284,9 +313,13 @@ TEST(CliIds, ANewSequenceStartsFromTheJobLogOfItsDataFile) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(dtmfIdOf(run.cli.path("radio.dat")), "0004");
+#endif
 }
 
 TEST(CliIds, IdsThatCannotServeAreRefusedBeforeTheFirstRadio) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#else
     IdRun run;
     fs::create_directories(run.backups);
     test::writeFile(run.backups / IdRecordName,
@@ -324,11 +357,15 @@ TEST(CliIds, IdsThatCannotServeAreRefusedBeforeTheFirstRadio) {
     }
     EXPECT_EQ(test::readFile(run.backups / IdRecordName), before);
     EXPECT_FALSE(fs::exists(run.backups / JobLogName));
+#endif
 }
 
 // One radio of a fleet replaced: written with exactly the ID chosen, which the record notes, and
 // an audit names the file and the IDs the radio holds.
 TEST(CliIds, OneRadioTakesTheIdChosenAndAnAuditNamesIt) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#else
     IdRun run;
     SimProcess first({"--save", run.cli.path("first.dat")});
     const auto r = run.cli.run("write", {"--port", first.device(), "--verify", "--dtmf-id", "0601",
@@ -360,6 +397,7 @@ TEST(CliIds, OneRadioTakesTheIdChosenAndAnAuditNamesIt) {
     EXPECT_EQ(listed.exitCode, 0);
     EXPECT_TRUE(listed.out.starts_with("dtmf=0601 msk=0A01  written  " + second.device()))
         << listed.out;
+#endif
 }
 
 }  // namespace

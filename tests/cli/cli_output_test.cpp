@@ -1,10 +1,12 @@
 // What the command line writes: the same in every locale, and checked, so output that cannot be
 // written is an exit status and never a silently cut file or a radio left in programming mode.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -17,12 +19,31 @@
 #include "comm/band.h"
 #include "comm/job_log.h"
 #include "support/locale_guard.h"
+#ifndef _WIN32
 #include "support/sim_process.h"
+#endif
 
 namespace rq810 {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Two channels imported from a CSV file into a new data file named name.
+void importChannels(const test::Cli& cli, const std::string& name) {
+    ASSERT_EQ(cli.run("new", {"-o", cli.path("new.dat")}).exitCode, 0);
+    // No step holds 146.5213 MHz: the import cuts it to 12.5 kHz, the round trip must not move it.
+    test::writeFile(cli.path("channels.csv"),
+                    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+                    "DtcsPolarity,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL\n"
+                    "1,RPT,146.521300,+,0.600000,Tone,88.5,88.5,023,NN,FM,12.50,,,,,\n"
+                    "2,S,145.000000,,0.000000,,88.5,88.5,023,NN,NFM,6.25,,,,,\n");
+    ASSERT_EQ(cli.run("import-channels",
+                      {cli.path("new.dat"), cli.path("channels.csv"), "-o", cli.path(name)})
+                  .exitCode,
+              0);
+}
+
+#ifndef _WIN32
 using namespace std::chrono_literals;
 using test::SimProcess;
 
@@ -75,34 +96,32 @@ bool waitForFile(const fs::path& path) {
     }
     return fs::exists(path);
 }
+#endif
 
-TEST(CliLocale, ExportsImportsPrintsAndJobLogAreTheSameUnderDecimalCommaLocales) {
+TEST(CliLocale, ExportsImportsAndPrintsAreTheSameUnderDecimalCommaLocales) {
     test::Cli cli;
-    ASSERT_EQ(cli.run("new", {"-o", cli.path("new.dat")}).exitCode, 0);
-    // No step holds 146.5213 MHz: the import cuts it to 12.5 kHz, the round trip must not move it.
-    test::writeFile(cli.path("channels.csv"),
-                    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
-                    "DtcsPolarity,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL\n"
-                    "1,RPT,146.521300,+,0.600000,Tone,88.5,88.5,023,NN,FM,12.50,,,,,\n"
-                    "2,S,145.000000,,0.000000,,88.5,88.5,023,NN,NFM,6.25,,,,,\n");
-    ASSERT_EQ(cli.run("import-channels",
-                      {cli.path("new.dat"), cli.path("channels.csv"), "-o", cli.path("ch.dat")})
-                  .exitCode,
-              0);
+    importChannels(cli, "ch.dat");
     const auto inC = cli.run("channels", {"--format", "chirp", cli.path("ch.dat")});
     ASSERT_EQ(inC.exitCode, 0) << inC.err;
     ASSERT_NE(inC.out.find(",FM,12.50,"), std::string::npos) << inC.out;
     const std::vector<std::string> printArgs = {"--what", "info,channels,settings,dtmf,2tone,msk",
                                                 "--all", cli.path("ch.dat"), "-o"};
+#ifdef _WIN32
+    // The pages are read back with poppler's pdftotext, a program of the Linux side.
+    const bool readsPages = false;
+#else
+    const bool readsPages = true;
+#endif
     auto print = [&](const std::string& pdf) {
         std::vector<std::string> args = printArgs;
         args.push_back(cli.path(pdf));
         EXPECT_EQ(cli.run("print", args).exitCode, 0) << pdf;
-        return test::pdfText(cli.path(pdf));
+        return readsPages ? test::pdfText(cli.path(pdf)) : std::string();
     };
     const std::string printedInC = print("c.pdf");
-    ASSERT_NE(printedInC.find("146.51250"), std::string::npos) << printedInC;
-    const std::regex seconds("[0-9]+\\.[0-9]");
+    if (readsPages) {
+        ASSERT_NE(printedInC.find("146.51250"), std::string::npos) << printedInC;
+    }
 
     for (const std::string& name : test::CommaLocales) {
         test::ScopedLocale locale(name);
@@ -120,9 +139,30 @@ TEST(CliLocale, ExportsImportsPrintsAndJobLogAreTheSameUnderDecimalCommaLocales)
         EXPECT_TRUE(test::readFile(cli.path("r.dat")) == test::readFile(cli.path("ch.dat")))
             << name;
 
-        EXPECT_EQ(print("locale.pdf"), printedInC) << name;
+        const std::string printed = print("locale.pdf");
+        if (readsPages) {
+            EXPECT_EQ(printed, printedInC) << name;
+        } else {
+            EXPECT_EQ(test::readFile(cli.path("locale.pdf")).rfind("%PDF-", 0), 0u) << name;
+        }
+    }
+    if (!readsPages) {
+        GTEST_SKIP() << "the PDFs are made, but pdftotext, which reads their pages, is a Linux "
+                        "program";
+    }
+}
 
-        // Two ports: the unattended write, which keeps the job log.
+// The unattended write on two ports, which keeps the job log.
+TEST(CliLocale, TransfersAndTheJobLogAreTheSameUnderDecimalCommaLocales) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#else
+    test::Cli cli;
+    importChannels(cli, "ch.dat");
+    const std::regex seconds("[0-9]+\\.[0-9]");
+    for (const std::string& name : test::CommaLocales) {
+        test::ScopedLocale locale(name);
+        ASSERT_TRUE(locale.writesDecimalComma()) << name << " is missing: install locales-all";
         const fs::path log = cli.dir / "Data" / "Backups" / JobLogName;
         fs::remove(log);
         SimProcess a({});
@@ -151,9 +191,13 @@ TEST(CliLocale, ExportsImportsPrintsAndJobLogAreTheSameUnderDecimalCommaLocales)
             EXPECT_TRUE(std::regex_match(fields[6], seconds)) << name << ": " << logged[i];
         }
     }
+#endif
 }
 
 TEST(CliOutput, AFailedWriteToStandardOutputIsAFailureWithItsCause) {
+#ifdef _WIN32
+    GTEST_SKIP() << "/dev/full, the device that is always full, is a POSIX one";
+#else
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"-o", cli.path("a.dat")}).exitCode, 0);
     ASSERT_EQ(cli.run("new", {"--band", "1", "-o", cli.path("b.dat")}).exitCode, 0);
@@ -185,11 +229,15 @@ TEST(CliOutput, AFailedWriteToStandardOutputIsAFailureWithItsCause) {
     EXPECT_EQ(cli.run("channels", {"--all", cli.path("a.dat")}).exitCode, 0);
     EXPECT_EQ(runWith(cli.dir.path(), {"diff", cli.path("a.dat"), cli.path("b.dat")}, -1).exitCode,
               1);
+#endif
 }
 
 // A reader that goes away during a transfer never stops it: the radio gets its end command, the
 // image read is saved, and the exit status reports the lost output.
 TEST(CliOutput, AClosedPipeDuringATransferEndsItNormallyAndFailsAfterwards) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#else
     test::Cli cli;
     MemoryImage radio;
     for (std::size_t a = 0; a < ImageSize; ++a) {
@@ -236,6 +284,7 @@ TEST(CliOutput, AClosedPipeDuringATransferEndsItNormallyAndFailsAfterwards) {
                   std::string::npos)
             << kept.err;
     }
+#endif
 }
 
 }  // namespace

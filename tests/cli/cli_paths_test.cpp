@@ -8,17 +8,20 @@
 #include "channels/band_table.h"
 #include "cli/cli_support.h"
 #include "comm/band.h"
+#ifndef _WIN32
 #include "support/sim_process.h"
+#endif
 
 namespace rq810 {
 namespace {
 
 namespace fs = std::filesystem;
-using test::SimProcess;
-
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
+
+#ifndef _WIN32
+using test::SimProcess;
 
 MemoryImage radioOfBand(int band) {
     MemoryImage image;
@@ -26,8 +29,12 @@ MemoryImage radioOfBand(int band) {
     image.set(addr::BandMarker, bandByte(band));
     return image;
 }
+#endif
 
 TEST(CliPaths, APortPathOpensExactlyTheDeviceNamed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "pseudo-terminals and symbolic links to them: Windows has neither";
+#else
     test::Cli cli;
     const MemoryImage radioA = radioOfBand(0);
     const MemoryImage radioB = radioOfBand(2);
@@ -68,6 +75,7 @@ TEST(CliPaths, APortPathOpensExactlyTheDeviceNamed) {
     EXPECT_EQ(test::namesIn(cli.dir.path()),
               (std::vector<std::string>{"Data", "Uninstall.exe", "a.dat", "b.dat", "out.dat",
                                         "radioA", "radioA "}));
+#endif
 }
 
 TEST(CliPaths, ValuesFromFilesAndArgumentsAreEchoedEscaped) {

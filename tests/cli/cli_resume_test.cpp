@@ -21,11 +21,14 @@
 #include "comm/job_log.h"
 #include "comm/transfer_sequence.h"
 #include "image/memory_image.h"
+#ifndef _WIN32
 #include "support/sim_process.h"
+#endif
 
 namespace rq810 {
 namespace {
 
+#ifndef _WIN32
 namespace fs = std::filesystem;
 
 // Block 100 of 64 bytes, in the middle of both the read and the write range.
@@ -110,8 +113,10 @@ struct Transfer {
     std::unique_ptr<test::SimProcess> sim;
     std::unique_ptr<test::RunningProgram> program;
 };
+#endif
 
 TEST(CliResume, ALostReplyCostsOneHandshakeAndThatBlockAgainAndIsSaid) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
     std::string radio(ImageSize, '\0');
@@ -178,8 +183,12 @@ TEST(CliResume, ALostReplyCostsOneHandshakeAndThatBlockAgainAndIsSaid) {
         }
         EXPECT_GE(f.blocks.at(DroppedAt), (kind == Kind::Verify ? 3 : 2));
     }
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
+#ifndef _WIN32
 // One exchange as the trace shows it: the first line of its burst and its timing line.
 struct Exchange {
     std::string sent;
@@ -210,12 +219,14 @@ std::vector<Exchange> exchangesOf(const std::string& trace) {
     }
     return exchanges;
 }
+#endif
 
 // What a retry costs, by the tool's own clock: from the failed block's burst to the same block
 // sent again, only the failed exchange's wait, the quiet line and the handshake's exchanges,
 // none of the blocks before it (a restart from the first block, as once, sent them all again).
 // Each exchange may add its pauses and a loaded machine's late wake-up.
 TEST(CliResume, ARetryCostsItsTimeOutAndOneHandshakeAndBlockAtMost) {
+#ifndef _WIN32
     constexpr double SchedulingMs = 25;
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
@@ -249,10 +260,14 @@ TEST(CliResume, ARetryCostsItsTimeOutAndOneHandshakeAndBlockAtMost) {
         EXPECT_LE(again->atMs - failed->atMs, bound) << r.out;
         EXPECT_LE(again - failed, 5) << "the handshake's exchanges between, and no more";
     }
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 // The job log counts the retries of the write and its verify.
 TEST(CliResume, TheJobLogCountsTheRetries) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
     test::SimProcess sim({"--drop-reply-at", "read:" + DroppedAt});
@@ -268,11 +283,15 @@ TEST(CliResume, TheJobLogCountsTheRetries) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_GE(said, 1);
     EXPECT_EQ(rows[0].at("retries"), std::to_string(said));
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 // Several ports: the retry goes to stderr on a line of its own, named by its port, between the
 // ports' progress lines; the job log counts it for that radio only.
 TEST(CliResume, AFleetRunSaysTheRetryOfItsPortOnALineOfItsOwn) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
     test::SimProcess dropping({"--drop-reply-at", "write:" + DroppedAt});
@@ -298,6 +317,9 @@ TEST(CliResume, AFleetRunSaysTheRetryOfItsPortOnALineOfItsOwn) {
     }
     EXPECT_NE(retries[dropping.device()], "0");
     EXPECT_EQ(retries.size(), 2u);
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 }  // namespace

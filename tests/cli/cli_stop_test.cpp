@@ -3,7 +3,9 @@
 // second signal cuts a write short, and every radio's last command is the end command.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -17,11 +19,14 @@
 #include "cli/cli_support.h"
 #include "comm/band.h"
 #include "image/memory_image.h"
+#ifndef _WIN32
 #include "support/sim_process.h"
+#endif
 
 namespace rq810 {
 namespace {
 
+#ifndef _WIN32
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::SimProcess;
@@ -78,8 +83,10 @@ struct Radio {
 };
 
 enum class Mode { Write, Read, SeveralPorts, Repeat };
+#endif
 
 TEST(CliStop, TheFirstSignalFinishesAWriteStopsAReadAndEndsEveryRadio) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
     const std::vector<std::string> range = {"--start", "0", "--end", "7FF"};
@@ -160,11 +167,15 @@ TEST(CliStop, TheFirstSignalFinishesAWriteStopsAReadAndEndsEveryRadio) {
             }
         }
     }
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 // A second signal stops the write at a block and tells the radio to end before the exit, alone
 // on its port and in a repeat run.
 TEST(CliStop, ASecondSignalCutsAWriteShortAfterTheEndCommand) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
     struct Case {
@@ -203,8 +214,12 @@ TEST(CliStop, ASecondSignalCutsAWriteShortAfterTheEndCommand) {
         EXPECT_EQ(commands.back(), "end");
         EXPECT_LT(countOf(commands, "write"), 128u);
     }
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
+#ifndef _WIN32
 // A radio whose answers stall once, just after it has acknowledged the first wake-up: the
 // exchanges that follow (the version read of a fleet run, the handshake of a write) fail and are
 // retried until the stall ends, so no block can reach it for well over a second.
@@ -218,8 +233,10 @@ struct StalledRadio {
     fs::path saved;
     SimProcess sim;
 };
+#endif
 
 TEST(CliStop, ASignalBeforeTheFirstBlockStopsTheWriteAndLeavesTheRadioAsItWas) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
     // The radios hold other data of the same band, so a write would show.
@@ -274,11 +291,15 @@ TEST(CliStop, ASignalBeforeTheFirstBlockStopsTheWriteAndLeavesTheRadioAsItWas) {
             EXPECT_TRUE(test::readFile(r->saved) == own);
         }
     }
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 // A stopped audit has not read every radio: it exits as for a radio that could not be read and
 // says why.
 TEST(CliStop, AStoppedAuditExitsTwoAndSaysItWasStopped) {
+#ifndef _WIN32
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "0", "-o", cli.path("new.dat")}).exitCode, 0);
     Radio radio(cli, "audited");
@@ -295,6 +316,9 @@ TEST(CliStop, AStoppedAuditExitsTwoAndSaysItWasStopped) {
         << r.err;
     radio.sim.stop();
     EXPECT_EQ(commandsOf(radio.log).back(), "end");
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include "cli/cli_support.h"
 #include "comm/band.h"
 #include "comm/com_date.h"
+#ifndef _WIN32
 #include "support/sim_process.h"
+#endif
 
 namespace rq810 {
 namespace {
 
 namespace fs = std::filesystem;
+#ifndef _WIN32
 using test::SimProcess;
 
 const std::string CommFailed = "Communication failed,please check commuication port!";
@@ -49,6 +52,7 @@ std::vector<fs::path> backupsStarting(const fs::path& folder, const std::string&
     }
     return found;
 }
+#endif
 
 TEST(CliInfo, FourLinesFromTheImage) {
     MemoryImage known;
@@ -90,6 +94,9 @@ TEST(CliInfo, FourLinesFromTheImage) {
 }
 
 TEST(CliRead, WritesTheRadioImageKeepsABackupAndPrunesOldOnes) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#else
     test::Cli cli;
     const MemoryImage radio = radioPattern(2);
     test::writeFile(cli.path("radio.dat"), test::imageText(radio));
@@ -132,9 +139,13 @@ TEST(CliRead, WritesTheRadioImageKeepsABackupAndPrunesOldOnes) {
                             std::sregex_iterator()),
               4)
         << "the wake-up's handshake (three exchanges) and the one block, before the end: " << r.out;
+#endif
 }
 
 TEST(CliWrite, WritesStampsVerifiesAndCatchesACorruptedMemory) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#else
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"--band", "1", "-o", cli.path("new.dat")}).exitCode, 0);
     const std::string file = test::readFile(cli.path("new.dat"));
@@ -176,12 +187,37 @@ TEST(CliWrite, WritesStampsVerifiesAndCatchesACorruptedMemory) {
     EXPECT_EQ(r.err,
               "rq810-cli write: verify failed: 25 bytes differ from what was written, first at "
               "0x0100 0x0240 0x0380 0x04C0 0x0600 0x0740 0x0880 0x09C0\n");
+#endif
 }
 
 TEST(CliTransfer, FailuresExitOneWithOneLineAndUsageTwo) {
     test::Cli cli;
     ASSERT_EQ(cli.run("new", {"-o", cli.path("new.dat")}).exitCode, 0);
     test::writeFile(cli.path("keep.dat"), "not touched");
+    struct Case {
+        const char* name;
+        test::ProgramResult result;
+        int exitCode;
+        std::string err;
+    };
+    std::vector<Case> cases = {
+        {"missing device",
+         cli.run("read", {"--port", cli.path("nothing"), "-o", cli.path("x.dat")}), 1,
+         "rq810-cli read: Failed to open port! " + cli.path("nothing") +
+             ": no such device. Connect the programming cable, or choose another port.\n"},
+        {"COM16 without a usable device",
+         cli.run("read", {"--port", "COM16", "-o", cli.path("x.dat")}), 1, ""},
+        {"no port", cli.run("read", {"-o", cli.path("x.dat")}), 2, ""},
+        {"port out of range", cli.run("read", {"--port", "COM17", "-o", cli.path("x.dat")}), 2, ""},
+        {"start alone", cli.run("write", {"--port", "COM1", "--start", "10", cli.path("new.dat")}),
+         2, ""},
+        {"address not hexadecimal",
+         cli.run("read", {"--port", "COM1", "-o", "x", "--start", "0", "--end", "2000"}), 2, ""},
+        {"start above end",
+         cli.run("read", {"--port", "COM1", "-o", "x", "--start", "20", "--end", "10"}), 2, ""},
+    };
+#ifndef _WIN32
+    // The radios are pseudo-terminals, which Windows has none of.
     SimProcess silent({"--silent-after", "0"});
     SimProcess otherBand({"--band", "2"});
     std::string settingsText = test::readFile(cli.settings);
@@ -192,37 +228,17 @@ TEST(CliTransfer, FailuresExitOneWithOneLineAndUsageTwo) {
                                                      silent.device(), "-o", cli.path("keep.dat")});
     test::RunningProgram refusedWrite("rq810-cli", {"write", "--settings", cli.settings, "--port",
                                                     otherBand.device(), cli.path("new.dat")});
-    struct Case {
-        const char* name;
-        test::ProgramResult result;
-        int exitCode;
-        std::string err;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Case> radioCases = {
         {"silent radio", abandonedRead.wait(), 1,
          "rq810-cli read: " + CommFailed + " (the read gave up after 12 failed attempts)\n"},
         {"radio of another band", refusedWrite.wait(), 1,
          "rq810-cli write: Frequency range is not right! radio: 400-479.995 MHz, data: "
          "134-175.995 MHz\n"},
-        {"missing device",
-         cli.run("read", {"--port", cli.path("nothing"), "-o", cli.path("x.dat")}), 1,
-         "rq810-cli read: Failed to open port! " + cli.path("nothing") +
-             ": no such device. Connect the programming cable, or choose another port.\n"},
-        {"COM16 without a usable device",
-         cli.run("read", {"--port", "COM16", "-o", cli.path("x.dat")}), 1, ""},
         {"image of another band",
          cli.run("write", {"--port", otherBand.device(), "--band", "2", cli.path("new.dat")}), 1,
          "rq810-cli write: " + cli.path("new.dat") +
              " is an image of band 0 (0x5A at 0x1F05), not band 2\n"},
-        {"no port", cli.run("read", {"-o", cli.path("x.dat")}), 2, ""},
         {"no file", cli.run("read", {"--port", silent.device()}), 2, ""},
-        {"port out of range", cli.run("read", {"--port", "COM17", "-o", cli.path("x.dat")}), 2, ""},
-        {"start alone", cli.run("write", {"--port", "COM1", "--start", "10", cli.path("new.dat")}),
-         2, ""},
-        {"address not hexadecimal",
-         cli.run("read", {"--port", "COM1", "-o", "x", "--start", "0", "--end", "2000"}), 2, ""},
-        {"start above end",
-         cli.run("read", {"--port", "COM1", "-o", "x", "--start", "20", "--end", "10"}), 2, ""},
         {"end address of the settings beyond the memory",
          test::RunningProgram("rq810-cli", {"read", "--settings", beyond, "--port", silent.device(),
                                             "-o", cli.path("x.dat")})
@@ -231,6 +247,8 @@ TEST(CliTransfer, FailuresExitOneWithOneLineAndUsageTwo) {
          "rq810-cli read: The end address of the read or write lies beyond the radio's memory "
          "(0000 to 1FFF H). Nothing was transferred: correct the address.\n"},
     };
+    cases.insert(cases.end(), radioCases.begin(), radioCases.end());
+#endif
     // The retries a transfer said come before the line that names the cause.
     const std::regex retry(
         R"(retrying (block 0x[0-9A-F]{4}|the handshake) \(retry \d+ of 11\): .+\n)");

@@ -1,10 +1,14 @@
 #include "comm/job_log.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <atomic>
+#include <thread>
+#else
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <map>
@@ -289,6 +293,9 @@ TEST(JobLog, FieldsASpreadsheetOrTerminalWouldObeyAreWrittenAsText) {
 // A disk that fills up (here a size limit) lets only part of a line in: the log is left exactly
 // as it was, and the cause is returned.
 TEST(JobLog, AFailedAppendLeavesTheLogAsItWasAndSaysWhy) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a full disk stood for by a file size limit: POSIX resource limits";
+#else
     TempDir dir;
     const auto path = jobLogPath(dir.path());
     const std::string before = jobLogHeader() + jobLogLine(sample());
@@ -297,6 +304,7 @@ TEST(JobLog, AFailedAppendLeavesTheLogAsItWasAndSaysWhy) {
     test::withFileSizeLimit(before.size() + 10, [&] { ec = appendJobRecord(path, sample()); });
     EXPECT_EQ(ec, std::errc::file_too_large);
     EXPECT_TRUE(readFile(path) == before);
+#endif
 }
 
 TEST(JobLog, TheIdsLoggedAreReadBackInOrder) {
@@ -362,18 +370,38 @@ TEST(JobLog, ConcurrentWritersNeverInterleaveLines) {
     const auto path = jobLogPath(dir.path());
     constexpr int Writers = 4;
     constexpr int LinesEach = 50;
+    // Whether writer w appended all its lines.
+    const auto writeLines = [&path](int w) {
+        JobRecord r = sample();
+        r.port = "/dev/ttyUSB" + std::to_string(w) + std::string(300, 'x');
+        for (int i = 0; i < LinesEach; ++i) {
+            if (appendJobRecord(path, r)) {
+                return false;
+            }
+        }
+        return true;
+    };
+#ifdef _WIN32
+    // Windows locks a file per open handle: threads of one process contend as processes do.
+    std::atomic<int> failed = 0;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < Writers; ++w) {
+        writers.emplace_back([&, w] {
+            if (!writeLines(w)) {
+                ++failed;
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    ASSERT_EQ(failed, 0);
+#else
     std::vector<pid_t> children;
     for (int w = 0; w < Writers; ++w) {
         const pid_t pid = fork();
         if (pid == 0) {
-            JobRecord r = sample();
-            r.port = "/dev/ttyUSB" + std::to_string(w) + std::string(300, 'x');
-            for (int i = 0; i < LinesEach; ++i) {
-                if (appendJobRecord(path, r)) {
-                    _exit(1);
-                }
-            }
-            _exit(0);
+            _exit(writeLines(w) ? 0 : 1);
         }
         children.push_back(pid);
     }
@@ -382,6 +410,7 @@ TEST(JobLog, ConcurrentWritersNeverInterleaveLines) {
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
+#endif
     std::istringstream in(readFile(path));
     std::string line;
     std::getline(in, line);
@@ -401,6 +430,9 @@ TEST(JobLog, ConcurrentWritersNeverInterleaveLines) {
 }
 
 TEST(JobLog, RefusesWhatIsNoRegularFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and symbolic links: POSIX file kinds";
+#else
     TempDir dir;
     const auto fifo = dir / "fifo.csv";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -409,6 +441,7 @@ TEST(JobLog, RefusesWhatIsNoRegularFile) {
     std::filesystem::create_symlink(dir / "target.csv", link);
     EXPECT_TRUE(test::appendToLog(link, "x\n"));
     EXPECT_FALSE(std::filesystem::exists(dir / "target.csv"));
+#endif
 }
 
 }  // namespace

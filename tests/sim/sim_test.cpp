@@ -1,11 +1,13 @@
 // rq810-sim seen from the tool's side of the pseudo-terminal.
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -16,12 +18,15 @@
 
 #include "comm/band.h"
 #include "comm/wire.h"
+#ifndef _WIN32
 #include "support/sim_process.h"
+#endif
 #include "support/test_support.h"
 
 namespace rq810 {
 namespace {
 
+#ifndef _WIN32
 using Bytes = std::vector<uint8_t>;
 
 Bytes cat(Bytes a, const Bytes& b) {
@@ -83,27 +88,25 @@ class Sim {
     test::SimProcess process_;
     int fd_ = -1;
 };
-
-int runToEnd(const std::string& args) {
-    const std::string command =
-        test::programPath("rq810-sim").string() + " " + args + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+#endif
 
 TEST(Sim, HelpAndBadOptions) {
-    EXPECT_EQ(runToEnd("--help"), 0);
-    EXPECT_EQ(runToEnd("--band 3"), 2);
-    EXPECT_EQ(runToEnd("--silent-after x"), 2);
-    EXPECT_EQ(runToEnd("--bogus"), 2);
-    EXPECT_EQ(runToEnd("--drop-reply-at 2000"), 2);
-    EXPECT_EQ(runToEnd("--drop-reply-at erase:0640"), 2);
+    const auto runToEnd = [](const std::vector<std::string>& args) {
+        return test::runProgram("rq810-sim", args).exitCode;
+    };
+    EXPECT_EQ(runToEnd({"--help"}), 0);
+    EXPECT_EQ(runToEnd({"--band", "3"}), 2);
+    EXPECT_EQ(runToEnd({"--silent-after", "x"}), 2);
+    EXPECT_EQ(runToEnd({"--bogus"}), 2);
+    EXPECT_EQ(runToEnd({"--drop-reply-at", "2000"}), 2);
+    EXPECT_EQ(runToEnd({"--drop-reply-at", "erase:0640"}), 2);
     test::TempDir dir;
     test::writeFile(dir / "short.dat", "abc");
-    EXPECT_EQ(runToEnd("--image " + (dir / "short.dat").string()), 1);
+    EXPECT_EQ(runToEnd({"--image", (dir / "short.dat").string()}), 1);
 }
 
 TEST(Sim, AnswersTheProgrammingCommandsBehindAnEcho) {
+#ifndef _WIN32
     Sim sim({"--band", "2"});
     ASSERT_FALSE(sim.path().empty());
     const Bytes readBand{wire::ReadBlock, 0x1F, 0x05, 0x01};
@@ -124,9 +127,13 @@ TEST(Sim, AnswersTheProgrammingCommandsBehindAnEcho) {
 
     EXPECT_EQ(sim.exchange(EndCommand, 7), EndCommand);
     EXPECT_EQ(sim.exchange(readBand, 4), readBand);  // programming mode has ended
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 TEST(Sim, FaultsBendTheAnswers) {
+#ifndef _WIN32
     const Bytes read4{wire::ReadBlock, 0x00, 0x00, 0x04};
     const Bytes reply4{0x57, 0x00, 0x00, 0x04, 0xFF, 0xFF, 0xFF, 0xFF};
     auto inverted = [](Bytes b) {
@@ -182,9 +189,13 @@ TEST(Sim, FaultsBendTheAnswers) {
             EXPECT_EQ(sim.exchange(sent, expected.size() + 1, 100), expected) << c.name;
         }
     }
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 TEST(Sim, SavesAfterAWriteSessionAndOnTerminationAndKeepsItsLink) {
+#ifndef _WIN32
     test::TempDir dir;
     Bytes start(MemoryImage::size(), 0x11);
     test::writeFile(dir / "in.dat", std::string(start.begin(), start.end()));
@@ -208,9 +219,13 @@ TEST(Sim, SavesAfterAWriteSessionAndOnTerminationAndKeepsItsLink) {
         EXPECT_EQ(test::readFile(out)[0x11], 0x33);
     }
     EXPECT_FALSE(std::filesystem::is_symlink(link));
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 TEST(Sim, StampVersionGivesAnImageTheFirmwaresVersionAndNothingElse) {
+#ifndef _WIN32
     test::TempDir dir;
     Bytes start(MemoryImage::size(), 0xFF);
     start[addr::SoftVersion - 1] = 0x42;
@@ -229,9 +244,13 @@ TEST(Sim, StampVersionGivesAnImageTheFirmwaresVersionAndNothingElse) {
         ASSERT_EQ(got.size(), 15u);
         EXPECT_EQ(Bytes(got.begin() + 8, got.end()), expected) << extra.size();
     }
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 TEST(Sim, PacedBytesTakeTheirLineTime) {
+#ifndef _WIN32
     Sim sim({"--pace"});
     const Bytes read64{wire::ReadBlock, 0x00, 0x00, 0x40};
     sim.exchange(Program, 8);
@@ -241,10 +260,14 @@ TEST(Sim, PacedBytesTakeTheirLineTime) {
     EXPECT_EQ(got.size(), 72u);
     // 72 bytes at 1.0417 ms take 75 ms, the first byte's time included.
     EXPECT_GE(elapsed, std::chrono::milliseconds(75));
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 // Unpaced, so the stall alone takes time: the bytes before it come at once, the rest after it.
 TEST(Sim, StallsOnceAfterTheGivenByte) {
+#ifndef _WIN32
     Sim sim({"--stall-at-byte", "10", "--stall-ms", "120"});
     const Bytes read4{wire::ReadBlock, 0x00, 0x00, 0x04};
     EXPECT_EQ(sim.exchange(Program, 8), cat(Program, {wire::Ack}));
@@ -259,12 +282,16 @@ TEST(Sim, StallsOnceAfterTheGivenByte) {
     EXPECT_EQ(sim.exchange(read4, 12, 100).size(), 12u);
     EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(100))
         << "one stall only";
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 // Bytes come in bursts on the latency timer's tick; at exit the simulator says how long the
 // last byte of each answer waited for its burst, which is what the other side waited beyond the
 // line time.
 TEST(Sim, LatencyDeliversInBurstsAndReportsTheWaitAtExit) {
+#ifndef _WIN32
     test::TempDir dir;
     const std::string errors = (dir / "stderr.txt").string();
     Sim sim({"--latency-ms", "40"}, errors);
@@ -285,11 +312,15 @@ TEST(Sim, LatencyDeliversInBurstsAndReportsTheWaitAtExit) {
     EXPECT_GT(reported, 0.0);
     EXPECT_LE(reported, 3 * 40.0);
     EXPECT_LE(reported, measured + 1.0) << "no burst comes before its bytes were sent";
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 // A simulator that has to wait for a core hands its answer on late, as the tool would see a late
 // radio; it says so at exit, so a trace's late reply can be laid at the right door.
 TEST(Sim, ReportsHowLateItHandedItsAnswersOn) {
+#ifndef _WIN32
     test::TempDir dir;
     const std::string errors = (dir / "stderr.txt").string();
     Sim sim({"--pace", "--report-late"}, errors);
@@ -309,6 +340,9 @@ TEST(Sim, ReportsHowLateItHandedItsAnswersOn) {
         << report;
     const double latest = test::SimProcess::leadingNumber(report.substr(report.find(" by ") + 4));
     EXPECT_GE(latest, 20.0) << report;
+#else
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
 }
 
 }  // namespace

@@ -167,6 +167,10 @@ bool isCharDevice(const std::filesystem::path& path);
 #ifdef _WIN32
 // Whether the tests run under wine, whose few departures from Windows a test may name.
 bool underWine();
+
+// Why a test that talks to rq810-sim's radio skips on Windows.
+inline constexpr const char* NoPseudoTerminal =
+    "the simulated radio is a pseudo-terminal, which Windows has none of";
 #endif
 
 // Path of a built program (rq810-sim, rq810-cli) for end-to-end tests.

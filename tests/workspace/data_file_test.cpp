@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <cctype>
 #include <chrono>
 #include <csignal>
@@ -21,6 +23,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+// The read-only attribute binds every user alike: there is no one to drop to.
+class Unprivileged {
+  public:
+    Unprivileged() = default;
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+    bool permissionsApply() const { return true; }
+};
+#else
 // Root ignores file permissions; a test that needs them to bite drops to "nobody" meanwhile.
 class Unprivileged {
   public:
@@ -42,6 +54,7 @@ class Unprivileged {
   private:
     bool dropped_ = false;
 };
+#endif
 
 std::string pattern(std::size_t size, int seed) {
     std::string data(size, '\0');
@@ -188,6 +201,11 @@ class OpenRefuses : public DataFiles, public ::testing::WithParamInterface<BadFi
 
 TEST_P(OpenRefuses, NamesTheCauseAndKeepsImageFileAndPath) {
     const BadFileCase& c = GetParam();
+#ifdef _WIN32
+    if (std::string_view(c.name).find('\x1b') != std::string_view::npos) {
+        GTEST_SKIP() << "a control character in a file name: Windows allows none";
+    }
+#endif
     const fs::path file = dataDir() / c.name;
     if (c.size >= 0) {
         test::writeFile(file, pattern(static_cast<std::size_t>(c.size), 9));
@@ -239,7 +257,7 @@ TEST_F(DataFiles, OpenNeedsNoWriteAccess) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     bench.files.answers = {file.string()};
     {
-        Unprivileged user;
+        [[maybe_unused]] Unprivileged user;
         OpenFile(bench.ws, bench.services());
     }
     EXPECT_TRUE(bench.messages.shown.empty());
@@ -248,6 +266,9 @@ TEST_F(DataFiles, OpenNeedsNoWriteAccess) {
 }
 
 TEST_F(DataFiles, OpenOfAnUnreadableFileKeepsTheImage) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file that cannot be read: POSIX access bits";
+#else
     const fs::path file = dataDir() / "secret.dat";
     test::writeFile(file, pattern(ImageSize, 6));
     fs::permissions(file, fs::perms::owner_write);
@@ -262,6 +283,7 @@ TEST_F(DataFiles, OpenOfAnUnreadableFileKeepsTheImage) {
     }
     expectOnlyBox((file.string() + " cannot be read: Permission denied").c_str());
     EXPECT_TRUE(imageBytes(bench.ws) == image);
+#endif
 }
 
 TEST_F(DataFiles, SaveNoWritesNothing) {
@@ -312,6 +334,9 @@ TEST_F(DataFiles, SaveAsOverALongerFileLeavesExactlyTheImage) {
 }
 
 TEST_F(DataFiles, SaveThroughALinkReplacesItsTargetAndKeepsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links: POSIX file system links";
+#else
     const fs::path target = bench.dir / "elsewhere.dat";
     test::writeFile(target, "old");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
@@ -323,6 +348,7 @@ TEST_F(DataFiles, SaveThroughALinkReplacesItsTargetAndKeepsPermissions) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(test::readFile(target) == imageBytes(bench.ws));
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+#endif
 }
 
 TEST_F(DataFiles, FailedWriteShowsItsMessageAndCreatesNothing) {
@@ -347,6 +373,9 @@ TEST(DataFilesChinese, FailedWriteSpeaksTheLanguageInForce) {
 }
 
 TEST_F(DataFiles, AFailedSaveKeepsTheOldFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder that cannot be written to: POSIX access bits";
+#else
     const fs::path folder = dataDir() / "locked";
     fs::create_directory(folder);
     const fs::path file = folder / "old.dat";
@@ -366,6 +395,7 @@ TEST_F(DataFiles, AFailedSaveKeepsTheOldFile) {
     expectOnlyBox("Save file failed!");
     EXPECT_TRUE(test::readFile(file) == "old contents");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+#endif
 }
 
 TEST_F(DataFiles, AWriteProtectedFileIsNotReplaced) {
@@ -388,6 +418,9 @@ TEST_F(DataFiles, AWriteProtectedFileIsNotReplaced) {
 }
 
 TEST_F(DataFiles, SaveAsOntoAFifoOrDeviceIsRefusedAndLeavesIt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and device nodes: POSIX file kinds";
+#else
     const fs::path fifo = dataDir() / "pipe.dat";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const fs::path device = test::makeDeviceNode(dataDir(), "null.dat");
@@ -402,16 +435,22 @@ TEST_F(DataFiles, SaveAsOntoAFifoOrDeviceIsRefusedAndLeavesIt) {
     ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_TRUE(test::isCharDevice(device));
+#endif
 }
 
 TEST_F(DataFiles, OpenOfAFifoOrAHugeFileReturnsAtOnce) {
-    const fs::path fifo = dataDir() / "pipe.dat";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const fs::path huge = dataDir() / "huge.dat";
     test::writeFile(huge, "x");
     fs::resize_file(huge, 3ull << 30);
+    std::vector<fs::path> files = {huge};
+#ifndef _WIN32
+    // FIFOs are POSIX's; the huge file is the last either way.
+    const fs::path fifo = dataDir() / "pipe.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    files.insert(files.begin(), fifo);
+#endif
     const auto started = std::chrono::steady_clock::now();
-    for (const fs::path& file : {fifo, huge}) {
+    for (const fs::path& file : files) {
         bench.messages.shown.clear();
         bench.files.answers = {file.string()};
         OpenFile(bench.ws, bench.services());
@@ -424,6 +463,9 @@ TEST_F(DataFiles, OpenOfAFifoOrAHugeFileReturnsAtOnce) {
 
 // A full disk reads as one: run-time error 61 with the path and the system's reason.
 TEST_F(DataFiles, AFullDiskIsReportedAsCode61WithItsCause) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a full disk stood for by a file size limit: POSIX resource limits";
+#else
     const fs::path file = dataDir() / "full.dat";
     test::writeFile(file, "old");
     rlimit before{};
@@ -442,6 +484,7 @@ TEST_F(DataFiles, AFullDiskIsReportedAsCode61WithItsCause) {
     EXPECT_NE(bench.ws.log.lines().back().find("磁盘已满"), std::string::npos);
     EXPECT_TRUE(test::readFile(file) == "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dataDir()), fs::directory_iterator()), 1);
+#endif
 }
 
 TEST_F(DataFiles, SaveThenOpenRoundTripsByteForByte) {

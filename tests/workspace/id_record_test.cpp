@@ -1,8 +1,13 @@
 #include "workspace/id_record.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <atomic>
+#include <thread>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <set>
 #include <string>
@@ -278,18 +283,34 @@ TEST(IdRecord, TwoProcessesTakingAtOnceNeverGetTheSameId) {
     Fixture f;
     f.record(from0101()).begin({}, 1);
     constexpr int TakesEach = 40;
+    // The takes that gave no ID.
+    const auto takeAll = [&f](const char* port) {
+        IdRecord r = f.record(from0101());
+        int failures = 0;
+        for (int i = 0; i < TakesEach; ++i) {
+            std::optional<IdRecord::Given> given;
+            failures += r.take(port, {}, false, given) || !given ? 1 : 0;
+        }
+        return failures;
+    };
+#ifdef _WIN32
+    // Windows locks a file per open handle: threads of one process contend as processes do.
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> takers;
+    for (const char* port : {"a", "b"}) {
+        takers.emplace_back([&, port] { failures += takeAll(port); });
+    }
+    for (std::thread& taker : takers) {
+        taker.join();
+    }
+    EXPECT_EQ(failures, 0);
+#else
     std::vector<pid_t> children;
     for (const char* port : {"a", "b"}) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            IdRecord r = f.record(from0101());
-            int failures = 0;
-            for (int i = 0; i < TakesEach; ++i) {
-                std::optional<IdRecord::Given> given;
-                failures += r.take(port, {}, false, given) || !given ? 1 : 0;
-            }
-            ::_exit(failures == 0 ? 0 : 1);
+            ::_exit(takeAll(port) == 0 ? 0 : 1);
         }
         children.push_back(pid);
     }
@@ -298,6 +319,7 @@ TEST(IdRecord, TwoProcessesTakingAtOnceNeverGetTheSameId) {
         ::waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
+#endif
     std::vector<IdRecordLine> lines;
     ASSERT_FALSE(readIdRecord(f.file, lines));
     std::set<std::string> ids;
@@ -312,6 +334,9 @@ TEST(IdRecord, TwoProcessesTakingAtOnceNeverGetTheSameId) {
 // A disk that fills up while the ID is recorded: no ID is given, the record is as it was, and
 // the next take gives the same ID, as no radio got it.
 TEST(IdRecord, AFailedRecordGivesNoIdAndLeavesTheRecordWhole) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a full disk stood for by a file size limit: POSIX resource limits";
+#else
     Fixture f;
     IdRecord r = f.record(from0101());
     r.begin({}, 1);
@@ -324,6 +349,7 @@ TEST(IdRecord, AFailedRecordGivesNoIdAndLeavesTheRecordWhole) {
     EXPECT_FALSE(given);
     EXPECT_EQ(readFile(f.file), before);
     EXPECT_EQ(taken(r, "a"), "dtmf=0101");
+#endif
 }
 
 TEST(IdRecord, ChosenIdsAreRecordedAndSayWhenTheyWereGivenBefore) {

@@ -29,9 +29,16 @@ TEST(Utf8Paths, ConversionsKeepEveryNameAndTheBytesOfOthers) {
         EXPECT_EQ(pathFromUtf8(std::string(text.begin(), text.end())), path);
         EXPECT_EQ(utf8Of(path), std::string(text.begin(), text.end()));
     }
-    // Linux names are bytes: one that is no UTF-8 survives the round trip unchanged.
+}
+
+// Linux names are bytes: one that is no UTF-8 survives the round trip unchanged.
+TEST(Utf8Paths, ALinuxNameThatIsNoUtf8KeepsItsBytes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "file names as bytes in no encoding: Windows names are UTF-16";
+#else
     const std::string latin1 = "M\xFCller.dat";
     EXPECT_EQ(utf8Of(pathFromUtf8(latin1)), latin1);
+#endif
 }
 
 TEST(Utf8Paths, DataFilesNamedInAnyScriptAreSavedOpenedBackedUpAndRemembered) {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "base/path_text.h"
 #include "support/test_support.h"
 
 namespace rq810 {
@@ -64,7 +65,7 @@ TEST_F(MainWindow, SaveAsAndNewKeepPanelThreeCurrent) {
     bench.files.answers = {file.string()};
     item("mnuFileSaveAs")->trigger();
     EXPECT_EQ(test::readFile(file).size(), 8192u);
-    EXPECT_EQ(panel("statusAddress"), QString::fromUtf8("文件名:") + file.c_str());
+    EXPECT_EQ(panel("statusAddress"), QString::fromUtf8("文件名:" + utf8Of(file)));
 
     bench.messages.answers = {MsgAnswer::Yes};
     item("mnuFileNew")->trigger();
@@ -94,7 +95,14 @@ TEST_F(MainWindow, ALanguageThatCannotBeStoredIsToldAndTheMenuStays) {
     // The settings file has become something no save may replace.
     const auto file = bench.dir / "Uninstall.exe";
     std::filesystem::remove(file);
+#ifdef _WIN32
+    // Windows has no FIFOs: a folder of that name stands in.
+    std::filesystem::create_directory(file);
+    const std::string cause = ": Is a directory";
+#else
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const std::string cause = ": not a regular file";
+#endif
     item("mnuLangSel2")->trigger();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(item("mnuLangSel0")->isChecked());
@@ -105,9 +113,13 @@ TEST_F(MainWindow, ALanguageThatCannotBeStoredIsToldAndTheMenuStays) {
     EXPECT_EQ(box.title, "提示");
     EXPECT_EQ(box.icon, MsgIcon::Warning);
     EXPECT_EQ(box.text.rfind("设置 [Setting] Language=3 无法保存", 0), 0u) << box.text;
-    EXPECT_NE(box.text.find(file.string() + ": not a regular file"), std::string::npos);
+    EXPECT_NE(box.text.find(file.string() + cause), std::string::npos) << box.text;
     EXPECT_NE(bench.ws.log.lines().back().find("mdimoduMain->WriteSetting"), std::string::npos);
+#ifdef _WIN32
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+#else
     EXPECT_TRUE(std::filesystem::is_fifo(file));
+#endif
 }
 
 TEST_F(MainWindow, LanguageChangeAnsweredYesCloses) {

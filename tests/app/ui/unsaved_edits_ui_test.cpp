@@ -294,6 +294,9 @@ QString fileNamePanel(Tool& t) {
 }
 
 TEST(DocumentFile, SaveAfterAReadAsksForANameAndLeavesTheOpenedFileAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     Tool t;
     const fs::path base = t.bench.dir / "base.dat";
     const std::string opened = t.collected();
@@ -340,6 +343,9 @@ TEST(DocumentFile, SaveAfterAReadAsksForANameAndLeavesTheOpenedFileAlone) {
 }
 
 TEST(DocumentFile, AWriteKeepsTheModifiedMarkAndTheExitQuestion) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     for (const bool edited : {false, true}) {
         SCOPED_TRACE(edited ? "edited" : "as opened");
         Tool t;
@@ -590,7 +596,7 @@ QStringList recentItems(Tool& t) {
 // under a typed name and opened again from the menu, shown and kept in the settings as typed.
 TEST(RecentFiles, NamesInAnyScriptOpenSaveAndShowAsTyped) {
     Tool t;
-    const fs::path folder = t.bench.dir / fs::path(u8"测试 数据");
+    const fs::path folder = t.bench.dir.path() / fs::path(u8"测试 数据");
     fs::create_directories(folder);
     const fs::path station = folder / fs::path(u8"电台.dat");
     const fs::path dropped = folder / fs::path(u8"Müller.dat");

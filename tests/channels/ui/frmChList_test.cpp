@@ -241,7 +241,7 @@ TEST(ChListPreview, ExportWritesTheLayoutOfTheChosenFilter) {
 // folder remembered in the settings as typed, where the next dialog starts.
 TEST(ChListPreview, ListsNamedInAnyScriptGoOutAndComeBack) {
     ListBench b;
-    const std::filesystem::path folder = b.dir / std::filesystem::path(u8"测试 数据");
+    const std::filesystem::path folder = b.dir.path() / std::filesystem::path(u8"测试 数据");
     std::filesystem::create_directories(folder);
     for (const char8_t* name : {u8"电台.csv", u8"Müller.csv"}) {
         const std::filesystem::path list = folder / std::filesystem::path(name);

@@ -4,8 +4,10 @@
 #include "comm/io/device_lock.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <QProcess>
 
@@ -36,6 +38,9 @@ struct Opener {
 // The tests run as root on the build machine, where the terminal's exclusive mode stops no one:
 // the lock on the device must.
 TEST(DeviceLock, ASecondOpenerIsRefusedWhateverNameItUses) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     test::TempDir dir;
     const std::string link = (dir / "by-id-radio").string();
     SimRadio radio({"--link", QString::fromStdString(link)});
@@ -77,6 +82,7 @@ TEST(DeviceLock, ASecondOpenerIsRefusedWhateverNameItUses) {
     EXPECT_TRUE(second.port.OpenCom());
 }
 
+#ifndef _WIN32
 // The id of a process that has ended.
 pid_t endedProcess() {
     const pid_t pid = fork();
@@ -92,8 +98,13 @@ std::string hostName() {
     gethostname(name, sizeof name - 1);
     return name;
 }
+#endif
 
 TEST(DeviceLock, LockFilesOfEndedProcessesAreRemovedAndNoOthers) {
+#ifdef _WIN32
+    GTEST_SKIP() << "lock files: the POSIX way to share a serial device; Windows gives a port to "
+                    "one program alone";
+#else
     const std::string ended = std::to_string(endedProcess());
     const std::string alive = std::to_string(getpid());
     struct Case {
@@ -119,6 +130,7 @@ TEST(DeviceLock, LockFilesOfEndedProcessesAreRemovedAndNoOthers) {
         EXPECT_EQ(!fs::exists(dir / c.name), c.removed) << c.name;
         EXPECT_EQ(std::count(removed.begin(), removed.end(), c.name), c.removed ? 1 : 0) << c.name;
     }
+#endif
 }
 
 }  // namespace

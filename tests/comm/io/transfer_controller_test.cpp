@@ -36,6 +36,9 @@ struct Headless {
 };
 
 TEST(TransferController, ReadsToTheEndInItsOwnLoopAndRefusesASecondStart) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     SimRadio radio({"--band", "2"});
     Headless h(radio.device());
     int progressed = 0;
@@ -58,6 +61,9 @@ TEST(TransferController, ReadsToTheEndInItsOwnLoopAndRefusesASecondStart) {
 }
 
 TEST(TransferController, ALostPortEndsTheReadAtOnceAndKeepsTheImage) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     auto radio = std::make_unique<SimRadio>(QStringList{});
     Headless h(radio->device());
     h.bench.ws.TempData.fill(0, MemoryImage::size(), 0x42);
@@ -123,6 +129,9 @@ StalledRead readWithStall(int stallMs, bool paced) {
 // loaded machine may wake the simulator more than the remaining 30 ms late and fail one try; a
 // tool without the slack fails every try.
 TEST(TransferController, AReplyLateWithinTheSlackCompletesWithoutARetry) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     constexpr int Tries = 3;
     int withoutRetry = 0;
     for (int i = 0; i < Tries && withoutRetry == 0; ++i) {
@@ -139,6 +148,9 @@ TEST(TransferController, AReplyLateWithinTheSlackCompletesWithoutARetry) {
 // the handshake's echo: the stall costs one failure (none if this machine woke the tool late
 // enough to see the whole reply), not one per exchange the tail runs into.
 TEST(TransferController, TheTailOfAFailedExchangeNeverReachesTheRetry) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     const StalledRead r = readWithStall(90, true);
     EXPECT_EQ(r.outcome, TransferOutcome::Succeeded);
     EXPECT_LE(r.retries, 1);
@@ -149,6 +161,9 @@ TEST(TransferController, TheTailOfAFailedExchangeNeverReachesTheRetry) {
 // one, and the answers to the later ones are still on the line when the first has ended the
 // wake-up. The steps wait for them to pass, so the handshake never takes them for its own.
 TEST(TransferController, LateAnswersToEarlierWakeUpsNeverFailTheHandshake) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     SimRadio radio({"--pace", "--stall-at-byte", "0", "--stall-ms", "150"});
     Headless h(radio.device());
     h.bench.ws.bounds.readEnd = 0x003F;
@@ -163,6 +178,9 @@ TEST(TransferController, LateAnswersToEarlierWakeUpsNeverFailTheHandshake) {
 // has, says the retry, and its progress never falls back. A loaded machine may add retries of its
 // own; each is said and counted alike.
 TEST(TransferController, AFailedBlockIsReadAgainAfterTheHandshakeAndTheProgressHolds) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     test::TempDir dir;
     const std::vector<uint8_t> memory = ramp();
     test::writeFile(dir / "radio.dat", std::string(memory.begin(), memory.end()));
@@ -191,6 +209,9 @@ TEST(TransferController, AFailedBlockIsReadAgainAfterTheHandshakeAndTheProgressH
 }
 
 TEST(TransferController, ASilentRadioIsStillGivenUpAfterTheTwelfthFailure) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     SimRadio radio({"--silent-after", "0"});
     Headless h(radio.device());
     EXPECT_EQ(runTransfer(h.controller, ComOperation::Read), TransferOutcome::Abandoned);
@@ -222,6 +243,9 @@ TEST(TransferController, AnEndBeyondTheMemoryIsRefusedBeforeThePortOpens) {
 // A backup that cannot be kept stops no transfer, but the controller tells of it for the rest of
 // its life, so the command line can warn once at the end of a run of several radios.
 TEST(TransferController, ABackupThatCannotBeKeptIsToldButStopsNoTransfer) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     for (const ComOperation blocked : {ComOperation::Read, ComOperation::Write}) {
         SimRadio radio(QStringList{});
         Headless h(radio.device());
@@ -250,6 +274,9 @@ TEST(TransferController, ABackupThatCannotBeKeptIsToldButStopsNoTransfer) {
 // still takes the radio out of programming mode. The simulator saves its memory when a write
 // session ends.
 TEST(TransferController, AWriteThatFailsMidwayStillSendsTheEndCommand) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     test::TempDir dir;
     const std::filesystem::path saved = dir / "radio.dat";
     SimRadio radio({"--corrupt-every", "5", "--save", QString::fromStdString(saved.string())});

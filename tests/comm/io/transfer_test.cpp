@@ -51,6 +51,9 @@ struct Station {
 };
 
 TEST(Transfer, ReadsAndWritesTheWholeImage) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     test::TempDir dir;
     const Bytes radioImage = pattern(7, 3, 0);
     test::writeFile(dir / "in.dat", std::string(radioImage.begin(), radioImage.end()));
@@ -87,6 +90,9 @@ TEST(Transfer, ReadsAndWritesTheWholeImage) {
 }
 
 TEST(Transfer, RadioOfAnotherBandRefusesTheWrite) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     test::TempDir dir;
     SimRadio radio({"--band", "1", "--save", QString::fromStdString((dir / "out.dat").string())});
     Station s(radio.device());
@@ -109,6 +115,9 @@ TEST(Transfer, RadioOfAnotherBandRefusesTheWrite) {
 }
 
 TEST(Transfer, SilentRadioTimesOutAndAGarbledBlockFailsItsStep) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     SimRadio silent({"--silent-after", "0"});
     Station s(silent.device());
     ASSERT_TRUE(s.port.OpenCom());
@@ -144,6 +153,9 @@ TEST(Transfer, SilentRadioTimesOutAndAGarbledBlockFailsItsStep) {
 }
 
 TEST(ComPort, ProbeOpensAndClosesTheMappedDevice) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     SimRadio radio({});
     test::TestBench bench("[Setting]\nFirRun=0\n[Ports]\nCOM3=" + radio.device() + "\n");
     ComPort port(bench.ws);

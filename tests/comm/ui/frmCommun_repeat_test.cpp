@@ -172,6 +172,9 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 TEST(frmCommunRepeat, WritesEveryRadioConnectedInTurnWithoutAMessageBox) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     Tool t;
     EXPECT_EQ(t.bench.ws.setting(WriteEveryRadioKey, "", 3), "1") << "the mode is remembered";
     t.write()->click();
@@ -255,6 +258,9 @@ TEST(frmCommunRepeat, WritesEveryRadioConnectedInTurnWithoutAMessageBox) {
 // programming mode, and only then hides the window. When the whole tool is closing, the close
 // itself waits for it.
 TEST(frmCommunRepeat, ClosingTheWindowFinishesTheRadioBeingWrittenFirst) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     for (const bool toolClosing : {false, true}) {
         SCOPED_TRACE(toolClosing ? "the tool closing" : "the window closed");
         Tool t;
@@ -291,6 +297,9 @@ TEST(frmCommunRepeat, ClosingTheWindowFinishesTheRadioBeingWrittenFirst) {
 // Every run names the data file with its hash on disk, the later ones too, although the first
 // write stamped the date into the working image; a run begun again continues the IDs.
 TEST(frmCommunRepeat, GivesEachRadioItsOwnIdAndNamesTheDataFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     Tool t;
     auto* own = t.child<QCheckBox>("chkOwnId");
     auto* first = t.child<QLineEdit>("txtFirstId");
@@ -394,6 +403,9 @@ TEST(frmCommunRepeat, GivesEachRadioItsOwnIdAndNamesTheDataFile) {
 // pressed again and counted by result until Clear; the window grows and the list with it, and
 // Write turning into Stop moves no button.
 TEST(frmCommunRepeat, TheListKeepsEveryRadioAcrossRunsUntilCleared) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     Tool t;
     t.child<QCheckBox>("chkVerify")->setChecked(false);
     t.window.show();
@@ -446,6 +458,9 @@ TEST(frmCommunRepeat, TheListKeepsEveryRadioAcrossRunsUntilCleared) {
 
 // A job log that cannot be appended to does not stop the run; the list says so under the radio.
 TEST(frmCommunRepeat, AJobLogThatCannotBeWrittenIsToldInTheList) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     Tool t;
     fs::create_directories(t.jobLog());
     t.write()->click();

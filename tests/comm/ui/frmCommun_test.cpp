@@ -198,6 +198,9 @@ struct Tool {
 const std::string CommFailed = "Communication failed,please check commuication port!";
 
 TEST(frmCommunTransfer, FullReadPutsTheRadioImageIntoTheToolAndShowsVersionAndDate) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     test::TempDir dir;
     const Bytes memory = radioMemory(7);
     test::writeFile(dir / "radio.dat", std::string(memory.begin(), memory.end()));
@@ -238,6 +241,9 @@ TEST(frmCommunTransfer, FullReadPutsTheRadioImageIntoTheToolAndShowsVersionAndDa
 }
 
 TEST(frmCommunTransfer, FullWriteLeavesTheCollectedImageWithTodaysDateInTheRadio) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     test::TempDir dir;
     SimRadio radio({"--save", simArg(dir / "saved.dat")});
     Tool t(radio.device());
@@ -277,6 +283,9 @@ TEST(frmCommunTransfer, FullWriteLeavesTheCollectedImageWithTodaysDateInTheRadio
 }
 
 TEST(frmCommunTransfer, RadioOfAnotherBandStopsAtTheHandshakeNamesBothBandsAndWritesNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     test::TempDir dir;
     SimRadio radio({"--band", "2", "--save", simArg(dir / "saved.dat")});
     Tool t(radio.device());
@@ -316,6 +325,9 @@ TEST(frmCommunTransfer, RadioOfAnotherBandStopsAtTheHandshakeNamesBothBandsAndWr
 }
 
 TEST(frmCommunTransfer, VerifyAfterWriteReadsBackAndListsTheFirstDifferences) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     const std::string Matched = "Verify after write: the radio holds exactly what was written.";
     {
         SimRadio radio(QStringList{});
@@ -350,6 +362,9 @@ TEST(frmCommunTransfer, VerifyAfterWriteReadsBackAndListsTheFirstDifferences) {
 }
 
 TEST(frmCommunTransfer, AWriteThatStopsAfterStoredBlocksSaysTheRadioHoldsAMix) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     SimRadio radio({"--silent-after", "6"});
     Tool t(radio.device());
     t.open(radioMemory(3));
@@ -372,6 +387,9 @@ TEST(frmCommunTransfer, AWriteThatStopsAfterStoredBlocksSaysTheRadioHoldsAMix) {
 // Each phase starts the bar again from 0 under its own name, so the verify after a write never
 // looks like the write starting over.
 TEST(frmCommunTransfer, EachPhaseRestartsTheBarUnderItsName) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     SimRadio radio(QStringList{});
     Tool t(radio.device());
     t.open(radioMemory(13));
@@ -415,6 +433,9 @@ TEST(frmCommunTransfer, EachPhaseRestartsTheBarUnderItsName) {
 // Neither the blinking lamp, the bold caption of the running button, the phase filling the status
 // line nor a failure count moves the bar, the buttons or what lies below them.
 TEST(frmCommunTransfer, TheLampAndTheProgressNeverMoveTheBarOrTheButtons) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     SimRadio radio(QStringList{});
     Tool t(radio.device());
     t.open(radioMemory(13));
@@ -446,6 +467,9 @@ TEST(frmCommunTransfer, TheLampAndTheProgressNeverMoveTheBarOrTheButtons) {
 }
 
 TEST(frmCommunTransfer, RadioOfAnotherBandSpeaksTheInterfaceLanguage) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     SimRadio radio({"--band", "1"});
     Tool t(radio.device());
     t.bench.ws.LanguageCode = 1;
@@ -459,6 +483,9 @@ TEST(frmCommunTransfer, RadioOfAnotherBandSpeaksTheInterfaceLanguage) {
 }
 
 TEST(frmCommunTransfer, RadioFallingSilentMidReadLeavesTheToolsImageAsItWas) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     SimRadio radio({"--silent-after", "40"});
     Tool t(radio.device());
     t.open(radioMemory(3));
@@ -476,6 +503,9 @@ TEST(frmCommunTransfer, RadioFallingSilentMidReadLeavesTheToolsImageAsItWas) {
 }
 
 TEST(frmCommunTransfer, ARadioUnpluggedMidReadSaysTheReadFailedAndKeepsTheImage) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     auto radio = std::make_unique<SimRadio>(QStringList{});
     Tool t(radio->device());
     t.open(radioMemory(9));
@@ -495,6 +525,9 @@ TEST(frmCommunTransfer, ARadioUnpluggedMidReadSaysTheReadFailedAndKeepsTheImage)
 }
 
 TEST(frmCommunTransfer, GarbledFirstBlocksAreRetriedAfterTheHandshakeAndTheReadCompletes) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     test::TempDir dir;
     const Bytes memory = radioMemory(11);
     test::writeFile(dir / "radio.dat", std::string(memory.begin(), memory.end()));
@@ -517,6 +550,9 @@ TEST(frmCommunTransfer, GarbledFirstBlocksAreRetriedAfterTheHandshakeAndTheReadC
 }
 
 TEST(frmCommunTransfer, ReadRangeFromSixteenLeavesTheFirstBytesAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     test::TempDir dir;
     const Bytes memory = radioMemory(7);
     test::writeFile(dir / "radio.dat", std::string(memory.begin(), memory.end()));
@@ -562,6 +598,9 @@ TEST(frmCommunTransfer, APortThatCannotBeOpenedSaysWhyThenShowsThePortDialog) {
 }
 
 TEST(frmCommunTransfer, APortHeldByAnotherProgramIsCalledBusyNotAPermissionProblem) {
+#ifdef _WIN32
+    GTEST_SKIP() << test::NoPseudoTerminal;
+#endif
     SimRadio radio({"--band", "0"});
     QSerialPort holder(QString::fromStdString(radio.device()));
     ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
