@@ -13,25 +13,33 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// Where the system's open of a port is exclusive (Windows) a refusal means another program or the
+// adapter's driver holds the port: the user is never sent to the dialout group or to sudo.
 TEST(PortOpenFailure, ABusyLockIsToldApartFromARefusedAccess) {
     struct Case {
         bool exists;
         SerialOpenError error;
         bool accessAllowed;
+        bool exclusive;
         PortOpenCause cause;
     };
     const Case cases[] = {
-        {false, SerialOpenError::Permission, false, PortOpenCause::NoDevice},
-        {true, SerialOpenError::NotFound, true, PortOpenCause::NoDevice},
+        {false, SerialOpenError::Permission, false, false, PortOpenCause::NoDevice},
+        {true, SerialOpenError::NotFound, true, false, PortOpenCause::NoDevice},
         // The serial layer reports another program's lock file as a permission error.
-        {true, SerialOpenError::Permission, true, PortOpenCause::Busy},
-        {true, SerialOpenError::Permission, false, PortOpenCause::NoPermission},
-        {true, SerialOpenError::AlreadyOpen, true, PortOpenCause::Busy},
-        {true, SerialOpenError::Other, true, PortOpenCause::Other},
+        {true, SerialOpenError::Permission, true, false, PortOpenCause::Busy},
+        {true, SerialOpenError::Permission, false, false, PortOpenCause::NoPermission},
+        {true, SerialOpenError::AlreadyOpen, true, false, PortOpenCause::Busy},
+        {true, SerialOpenError::Other, true, false, PortOpenCause::Other},
+        {true, SerialOpenError::Permission, false, true, PortOpenCause::RefusedBySystem},
+        {true, SerialOpenError::Permission, true, true, PortOpenCause::RefusedBySystem},
+        {false, SerialOpenError::Permission, false, true, PortOpenCause::NoDevice},
+        {true, SerialOpenError::AlreadyOpen, false, true, PortOpenCause::Busy},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(portOpenCause(c.exists, c.error, c.accessAllowed), c.cause)
-            << c.exists << " " << static_cast<int>(c.error) << " " << c.accessAllowed;
+        EXPECT_EQ(portOpenCause(c.exists, c.error, c.accessAllowed, c.exclusive), c.cause)
+            << c.exists << " " << static_cast<int>(c.error) << " " << c.accessAllowed << " "
+            << c.exclusive;
     }
 }
 
@@ -92,25 +100,9 @@ TEST(PortOpenFailure, TheNoticeStaysChineseAndNamesTheCause) {
     EXPECT_EQ(portOpenNotice({5, "", PortOpenCause::NoDevice, ""}).number, err::DeviceUnavailable);
 }
 
-// Where the system's open of a port is exclusive (Windows) a refusal means another program or the
-// adapter's driver holds the port: the user is never sent to the dialout group or to sudo.
+// On a system whose open is exclusive the refusal names the holder and the driver, never the
+// dialout group.
 TEST(PortOpenFailure, ARefusalOnAnExclusiveSystemNamesTheHolderNotTheDialoutGroup) {
-    struct Case {
-        bool exists;
-        SerialOpenError error;
-        bool accessAllowed;
-        PortOpenCause cause;
-    };
-    const Case cases[] = {
-        {true, SerialOpenError::Permission, false, PortOpenCause::RefusedBySystem},
-        {true, SerialOpenError::Permission, true, PortOpenCause::RefusedBySystem},
-        {false, SerialOpenError::Permission, false, PortOpenCause::NoDevice},
-        {true, SerialOpenError::AlreadyOpen, false, PortOpenCause::Busy},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(portOpenCause(c.exists, c.error, c.accessAllowed, true), c.cause)
-            << c.exists << " " << c.accessAllowed;
-    }
     const PortOpenFailure refused{12, "\\\\.\\COM12", PortOpenCause::RefusedBySystem, ""};
     const std::string english = portOpenDetail(test::catalogueIn(3), refused);
     EXPECT_EQ(english.rfind("COM12 (\\\\.\\COM12): access denied. Another program may be using "
