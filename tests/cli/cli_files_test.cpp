@@ -31,9 +31,7 @@ bool isFifo(const fs::path& p) {
 }
 #endif
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using test::contains;
 
 TEST(CliFiles, DevicesAndFifosAreNeverReplacedNorWaitedOn) {
     test::Cli cli;

@@ -16,9 +16,7 @@ namespace rq810 {
 namespace {
 
 namespace fs = std::filesystem;
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using test::contains;
 
 #ifndef _WIN32
 using test::SimProcess;

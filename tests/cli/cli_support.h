@@ -22,4 +22,8 @@ struct Cli {
     std::string path(const std::string& name) const { return (dir / name).string(); }
 };
 
+inline bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
 }  // namespace rq810::test

@@ -10,6 +10,7 @@
 
 #include "base/builtin_settings.h"
 #include "base/path_text.h"
+#include "cli/cli_support.h"
 #ifndef _WIN32
 #include "support/sim_process.h"
 #endif
@@ -20,9 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using test::contains;
 
 // The settings file in a folder with a blank and Chinese characters.
 struct Utf8Folder {

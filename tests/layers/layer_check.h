@@ -26,4 +26,13 @@ Floors readFloors(std::string_view text);
 // One line per fault, in the order of the files' paths; empty when the tree keeps its floors.
 std::vector<std::string> checkTree(const std::filesystem::path& src, const Floors& floors);
 
+// A check's findings as one text, a line each, for a test's message.
+inline std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
 }  // namespace rq810::layers

@@ -13,13 +13,7 @@
 namespace rq810 {
 namespace {
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
+using layers::joined;
 
 TEST(Layers, TheSourceTreeKeepsItsFloors) {
     const std::filesystem::path root(RQ810_SOURCE_DIR);

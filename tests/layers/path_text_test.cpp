@@ -8,19 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "layers/layer_check.h"
 #include "layers/path_text_check.h"
 #include "support/test_support.h"
 
 namespace rq810 {
 namespace {
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
+using layers::joined;
 
 TEST(PathText, TheSourceTreeCrossesOnlyThroughTheConversions) {
     EXPECT_EQ(joined(layers::checkPathText(std::filesystem::path(RQ810_SOURCE_DIR) / "src")), "");
