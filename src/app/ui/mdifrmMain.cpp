@@ -306,6 +306,10 @@ void mdifrmMain::openNode(const QString& key) {
     entry->frame->setWindowModified(isWindowModified());
     entry->frame->show();
     ui_->mdiArea->setActiveSubWindow(entry->frame);
+    // Qt on Windows takes a minimised frame asked to maximise back to its normal size only.
+    if (entry->frame->isMinimized()) {
+        entry->frame->showNormal();
+    }
     entry->frame->showMaximized();
     if (target->tab != TabUnchanged) {
         if (auto* editor = qobject_cast<EditorWindow*>(entry->widget.data())) {
