@@ -115,7 +115,8 @@ std::vector<std::string> ComPort::systemDevices() const {
 }
 
 void ComPort::beginScan() {
-    if (scanDepth_++ == 0) {
+    // Where the system names COMn itself, as Windows does, the walk would go unused.
+    if (scanDepth_++ == 0 && systemComDevice(1).empty()) {
         scanned_ = orderSerialDevices(devices_->list());
     }
 }

@@ -47,22 +47,34 @@ TEST(frmToolCom, AnOpeningAndTheStartUpChoiceEachListTheDevicesOnce) {
     CountedDevices devices;
     ComPort port(bench.ws);
     port.setSerialDevices(devices);
+#ifdef _WIN32
+    // COMn is the system's own COMn: nothing is listed.
+    constexpr int Listings = 0;
+    const QString first = QStringLiteral(R"(\\.\COM1)");
+    const QString third = QStringLiteral(R"(\\.\COM3)");
+    const std::string second = R"(\\.\COM2)";
+#else
+    constexpr int Listings = 1;
+    const QString first = QStringLiteral("/nonexistent/rq810-tty0");
+    const QString third = QStringLiteral("(no device)");
+    const std::string second = "/nonexistent/rq810-tty1";
+#endif
     {
         frmToolCom dialog(bench.ws, port);
-        EXPECT_EQ(devices.lists, 1);
-        EXPECT_EQ(dialog.option(1)->toolTip(), "/nonexistent/rq810-tty0");
-        EXPECT_EQ(dialog.option(3)->toolTip(), "(no device)");
+        EXPECT_EQ(devices.lists, Listings);
+        EXPECT_EQ(dialog.option(1)->toolTip(), first);
+        EXPECT_EQ(dialog.option(3)->toolTip(), third);
         EXPECT_FALSE(dialog.option(1)->isEnabled());
     }
     devices.lists = 0;
     probeConfiguredPort(bench.ws, port);
-    EXPECT_EQ(devices.lists, 1);
+    EXPECT_EQ(devices.lists, Listings);
     EXPECT_EQ(bench.ws.comm.portAvailable[0], PortState::Failed);
     EXPECT_EQ(bench.ws.ComPortNo, 3);
     // Outside a scan every question lists anew, so a cable plugged in meanwhile is seen.
     devices.lists = 0;
-    EXPECT_EQ(port.deviceName(2), "/nonexistent/rq810-tty1");
-    EXPECT_EQ(devices.lists, 1);
+    EXPECT_EQ(port.deviceName(2), second);
+    EXPECT_EQ(devices.lists, Listings);
 }
 
 struct DialogBench {
