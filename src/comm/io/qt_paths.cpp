@@ -13,7 +13,8 @@ QString qtPathText(const std::filesystem::path& path) {
 }
 
 std::filesystem::path pathOfQt(const QString& text) {
-    return pathFromUtf8(text.toStdString());
+    // Qt writes '/' on every system; a Windows path joined to it later would show both kinds.
+    return pathFromUtf8(text.toStdString()).make_preferred();
 }
 
 std::vector<std::string> utf8Arguments(int argc, char* argv[]) {
