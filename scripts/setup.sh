@@ -19,7 +19,10 @@ test_packages=(libgtest-dev xvfb xauth clang libclang-rt-14-dev poppler-utils lo
 package_packages=(dpkg-dev lintian appstream)
 # The MinGW-w64 compiler with POSIX threads, as the Windows Qt was built with; the host Qt's moc,
 # rcc and uic serve the cross build; wine runs the tests, under Xvfb where a window is drawn.
-windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 qt6-base-dev-tools xvfb xauth)
+# The window tests under wine draw with the fonts the Linux tests see (fontconfig's DejaVu Sans
+# and WenQuanYi) and load Qt's Chinese texts from qt6-translations-l10n.
+windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 qt6-base-dev-tools xvfb xauth
+                  fonts-dejavu-core)
 list=false
 for option in "$@"; do
     case $option in

@@ -57,10 +57,9 @@ if [ ! -f "$toolchain" ]; then
 fi
 
 if $build; then
-    # The compiler cache of scripts/build.sh, where there is one.
-    if [ -f /tmp/env.sh ]; then
-        # shellcheck source=/dev/null
-        . /tmp/env.sh
+    # A compiler cache, where the machine has one.
+    if command -v ccache >/dev/null; then
+        export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
         export CCACHE_BASEDIR=$root
     fi
     if [ ! -f "$out/CMakeCache.txt" ] || ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$toolchain" \
@@ -82,6 +81,14 @@ for plugins in platforms styles imageformats; do
     mkdir -p "$bin/$plugins"
     cp -u "$qt/plugins/$plugins"/*.dll "$bin/$plugins/"
 done
+# Qt's Chinese texts where Qt looks for them beside the programs.
+mkdir -p "$bin/translations"
+cp -u /usr/share/qt6/translations/qtbase_zh_CN.qm "$bin/translations/"
+# The offscreen platform of the window tests reads its fonts from one folder on Windows (Qt's
+# lib/fonts beside the programs), not from the system: the fonts the Linux tests draw with.
+mkdir -p "$bin/lib/fonts"
+cp -u /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf \
+    /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$bin/lib/fonts/"
 
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 export WINEPREFIX=$out/wine WINEDEBUG=-all WINEARCH=win64
