@@ -2,7 +2,8 @@
 # Configures and builds with the default preset: the targets given, else everything. Prints
 # nothing when nothing was rebuilt, and the build's output when something was or it failed.
 # Under CI (CI set, as .ci/run does) the same build/ is configured with the ci preset instead,
-# where every warning is an error: the tree is built once, and with the gate.
+# where every warning is an error and everything runs under the sanitizers: the tree is built
+# once, with both gates.
 #
 # A checkout moved or copied elsewhere gets a freshly configured build folder; the settings file
 # and the Data folder in build/bin (the user's settings, files and the demo radio's memory) are

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package build/rq810_VERSION_ARCH.deb from the default build: the programs
+# Builds the Debian package build-package/rq810_VERSION_ARCH.deb from a release build of its own
+# (the package preset, every warning an error, no tests) in build-package/: the programs
 # installed stripped into a staging folder under /usr, manual pages and changelog compressed,
 # dependencies computed from the programs by dpkg-shlibdeps. Prints the package's path.
 set -euo pipefail
@@ -7,21 +8,23 @@ cd "$(dirname "$0")/.."
 root=$PWD
 # Whatever setup installs is said on stderr: stdout carries only the package's path.
 scripts/setup.sh --package >&2
-# The build says what it rebuilt on stderr: stdout carries only the package's path.
-scripts/build.sh rq810 rq810-cli rq810-sim man_pages >&2
+# The build says what it did on stderr: stdout carries only the package's path.
+build=build-package
+[ -f $build/CMakeCache.txt ] || cmake --preset package >&2
+cmake --build --preset package --target rq810 rq810-cli rq810-sim man_pages >&2
 
-version=$(build/bin/rq810-cli --version | sed 's/^rq810-cli //')
+version=$($build/bin/rq810-cli --version | sed 's/^rq810-cli //')
 released=$(sed -n 's/^set(RQ810_RELEASE_DATE \(.*\))$/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture)
 # No project address exists yet; replace this one when there is.
 maintainer="rq810 developers <rq810@example.org>"
-work=build/package
+work=$build/package
 stage=$work/root
-deb=build/rq810_${version}_${arch}.deb
+deb=$build/rq810_${version}_${arch}.deb
 rm -rf "$work"
 mkdir -p "$stage/DEBIAN"
 
-DESTDIR=$root/$stage cmake --install build --prefix /usr --strip >"$work/install.log"
+DESTDIR=$root/$stage cmake --install $build --prefix /usr --strip >"$work/install.log"
 doc=$stage/usr/share/doc/rq810
 gzip -9n "$stage"/usr/share/man/man1/*.1
 # A native package's changelog: this release, dated as the manual pages are.
