@@ -23,11 +23,11 @@ constexpr std::size_t MskResetTime = 0x1CF8;
 
 // The value of bits lsb .. lsb + width - 1 of a byte, and the byte with those bits replaced.
 constexpr uint8_t bitsOf(uint8_t byte, unsigned lsb, unsigned width) {
-    return static_cast<uint8_t>((byte >> lsb) & ((1u << width) - 1u));
+    return static_cast<uint8_t>((unsigned{byte} >> lsb) & ((1u << width) - 1u));
 }
 constexpr uint8_t withBits(uint8_t byte, unsigned lsb, unsigned width, unsigned value) {
     const unsigned mask = ((1u << width) - 1u) << lsb;
-    return static_cast<uint8_t>((byte & ~mask) | ((value << lsb) & mask));
+    return static_cast<uint8_t>((unsigned{byte} & ~mask) | ((value << lsb) & mask));
 }
 
 // The ranges of the image a run works on: the memory viewer's last address, and what a read and

@@ -29,7 +29,7 @@ std::string crowdedImage(std::vector<Channel>& open) {
             r.setShiftDir(pos % 2 ? shift::Minus : shift::None);
             r.setOffset(60000);
             r.setPower(static_cast<unsigned>(pos % 5));
-            char name[7];
+            char name[16];
             std::snprintf(name, sizeof name, "N%03d%c", pos, group == 0 ? 'L' : 'R');
             r.setNameBytes({static_cast<uint8_t>(name[0]), static_cast<uint8_t>(name[1]),
                             static_cast<uint8_t>(name[2]), static_cast<uint8_t>(name[3]),
