@@ -7,7 +7,8 @@
 #                      scripts/build.sh rq810-sim rq810-cli)
 #   --windows-bin DIR  rq810-cli.exe with its DLLs beside it (default build-windows/bin, as
 #                      scripts/windows.sh leaves it)
-# Runs in the wine prefix of scripts/windows.sh (build-windows/wine), whose COM5 and COM12 it maps.
+# Runs in the wine prefix of scripts/windows.sh (build-windows/wine), whose COM5, COM12 and COM23
+# it maps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -60,12 +61,12 @@ fail() {
 # to its own pseudo-terminal (--link), so the mapping outlives the simulators. Wine reads its
 # Ports key when its server starts: the server is restarted after the keys are written.
 "$wine" wineboot --init >/dev/null 2>&1 || true
-for port in COM5 COM12; do
+for port in COM5 COM12 COM23; do
     "$wine" reg add 'HKLM\Software\Wine\Ports' /v "$port" /d "$work/${port,,}" /f >/dev/null 2>&1
 done
 "$wineserver" -k 2>/dev/null || true
 "$wine" cmd /c exit >/dev/null 2>&1 || true
-for port in com5 com12; do
+for port in com5 com12 com23; do
     if [ "$(readlink "$WINEPREFIX/dosdevices/$port")" != "$work/$port" ]; then
         echo "e2e: wine did not map ${port^^} to $work/$port" >&2
         exit 1
@@ -135,6 +136,22 @@ else
     fail read "exit $?: $(tr -d '\r' <"$work/read-win.log" | tail -3)"
 fi
 endSim read-win
+
+# 1b. A port above 16 through the settings: [Ports] maps the tool's COM3 to the system's COM23,
+# as for a USB adapter; the read gives the radio's bytes.
+printf '[Setting]\r\nFirRun=0\r\n[Ports]\r\nCOM3=COM23\r\n' >"$work/ports.ini"
+sim read-mapped "$work/com23" --image "$work/radio.dat"
+if wcli read --port COM3 --settings 'Z:'"$work/ports.ini" -o 'Z:'"$work/read-mapped.dat" \
+    2>"$work/read-mapped.log"; then
+    if cmp -s "$work/read-mapped.dat" "$work/radio.dat"; then
+        pass "COM23 through [Ports]" "COM3=COM23"
+    else
+        fail "COM23 through [Ports]" "the image read differs from the radio's"
+    fi
+else
+    fail "COM23 through [Ports]" "exit $?: $(tr -d '\r' <"$work/read-mapped.log" | tail -3)"
+fi
+endSim read-mapped
 
 # 2. A verified write: the radio ends with the same memory as after Linux's, and the end command
 # is its last.

@@ -75,6 +75,40 @@ std::string comDevice(const IniFile& ini, int comNo, const std::vector<std::stri
     return {};
 }
 
+std::optional<int> systemComNumber(std::string_view mapped) {
+    constexpr std::string_view DevicePrefix = R"(\\.\)";
+    constexpr int Highest = 256;
+    if (mapped.starts_with(DevicePrefix)) {
+        mapped.remove_prefix(DevicePrefix.size());
+    }
+    if (mapped.size() < 4 || mapped.size() > 6 || mapped[3] == '0') {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (std::toupper(static_cast<unsigned char>(mapped[i])) != "COM"[i]) {
+            return std::nullopt;
+        }
+    }
+    int number = 0;
+    for (const char c : mapped.substr(3)) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) {
+            return std::nullopt;
+        }
+        number = number * 10 + (c - '0');
+    }
+    return number <= Highest ? std::optional<int>(number) : std::nullopt;
+}
+
+std::string systemComDeviceOf(const IniFile& ini, int comNo) {
+    const std::string mapped =
+        ini.read(PortsSection, "COM" + std::to_string(comNo), "", DeviceBufferLength);
+    if (mapped.empty()) {
+        return systemComDevice(comNo);
+    }
+    const std::optional<int> number = systemComNumber(mapped);
+    return number ? systemComDevice(*number) : std::string();
+}
+
 DevicePath devicePathKind(const std::string& path) {
     FileFacts facts;
     if (const std::error_code ec = fileFacts(pathFromUtf8(path), true, facts)) {

@@ -1,9 +1,12 @@
 #pragma once
 // Which serial port is in force and which ports can be opened. COMn maps to a device through the
 // [Ports] section of the settings file (COM1=/dev/ttyUSB0); an unmapped number takes the n-th
-// serial device of the system, USB adapters first, then ACM devices, then built-in ports.
+// serial device of the system, USB adapters first, then ACM devices, then built-in ports. Where
+// the system names its ports COMn itself (Windows), COMn is that port unless [Ports] names another.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rq810 {
@@ -42,6 +45,14 @@ class PortScan {
 std::vector<std::string> orderSerialDevices(const std::vector<std::string>& devices);
 // The device of COMn: its [Ports] entry, else the n-th of the ordered system devices, else "".
 std::string comDevice(const IniFile& ini, int comNo, const std::vector<std::string>& ordered);
+
+// Where the system names its own ports (Windows: COMn is \\.\COMn), [Ports] maps a number to
+// another of them, as USB adapters often get numbers above 16: "COM1=COM23" (or \\.\COM23).
+// The system's number such a mapping names, 1 to 256; nullopt for text that names none.
+std::optional<int> systemComNumber(std::string_view mapped);
+// The device of COMn on such a system: the port its mapping names, else the system's COMn; "" for
+// a mapping that names no port, or where the system does not name its ports.
+std::string systemComDeviceOf(const IniFile& ini, int comNo);
 
 // What a port's device path is before it is opened. A missing path may still appear (a
 // /dev/serial/by-id link exists only while its adapter is plugged in); a regular file or a folder

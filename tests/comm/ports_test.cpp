@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <utility>
+
+#include "base/platform.h"
 
 #include "support/test_support.h"
 #include "workspace/cross_subsystem.h"
@@ -37,6 +41,40 @@ TEST(Ports, ComNumbersMapThroughThePortsSectionThenTheSystemOrder) {
     EXPECT_EQ(comDevice(bench.ws.ini, 2, system), "/dev/pts/7");
     EXPECT_EQ(comDevice(bench.ws.ini, 3, system), "");
     EXPECT_EQ(comDevice(bench.ws.ini, 0, system), "");
+}
+
+// A Windows settings file maps a number to one of the system's ports above 16 (USB adapters).
+TEST(Ports, AMappingToASystemPortNamesItsNumberAndNothingElse) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"COM23", 23},
+        {"com7", 7},
+        {R"(\\.\COM23)", 23},
+        {"COM256", 256},
+        {"COM1", 1},
+        {"COM0", std::nullopt},
+        {"COM257", std::nullopt},
+        {"COM023", std::nullopt},
+        {"COM", std::nullopt},
+        {"COM2x", std::nullopt},
+        {"COM-1", std::nullopt},
+        {"LPT1", std::nullopt},
+        {"/dev/ttyUSB0", std::nullopt},
+        {"COM99999999999", std::nullopt},
+        {R"(\\.\)", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [mapped, number] : cases) {
+        EXPECT_EQ(systemComNumber(mapped), number) << mapped;
+    }
+    test::TestBench bench("[Setting]\nFirRun=0\n[Ports]\nCOM1=COM23\nCOM2=/dev/ttyUSB0\n");
+#ifdef _WIN32
+    EXPECT_EQ(systemComDeviceOf(bench.ws.ini, 1), R"(\\.\COM23)");
+    EXPECT_EQ(systemComDeviceOf(bench.ws.ini, 3), R"(\\.\COM3)");
+#else
+    // Where the system does not name its ports, comDevice maps them.
+    EXPECT_EQ(systemComDeviceOf(bench.ws.ini, 1), "");
+#endif
+    EXPECT_EQ(systemComDeviceOf(bench.ws.ini, 2), "");
 }
 
 TEST(Ports, VerdictComRecordsEachProbe) {

@@ -131,8 +131,8 @@ std::string ComPort::deviceName(int comNo) const {
     if (comNo == mappedNo_) {
         return mappedDevice_;
     }
-    if (std::string own = systemComDevice(comNo); !own.empty()) {
-        return own;
+    if (!systemComDevice(comNo).empty()) {
+        return systemComDeviceOf(ws_.ini, comNo);
     }
     return comDevice(ws_.ini, comNo, systemDevices());
 }

@@ -30,10 +30,11 @@ class ListedDevices : public SerialDevices {
 };
 
 // Windows numbers its ports itself: COMn is the system's COMn whatever else is plugged in, and
-// numbers above 9 need the device namespace. Elsewhere the settings' table and then the listing
-// of the system's devices decide.
+// numbers above 9 need the device namespace; [Ports] maps a number to another of its ports, and a
+// device path there names none. Elsewhere the settings' table and then the listing of the
+// system's devices decide.
 TEST(ComPort, ComNumbersNameTheSystemsOwnPortsOnWindowsOnly) {
-    test::TestBench bench("[Setting]\nFirRun=0\n[Ports]\nCOM3=/dev/ttyUSB7\n");
+    test::TestBench bench("[Setting]\nFirRun=0\n[Ports]\nCOM3=/dev/ttyUSB7\nCOM4=COM23\n");
     ComPort port(bench.ws);
     const ListedDevices devices;
     port.setSerialDevices(devices);
@@ -45,7 +46,8 @@ TEST(ComPort, ComNumbersNameTheSystemsOwnPortsOnWindowsOnly) {
     const Case cases[] = {
         {1, "\\\\.\\COM1", "/dev/ttyUSB0"},
         {2, "\\\\.\\COM2", "/dev/ttyS0"},
-        {3, "\\\\.\\COM3", "/dev/ttyUSB7"},
+        {3, "", "/dev/ttyUSB7"},
+        {4, "\\\\.\\COM23", "COM23"},
         {12, "\\\\.\\COM12", ""},
     };
     for (const Case& c : cases) {

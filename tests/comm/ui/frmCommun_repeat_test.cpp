@@ -106,7 +106,7 @@ void pause(std::chrono::milliseconds length) {
 // connected" and "Verify after write" ticked.
 struct Tool {
     Tool()
-        : bench("[Setting]\nFirRun=0\nLanguage=3\n[Ports]\nCOM1=" + link() + "\n"),
+        : bench("[Setting]\nFirRun=0\nLanguage=3\n[Ports]\nCOM1=" + portEntry() + "\n"),
           port((prepare(), bench.ws)),
           window(bench.ws, bench.services(), port) {
         bench.ws.ComPortNo = 1;
@@ -122,22 +122,40 @@ struct Tool {
         LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
     }
     std::string link() const { return (linkDir.path() / "radio-link").string(); }
+#ifdef _WIN32
+    // A system port that is not there: the run waits for it as for an unplugged adapter.
+    static std::string portEntry() {
+        return "COM200";
+    }
+#else
+    std::string portEntry() const {
+        return link();
+    }
+#endif
 
     template <class T>
     T* child(const char* name) {
         return window.findChild<T*>(name);
     }
-    QPushButton* write() { return child<QPushButton>("cmdWrite"); }
+    QPushButton* write() {
+        return child<QPushButton>("cmdWrite");
+    }
     // The whole status line; the label shortens a long one to its width.
-    std::string status() { return child<QLabel>("lblRepeatStatus")->toolTip().toStdString(); }
-    int radiosListed() { return child<QListWidget>("listRadios")->count(); }
+    std::string status() {
+        return child<QLabel>("lblRepeatStatus")->toolTip().toStdString();
+    }
+    int radiosListed() {
+        return child<QListWidget>("listRadios")->count();
+    }
     std::string listed(int row) {
         return child<QListWidget>("listRadios")->item(row)->text().toStdString();
     }
     bool waitForRadios(int count) {
         return waitUntil([&] { return radiosListed() >= count; });
     }
-    fs::path jobLog() const { return jobLogPath(backupFolder(bench.ws)); }
+    fs::path jobLog() const {
+        return jobLogPath(backupFolder(bench.ws));
+    }
     std::vector<std::vector<std::string>> jobLines() const {
         if (!fs::exists(jobLog())) {
             return {};

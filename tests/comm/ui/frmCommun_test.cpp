@@ -584,16 +584,13 @@ TEST(frmCommunTransfer, APortThatCannotBeOpenedSaysWhyThenShowsThePortDialog) {
     EXPECT_EQ(t.portDialogs, 1);
     ASSERT_EQ(t.messageTexts().size(), 1u);
 #ifdef _WIN32
-    // COM1 is the system's; wine's COM1 of the test run opens as no serial port. Which cause
-    // the system gives is the port-open causes' table's matter.
-    const std::string why = R"(Failed to open port!
-
-COM1 (\\.\COM1))";
+    // A Linux path in [Ports] names none of the system's ports.
+    const std::string device = "no device";
 #else
-    const std::string why =
-        "Failed to open port!\n\nCOM1 (/nonexistent/ttyX): no such device. Connect the "
-        "programming cable";
+    const std::string device = "/nonexistent/ttyX";
 #endif
+    const std::string why = "Failed to open port!\n\nCOM1 (" + device +
+                            "): no such device. Connect the programming cable";
     EXPECT_EQ(t.messageTexts()[0].rfind(why, 0), 0u) << t.messageTexts()[0];
     EXPECT_EQ(t.bench.messages.shown[0].icon, MsgIcon::Warning);
     EXPECT_EQ(imageOf(t.bench.ws.TempData), before) << "nothing collected or stamped";
@@ -601,9 +598,7 @@ COM1 (\\.\COM1))";
     const auto& lines = t.bench.ws.log.lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("modCommun->OpenCom"), std::string::npos) << lines.back();
-#ifndef _WIN32
     EXPECT_NE(lines.back().find("出错号:  68"), std::string::npos) << lines.back();
-#endif
 }
 
 TEST(frmCommunTransfer, APortHeldByAnotherProgramIsCalledBusyNotAPermissionProblem) {
