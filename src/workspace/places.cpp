@@ -84,23 +84,24 @@ fs::path documentsFolderIn(std::string_view userDirs, const fs::path& home) {
 
 Places settlePlaces(const PlaceFacts& facts) {
     Places places;
-    const fs::path installed = installedTemplate(facts.programDir);
+    const fs::path shared = installedTemplate(facts.programDir);
     std::error_code ec;
-    places.installed = fs::is_regular_file(installed, ec);
+    places.installed = fs::is_regular_file(shared, ec);
+    places.settingsTemplate = places.installed ? shared : facts.programDir / SettingsFileName;
+    places.installed =
+        places.installed || fs::is_regular_file(facts.programDir / InstalledMarkerName, ec);
     if (!places.installed) {
-        places.settingsTemplate = facts.programDir / SettingsFileName;
         places.settingsFile =
             chooseSettingsFile(facts.programDir, facts.programFolderWritable, facts.configHome);
         return places;
     }
-    places.settingsTemplate = installed;
     if (facts.configHome.empty()) {
         // No home to write to: the template serves, and the settings check refuses to start.
-        places.settingsFile = installed;
+        places.settingsFile = places.settingsTemplate;
         return places;
     }
     places.settingsFile = facts.configHome / AppFolderName / SettingsFileName;
-    seedSettings(places.settingsFile, installed);
+    seedSettings(places.settingsFile, places.settingsTemplate);
     if (facts.documents.empty()) {
         return places;
     }

@@ -3,9 +3,10 @@
 //
 // A portable build (the settings template beside the programs) keeps both beside the programs, or
 // in the per-user configuration folder when the program folder cannot be written. An installed
-// program (the template under PREFIX/share/rq810) never writes its program folder, whoever runs
-// it: the settings file is per user in the configuration folder and the Data folder is in the
-// user's documents folder, where a file manager shows it.
+// program (the template under PREFIX/share/rq810, or the installer's marker beside the programs)
+// never writes its program folder, whoever runs it: the settings file is per user in the
+// configuration folder and the Data folder is in the user's documents folder, where a file
+// manager shows it.
 
 #include <filesystem>
 #include <string>
@@ -52,6 +53,10 @@ struct Places {
 
 // The installed template: PREFIX/share/rq810 for programs in PREFIX/bin.
 std::filesystem::path installedTemplate(const std::filesystem::path& programDir);
+// Where programs are installed without a share folder (Windows: one folder under Program Files),
+// the installer puts this file beside them; the template is then the settings file beside them.
+// Whether the folder can be written says nothing: an administrator can write Program Files.
+constexpr const char* InstalledMarkerName = "rq810.installed";
 // The folder XDG_DOCUMENTS_DIR names in the text of a user-dirs.dirs file ("$HOME/..." or an
 // absolute path); empty when the text names none.
 std::filesystem::path documentsFolderIn(std::string_view userDirs,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "support/test_support.h"
 #include "workspace/backups.h"
 #include "workspace/data_file.h"
@@ -60,6 +63,25 @@ TEST(Places, AnInstalledProgramKeepsNothingInItsFolderEvenForRoot) {
     test::writeFile(places.settingsFile, "[Setting]\nFirRun=0\n");
     settlePlaces(machine.facts());
     EXPECT_EQ(test::readFile(places.settingsFile), "[Setting]\nFirRun=0\n");  // never reseeded
+}
+
+// An installer's marker beside the programs (Windows) makes an installed program whose template
+// is the settings file beside it, however writable its folder.
+TEST(Places, AProgramFolderMarkedInstalledKeepsSettingsAndDataWithTheUser) {
+    Machine machine(false);
+    test::writeFile(machine.bin / InstalledMarkerName, "");
+    const Places places = settlePlaces(machine.facts());
+    EXPECT_TRUE(places.installed);
+    EXPECT_EQ(places.settingsTemplate, machine.bin / "Uninstall.exe");
+    EXPECT_EQ(places.settingsFile, machine.config / "rq810/Uninstall.exe");
+    EXPECT_EQ(test::readFile(places.settingsFile), "[Setting]\nFirRun=2\n");
+    EXPECT_EQ(places.dataFolder, machine.documents / "rq810");
+    std::vector<fs::path> beside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(machine.bin)) {
+        beside.push_back(entry.path().filename());
+    }
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<fs::path>{"Uninstall.exe", InstalledMarkerName}));
 }
 
 TEST(Places, TheOldDataFolderMovesOnceWithANotice) {
