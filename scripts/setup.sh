@@ -20,9 +20,10 @@ package_packages=(dpkg-dev lintian appstream)
 # The MinGW-w64 compiler with POSIX threads, as the Windows Qt was built with; the host Qt's moc,
 # rcc and uic serve the cross build; wine runs the tests, under Xvfb where a window is drawn.
 # The window tests under wine draw with the fonts the Linux tests see (fontconfig's DejaVu Sans
-# and WenQuanYi) and load Qt's Chinese texts from qt6-translations-l10n.
+# and WenQuanYi) and load Qt's Chinese texts from qt6-translations-l10n. zip and NSIS make the
+# download and the installer (scripts/package-windows.sh); unzip unpacks it for its check.
 windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 qt6-base-dev-tools xvfb xauth
-                  fonts-dejavu-core)
+                  fonts-dejavu-core zip unzip nsis)
 list=false
 for option in "$@"; do
     case $option in

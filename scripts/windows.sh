@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds rq810 for 64-bit Windows with Debian's MinGW-w64 into build-windows/, every
 # warning an error as in CI, and runs every test program under wine.
-#   windows.sh [--qt DIR] [--build-only | --tests-only | --e2e] [TEST_PROGRAM...]
+#   windows.sh [--qt DIR] [--build-only | --tests-only | --e2e] [PROGRAM...]
 #   --qt DIR      a Qt 6 for Windows (MinGW-w64) unpacked in DIR; without it the archive of
 #                 ../shared/qt6-windows is unpacked into build-windows/qt6-windows once
-#   --build-only  builds, runs nothing
+#   --build-only  builds (everything, or the programs named), runs nothing
 #   --tests-only  runs the test programs of the last build (all, or those named)
 #   --e2e         builds, then runs scripts/windows-e2e.sh (rq810-cli.exe against the Linux
 #                 simulator through wine's COM ports) instead of the test programs
@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
         --tests-only) build=false ;;
         --e2e) e2e=true ;;
         -*) echo "usage: windows.sh [--qt DIR] [--build-only | --tests-only | --e2e]" \
-            "[TEST_PROGRAM...]" >&2
+            "[PROGRAM...]" >&2
             exit 2 ;;
         *) programs+=("$1") ;;
     esac
@@ -68,7 +68,11 @@ if $build; then
         cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
     fi
-    nice cmake --build "$out" -j2
+    targets=()
+    if ! $run && [ ${#programs[@]} -gt 0 ]; then
+        targets=(--target "${programs[@]}")
+    fi
+    nice cmake --build "$out" -j2 "${targets[@]}"
 fi
 $run || exit 0
 
