@@ -11,6 +11,7 @@
 #include "base/errors.h"
 #include "base/platform.h"
 #include "base/safe_file.h"
+#include "base/shown_text.h"
 
 namespace rq810 {
 
@@ -263,6 +264,13 @@ std::error_code SettingsFileStore::load(std::string& text) {
     if (ec == std::errc::no_such_file_or_directory) {
         ec.clear();
         text.clear();
+    }
+    // The old Windows tool wrote its file in the system's code page ("宋体" in GBK): read as that
+    // text, and kept so until a value changes, when the whole file is written as UTF-8.
+    if (!ec && !isValidUtf8(text)) {
+        if (std::optional<std::string> converted = utf8FromCodePage(text, ansiCodePage())) {
+            text = std::move(*converted);
+        }
     }
     return ec;
 }

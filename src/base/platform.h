@@ -240,10 +240,24 @@ constexpr int StandardError = 2;
 std::error_code writeToDescriptor(int descriptor, const char* data, std::size_t size);
 std::error_code closeDescriptor(int descriptor);
 
+// Narrow text of the system. Windows keeps a code page for programs that do not speak UTF-8 (the
+// ANSI code page: 936, GBK, on a Chinese system), and files such programs wrote are in it; 0 where
+// the system's narrow text is UTF-8 (POSIX).
+unsigned ansiCodePage();
+// text of code page codePage as UTF-8; nullopt when the bytes are not text of that page or the
+// system has no such page.
+std::optional<std::string> utf8FromCodePage(std::string_view text, unsigned codePage);
+
 // Terminals.
 bool isTerminal(int descriptor);
 // The width of the terminal in characters; 0 when it does not say.
 int terminalColumns(int descriptor);
+// Every text the programs write is UTF-8. A Windows console shows bytes in its own code page:
+// this makes the program's console take UTF-8 and returns the page to put back, 0 when there is
+// nothing to put back (no console, one in UTF-8 already, or a terminal that takes the bytes as
+// they are, as on POSIX).
+unsigned useUtf8Console();
+void restoreConsole(unsigned previousPage);
 // An open terminal no other user may open until it is closed; handle is the system's (a
 // descriptor on POSIX).
 void makeTerminalExclusive(std::intptr_t handle);

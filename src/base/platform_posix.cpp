@@ -329,6 +329,24 @@ int terminalColumns(int descriptor) {
     return ::ioctl(descriptor, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
 }
 
+unsigned ansiCodePage() {
+    return 0;
+}
+
+std::optional<std::string> utf8FromCodePage(std::string_view text, unsigned codePage) {
+    static_cast<void>(text);
+    static_cast<void>(codePage);
+    return std::nullopt;
+}
+
+unsigned useUtf8Console() {
+    return 0;
+}
+
+void restoreConsole(unsigned previousPage) {
+    static_cast<void>(previousPage);
+}
+
 void makeTerminalExclusive(std::intptr_t handle) {
     if (handle >= 0) {
         ::ioctl(descriptorOf(handle), TIOCEXCL);

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -579,6 +580,43 @@ int terminalColumns(int descriptor) {
         return 0;
     }
     return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
+unsigned ansiCodePage() {
+    return ::GetACP();
+}
+
+std::optional<std::string> utf8FromCodePage(std::string_view text, unsigned codePage) {
+    if (text.empty()) {
+        return std::string();
+    }
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    const int length = static_cast<int>(text.size());
+    const int size =
+        ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+    if (size <= 0) {
+        return std::nullopt;
+    }
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), size);
+    return utf8Of(wide.data(), size);
+}
+
+unsigned useUtf8Console() {
+    const UINT page = ::GetConsoleOutputCP();
+    // 0: no console. A change refused leaves nothing to put back.
+    if (page == 0 || page == CP_UTF8 || !::SetConsoleOutputCP(CP_UTF8)) {
+        return 0;
+    }
+    return page;
+}
+
+void restoreConsole(unsigned previousPage) {
+    if (previousPage != 0) {
+        ::SetConsoleOutputCP(previousPage);
+    }
 }
 
 // A port opened on Windows is exclusive already.

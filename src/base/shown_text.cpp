@@ -64,6 +64,21 @@ std::size_t utf8Length(std::string_view text, char32_t& codePoint) {
 
 }  // namespace
 
+bool isValidUtf8(std::string_view text) {
+    while (!text.empty()) {
+        std::size_t length = 1;
+        if (static_cast<unsigned char>(text[0]) >= FirstNonAscii) {
+            char32_t codePoint = 0;
+            length = utf8Length(text, codePoint);
+            if (length == 0) {
+                return false;
+            }
+        }
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
 std::string escapeControls(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -15,5 +15,7 @@ namespace rq810 {
 // else, Chinese and the no-break space included, stays as it is. Escaping an escaped text changes
 // nothing.
 std::string escapeControls(std::string_view text);
+// Whether text is valid UTF-8 throughout, by the same rule.
+bool isValidUtf8(std::string_view text);
 
 }  // namespace rq810

@@ -78,7 +78,8 @@ std::error_code CheckedOutputBuffer::close() {
 }
 
 StandardStreams::StandardStreams()
-    : out_(StandardOutput, OutputBufferSize),
+    : consolePage_(useUtf8Console()),
+      out_(StandardOutput, OutputBufferSize),
       err_(StandardError, 0),
       oldOut_(std::cout.rdbuf(&out_)),
       oldErr_(std::cerr.rdbuf(&err_)) {}
@@ -86,6 +87,7 @@ StandardStreams::StandardStreams()
 StandardStreams::~StandardStreams() {
     std::cout.rdbuf(oldOut_);
     std::cerr.rdbuf(oldErr_);
+    restoreConsole(consolePage_);
 }
 
 int StandardStreams::finish(int status, int failureStatus, const std::string& who) {

@@ -39,7 +39,8 @@ class CheckedOutputBuffer : public std::streambuf {
     std::error_code error_;
 };
 
-// For the length of a program's main: std::cout and std::cerr write through checked buffers.
+// For the length of a program's main: std::cout and std::cerr write through checked buffers, and
+// a Windows console shows their UTF-8 as text.
 class StandardStreams {
   public:
     StandardStreams();
@@ -54,6 +55,8 @@ class StandardStreams {
     int finish(int status, int failureStatus, const std::string& who);
 
   private:
+    // The console's own code page while it shows UTF-8, 0 for none.
+    unsigned consolePage_;
     CheckedOutputBuffer out_;
     CheckedOutputBuffer err_;
     std::streambuf* oldOut_;

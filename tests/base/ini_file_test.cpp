@@ -7,6 +7,8 @@
 #include <unistd.h>
 #endif
 
+#include "base/platform.h"
+#include "base/shown_text.h"
 #include "support/test_support.h"
 
 namespace rq810 {
@@ -181,6 +183,38 @@ TEST(IniSettings, AreReadOnceAndStoredOnlyWhenAValueChanges) {
     EXPECT_EQ(store->updates, 1);
     EXPECT_EQ(store->text, "[Setting]\nCOM=4\nModel = 0 \n");
     EXPECT_EQ(ini.read("Setting", "COM", "?", 9), "4");
+}
+
+// The old Windows tool's settings file is in the system's code page ("宋体" in GBK on a Chinese
+// system): its values read as their text, the file kept byte for byte until a value changes and
+// then written as UTF-8. Where narrow text is UTF-8 (POSIX) the bytes stay as they are.
+TEST(IniSettings, AFileInTheSystemsCodePageIsReadAsItsTextAndKeptUntilAValueChanges) {
+    const std::string font = "\xCB\xCE\xCC\xE5";
+    const std::string old = "[Setting]\r\nFaceFontName=" + font + "\r\nLanguage=1\r\n";
+    TempDir dir;
+    const std::filesystem::path file = dir / "Uninstall.exe";
+    writeFile(file, old);
+    const std::string shown = utf8FromCodePage(font, ansiCodePage()).value_or(font);
+    {
+        IniFile ini(file);
+        EXPECT_EQ(ini.read("Setting", "FaceFontName", "", 255), shown);
+        EXPECT_TRUE(ini.write("Setting", "Language", "1"));
+        EXPECT_EQ(readFile(file), old);
+        EXPECT_TRUE(ini.write("Setting", "Language", "3"));
+    }
+    const std::string now = readFile(file);
+    EXPECT_EQ(now, "[Setting]\r\nFaceFontName=" + shown + "\r\nLanguage=3\r\n");
+    EXPECT_EQ(isValidUtf8(now), shown != font);
+    EXPECT_EQ(IniFile(file).read("Setting", "FaceFontName", "", 255), shown);
+}
+
+TEST(CodePage, GbkTextIsReadAsChineseAndAStrayLeadByteIsNotText) {
+    if (ansiCodePage() == 0) {
+        GTEST_SKIP() << "this system's narrow text is UTF-8: it has no code pages";
+    }
+    EXPECT_EQ(utf8FromCodePage("\xCB\xCE\xCC\xE5 9", 936), "宋体 9");
+    EXPECT_EQ(utf8FromCodePage("ab\x81", 936), std::nullopt);
+    EXPECT_EQ(utf8FromCodePage("", 936), "");
 }
 
 TEST(IniSettings, AWriteKeepsWhatAnotherCopyStoredMeanwhile) {

@@ -45,5 +45,19 @@ TEST(EscapeControls, ShowsControlsAndBrokenBytesAndKeepsEveryCharacter) {
     }
 }
 
+TEST(ValidUtf8, HoldsForEveryCharacterAndFailsOnAnyBrokenByte) {
+    for (const std::string_view valid :
+         {std::string_view(), std::string_view("abc \x1b\x7f"), std::string_view("宋体 文件名"),
+          std::string_view("\xf0\x9f\x93\xbb\xc2\xa0")}) {
+        EXPECT_TRUE(isValidUtf8(valid)) << valid;
+    }
+    for (const std::string_view broken :
+         {std::string_view("\xcb\xce\xcc\xe5"), std::string_view("ok\xc3"),
+          std::string_view("\xc0\xaf"), std::string_view("\xed\xa0\x80"), std::string_view("\x9b"),
+          std::string_view("\xf4\x90\x80\x80")}) {
+        EXPECT_FALSE(isValidUtf8(broken)) << escapeControls(broken);
+    }
+}
+
 }  // namespace
 }  // namespace rq810
