@@ -268,6 +268,18 @@ else
     pass "Ctrl+C stop" "exit $status after $written blocks, end command last"
 fi
 
+# 6. Chinese text on a console: wine gives a program run on a terminal a console of its own code
+# page (437), where the UTF-8 the programs write would show as other characters unless the
+# program makes its console take UTF-8. script(1) is the terminal; the escape sequences of wine's
+# console (its spaces among them) are taken out of what it shows.
+shown=$(cd "$windows" && LANG=C.UTF-8 script -qec "$wine ./rq810-cli.exe info 电台-不存在.dat" \
+    /dev/null </dev/null | sed 's/\x1b\[[?0-9;]*[A-Za-z]//g' | tr -d '\r' || true)
+if grep -qF "电台-不存在.dat" <<<"$shown"; then
+    pass "Chinese on a console" "$(grep -m1 -F '电台' <<<"$shown")"
+else
+    fail "Chinese on a console" "$shown"
+fi
+
 if [ ${#failed[@]} -gt 0 ]; then
     echo "e2e: failed: ${failed[*]}" >&2
     exit 1
