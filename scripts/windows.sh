@@ -74,10 +74,10 @@ if $build; then
     fi
     nice cmake --build "$out" -j2 "${targets[@]}"
 fi
-$run || exit 0
 
 bin=$out/bin
-# The DLLs every program needs, beside the programs: the MinGW runtime and Qt with its plugins.
+# What every program needs to run from the build folder, beside the programs: the MinGW runtime
+# and Qt's DLLs with its plugins.
 cp -u /usr/lib/gcc/x86_64-w64-mingw32/*-posix/libstdc++-6.dll \
     /usr/lib/gcc/x86_64-w64-mingw32/*-posix/libgcc_s_seh-1.dll \
     /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$qt"/bin/*.dll "$bin/"
@@ -93,6 +93,8 @@ cp -u /usr/share/qt6/translations/qtbase_zh_CN.qm "$bin/translations/"
 mkdir -p "$bin/lib/fonts"
 cp -u /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf \
     /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$bin/lib/fonts/"
+
+$run || exit 0
 
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 export WINEPREFIX=$out/wine WINEDEBUG=-all WINEARCH=win64
@@ -121,7 +123,7 @@ if $e2e; then
 fi
 
 if [ ${#programs[@]} -eq 0 ]; then
-    for exe in "$bin"/test_*.exe; do
+    for exe in "$bin"/test_*.exe "$bin"/replay_fuzz_*.exe; do
         programs+=("$(basename "$exe" .exe)")
     done
 fi
@@ -130,10 +132,15 @@ cd "$bin"
 for program in "${programs[@]}"; do
     log=$out/$program.log
     start=$SECONDS
-    # The window tests choose the offscreen platform themselves: the Linux environment's
-    # QT_QPA_PLATFORM does not reach a program under wine.
+    # A replay program runs its fuzz target on every file of the target's corpus.
+    args=()
+    case $program in
+        replay_fuzz_*) args=("Z:$root/tests/fuzz-corpus/${program#replay_}") ;;
+    esac
+    # The window tests choose the offscreen platform themselves: wine passes no QT_* variable of
+    # the Linux environment on to a program.
     # A program that hangs under wine fails after 15 minutes instead of holding up the rest.
-    if timeout -k 10 900 "$wine" "./$program.exe" >"$log" 2>&1; then
+    if timeout -k 10 900 "$wine" "./$program.exe" "${args[@]}" >"$log" 2>&1; then
         echo "windows: $program passed ($((SECONDS - start)) s)"
     else
         echo "windows: $program FAILED ($((SECONDS - start)) s); its output:" >&2
