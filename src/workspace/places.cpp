@@ -86,10 +86,10 @@ Places settlePlaces(const PlaceFacts& facts) {
     Places places;
     const fs::path shared = installedTemplate(facts.programDir);
     std::error_code ec;
-    places.installed = fs::is_regular_file(shared, ec);
-    places.settingsTemplate = places.installed ? shared : facts.programDir / SettingsFileName;
+    const bool sharedTemplate = fs::is_regular_file(shared, ec);
+    places.settingsTemplate = sharedTemplate ? shared : facts.programDir / SettingsFileName;
     places.installed =
-        places.installed || fs::is_regular_file(facts.programDir / InstalledMarkerName, ec);
+        sharedTemplate || fs::is_regular_file(facts.programDir / InstalledMarkerName, ec);
     if (!places.installed) {
         places.settingsFile =
             chooseSettingsFile(facts.programDir, facts.programFolderWritable, facts.configHome);
