@@ -65,8 +65,13 @@ for port in COM5 COM12 COM23; do
     "$wine" reg add 'HKLM\Software\Wine\Ports' /v "$port" /d "$work/${port,,}" /f >/dev/null 2>&1
 done
 "$wineserver" -k 2>/dev/null || true
+# Wine's device manager makes the links alongside the first program, not before it returns.
 "$wine" cmd /c exit >/dev/null 2>&1 || true
 for port in com5 com12 com23; do
+    for _ in $(seq 100); do
+        [ "$(readlink "$WINEPREFIX/dosdevices/$port")" = "$work/$port" ] && break
+        sleep 0.1
+    done
     if [ "$(readlink "$WINEPREFIX/dosdevices/$port")" != "$work/$port" ]; then
         echo "e2e: wine did not map ${port^^} to $work/$port" >&2
         exit 1

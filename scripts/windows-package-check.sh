@@ -44,6 +44,17 @@ rm -rf "$WINEPREFIX"
 # points at its device.
 "$wine" reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$work/com7" /f >/dev/null 2>&1
 "$wineserver" -k 2>/dev/null || true
+# Wine's device manager makes the COM links when its server starts, alongside the first program:
+# a program started at once may look for COM7 before it is there.
+"$wine" cmd /c exit >/dev/null 2>&1 || true
+for _ in $(seq 100); do
+    [ "$(readlink "$WINEPREFIX/dosdevices/com7")" = "$work/com7" ] && break
+    sleep 0.1
+done
+if [ "$(readlink "$WINEPREFIX/dosdevices/com7")" != "$work/com7" ]; then
+    echo "package-check: wine did not map COM7 to $work/com7" >&2
+    exit 1
+fi
 drive=$WINEPREFIX/drive_c
 users=$drive/users/$(id -un)
 programFiles="$drive/Program Files/rq810"
