@@ -134,8 +134,37 @@ struct Services {
 }  // namespace rq810
 
 // The operating system's services. Failures come as std::error_code of the generic category, so
-// callers compare them with std::errc whatever the system.
+// callers compare them with std::errc whatever the system; the one cause that has no errno of its
+// own comes in a category of its own, equal to the std::errc it is nearest to.
 namespace rq810 {
+
+// A file another program holds open while it lets no other program write to it (Windows: a
+// spreadsheet showing a log, a sharing or lock violation). Compares equal to "device or resource
+// busy". POSIX never refuses an open so.
+enum class HeldOpen { ByAnotherProgram = 1 };
+
+class HeldOpenCategory : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "rq810-held-open"; }
+    std::string message(int value) const override {
+        static_cast<void>(value);
+        return "held open by another program, such as a spreadsheet, that lets no other program "
+               "write to it";
+    }
+    std::error_condition default_error_condition(int value) const noexcept override {
+        static_cast<void>(value);
+        return std::errc::device_or_resource_busy;
+    }
+};
+
+inline const std::error_category& heldOpenCategory() {
+    static const HeldOpenCategory category;
+    return category;
+}
+
+inline std::error_code make_error_code(HeldOpen held) {
+    return {static_cast<int>(held), heldOpenCategory()};
+}
 
 // Processes.
 using ProcessId = int;
@@ -206,6 +235,8 @@ class SystemFile {
     SystemFile(const SystemFile&) = delete;
     SystemFile& operator=(const SystemFile&) = delete;
 
+    // A file that takes writes (Append, Log, Lock) held open by another program that lets no
+    // other write to it fails with HeldOpen::ByAnotherProgram.
     std::error_code open(const std::filesystem::path& path, Purpose purpose);
     // A new file named prefix and a unique end, open to its owner alone; created is its path.
     std::error_code createUnique(const std::string& prefix, std::filesystem::path& created);
@@ -336,3 +367,6 @@ class StopSignalPipe {
 };
 
 }  // namespace rq810
+
+template <>
+struct std::is_error_code_enum<rq810::HeldOpen> : std::true_type {};

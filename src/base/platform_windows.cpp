@@ -402,7 +402,14 @@ std::error_code SystemFile::open(const std::filesystem::path& path, Purpose purp
     const HANDLE h =
         ::CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        return lastError();
+        const DWORD error = ::GetLastError();
+        // A spreadsheet showing the file shares reading only: a writer is refused until it closes.
+        const bool writesFile =
+            purpose == Purpose::Append || purpose == Purpose::Log || purpose == Purpose::Lock;
+        if (writesFile && (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)) {
+            return HeldOpen::ByAnotherProgram;
+        }
+        return errorOf(error);
     }
     handle_ = numberOf(h);
     if (refuseLinks && isReparsePoint(h)) {

@@ -1,5 +1,6 @@
 #include "base/safe_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -24,6 +25,8 @@ constexpr const char* TempTag = ".rq810-";
 constexpr std::size_t TempSuffixRoom = 7 + 1 + 6;
 // Hexadecimal digits of the target name's hash that keep a shortened prefix its own.
 constexpr std::size_t NameHashDigits = 16;
+// Beyond any log a spreadsheet holds open, and beyond the lines that wait for one.
+constexpr std::size_t ReplayCap = std::size_t{64} << 20;
 
 class RefusalCategory : public std::error_category {
   public:
@@ -330,12 +333,20 @@ int errorNumberOf(std::error_code ec) {
 }
 
 std::error_code LockedLog::open(const fs::path& path) {
+    return openAs(path, SystemFile::Purpose::Log);
+}
+
+std::error_code LockedLog::openForReading(const fs::path& path) {
+    return openAs(path, SystemFile::Purpose::Read);
+}
+
+std::error_code LockedLog::openAs(const fs::path& path, SystemFile::Purpose purpose) {
     // A FIFO or device is refused before it is opened: opening one may block or reach hardware.
     FileFacts facts;
     if (!fileFacts(path, false, facts) && facts.kind != FileKind::Regular) {
         return make_error_code(FileRefusal::NotRegularFile);
     }
-    if (const std::error_code why = file_.open(path, SystemFile::Purpose::Log)) {
+    if (const std::error_code why = file_.open(path, purpose)) {
         return why == std::errc::too_many_symbolic_link_levels
                    ? make_error_code(FileRefusal::NotRegularFile)
                    : why;
@@ -399,6 +410,93 @@ bool LockedLog::namedBy(const fs::path& path) const {
     FileFacts named;
     return !file_.facts(held) && !fileFacts(path, false, named) && held.device == named.device &&
            held.number == named.number;
+}
+
+const LogOpening& systemLogOpening() {
+    static const LogOpening opening;
+    return opening;
+}
+
+fs::path pendingLogPath(const fs::path& log) {
+    fs::path pending = log;
+    pending += ".pending";
+    return pending;
+}
+
+std::error_code KeptLog::open(const fs::path& path, const LogOpening& opening) {
+    held_ = false;
+    text_.clear();
+    std::error_code ec = opening.openForAppending(log_, path);
+    if (ec == HeldOpen::ByAnotherProgram) {
+        held_ = true;
+        std::string pending;
+        if ((ec = log_.openForReading(path)) || (ec = log_.read(text_, ReplayCap)) ||
+            (ec = pending_.open(pendingLogPath(path))) ||
+            (ec = pending_.read(pending, ReplayCap))) {
+            return ec;
+        }
+        text_ += pending;
+        return {};
+    }
+    if (ec || (ec = log_.read(text_, ReplayCap))) {
+        return ec;
+    }
+    return replay(path);
+}
+
+std::error_code KeptLog::replay(const fs::path& path) {
+    const fs::path pendingPath = pendingLogPath(path);
+    FileFacts facts;
+    if (fileFacts(pendingPath, false, facts)) {
+        return {};
+    }
+    std::string pending;
+    if (const std::error_code why = loadFileCapped(pendingPath, ReplayCap, pending)) {
+        return why;
+    }
+    // Lines carry the time they were written, so a log never ends with the waiting lines by
+    // chance: when it does, they went in before a crash kept their file from being removed.
+    if (!text_.ends_with(pending)) {
+        if (const std::error_code why = log_.append(pending)) {
+            return why;
+        }
+        text_ += pending;
+    }
+    removeFile(pendingPath);
+    syncFolder(folderOf(pendingPath));
+    return {};
+}
+
+std::error_code KeptLog::read(std::string& out, std::size_t cap) const {
+    out.clear();
+    if (text_.size() > cap) {
+        return make_error_code(FileRefusal::TooLarge);
+    }
+    out = text_;
+    return {};
+}
+
+std::error_code KeptLog::append(std::string_view text) {
+    if (const std::error_code why = held_ ? pending_.append(text) : log_.append(text)) {
+        return why;
+    }
+    text_ += text;
+    return {};
+}
+
+std::error_code loadKeptLog(const fs::path& path, std::size_t cap, std::string& out) {
+    std::error_code ec = loadFileCapped(path, cap, out);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        return ec;
+    }
+    std::string pending;
+    ec = loadFileCapped(pendingLogPath(path), cap - std::min(cap, out.size()), pending);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        out.clear();
+        return ec;
+    }
+    out += pending;
+    return {};
 }
 
 void raiseFileError(const fs::path& path, std::error_code ec) {

@@ -52,6 +52,9 @@ class LockedLog {
     // Opens the log, creating it 0644 when missing, and waits for the lock. Devices, FIFOs and
     // links are refused like in a save.
     std::error_code open(const std::filesystem::path& path);
+    // Opens an existing log for reading only, under the same lock: a log another program holds
+    // open refusing writers can still be read with no writer in between.
+    std::error_code openForReading(const std::filesystem::path& path);
     // The whole file; TooLarge beyond cap bytes.
     std::error_code read(std::string& out, std::size_t cap) const;
     std::error_code size(std::uintmax_t& bytes) const;
@@ -62,8 +65,60 @@ class LockedLog {
     bool namedBy(const std::filesystem::path& path) const;
 
   private:
+    std::error_code openAs(const std::filesystem::path& path, SystemFile::Purpose purpose);
+
     SystemFile file_;
 };
+
+// How a log is opened for appending: by the system, or in tests as by a system on which another
+// program holds the log open.
+class LogOpening {
+  public:
+    virtual ~LogOpening() = default;
+    virtual std::error_code openForAppending(LockedLog& log,
+                                             const std::filesystem::path& path) const {
+        return log.open(path);
+    }
+};
+const LogOpening& systemLogOpening();
+
+// Where the lines of a log wait while another program holds the log open: beside it, its name
+// and ".pending".
+std::filesystem::path pendingLogPath(const std::filesystem::path& log);
+
+// A log that another program (a spreadsheet) may hold open, refusing writers, while lines are to
+// be added. Its lines then wait in the pending file, in the order given, and go to the log at its
+// next open that may write, ahead of anything else. Every holder, whether it may write or only
+// read, holds the log's lock, so the pending file is written, replayed and removed by one holder
+// at a time. The replay appends the pending text and then removes the file: a holder that finds
+// the log already ending with that text (a crash came in between) only removes it.
+class KeptLog {
+  public:
+    // Opens and locks the log, creating it when missing, reads it whole, and replays its
+    // pending lines when it may write to it. When another program holds it (HeldOpen), it is
+    // locked for reading and the pending file opened instead.
+    std::error_code open(const std::filesystem::path& path,
+                         const LogOpening& opening = systemLogOpening());
+    // The log as it will read once every line has reached it: its text, then the pending text.
+    std::error_code read(std::string& out, std::size_t cap) const;
+    // As LockedLog::append, to the pending file while the log is held.
+    std::error_code append(std::string_view text);
+    // Whether appends go to the pending file.
+    bool held() const { return held_; }
+    bool namedBy(const std::filesystem::path& path) const { return log_.namedBy(path); }
+
+  private:
+    std::error_code replay(const std::filesystem::path& path);
+
+    LockedLog log_;
+    LockedLog pending_;
+    bool held_ = false;
+    // What read gives, read once when opened: a LockedLog reads its file only once.
+    std::string text_;
+};
+
+// The log at path as KeptLog::read gives it, read without its lock; empty when missing.
+std::error_code loadKeptLog(const std::filesystem::path& path, std::size_t cap, std::string& out);
 
 // Upper bounds that no real file of the kind reaches.
 constexpr std::size_t SettingsFileCap = 1 << 20;

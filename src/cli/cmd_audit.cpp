@@ -44,9 +44,7 @@ void logAudit(ReadPort& p, const std::string& fileName, const std::string& fileS
     record.auditDifferences = differences;
     const std::filesystem::path path = jobLogPath(backupFolder(ws));
     if (const std::error_code ec = appendJobRecord(path, record)) {
-        std::cerr << "rq810-cli audit: warning: the job log could not be written: "
-                  << escapeControls(utf8Of(path) + ": " + ec.message())
-                  << " (nothing was added to it)\n";
+        std::cerr << "rq810-cli audit: warning: " << jobLogWarning(path, ec) << "\n";
     }
 }
 

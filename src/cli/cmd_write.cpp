@@ -70,9 +70,7 @@ class SingleWriteLog {
         r.radioId = radioId;
         const std::filesystem::path path = jobLogPath(backupFolder(ws));
         if (const std::error_code ec = appendJobRecord(path, r)) {
-            std::cerr << "rq810-cli write: warning: the job log could not be written: "
-                      << escapeControls(utf8Of(path) + ": " + ec.message())
-                      << " (nothing was added to it)\n";
+            std::cerr << "rq810-cli write: warning: " << jobLogWarning(path, ec) << "\n";
         }
     }
 

@@ -176,14 +176,12 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
         const Workspace& ws = p.session->ws();
         showProgressLines(lines, i, station);
         QObject::connect(&station, &FleetStation::jobDone,
-                         [&station, &ws, &lines](const JobRecord& r, const QString& logError) {
+                         [&station, &ws, &lines](const JobRecord& r, std::error_code logError) {
                              const Aside aside(lines);
                              std::cout << jobLine(station, ws, r) << std::endl;
-                             if (!logError.isEmpty()) {
-                                 std::cerr << "rq810-cli write: warning: the job log could not "
-                                              "be written: "
-                                           << escapeControls(logError.toStdString())
-                                           << " (nothing was added to it)\n";
+                             if (logError) {
+                                 std::cerr << "rq810-cli write: warning: "
+                                           << jobLogWarning(station.jobLog(), logError) << "\n";
                              }
                          });
         QObject::connect(&station, &FleetStation::readyForNext, [&station, several, &lines] {

@@ -193,7 +193,7 @@ std::string jobLogLine(const JobRecord& record) {
 
 std::vector<std::map<std::string, std::string>> readJobLogRows(const fs::path& path) {
     std::string text;
-    if (loadFileCapped(path, JobLogCap, text)) {
+    if (loadKeptLog(path, JobLogCap, text)) {
         return {};
     }
     const std::optional<LogHeader> header = readHeader(text);
@@ -278,7 +278,8 @@ std::optional<std::string> setAsideUnreadableJobLog(const fs::path& path, const 
     }
 }
 
-std::error_code appendJobRecord(const fs::path& path, const JobRecord& record) {
+std::error_code appendJobRecord(const fs::path& path, const JobRecord& record,
+                                const LogOpening& opening) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) {
@@ -286,15 +287,21 @@ std::error_code appendJobRecord(const fs::path& path, const JobRecord& record) {
     }
     // A second try when the log was moved aside while this writer waited for it.
     for (int attempt = 0;; ++attempt) {
-        LockedLog log;
+        KeptLog log;
         std::string text;
-        if ((ec = log.open(path)) || (ec = log.read(text, JobLogCap))) {
+        if ((ec = log.open(path, opening)) || (ec = log.read(text, JobLogCap))) {
             return ec;
         }
+        const auto appended = [&log](const std::string& data) -> std::error_code {
+            if (const std::error_code why = log.append(data)) {
+                return why;
+            }
+            return log.held() ? make_error_code(HeldOpen::ByAnotherProgram) : std::error_code();
+        };
         // The header goes out with the first line in the same write: two first writers cannot
         // both add one, and a failed write leaves the log empty.
         if (text.empty()) {
-            return log.append(jobLogHeader() + jobLogLine(record));
+            return appended(jobLogHeader() + jobLogLine(record));
         }
         const std::optional<LogHeader> header = readHeader(text);
         if (!header) {
@@ -303,9 +310,21 @@ std::error_code appendJobRecord(const fs::path& path, const JobRecord& record) {
             }
             return JobLogRefusal::UnreadableHeader;
         }
-        return log.append(endOfTornCsvLine(text, header->lineEnd) +
-                          lineFor(header->columns, record, header->lineEnd));
+        return appended(endOfTornCsvLine(text, header->lineEnd) +
+                        lineFor(header->columns, record, header->lineEnd));
     }
+}
+
+std::string jobLogWarning(const fs::path& path, std::error_code ec) {
+    if (ec == HeldOpen::ByAnotherProgram) {
+        return escapeControls("the job log " + utf8Of(path) +
+                              " is held open by another program, such as a spreadsheet: the "
+                              "line is kept in " +
+                              utf8Of(pendingLogPath(path)) +
+                              " and will be added when the file is free");
+    }
+    return escapeControls("the job log could not be written: " + utf8Of(path) + ": " +
+                          ec.message() + " (nothing was added to it)");
 }
 
 }  // namespace rq810

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/platform.h"
+#include "base/safe_file.h"
 #include "comm/band.h"
 
 namespace rq810 {
@@ -118,8 +119,15 @@ std::error_code make_error_code(JobLogRefusal refusal);
 // when missing. A new or empty log gets the tool's header first; otherwise the line follows the
 // header's columns and line end (CRLF when the header ends so), and a last line left without its
 // line end by an older crash is ended first. A log whose header cannot be read is refused
-// (UnreadableHeader). On any failure the log is as it was, and the cause is returned.
-std::error_code appendJobRecord(const std::filesystem::path& path, const JobRecord& record);
+// (UnreadableHeader). On any failure the log is as it was, and the cause is returned. While
+// another program holds the log open, the line waits in its pending file to be added at the
+// log's next append (KeptLog), and HeldOpen::ByAnotherProgram is returned.
+std::error_code appendJobRecord(const std::filesystem::path& path, const JobRecord& record,
+                                const LogOpening& opening = systemLogOpening());
+
+// What to tell the user when appendJobRecord returned ec: why the line is not in the log, and
+// where it waits when it does.
+std::string jobLogWarning(const std::filesystem::path& path, std::error_code ec);
 
 }  // namespace rq810
 

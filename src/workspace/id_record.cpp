@@ -120,15 +120,17 @@ std::string recordLine(const IdRecordLine& line) {
 }
 
 // The record held under its lock while it is read, decided on and appended to.
+// While another program holds the record open, its lines wait in the pending file and count as
+// the record's all the same: what is read is the record with them.
 class OpenRecord {
   public:
-    std::error_code open(const fs::path& file) {
+    std::error_code open(const fs::path& file, const LogOpening& opening) {
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
         if (ec) {
             return ec;
         }
-        if ((ec = log_.open(file))) {
+        if ((ec = log_.open(file, opening))) {
             return ec;
         }
         std::string text;
@@ -155,7 +157,7 @@ class OpenRecord {
     std::vector<IdRecordLine> lines;
 
   private:
-    LockedLog log_;
+    KeptLog log_;
     bool empty_ = true;
     std::string tornEnd_;
 };
@@ -236,8 +238,13 @@ std::string defaultSequenceName(const fs::path& dataFile) {
     return stem.empty() ? UnsavedSequence : stem;
 }
 
-IdRecord::IdRecord(fs::path file, std::string sequence, IdSequence ids, const Clock& clock)
-    : file_(std::move(file)), sequence_(std::move(sequence)), ids_(std::move(ids)), clock_(clock) {}
+IdRecord::IdRecord(fs::path file, std::string sequence, IdSequence ids, const Clock& clock,
+                   const LogOpening& opening)
+    : file_(std::move(file)),
+      sequence_(std::move(sequence)),
+      ids_(std::move(ids)),
+      clock_(clock),
+      opening_(opening) {}
 
 std::string IdRecord::nowText() const {
     return dateTimeText(clock_.now());
@@ -260,7 +267,7 @@ std::vector<std::string> sequenceStartNotes(const std::string& sequence,
 SequenceStart IdRecord::begin(const std::vector<RadioId>& loggedIds, std::size_t radiosAtOnce) {
     using Kind = IdRecordError::Kind;
     OpenRecord record;
-    if (const std::error_code ec = record.open(file_)) {
+    if (const std::error_code ec = record.open(file_, opening_)) {
         throw IdRecordError(Kind::Unreadable,
                             "cannot read the ID record " + recordErrorText(file_, ec));
     }
@@ -335,7 +342,7 @@ std::error_code IdRecord::take(const std::string& port, const RadioId& shown, bo
                                std::optional<Given>& given) {
     given.reset();
     OpenRecord record;
-    if (const std::error_code ec = record.open(file_)) {
+    if (const std::error_code ec = record.open(file_, opening_)) {
         return ec;
     }
     const SequenceView view = viewOf(record.lines, sequence_);
@@ -361,7 +368,7 @@ std::error_code IdRecord::choose(const std::string& port, const RadioId& id,
                                  std::optional<IdRecordLine>& before) {
     before.reset();
     OpenRecord record;
-    if (const std::error_code ec = record.open(file_)) {
+    if (const std::error_code ec = record.open(file_, opening_)) {
         return ec;
     }
     const SequenceView view = viewOf(record.lines, sequence_);
@@ -378,7 +385,7 @@ std::error_code IdRecord::settle(const std::string& port, const Given& given, Id
                                  IdState& settled) {
     settled = given.how;
     OpenRecord record;
-    if (const std::error_code ec = record.open(file_)) {
+    if (const std::error_code ec = record.open(file_, opening_)) {
         return ec;
     }
     std::string note;
@@ -442,8 +449,8 @@ std::vector<RadioId> radioIdsLogged(const fs::path& backupFolder, const std::str
 std::error_code readIdRecord(const fs::path& file, std::vector<IdRecordLine>& lines) {
     lines.clear();
     std::string text;
-    if (const std::error_code ec = loadFileCapped(file, IdRecordCap, text)) {
-        return ec == std::errc::no_such_file_or_directory ? std::error_code() : ec;
+    if (const std::error_code ec = loadKeptLog(file, IdRecordCap, text)) {
+        return ec;
     }
     std::optional<std::vector<IdRecordLine>> parsed = parseIdRecord(text);
     if (!parsed) {

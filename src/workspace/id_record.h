@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/platform.h"
+#include "base/safe_file.h"
 #include "workspace/radio_ids.h"
 
 namespace rq810 {
@@ -85,7 +86,10 @@ enum class IdOutcome { Written, BlocksReached, NoBlock };
 
 class IdRecord {
   public:
-    IdRecord(std::filesystem::path file, std::string sequence, IdSequence ids, const Clock& clock);
+    // While another program holds the record open (opening says so), the lines recorded wait
+    // in its pending file (KeptLog) and count as recorded: the next ID follows them too.
+    IdRecord(std::filesystem::path file, std::string sequence, IdSequence ids, const Clock& clock,
+             const LogOpening& opening = systemLogOpening());
 
     // Checks the sequence against the record and begins it when the record has none of it: first
     // with the IDs the job log shows given for its data file (loggedIds), so that upgrading never
@@ -123,6 +127,7 @@ class IdRecord {
     std::string sequence_;
     IdSequence ids_;
     const Clock& clock_;
+    const LogOpening& opening_;
 };
 
 // The IDs the job logs in backupFolder (jobs.csv and the older jobs-old-*.csv) show given to
@@ -130,7 +135,8 @@ class IdRecord {
 std::vector<RadioId> radioIdsLogged(const std::filesystem::path& backupFolder,
                                     const std::string& dataFileName);
 
-// Every line of the record file; an error when it exists and cannot be read.
+// Every line of the record file, the pending ones included; an error when it exists and cannot
+// be read.
 std::error_code readIdRecord(const std::filesystem::path& file, std::vector<IdRecordLine>& lines);
 
 // What `rq810-cli ids` lists: with no name one line per sequence (its rule, how many IDs it gave,

@@ -11,9 +11,11 @@
 #endif
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <sstream>
 
+#include "base/path_text.h"
 #include "base/safe_file.h"
 #include "channels/csv_text.h"
 #include "comm/com_date.h"
@@ -307,6 +309,185 @@ TEST(JobLog, AFailedAppendLeavesTheLogAsItWasAndSaysWhy) {
 #endif
 }
 
+// Runs writeLines(w) for each of writers at once, as copies of the tool do; whether every one
+// returned true.
+bool allAtOnce(int writers, const std::function<bool(int)>& writeLines) {
+#ifdef _WIN32
+    // Windows locks a file per open handle: threads of one process contend as processes do.
+    std::atomic<int> failed = 0;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w) {
+        threads.emplace_back([&, w] {
+            if (!writeLines(w)) {
+                ++failed;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return failed == 0;
+#else
+    std::vector<pid_t> children;
+    for (int w = 0; w < writers; ++w) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            _exit(writeLines(w) ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    bool all = true;
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        all = all && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return all;
+#endif
+}
+
+JobRecord withId(const std::string& id) {
+    JobRecord r = sample();
+    r.radioId = id;
+    return r;
+}
+
+// A spreadsheet showing the log refuses every writer: each line waits in the pending file, in
+// order and in the log's own form, is read as the log's, and goes in ahead of the next line
+// once the log is free.
+TEST(JobLog, LinesWaitBesideALogHeldOpenAndGoInFirstOnceItIsFree) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string lineEnd;
+        std::vector<std::string> idsBefore;
+    };
+    const std::vector<Case> cases = {
+        {"an empty log", "", "\n", {}},
+        {"a log re-saved with CRLF",
+         withLineEnds(jobLogHeader() + jobLogLine(withId("dtmf=0041")), "\r\n"),
+         "\r\n",
+         {"dtmf=0041"}},
+    };
+    const test::LogsHeldOpen held;
+    for (const Case& c : cases) {
+        TempDir dir;
+        const auto path = jobLogPath(dir.path());
+        test::writeFile(path, c.before);
+        EXPECT_EQ(appendJobRecord(path, withId("dtmf=0042"), held), HeldOpen::ByAnotherProgram)
+            << c.name;
+        EXPECT_EQ(appendJobRecord(path, withId("dtmf=0043"), held), HeldOpen::ByAnotherProgram);
+        const std::string waiting =
+            (c.before.empty() ? jobLogHeader() : std::string()) +
+            withLineEnds(jobLogLine(withId("dtmf=0042")) + jobLogLine(withId("dtmf=0043")),
+                         c.lineEnd);
+        EXPECT_EQ(readFile(path), c.before) << c.name;
+        EXPECT_EQ(readFile(pendingLogPath(path)), waiting) << c.name;
+        std::vector<std::string> ids = c.idsBefore;
+        ids.insert(ids.end(), {"dtmf=0042", "dtmf=0043"});
+        EXPECT_EQ(radioIds(path), ids) << c.name;
+
+        ASSERT_FALSE(appendJobRecord(path, withId("dtmf=0044"))) << c.name;
+        EXPECT_EQ(readFile(path),
+                  c.before + waiting + withLineEnds(jobLogLine(withId("dtmf=0044")), c.lineEnd))
+            << c.name;
+        EXPECT_EQ(test::namesIn(dir.path()), (std::vector<std::string>{"jobs.csv"})) << c.name;
+    }
+}
+
+// A crash after the waiting lines reached the log but before their file was removed: the next
+// append removes the file without adding them twice; lines that had not reached it still go in.
+TEST(JobLog, WaitingLinesGoInOnceAfterACrashInTheirReplay) {
+    const std::string first = jobLogHeader() + jobLogLine(withId("dtmf=0041"));
+    const std::string waiting = jobLogLine(withId("dtmf=0042"));
+    for (const std::string& before : {first, first + waiting}) {
+        TempDir dir;
+        const auto path = jobLogPath(dir.path());
+        test::writeFile(path, before);
+        test::writeFile(pendingLogPath(path), waiting);
+        ASSERT_FALSE(appendJobRecord(path, withId("dtmf=0043")));
+        EXPECT_EQ(radioIds(path),
+                  (std::vector<std::string>{"dtmf=0041", "dtmf=0042", "dtmf=0043"}));
+        EXPECT_FALSE(fs::exists(pendingLogPath(path)));
+    }
+}
+
+TEST(JobLog, TheWarningSaysWhetherTheLineWaitsOrIsLost) {
+    const fs::path path = fs::path("Data") / "jobs.csv";
+    const std::string held = jobLogWarning(path, HeldOpen::ByAnotherProgram);
+    for (const std::string& part :
+         {std::string("held open by another program, such as a spreadsheet"),
+          "kept in " + utf8Of(pendingLogPath(path)), std::string("added when the file is free")}) {
+        EXPECT_NE(held.find(part), std::string::npos) << held;
+    }
+    const std::string lost =
+        jobLogWarning(path, std::make_error_code(std::errc::no_space_on_device));
+    EXPECT_NE(lost.find("could not be written"), std::string::npos) << lost;
+    EXPECT_NE(lost.find("(nothing was added to it)"), std::string::npos) << lost;
+}
+
+// Two copies of the tool while a spreadsheet opens and closes the log: each line arrives once,
+// every writer's in its order, and none is left waiting after the log's next free append.
+TEST(JobLog, WritersMeetingALogHeldOpenNeitherLoseNorDoubleALine) {
+    TempDir dir;
+    const auto path = jobLogPath(dir.path());
+    test::writeFile(path, jobLogHeader());
+    constexpr int Writers = 2;
+    constexpr int LinesEach = 40;
+    const test::LogsHeldOpen held;
+    const auto writeLines = [&](int w) {
+        JobRecord r = sample();
+        r.port = "/dev/ttyUSB" + std::to_string(w);
+        for (int i = 0; i < LinesEach; ++i) {
+            r.retries = i;
+            const bool heldNow = (i + w) % 3 == 0;
+            const std::error_code ec =
+                heldNow ? appendJobRecord(path, r, held) : appendJobRecord(path, r);
+            if (ec != (heldNow ? std::error_code(HeldOpen::ByAnotherProgram) : std::error_code())) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(allAtOnce(Writers, writeLines));
+    ASSERT_FALSE(appendJobRecord(path, withId("last")));
+    EXPECT_FALSE(fs::exists(pendingLogPath(path)));
+    std::map<std::string, std::vector<std::string>> retriesPerPort;
+    for (const auto& row : readJobLogRows(path)) {
+        retriesPerPort[row.at("port")].push_back(row.at("retries"));
+    }
+    std::vector<std::string> inOrder;
+    for (int i = 0; i < LinesEach; ++i) {
+        inOrder.push_back(std::to_string(i));
+    }
+    for (int w = 0; w < Writers; ++w) {
+        EXPECT_EQ(retriesPerPort["/dev/ttyUSB" + std::to_string(w)], inOrder) << w;
+    }
+}
+
+// The real thing: the log held open sharing reading only, as a spreadsheet showing it does.
+TEST(JobLog, ALogASpreadsheetHoldsOpenGetsItsLinesOnceItIsFree) {
+#ifndef _WIN32
+    GTEST_SKIP() << "a file held open refusing writers: Windows sharing modes";
+#else
+    TempDir dir;
+    const auto path = jobLogPath(dir.path());
+    const std::string before = jobLogHeader() + jobLogLine(withId("dtmf=0041"));
+    test::writeFile(path, before);
+    test::HeldOpenFile spreadsheet(path);
+    ASSERT_TRUE(spreadsheet.holding());
+    const std::error_code ec = appendJobRecord(path, withId("dtmf=0042"));
+    EXPECT_EQ(ec, HeldOpen::ByAnotherProgram);
+    EXPECT_NE(jobLogWarning(path, ec).find("held open by another program"), std::string::npos);
+    EXPECT_EQ(readFile(pendingLogPath(path)), jobLogLine(withId("dtmf=0042")));
+    spreadsheet.release();
+    ASSERT_FALSE(appendJobRecord(path, withId("dtmf=0043")));
+    EXPECT_EQ(readFile(path),
+              before + jobLogLine(withId("dtmf=0042")) + jobLogLine(withId("dtmf=0043")));
+    EXPECT_FALSE(fs::exists(pendingLogPath(path)));
+#endif
+}
+
 TEST(JobLog, TheIdsLoggedAreReadBackInOrder) {
     TempDir dir;
     const auto path = jobLogPath(dir.path());
@@ -381,36 +562,7 @@ TEST(JobLog, ConcurrentWritersNeverInterleaveLines) {
         }
         return true;
     };
-#ifdef _WIN32
-    // Windows locks a file per open handle: threads of one process contend as processes do.
-    std::atomic<int> failed = 0;
-    std::vector<std::thread> writers;
-    for (int w = 0; w < Writers; ++w) {
-        writers.emplace_back([&, w] {
-            if (!writeLines(w)) {
-                ++failed;
-            }
-        });
-    }
-    for (std::thread& writer : writers) {
-        writer.join();
-    }
-    ASSERT_EQ(failed, 0);
-#else
-    std::vector<pid_t> children;
-    for (int w = 0; w < Writers; ++w) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            _exit(writeLines(w) ? 0 : 1);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-#endif
+    ASSERT_TRUE(allAtOnce(Writers, writeLines));
     std::istringstream in(readFile(path));
     std::string line;
     std::getline(in, line);

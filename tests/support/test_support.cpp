@@ -173,6 +173,30 @@ std::error_code appendToLog(const std::filesystem::path& path, std::string_view 
     return ec ? ec : log.append(text);
 }
 
+std::error_code LogsHeldOpen::openForAppending(LockedLog& log,
+                                               const std::filesystem::path& path) const {
+    static_cast<void>(log);
+    static_cast<void>(path);
+    return HeldOpen::ByAnotherProgram;
+}
+
+#ifdef _WIN32
+HeldOpenFile::HeldOpenFile(const std::filesystem::path& path) {
+    const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        handle_ = reinterpret_cast<std::intptr_t>(h);
+    }
+}
+
+void HeldOpenFile::release() {
+    if (handle_ != -1) {
+        ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+        handle_ = -1;
+    }
+}
+#endif
+
 #ifdef _WIN32
 
 namespace {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/platform.h"
+#include "base/safe_file.h"
 #include "workspace/workspace.h"
 
 namespace rq810::test {
@@ -146,6 +147,14 @@ void withFileSizeLimit(std::uintmax_t limit, const std::function<void()>& body);
 // Appends text to the log at path as the tool's logs do, through a LockedLog.
 std::error_code appendToLog(const std::filesystem::path& path, std::string_view text);
 
+// Opens every log as a system does while another program (a spreadsheet) holds it open refusing
+// writers: POSIX never refuses an open so, and this stands in for it there.
+class LogsHeldOpen : public LogOpening {
+  public:
+    std::error_code openForAppending(LockedLog& log,
+                                     const std::filesystem::path& path) const override;
+};
+
 // Runs a built program with args and waits for it; stdout and stderr are captured.
 ProgramResult runProgram(const std::string& name, const std::vector<std::string>& args);
 
@@ -167,6 +176,21 @@ bool isCharDevice(const std::filesystem::path& path);
 #ifdef _WIN32
 // Whether the tests run under wine, whose few departures from Windows a test may name.
 bool underWine();
+
+// The file at path held open, as a spreadsheet showing it does, sharing reading only: every
+// other program's open for writing fails until release().
+class HeldOpenFile {
+  public:
+    explicit HeldOpenFile(const std::filesystem::path& path);
+    ~HeldOpenFile() { release(); }
+    HeldOpenFile(const HeldOpenFile&) = delete;
+    HeldOpenFile& operator=(const HeldOpenFile&) = delete;
+    bool holding() const { return handle_ != -1; }
+    void release();
+
+  private:
+    std::intptr_t handle_ = -1;
+};
 
 // Why a test that talks to rq810-sim's radio skips on Windows.
 inline constexpr const char* NoPseudoTerminal =

@@ -278,57 +278,117 @@ TEST(IdRecord, ARecordResavedByASpreadsheetStillCounts) {
 }
 
 // Two copies of the tool on one Data folder: every ID handed out once, however the takes of the
-// two processes interleave.
+// two processes interleave, and when a spreadsheet holding the record open refuses one copy's
+// takes now and then (their lines wait in the pending file) just the same.
 TEST(IdRecord, TwoProcessesTakingAtOnceNeverGetTheSameId) {
+    constexpr int TakesEach = 40;
+    const test::LogsHeldOpen logsHeld;
+    for (const bool sometimesHeld : {false, true}) {
+        Fixture f;
+        f.record(from0101()).begin({}, 1);
+        // The takes that gave no ID.
+        const auto takeAll = [&](const char* port) {
+            IdRecord free = f.record(from0101());
+            IdRecord held(f.file, "taxi", from0101(), f.clock, logsHeld);
+            int failures = 0;
+            for (int i = 0; i < TakesEach; ++i) {
+                IdRecord& r = sometimesHeld && port[0] == 'a' && i % 2 == 1 ? held : free;
+                std::optional<IdRecord::Given> given;
+                failures += r.take(port, {}, false, given) || !given ? 1 : 0;
+            }
+            return failures;
+        };
+#ifdef _WIN32
+        // Windows locks a file per open handle: threads of one process contend as processes do.
+        std::atomic<int> failures = 0;
+        std::vector<std::thread> takers;
+        for (const char* port : {"a", "b"}) {
+            takers.emplace_back([&, port] { failures += takeAll(port); });
+        }
+        for (std::thread& taker : takers) {
+            taker.join();
+        }
+        EXPECT_EQ(failures, 0);
+#else
+        std::vector<pid_t> children;
+        for (const char* port : {"a", "b"}) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::_exit(takeAll(port) == 0 ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        for (const pid_t pid : children) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+#endif
+        IdRecord after = f.record(from0101());
+        EXPECT_EQ(taken(after, "c"), "dtmf=0181") << "after the 80 IDs the two copies took";
+        EXPECT_FALSE(fs::exists(pendingLogPath(f.file))) << "the waiting lines went in";
+        std::vector<IdRecordLine> lines;
+        ASSERT_FALSE(readIdRecord(f.file, lines));
+        std::set<std::string> ids;
+        for (const IdRecordLine& line : lines) {
+            if (line.state == IdState::Taken) {
+                EXPECT_TRUE(ids.insert(line.id).second) << line.id << " given twice";
+            }
+        }
+        EXPECT_EQ(ids.size(), 2u * TakesEach + 1) << sometimesHeld;
+    }
+}
+
+// While a spreadsheet holds the record open, the IDs recorded wait beside it and count as given:
+// neither the same run nor a restart gives them again, and they reach the record, in order,
+// ahead of the next line once it is free.
+TEST(IdRecord, IdsRecordedWhileTheRecordIsHeldOpenAreNeverGivenAgain) {
     Fixture f;
     f.record(from0101()).begin({}, 1);
-    constexpr int TakesEach = 40;
-    // The takes that gave no ID.
-    const auto takeAll = [&f](const char* port) {
-        IdRecord r = f.record(from0101());
-        int failures = 0;
-        for (int i = 0; i < TakesEach; ++i) {
-            std::optional<IdRecord::Given> given;
-            failures += r.take(port, {}, false, given) || !given ? 1 : 0;
-        }
-        return failures;
-    };
-#ifdef _WIN32
-    // Windows locks a file per open handle: threads of one process contend as processes do.
-    std::atomic<int> failures = 0;
-    std::vector<std::thread> takers;
-    for (const char* port : {"a", "b"}) {
-        takers.emplace_back([&, port] { failures += takeAll(port); });
-    }
-    for (std::thread& taker : takers) {
-        taker.join();
-    }
-    EXPECT_EQ(failures, 0);
-#else
-    std::vector<pid_t> children;
-    for (const char* port : {"a", "b"}) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::_exit(takeAll(port) == 0 ? 0 : 1);
-        }
-        children.push_back(pid);
-    }
-    for (const pid_t pid : children) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-#endif
+    const std::string before = readFile(f.file);
+    const test::LogsHeldOpen held;
+    IdRecord whileHeld(f.file, "taxi", from0101(), f.clock, held);
+    EXPECT_EQ(taken(whileHeld, "a"), "dtmf=0101");
+    EXPECT_EQ(taken(whileHeld, "b"), "dtmf=0102");
+    IdState settled = IdState::Taken;
+    ASSERT_FALSE(whileHeld.settle("a", {*parseRadioIdText("dtmf=0101"), IdState::Taken},
+                                  IdOutcome::Written, settled));
+    EXPECT_EQ(readFile(f.file), before);
+    const std::string waiting = readFile(pendingLogPath(f.file));
     std::vector<IdRecordLine> lines;
     ASSERT_FALSE(readIdRecord(f.file, lines));
-    std::set<std::string> ids;
-    for (const IdRecordLine& line : lines) {
-        if (line.state == IdState::Taken) {
-            EXPECT_TRUE(ids.insert(line.id).second) << line.id << " given twice";
-        }
-    }
-    EXPECT_EQ(ids.size(), 2u * TakesEach);
+    EXPECT_EQ(idRecordListing(lines, "taxi"),
+              (std::vector<std::string>{"dtmf=0101  written  a  2026-12-13 12:00:00",
+                                        "dtmf=0102  taken  b  2026-12-13 12:00:00"}));
+
+    IdRecord restarted = f.record(from0101());
+    EXPECT_EQ(taken(restarted, "c"), "dtmf=0103");
+    EXPECT_EQ(readFile(f.file), before + waiting + "taxi,dtmf=0103,taken,c,2026-12-13 12:00:00,\n");
+    EXPECT_FALSE(fs::exists(pendingLogPath(f.file)));
+}
+
+// The real thing: the record held open sharing reading only, as a spreadsheet showing it does.
+TEST(IdRecord, AnIdTakenWhileASpreadsheetHoldsTheRecordIsNotGivenAgain) {
+#ifndef _WIN32
+    GTEST_SKIP() << "a file held open refusing writers: Windows sharing modes";
+#else
+    Fixture f;
+    f.record(from0101()).begin({}, 1);
+    IdRecord r = f.record(from0101());
+    test::HeldOpenFile spreadsheet(f.file);
+    ASSERT_TRUE(spreadsheet.holding());
+    EXPECT_EQ(taken(r, "a"), "dtmf=0101");
+    EXPECT_TRUE(fs::exists(pendingLogPath(f.file)));
+    spreadsheet.release();
+    EXPECT_EQ(taken(r, "b"), "dtmf=0102");
+    EXPECT_FALSE(fs::exists(pendingLogPath(f.file)));
+    std::vector<IdRecordLine> lines;
+    ASSERT_FALSE(readIdRecord(f.file, lines));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].id + " " + lines[1].port, "dtmf=0101 a");
+    EXPECT_EQ(lines[2].id + " " + lines[2].port, "dtmf=0102 b");
+#endif
 }
 
 // A disk that fills up while the ID is recorded: no ID is given, the record is as it was, and

@@ -313,10 +313,7 @@ void FleetStation::finishJob(JobResult result, JobVerify verify) {
     const bool ok =
         result == JobResult::Written && (verify == JobVerify::Off || verify == JobVerify::Matched);
     ok ? ++written_ : ++unsuccessful_;
-    QString logError;
-    if (const std::error_code ec = appendJobRecord(options_.jobLog, record_)) {
-        logError = QString::fromStdString(utf8Of(options_.jobLog) + ": " + ec.message());
-    }
+    const std::error_code logError = appendJobRecord(options_.jobLog, record_);
     busy_ = false;
     emit jobDone(record_, logError);
     if (options_.repeat && !stopped_) {

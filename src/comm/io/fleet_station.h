@@ -74,6 +74,7 @@ class FleetStation : public QObject {
     StopTarget stopTarget() const;
     bool idle() const { return stopped_ && !busy_; }
     const std::string& device() const { return device_; }
+    const std::filesystem::path& jobLog() const { return options_.jobLog; }
     TransferController& controller() { return controller_; }
     int written() const { return written_; }
     int unsuccessful() const { return unsuccessful_; }
@@ -99,8 +100,9 @@ class FleetStation : public QObject {
     // The progress of the radio's job; the short read that only tells a radio apart shows none,
     // as it is no job yet.
     void jobProgress(int percent);
-    // One radio dealt with; the record has been appended to the job log (logError when not).
-    void jobDone(const rq810::JobRecord& record, const QString& logError);
+    // One radio dealt with; the record has been appended to the job log (logError when not, as
+    // appendJobRecord returned it).
+    void jobDone(const rq810::JobRecord& record, std::error_code logError);
     // Repeat mode after a radio was written: the next one may be connected.
     void readyForNext();
     // Repeat mode: the radio just written still answers on the cable and is not written again.

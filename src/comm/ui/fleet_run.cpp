@@ -167,15 +167,23 @@ void FleetRun::onPhaseStarted(TransferPhase phase) {
                                                    : text::WritingRadio);
 }
 
-void FleetRun::onJobDone(const JobRecord& record, const QString& logError) {
+QString jobLogNote(const Workspace& ws, const std::filesystem::path& log, std::error_code ec) {
+    if (ec == HeldOpen::ByAnotherProgram) {
+        return qs(ws.SoftFaceText[text::JobLogPending])
+            .arg(qs(utf8Of(log)), qs(utf8Of(pendingLogPath(log))));
+    }
+    return qs(ws.SoftFaceText[text::JobLogNotWritten]).arg(qs(utf8Of(log) + ": " + ec.message()));
+}
+
+void FleetRun::onJobDone(const JobRecord& record, std::error_code logError) {
     tally_.add(record);
     // One line per radio; what does not fit the line is in its tip.
     const QString line = jobText(record);
     auto* item = new QListWidgetItem(line);
     item->setToolTip(jobDetails(record, line));
     radios_.addItem(item);
-    if (!logError.isEmpty()) {
-        radios_.addItem(qs(ws_.SoftFaceText[text::JobLogNotWritten]).arg(logError));
+    if (logError) {
+        radios_.addItem(jobLogNote(ws_, station_->jobLog(), logError));
     }
     radios_.scrollToBottom();
     // A radio that was not written leaves the line on the watch; a written one says so through

@@ -8,8 +8,10 @@
 
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 #include "base/platform.h"
 #include "comm/job_log.h"
@@ -24,6 +26,10 @@ namespace rq810 {
 class ComPort;
 class FleetStation;
 class Workspace;
+
+// What the window says of a job line that did not reach the log as appendJobRecord returned ec:
+// not written, or kept in the pending file while another program holds the log.
+QString jobLogNote(const Workspace& ws, const std::filesystem::path& log, std::error_code ec);
 
 class FleetRun : public QObject {
     Q_OBJECT
@@ -59,7 +65,7 @@ class FleetRun : public QObject {
 
   private:
     void onPhaseStarted(TransferPhase phase);
-    void onJobDone(const JobRecord& record, const QString& logError);
+    void onJobDone(const JobRecord& record, std::error_code logError);
     void onStationFinished();
     void showStatus(int stateEntry);
     // The run's ID sequence begun or continued, named in the list; false when it cannot serve.

@@ -508,8 +508,7 @@ void frmCommun::logWrite(TransferOutcome outcome, JobVerify verify) {
         imageFile(ws_).value_or(std::filesystem::path()));
     const std::filesystem::path path = jobLogPath(backupFolder(ws_));
     if (const std::error_code ec = appendJobRecord(path, r)) {
-        ui_->lblComStatus->setText(qs(ws_.SoftFaceText[text::JobLogNotWritten])
-                                       .arg(qs(utf8Of(path) + ": " + ec.message())));
+        ui_->lblComStatus->setText(jobLogNote(ws_, path, ec));
     }
 }
 
