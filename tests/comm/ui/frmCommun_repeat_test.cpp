@@ -25,6 +25,7 @@
 #include "comm/io/com_port.h"
 #include "comm/io/fleet_station.h"
 #include "comm/job_log.h"
+#include "comm/ui/fleet_run.h"
 #include "comm/ui/frmCommun.h"
 #include "signalling/dtmf.h"
 #include "support/sim_radio.h"
@@ -472,6 +473,25 @@ TEST(frmCommunRepeat, TheListKeepsEveryRadioAcrossRunsUntilCleared) {
     t.child<QPushButton>("cmdClear")->click();
     EXPECT_EQ(t.radiosListed(), 0);
     EXPECT_EQ(t.status(), "Written: 0, failed: 0, refused: 0  stopped");
+}
+
+// A line kept beside a log a spreadsheet holds open is told apart from a line lost, naming both
+// files, in either language.
+TEST(frmCommunRepeat, ALineKeptForALogHeldOpenSaysWhereItWaits) {
+    const fs::path log = fs::path("Data") / "Backups" / "jobs.csv";
+    for (const int language : {lang::English, lang::SimplifiedChinese}) {
+        test::TestBench b;
+        b.ws.LanguageCode = language;
+        LoadSoftFaceText(b.ws.SoftFaceText, b.ws.LanguageCode);
+        const std::string kept = jobLogNote(b.ws, log, HeldOpen::ByAnotherProgram).toStdString();
+        EXPECT_TRUE(contains(kept, log.string() + " ")) << kept;
+        EXPECT_TRUE(contains(kept, pendingLogPath(log).string())) << kept;
+        const std::string lost =
+            jobLogNote(b.ws, log, std::make_error_code(std::errc::no_space_on_device))
+                .toStdString();
+        EXPECT_FALSE(contains(lost, pendingLogPath(log).string())) << lost;
+        EXPECT_NE(kept, lost);
+    }
 }
 
 // A job log that cannot be appended to does not stop the run; the list says so under the radio.
