@@ -265,7 +265,7 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
 
     guard(ws_.log, "frmChMem->Form_Load", [&] { InitChMem(); });
     actions_ = new ChGridActions(ws_, ui_->vsfgGridCh, *this, this);
-    showLeftVfo();
+    showPassRecord();
     ws_.addObserver(this);
 }
 
@@ -680,17 +680,23 @@ void frmChMem::showVfoRange() {
     ui_->txtVfoRange_1->setText(QString::number(ws_.sysset.OptSel[slot::VfoHigh]));
 }
 
-// The VFO is shown first, which clears its name as the radio does; then the memory channels,
-// which a file or a radio brings, come into view from channel 00. Showing a channel writes none
-// of its bytes, so a save right after stores what was opened or read.
-void frmChMem::imageDistributed() {
+// The VFO is shown first, which clears its name as the radio does; after an open or a read the
+// memory channels then come into view from channel 00. Showing a channel writes none of its
+// bytes, so a save right after stores what was opened or read.
+void frmChMem::showPassRecord() {
     showLeftVfo();
-    vsfgGridCh_Click(0);
-    ui_->vsfgGridCh->scrollToTop();
+    if (ws_.chMem.passShownRecord != chrec::LeftVfo) {
+        showRecord(ws_.chMem.passShownRecord);
+        ui_->vsfgGridCh->scrollToTop();
+    }
+}
+
+void frmChMem::imageDistributed() {
+    showPassRecord();
 }
 
 void frmChMem::imageRenewed() {
-    showLeftVfo();
+    showPassRecord();
 }
 
 // The same group and channel, with the values an undo or a redo put back.

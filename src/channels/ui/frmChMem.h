@@ -76,6 +76,7 @@ class frmChMem : public EditorWindow, private WorkspaceObserver, private ChGridA
     void InitChMemList();
     void GenCtdcsList();
     void showLeftVfo();
+    void showPassRecord();
     void showVfoRange();
     void showValues(const ChShowValues& v);
     void showTxControls(bool txControls);

@@ -895,6 +895,10 @@ TEST(frmChMem, AReadOrAnOpenShowsChannel00AtTheTopAndASaveKeepsEveryByte) {
         EXPECT_EQ(grid(*window)->rowAt(0), 0);
         EXPECT_EQ(grid(*window)->verticalScrollBar()->value(), 0);
 
+        // A window built only now shows the same.
+        frmChMem later(bench.ws);
+        EXPECT_EQ(later.ChNumNow(), 0);
+
         SetConvIicDat(bench.ws);
         EXPECT_EQ(test::imageText(bench.ws.TempData), test::imageText(alone.ws.TempData));
         EXPECT_EQ(bench.rec(0), odd);
