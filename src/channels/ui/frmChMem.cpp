@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTableWidget>
 #include <algorithm>
 #include <functional>
@@ -191,11 +190,9 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
     // shown as the arrow, page and Home/End keys move it; Space shows it again.
     grid->installEventFilter(new ChooseKeys(
         grid, [this] { vsfgGridCh_Click(ui_->vsfgGridCh->currentRow()); }, [this] { enterRow(); }));
-    // Esc anywhere in the panel goes back to the grid, on the channel shown.
-    auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), ui_->picChPanel);
-    back->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(back, &QShortcut::activated, this,
-            [this] { ui_->vsfgGridCh->setFocus(Qt::ShortcutFocusReason); });
+    // Esc anywhere in the panel goes back to the grid, on the channel shown; the fields leave it
+    // to their window, an open list closes itself first.
+    ui_->picChPanel->installEventFilter(this);
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (cursorKeyPressed_ && row != position()) {
             vsfgGridCh_Click(row);
@@ -907,6 +904,12 @@ QString frmChMem::currentTreeKey() const {
 }
 
 bool frmChMem::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->picChPanel && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        ui_->vsfgGridCh->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     if (watched == ui_->vsfgGridCh) {
         // Home and End, with or without Ctrl, go to the first and the last channel, not along
         // the row.

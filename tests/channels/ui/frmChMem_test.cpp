@@ -921,6 +921,16 @@ TEST(frmChMem, EscInThePanelGoesBackToTheGridOnTheShownChannel) {
         EXPECT_EQ(QApplication::focusWidget(), grid(*window)) << name;
         EXPECT_EQ(grid(*window)->currentRow(), Ch7) << name;
     }
+    // In an open list Esc closes the list only.
+    auto* power = child<QComboBox>(*window, "cboPower");
+    power->setFocus();
+    power->showPopup();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), power);
+    QTest::keyClick(power, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), grid(*window));
     EXPECT_EQ(bench.rec(Ch7), plusShiftRecord());
 }
 
