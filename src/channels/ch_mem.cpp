@@ -142,6 +142,12 @@ void BandChDefault(ChMemState& chMem, int BandIndex) {
 void showVfoRecord(ChMemState& chMem, ErrorLog& log) {
     guard(log, "modChMem->ChMemParaToShow",
           [&] { prepareChShow(record(chMem, chrec::LeftVfo), chrec::LeftVfo); });
+    chMem.passShownRecord = chrec::LeftVfo;
+}
+
+void showOpenedChannels(ChMemState& chMem, ErrorLog& log) {
+    showVfoRecord(chMem, log);
+    chMem.passShownRecord = 0;
 }
 
 }  // namespace rq810

@@ -43,6 +43,9 @@ struct ChMemState {
     ChGridLayoutData ChGridLayout;
     // Captions of the channel window for the language in force (InitChMemFaceSeq).
     ChMemFaceTable ChMemFaceText{};
+    // The record the channel window shows after the last pass, also when it is built only
+    // later: the left VFO after a new image, channel 00 after an image was opened or read.
+    int passShownRecord = chrec::LeftVfo;
 
     FreLimits limits(int band) const { return {RxFreMin, RxFreMax, band}; }
 };
@@ -67,7 +70,11 @@ void ReadChInfo(ChMemState& chMem, const IniFile& ini, int LanguageCode, int Ban
 // The default record's band bytes and the frequency limits for the band; any other index than
 // 0 to 2 changes nothing.
 void BandChDefault(ChMemState& chMem, int BandIndex);
-// The left VFO shown in the channel panel, with the write-backs of showing it.
+// The left VFO shown in the channel panel, with the write-backs of showing it; the panel stays on
+// it (a new image).
 void showVfoRecord(ChMemState& chMem, ErrorLog& log);
+// After an image was opened or read: the left VFO shown as above, then channel 00, which writes
+// nothing, so that the memory channels the image brings are in view.
+void showOpenedChannels(ChMemState& chMem, ErrorLog& log);
 
 }  // namespace rq810

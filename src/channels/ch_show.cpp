@@ -106,6 +106,10 @@ ChGridRow chGridRow(const ChRecord& r) {
     return {formatFre(r.rxFrequency()), IicToChName(r.nameBytes())};
 }
 
+ChRecord* fieldTarget(ChRecord& r) {
+    return r.closed() ? nullptr : &r;
+}
+
 bool applyOpenClose(ChRecord& r, const ChRecord& defaultRecord, int position, bool ticked) {
     if (isCallOrVfoPosition(position)) {
         return true;

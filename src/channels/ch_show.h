@@ -71,6 +71,11 @@ struct ChGridRow {
 };
 ChGridRow chGridRow(const ChRecord& record);
 
+// The record the panel's fields write into: none while it is closed. A closed record changes only
+// by being opened, or as a whole record pasted, imported or taken over, so no key sent to a field
+// it does not show can alter a byte of it.
+ChRecord* fieldTarget(ChRecord& record);
+
 // The open/close box clicked at a position with its new state; returns the state the box shows
 // afterwards. CALL and VFO stay open; opening a record without a valid receive frequency takes
 // the default record; opening an unnamed closed channel names it "CH-" and its row label.

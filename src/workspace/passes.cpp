@@ -30,7 +30,7 @@ void SoftDisplay(Workspace& ws) {
         IicToTwoToneSet(ws.twoTone, ws.TempData, ws.log);
         TwoToneFillWriteBack(ws.twoTone, ws.log);
         MskFillWriteBack(ws.TempData);
-        showVfoRecord(ws.chMem, ws.log);
+        showOpenedChannels(ws.chMem, ws.log);
         ShowFreRange(ws);
         ws.notifyDistributed();
     });

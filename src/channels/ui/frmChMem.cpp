@@ -135,27 +135,36 @@ bool movesCursor(const QKeyEvent* event) {
     }
 }
 
-// Enter, Return or Space on the grid: the channel under the keyboard cursor is chosen.
+// Keys of the grid for the row under its cursor: Space chooses the channel; Enter, Return or F2
+// goes into it (see frmChMem::enterRow).
 class ChooseKeys : public QObject {
   public:
-    ChooseKeys(QObject* parent, std::function<void()> choose)
-        : QObject(parent), choose_(std::move(choose)) {}
+    ChooseKeys(QObject* parent, std::function<void()> choose, std::function<void()> enter)
+        : QObject(parent), choose_(std::move(choose)), enter_(std::move(enter)) {}
 
   protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) {
+        if (event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier) {
             return false;
         }
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) {
-            return false;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Space:
+                choose_();
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_F2:
+                enter_();
+                return true;
+            default:
+                return false;
         }
-        choose_();
-        return true;
     }
 
   private:
     std::function<void()> choose_;
+    std::function<void()> enter_;
 };
 
 }  // namespace
@@ -167,8 +176,8 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
     optChMemGrp_ = {ui_->optChMemGrp_0, ui_->optChMemGrp_1};
     optFreMode_ = {ui_->optFreMode_0, ui_->optFreMode_1, ui_->optFreMode_2, ui_->optFreMode_3};
     optOptSignal_ = {ui_->optOptSignal_0, ui_->optOptSignal_1, ui_->optOptSignal_2};
-    recordFrames_ = {ui_->fraFre, ui_->fraProgVfo, ui_->fraCtDcs, ui_->fraOption,
-                     ui_->fraOptSignal};
+    recordFrames_ = {ui_->fraFre,   ui_->fraCmx138, ui_->fraProgVfo,
+                     ui_->fraCtDcs, ui_->fraOption, ui_->fraOptSignal};
 
     QTableWidget* grid = ui_->vsfgGridCh;
     grid->horizontalHeader()->setSectionsClickable(false);
@@ -178,9 +187,12 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
             [this](int row, int) { vsfgGridCh_Click(row); });
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { vsfgGridCh_DblClick(); });
     // The keyboard chooses a channel as a click does: the row under the cursor is the channel
-    // shown as the arrow, page and Home/End keys move it; Enter or Space shows it again.
-    grid->installEventFilter(
-        new ChooseKeys(grid, [this] { vsfgGridCh_Click(ui_->vsfgGridCh->currentRow()); }));
+    // shown as the arrow, page and Home/End keys move it; Space shows it again.
+    grid->installEventFilter(new ChooseKeys(
+        grid, [this] { vsfgGridCh_Click(ui_->vsfgGridCh->currentRow()); }, [this] { enterRow(); }));
+    // Esc anywhere in the panel goes back to the grid, on the channel shown; the fields leave it
+    // to their window, an open list closes itself first.
+    ui_->picChPanel->installEventFilter(this);
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (cursorKeyPressed_ && row != position()) {
             vsfgGridCh_Click(row);
@@ -210,17 +222,30 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
     connect(ui_->chkOpenCh, &QCheckBox::clicked, this, &frmChMem::chkOpenCh_Click);
     connect(ui_->chkLockOut, &QCheckBox::clicked, this, &frmChMem::chkLockOut_Click);
     for (const ListWrite& w : ListWrites) {
-        connect(findChild<QComboBox*>(w.control), &QComboBox::activated, this,
-                [this, &w](int i) { guard(ws_.log, w.label, [&] { w.write(record(), i); }); });
+        connect(findChild<QComboBox*>(w.control), &QComboBox::activated, this, [this, &w](int i) {
+            guard(ws_.log, w.label, [&] {
+                if (ChRecord* r = fieldRecord()) {
+                    w.write(*r, i);
+                }
+            });
+        });
     }
     for (const CheckWrite& w : CheckWrites) {
-        connect(findChild<QCheckBox*>(w.control), &QCheckBox::clicked, this,
-                [this, &w](bool on) { guard(ws_.log, w.label, [&] { w.write(record(), on); }); });
+        connect(findChild<QCheckBox*>(w.control), &QCheckBox::clicked, this, [this, &w](bool on) {
+            guard(ws_.log, w.label, [&] {
+                if (ChRecord* r = fieldRecord()) {
+                    w.write(*r, on);
+                }
+            });
+        });
     }
     for (int k = 0; k < static_cast<int>(optOptSignal_.size()); ++k) {
         connect(optOptSignal_[k], &QRadioButton::clicked, this, [this, k] {
-            guard(ws_.log, "frmChMem->optOptSignal_Click",
-                  [&] { record().setPttIdType(static_cast<unsigned>(k)); });
+            guard(ws_.log, "frmChMem->optOptSignal_Click", [&] {
+                if (ChRecord* r = fieldRecord()) {
+                    r->setPttIdType(static_cast<unsigned>(k));
+                }
+            });
         });
     }
     for (int k = 0; k < static_cast<int>(optFreMode_.size()); ++k) {
@@ -237,7 +262,7 @@ frmChMem::frmChMem(Workspace& ws, QWidget* parent)
 
     guard(ws_.log, "frmChMem->Form_Load", [&] { InitChMem(); });
     actions_ = new ChGridActions(ws_, ui_->vsfgGridCh, *this, this);
-    showLeftVfo();
+    showPassRecord();
     ws_.addObserver(this);
 }
 
@@ -281,6 +306,10 @@ std::vector<int> frmChMem::selectedPositions() const {
 
 QMenu* frmChMem::gridMenu() const {
     return actions_->menu();
+}
+
+ChRecord* frmChMem::fieldRecord() {
+    return fieldTarget(record());
 }
 
 ChRecord& frmChMem::record() {
@@ -479,12 +508,14 @@ void frmChMem::ChMemParaToShow(int p) {
         const ChShowValues v = showChRecord(record(), chNumNow_);
         if (!v.open) {
             ui_->chkOpenCh->setChecked(false);
+            // Emptied before they are disabled: a box that loses the focus then has nothing to
+            // store, and the record takes nothing from it anyway.
+            clearFields();
             for (QGroupBox* frame : recordFrames_) {
                 frame->setEnabled(false);
             }
             setCell(p, FrequencyColumn, {});
             setCell(p, NameColumn, {});
-            ui_->txtMemName->clear();
             return;
         }
         showValues(v);
@@ -521,6 +552,33 @@ void frmChMem::showValues(const ChShowValues& v) {
     ui_->cboMskCallList->setCurrentIndex(v.mskCallList);
     ui_->cboScrFreSel->setCurrentIndex(v.scrambler);
     ui_->chkCompand->setChecked(v.compander);
+}
+
+// A closed channel shows no values, rather than those of the channel shown before it.
+void frmChMem::clearFields() {
+    for (QLineEdit* box : {ui_->txtRxFre, ui_->txtTxFre, ui_->txtOffset, ui_->txtMemName}) {
+        box->clear();
+    }
+    for (QComboBox* list : {ui_->cboRxStep, ui_->cboTxStep, ui_->cboCtdcsDec, ui_->cboCtdcsEnc,
+                            ui_->cboPower, ui_->cboOsTtEnc, ui_->cboOsTtDec, ui_->cboSpUnmute,
+                            ui_->cboPttIdSort, ui_->cboMskCallList, ui_->cboScrFreSel}) {
+        list->setCurrentIndex(NoSelection);
+    }
+    for (QCheckBox* box :
+         {ui_->chkRev, ui_->chkLockOut, ui_->chkBeatShift, ui_->chkFmNarrow, ui_->chkCompand}) {
+        box->setChecked(false);
+    }
+    // Exclusive option buttons refuse to be all unticked unless let off for the moment.
+    for (QRadioButton* option : optFreMode_) {
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+    }
+    for (QRadioButton* option : optOptSignal_) {
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+    }
 }
 
 void frmChMem::showTxControls(bool txControls) {
@@ -619,12 +677,23 @@ void frmChMem::showVfoRange() {
     ui_->txtVfoRange_1->setText(QString::number(ws_.sysset.OptSel[slot::VfoHigh]));
 }
 
-void frmChMem::imageDistributed() {
+// The VFO is shown first, which clears its name as the radio does; after an open or a read the
+// memory channels then come into view from channel 00. Showing a channel writes none of its
+// bytes, so a save right after stores what was opened or read.
+void frmChMem::showPassRecord() {
     showLeftVfo();
+    if (ws_.chMem.passShownRecord != chrec::LeftVfo) {
+        showRecord(ws_.chMem.passShownRecord);
+        ui_->vsfgGridCh->scrollToTop();
+    }
+}
+
+void frmChMem::imageDistributed() {
+    showPassRecord();
 }
 
 void frmChMem::imageRenewed() {
-    showLeftVfo();
+    showPassRecord();
 }
 
 // The same group and channel, with the values an undo or a redo put back.
@@ -655,6 +724,17 @@ void frmChMem::vsfgGridCh_DblClick() {
             chkOpenCh_Click(true);
         }
     });
+}
+
+// Enter on a row: an empty channel is opened as ticking its open/close box does (which the lock
+// may refuse); an open one is edited from its first field.
+void frmChMem::enterRow() {
+    vsfgGridCh_Click(ui_->vsfgGridCh->currentRow());
+    if (!ui_->chkOpenCh->isChecked()) {
+        vsfgGridCh_DblClick();
+        return;
+    }
+    ui_->txtRxFre->setFocus(Qt::TabFocusReason);
 }
 
 void frmChMem::showRecord(int recordIndex) {
@@ -690,12 +770,18 @@ void frmChMem::chkOpenCh_Click(bool ticked) {
 }
 
 void frmChMem::chkLockOut_Click(bool ticked) {
-    guard(ws_.log, "frmChMem->chkLockOut_Click",
-          [&] { ui_->chkLockOut->setChecked(applyLockout(record(), position(), ticked)); });
+    guard(ws_.log, "frmChMem->chkLockOut_Click", [&] {
+        if (ChRecord* r = fieldRecord()) {
+            ui_->chkLockOut->setChecked(applyLockout(*r, position(), ticked));
+        }
+    });
 }
 
 void frmChMem::txtRxFre_LostFocus() {
     guard(ws_.log, "frmChMem->txtRxFre_LostFocus", [&] {
+        if (!fieldRecord()) {
+            return;
+        }
         const FreLimits limits = ws_.chMem.limits(ws_.BandIndex);
         const std::string typed = ui_->txtRxFre->text().toStdString();
         ui_->txtRxFre->setText(qs(rxEntryText(typed, limits)));
@@ -710,6 +796,9 @@ void frmChMem::txtRxFre_LostFocus() {
 
 void frmChMem::txtTxFre_LostFocus() {
     guard(ws_.log, "frmChMem->txtTxFre_LostFocus", [&] {
+        if (!fieldRecord()) {
+            return;
+        }
         const FreLimits limits = ws_.chMem.limits(ws_.BandIndex);
         const std::string typed = ui_->txtTxFre->text().toStdString();
         ui_->txtTxFre->setText(qs(txEntryText(typed, limits)));
@@ -724,6 +813,9 @@ void frmChMem::txtTxFre_LostFocus() {
 
 void frmChMem::txtOffset_LostFocus() {
     guard(ws_.log, "frmChMem->txtOffset_LostFocus", [&] {
+        if (!fieldRecord()) {
+            return;
+        }
         const std::string typed = ui_->txtOffset->text().toStdString();
         ui_->txtOffset->setText(qs(offsetEntryText(typed, ws_.BandIndex)));
         ChMemShowToPara();
@@ -770,7 +862,11 @@ void frmChMem::ChMemShowToPara() {
 
 void frmChMem::optFreMode_Click(int mode) {
     guard(ws_.log, "frmChMem->optFreMode_Click", [&] {
-        const FreModeShown shown = chooseFreMode(record(), mode, frePanel());
+        ChRecord* r = fieldRecord();
+        if (!r) {
+            return;
+        }
+        const FreModeShown shown = chooseFreMode(*r, mode, frePanel());
         showTxControls(shown.txControls);
         ui_->txtTxFre->setText(qs(shown.txText));
         ui_->cboTxStep->setCurrentIndex(shown.txStep);
@@ -792,8 +888,12 @@ void frmChMem::txtMemName_Change(const QString& text) {
 
 void frmChMem::txtMemName_LostFocus() {
     guard(ws_.log, "frmSysSet->txtMemName_LostFocus", [&] {
+        ChRecord* r = fieldRecord();
+        if (!r) {
+            return;
+        }
         const std::string stored =
-            applyNameEntry(record(), chNumNow_, ui_->txtMemName->text().toStdString());
+            applyNameEntry(*r, chNumNow_, ui_->txtMemName->text().toStdString());
         ui_->txtMemName->setText(qs(stored));
         setCell(position(), NameColumn, stored);
     });
@@ -804,6 +904,12 @@ QString frmChMem::currentTreeKey() const {
 }
 
 bool frmChMem::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->picChPanel && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        ui_->vsfgGridCh->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     if (watched == ui_->vsfgGridCh) {
         // Home and End, with or without Ctrl, go to the first and the last channel, not along
         // the row.

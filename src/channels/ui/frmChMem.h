@@ -76,6 +76,7 @@ class frmChMem : public EditorWindow, private WorkspaceObserver, private ChGridA
     void InitChMemList();
     void GenCtdcsList();
     void showLeftVfo();
+    void showPassRecord();
     void showVfoRange();
     void showValues(const ChShowValues& v);
     void showTxControls(bool txControls);
@@ -84,6 +85,9 @@ class frmChMem : public EditorWindow, private WorkspaceObserver, private ChGridA
     void selectShownRow(int position);
     void setCell(int position, int column, const std::string& text);
     ChRecord& record();
+    // The record the fields write into; none while the channel shown is closed.
+    ChRecord* fieldRecord();
+    void clearFields();
     const std::string& face(int entry) const;
     const std::string& catalogue(int entry) const;
     const std::string& sysSetFace(int entry) const;
@@ -95,6 +99,7 @@ class frmChMem : public EditorWindow, private WorkspaceObserver, private ChGridA
     // Handlers of the grid and the group.
     void vsfgGridCh_Click(int row);
     void vsfgGridCh_DblClick();
+    void enterRow();
     void optChMemGrp_Click(int index);
     void chkOpenCh_Click(bool ticked);
     void chkLockOut_Click(bool ticked);
@@ -114,7 +119,7 @@ class frmChMem : public EditorWindow, private WorkspaceObserver, private ChGridA
     std::array<QRadioButton*, 2> optChMemGrp_{};
     std::array<QRadioButton*, 4> optFreMode_{};
     std::array<QRadioButton*, 3> optOptSignal_{};
-    std::array<QGroupBox*, 5> recordFrames_{};
+    std::array<QGroupBox*, 6> recordFrames_{};
     int chNumNow_ = 0;
     // Set while the grid handles a key that moves its cursor: the new row becomes the one shown.
     bool cursorKeyPressed_ = false;

@@ -68,7 +68,12 @@ struct Tool {
         box->setCurrentIndex(index);
         emit box->activated(index);
     }
-    void editChannel() { choose("frmChMem", "cboPower", 1); }
+    // A choice on the left VFO, open in every image: a closed channel takes no edit.
+    void editChannel() {
+        main.openNode("ChInfo");
+        qobject_cast<frmChMem*>(main.registeredWindow("frmChMem"))->showRecord(chrec::LeftVfo);
+        choose("frmChMem", "cboPower", 1);
+    }
     std::string collected() { return imageText(collectedImage(bench.ws)); }
     bool unsavedAsked() const {
         for (const auto& box : bench.messages.shown) {

@@ -181,12 +181,15 @@ std::string imageFile(const std::filesystem::path& path) {
     const DtmfLongCode bot = TextToAscii(ws.log, "12A");
     image.copyIn(addr::DtmfBotCode, bot);
     image.setWord(0x1E00, 12000);  // 2-Tone row 1, A tone
-    // The left VFO: 345.125 MHz, step 12.5 kHz, simplex with offset 0.6 MHz, open.
-    image.copyIn(
-        recordAddress(chrec::LeftVfo),
-        std::vector<uint8_t>{0x03, 0x45, 0x12, 0x50, 0x00, 0x30, 0x00, 0x00, 0x00, 0x00, 0x00,
-                             0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                             0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+    // Channel 00, shown after an open, and the left VFO: 345.125 MHz, step 12.5 kHz, simplex
+    // with offset 0.6 MHz, open.
+    for (int record : {0, chrec::LeftVfo}) {
+        image.copyIn(
+            recordAddress(record),
+            std::vector<uint8_t>{0x03, 0x45, 0x12, 0x50, 0x00, 0x30, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+    }
     std::string bytes(image.bytes().begin(), image.bytes().end());
     test::writeFile(path, bytes);
     return bytes;

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
@@ -25,7 +26,9 @@
 #include "channels/ch_name.h"
 #include "support/test_support.h"
 #include "text/ui/mnemonics.h"
+#include "workspace/edit_history.h"
 #include "workspace/passes.h"
+#include "workspace/transfers.h"
 
 namespace rq810 {
 namespace {
@@ -211,7 +214,7 @@ TEST(frmChMem, AClickChoosesAChannelAndADoubleClickOpensIt) {
     EXPECT_FALSE(child<QCheckBox>(*window, "chkOpenCh")->isChecked());
     EXPECT_FALSE(child<QGroupBox>(*window, "fraFre")->isEnabled());
     EXPECT_FALSE(child<QGroupBox>(*window, "fraOptSignal")->isEnabled());
-    EXPECT_TRUE(child<QGroupBox>(*window, "fraCmx138")->isEnabled());
+    EXPECT_FALSE(child<QGroupBox>(*window, "fraCmx138")->isEnabled());
     EXPECT_TRUE(bench.rec(Ch7).closed());
 
     doubleClickRow(*window, Ch7);
@@ -729,7 +732,7 @@ TEST(frmChMem, TheLockTakesTheHighlightAndTheGridIsNeverEdited) {
     EXPECT_EQ(g->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
-TEST(frmChMem, ANewImageOrADistributionShowsTheLeftVfoAgain) {
+TEST(frmChMem, ANewImageShowsTheLeftVfoAndADistributionTheLeftChannel00) {
     ChMemBench bench;
     auto window = bench.open();
     child<QRadioButton>(*window, "optChMemGrp_1")->click();
@@ -738,9 +741,9 @@ TEST(frmChMem, ANewImageOrADistributionShowsTheLeftVfoAgain) {
 
     bench.ws.TempData.copyIn(recordAddress(Ch5), plusShiftRecord().bytes);
     SoftDisplay(bench.ws);
-    EXPECT_EQ(window->ChNumNow(), chrec::LeftVfo);
+    EXPECT_EQ(window->ChNumNow(), 0);
     EXPECT_TRUE(child<QRadioButton>(*window, "optChMemGrp_0")->isChecked());
-    EXPECT_EQ(child<QLineEdit>(*window, "txtMemChNo")->text(), "VFO");
+    EXPECT_EQ(child<QLineEdit>(*window, "txtMemChNo")->text(), "00");
     EXPECT_EQ(cell(*window, Ch5, 2), "ABC");
     EXPECT_EQ(grid(*window)->item(Ch5, 0)->background().color(), QColor(246, 201, 248));
 
@@ -749,6 +752,213 @@ TEST(frmChMem, ANewImageOrADistributionShowsTheLeftVfoAgain) {
     NewFileSol(bench.ws);
     EXPECT_EQ(window->ChNumNow(), chrec::LeftVfo);
     EXPECT_EQ(cell(*window, Ch5, 2), "");
+}
+
+// The fields of the panel that show a record: every box, list and option of its frames.
+std::vector<QWidget*> recordFields(QWidget& window) {
+    std::vector<QWidget*> fields;
+    for (const char* frame :
+         {"fraFre", "fraCmx138", "fraProgVfo", "fraCtDcs", "fraOption", "fraOptSignal"}) {
+        for (QWidget* w : child<QGroupBox>(window, frame)->findChildren<QWidget*>()) {
+            if (w->focusPolicy() != Qt::NoFocus && !qobject_cast<QLabel*>(w)) {
+                fields.push_back(w);
+            }
+        }
+    }
+    return fields;
+}
+
+void activate(QWidget& window) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+TEST(frmChMem, AClosedChannelShowsNothingTakesNoFocusAndNoKeyChangesIt) {
+    for (int language : {lang::English, lang::SimplifiedChinese}) {
+        SCOPED_TRACE(language);
+        ChMemBench bench(language);
+        bench.rec(Ch7) = plusShiftRecord();
+        ChRecord closed = plusShiftRecord();
+        closed[24] = 0xFF;
+        closed[31] = 0xFF;
+        bench.rec(Ch5) = closed;
+        auto window = bench.open();
+        activate(*window);
+        // The channel shown before had values in every field; none of them stays.
+        clickRow(*window, Ch7);
+        clickRow(*window, Ch5);
+        ASSERT_EQ(window->ChNumNow(), Ch5);
+
+        const std::vector<QWidget*> fields = recordFields(*window);
+        ASSERT_GE(fields.size(), 25u);
+        for (QWidget* field : fields) {
+            EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+            if (auto* box = qobject_cast<QLineEdit*>(field);
+                box && !box->objectName().startsWith("txtVfoRange")) {
+                EXPECT_EQ(box->text(), "") << box->objectName().toStdString();
+            } else if (auto* list = qobject_cast<QComboBox*>(field)) {
+                EXPECT_EQ(list->currentIndex(), -1) << list->objectName().toStdString();
+            } else if (auto* button = qobject_cast<QAbstractButton*>(field)) {
+                EXPECT_FALSE(button->isChecked()) << button->objectName().toStdString();
+            }
+        }
+
+        // Tab from the grid goes round the window without entering a field.
+        grid(*window)->setFocus();
+        for (int k = 0; k < 12; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(std::find(fields.begin(), fields.end(), focus) == fields.end())
+                << focus->objectName().toStdString();
+        }
+        // Nor does a key sent to a field reach the record: the lists' keys of the report first.
+        for (QWidget* field : fields) {
+            field->setFocus();
+            EXPECT_NE(QApplication::focusWidget(), field) << field->objectName().toStdString();
+            QTest::keyClick(field, Qt::Key_Home, Qt::ControlModifier);
+            for (Qt::Key key : {Qt::Key_Down, Qt::Key_Space, Qt::Key_5, Qt::Key_Tab}) {
+                QTest::keyClick(field, key);
+            }
+        }
+        EXPECT_EQ(bench.rec(Ch5), closed);
+        SetConvIicDat(bench.ws);
+        EXPECT_EQ(bench.ws.TempData.at(recordAddress(Ch5) + 24), 0xFF);
+    }
+}
+
+TEST(frmChMem, AnUndoOrRedoShowsTheRestoredValues) {
+    ChMemBench bench;
+    bench.rec(Ch7) = plusShiftRecord();
+    bench.ws.history().restart(bench.ws);
+    auto window = bench.open();
+    clickRow(*window, Ch7);
+    QComboBox* scrambler = child<QComboBox>(*window, "cboScrFreSel");
+    ASSERT_EQ(scrambler->currentIndex(), 2);
+    choose(scrambler, 5);
+    child<QCheckBox>(*window, "chkOpenCh")->click();
+    ASSERT_EQ(bench.ws.history().undoCount(), 2u);
+    EXPECT_EQ(scrambler->currentIndex(), -1);
+
+    ASSERT_TRUE(bench.ws.history().undo(bench.ws));
+    EXPECT_TRUE(child<QCheckBox>(*window, "chkOpenCh")->isChecked());
+    EXPECT_TRUE(scrambler->isEnabled());
+    EXPECT_EQ(scrambler->currentIndex(), 5);
+    ASSERT_TRUE(bench.ws.history().undo(bench.ws));
+    EXPECT_EQ(bench.rec(Ch7), plusShiftRecord());
+    EXPECT_EQ(scrambler->currentIndex(), 2);
+
+    ASSERT_TRUE(bench.ws.history().redo(bench.ws));
+    EXPECT_EQ(scrambler->currentIndex(), 5);
+    ASSERT_TRUE(bench.ws.history().redo(bench.ws));
+    EXPECT_FALSE(scrambler->isEnabled());
+    EXPECT_EQ(scrambler->currentIndex(), -1);
+}
+
+TEST(frmChMem, AReadOrAnOpenShowsChannel00AtTheTopAndASaveKeepsEveryByte) {
+    // Channel 00 with values its lists cannot show, a VFO with a name it cannot keep.
+    ChRecord odd = plusShiftRecord();
+    odd[22] = 0x71;
+    odd[23] = 40;
+    const auto loaded = [&odd](Workspace& ws) {
+        MemoryImage image = ws.TempData;
+        image.copyIn(recordAddress(0), odd.bytes);
+        ChRecord vfo = ws.chMem.ChInfo.at(chrec::LeftVfo);
+        vfo.setNameBytes(ChNameToIic("VFONAM"));
+        image.copyIn(recordAddress(chrec::LeftVfo), vfo.bytes);
+        return image;
+    };
+    const std::pair<const char*, void (*)(Workspace&, const MemoryImage&)> ways[] = {
+        {"open",
+         [](Workspace& ws, const MemoryImage& image) {
+             ws.TempData = image;
+             SoftDisplay(ws);
+         }},
+        {"read", [](Workspace& ws, const MemoryImage& image) { takeReadImage(ws, image); }},
+    };
+    for (const auto& [way, take] : ways) {
+        SCOPED_TRACE(way);
+        // What the passes alone keep of the image is what a save stored without the window.
+        ChMemBench alone;
+        const MemoryImage image = loaded(alone.ws);
+        take(alone.ws, image);
+        SetConvIicDat(alone.ws);
+
+        ChMemBench bench;
+        auto window = bench.open();
+        clickRow(*window, Ch42);
+        take(bench.ws, image);
+        EXPECT_EQ(window->ChNumNow(), 0);
+        EXPECT_EQ(child<QLineEdit>(*window, "txtMemChNo")->text(), "00");
+        EXPECT_EQ(child<QLineEdit>(*window, "txtRxFre")->text(), "145.12500");
+        EXPECT_EQ(child<QComboBox>(*window, "cboPower")->currentIndex(), 0);
+        EXPECT_EQ(grid(*window)->currentRow(), 0);
+        EXPECT_EQ(grid(*window)->rowAt(0), 0);
+        EXPECT_EQ(grid(*window)->verticalScrollBar()->value(), 0);
+
+        // A window built only now shows the same.
+        frmChMem later(bench.ws);
+        EXPECT_EQ(later.ChNumNow(), 0);
+
+        SetConvIicDat(bench.ws);
+        EXPECT_EQ(test::imageText(bench.ws.TempData), test::imageText(alone.ws.TempData));
+        EXPECT_EQ(bench.rec(0), odd);
+        EXPECT_EQ(bench.rec(chrec::LeftVfo).nameBytes(),
+                  (ChNameBytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    }
+}
+
+TEST(frmChMem, EscInThePanelGoesBackToTheGridOnTheShownChannel) {
+    ChMemBench bench;
+    bench.rec(Ch7) = plusShiftRecord();
+    auto window = bench.open();
+    activate(*window);
+    clickRow(*window, Ch7);
+    for (const char* name : {"txtRxFre", "cboPower", "chkLockOut", "optFreMode_2", "chkOpenCh"}) {
+        auto* field = child<QWidget>(*window, name);
+        field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field) << name;
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), grid(*window)) << name;
+        EXPECT_EQ(grid(*window)->currentRow(), Ch7) << name;
+    }
+    // In an open list Esc closes the list only.
+    auto* power = child<QComboBox>(*window, "cboPower");
+    power->setFocus();
+    power->showPopup();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), power);
+    QTest::keyClick(power, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), grid(*window));
+    EXPECT_EQ(bench.rec(Ch7), plusShiftRecord());
+}
+
+TEST(frmChMem, EnterOrF2OpensAnEmptyRowAndEditsAnOpenOne) {
+    ChMemBench bench;
+    auto window = bench.open();
+    activate(*window);
+    const std::pair<int, Qt::Key> cases[] = {
+        {Ch10, Qt::Key_Return}, {Ch10 + 1, Qt::Key_Enter}, {Ch10 + 2, Qt::Key_F2}};
+    for (const auto& [position, key] : cases) {
+        clickRow(*window, position);
+        grid(*window)->setFocus();
+        ASSERT_TRUE(bench.rec(position).closed());
+        QTest::keyClick(grid(*window), key,
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_FALSE(bench.rec(position).closed()) << position;
+        EXPECT_TRUE(child<QCheckBox>(*window, "chkOpenCh")->isChecked()) << position;
+        EXPECT_EQ(cell(*window, position, 2), QString::fromStdString(defaultChName(position)));
+        EXPECT_EQ(QApplication::focusWidget(), grid(*window)) << position;
+        // On the channel now open the same key goes into its first field.
+        QTest::keyClick(grid(*window), key,
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(*window, "txtRxFre"));
+    }
+    // Space only chooses the row.
+    clickRow(*window, Ch42);
+    press(*window, Qt::Key_Space);
+    EXPECT_TRUE(bench.rec(Ch42).closed());
 }
 
 struct CaptionCase {
