@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <iterator>
 
 #include "diag/notice_text.h"
 
@@ -57,7 +58,9 @@ void frmShowErr::sync() {
         list->item(0)->setText(lineText(0));
     }
     for (std::size_t n = shownAppended_; n < log_.appended(); ++n) {
-        list->addItem(lineText(n - log_.dropped() + countLine));
+        const std::size_t line = n - log_.dropped() + countLine;
+        list->addItem(lineText(line));
+        summaryInView_ = summaryInView_ || log_.notices()[line].kind == Notice::Kind::RangeSummary;
     }
     shownAppended_ = log_.appended();
     ui_->listShowErr->setCurrentRow(log_.selectedLine());
@@ -72,9 +75,29 @@ void frmShowErr::sync() {
         raisePending_ = true;
         QTimer::singleShot(0, this, [this] {
             raisePending_ = false;
+            showNewestSummary();
             raise();
             activateWindow();
         });
+    }
+}
+
+// An erased radio's notices fill the list: the line counting them goes to the top of the view, so
+// that it is read first, while the newest line stays the selected one.
+void frmShowErr::showNewestSummary() {
+    if (!summaryInView_) {
+        return;
+    }
+    summaryInView_ = false;
+    const auto& notices = log_.notices();
+    const auto summary = std::find_if(notices.rbegin(), notices.rend(), [](const Notice& n) {
+        return n.kind == Notice::Kind::RangeSummary;
+    });
+    if (summary != notices.rend()) {
+        const auto row = static_cast<int>(std::distance(summary, notices.rend()) - 1);
+        // Its header above it, which dates it.
+        ui_->listShowErr->scrollToItem(ui_->listShowErr->item(std::max(row - 1, 0)),
+                                       QAbstractItemView::PositionAtTop);
     }
 }
 

@@ -28,6 +28,7 @@ class frmShowErr : public QWidget {
   private:
     void sync();
     QString lineText(std::size_t line) const;
+    void showNewestSummary();
 
     std::unique_ptr<Ui::frmShowErr> ui_;
     ErrorLog& log_;
@@ -35,6 +36,8 @@ class frmShowErr : public QWidget {
     const int& language_;
     QWidget* owner_;
     bool raisePending_ = false;
+    // A line counting out-of-range values came since the view was last placed.
+    bool summaryInView_ = false;
     // What of the log the list shows: lines appended and dropped up to the last sync.
     std::size_t shownAppended_ = 0;
     std::size_t shownDropped_ = 0;

@@ -100,7 +100,8 @@ TEST(frmShowErr, BelongsToItsOwnerOpensCentredOnItAndComesForwardOnEveryReport) 
 }
 
 // An erased radio, read or opened from its file, gives a long list: its first line below the header
-// says what the list means, in the interface language, and every line is in that language.
+// says what the list means, in the interface language, and every line is in that language. The
+// view opens on that line.
 TEST(frmShowErr, AnErasedImageOpensWithTheCountOfItsValuesOutOfRange) {
     struct Case {
         int language;
@@ -140,6 +141,10 @@ TEST(frmShowErr, AnErasedImageOpensWithTheCountOfItsValuesOutOfRange) {
             }
             EXPECT_FALSE(
                 list->findItems("frmTwoTone->InitTwoToneOpt->", Qt::MatchContains).empty());
+            // The count is in view, dated by its header, though the newest line is selected.
+            QCoreApplication::processEvents();
+            EXPECT_EQ(list->indexAt(QPoint(2, 2)).row(), 0);
+            EXPECT_EQ(list->currentRow(), list->count() - 1);
         };
 
         const MemoryImage erased;
