@@ -33,8 +33,7 @@ struct Notice {
         Dropped,       // count: the lines that went
         Failure,       // text: the procedure label; error
         Option,        // text: as the caller wrote it
-        OutOfRange,    // text: where ("frmDtmf->InitDtmfOpt->" and the item); english: the same in
-                       // English
+        OutOfRange,    // text: where ("frmDtmf->InitDtmfOpt->组呼码"); english: where in English
         Channel,       // text: as the caller wrote it
         File,          // text: as the caller wrote it
         RangeSummary,  // count: the out-of-range values of one image
