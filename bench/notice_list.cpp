@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     QWidget owner;
     owner.resize(1024, 720);
     owner.show();
-    rq810::frmShowErr notices(ws.log, &owner);
+    rq810::frmShowErr notices(ws, &owner);
     auto* list = notices.findChild<QListWidget*>("listShowErr");
     list->setUniformItemSizes(!variableRows);
 

@@ -10,7 +10,9 @@ root=$PWD
 scripts/setup.sh --package >&2
 # The build says what it did on stderr: stdout carries only the package's path.
 build=build-package
-[ -f $build/CMakeCache.txt ] || cmake --preset package >&2
+# Configured every time, so that a change of the preset (its hardening flags) reaches a build
+# folder made before it.
+cmake --preset package >&2
 cmake --build --preset package --target rq810 rq810-cli rq810-sim man_pages >&2
 
 version=$($build/bin/rq810-cli --version | sed 's/^rq810-cli //')
@@ -51,6 +53,9 @@ depends=$(cd "$work/shlibs" && dpkg-shlibdeps -O -e"$root/$stage"/usr/bin/rq810 
 
 (cd "$stage" && find usr -type f -printf '%P\n' | sort | sed 's|^|usr/|' | xargs md5sum) \
     >"$stage/DEBIAN/md5sums"
+# Recommended, not required: qt6-translations-l10n gives Qt's own dialog texts (the file dialogs'
+# and message boxes' buttons) in Chinese, and the tool works without it, those texts then in
+# English; it carries every language of Qt, much more than the tool itself.
 cat >"$stage/DEBIAN/control" <<CONTROL
 Package: rq810
 Version: $version
@@ -58,7 +63,7 @@ Architecture: $arch
 Maintainer: $maintainer
 Installed-Size: $(du -sk --exclude=DEBIAN "$stage" | cut -f1)
 Depends: $depends
-Recommends: fonts-wqy-microhei | fonts-noto-cjk
+Recommends: fonts-wqy-microhei | fonts-noto-cjk, qt6-translations-l10n
 Section: hamradio
 Priority: optional
 Description: programming tool for RQ-810 series vehicle FM radios

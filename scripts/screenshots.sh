@@ -6,18 +6,33 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-scripts/setup.sh --tests
-scripts/build.sh >/dev/null
+# The status bar names the tool's folder: the pictures show a user's, /home/user/rq810, not this
+# script's temporary one. The pictures are made in a mount namespace of their own, where the
+# temporary folder is seen there and the rest of /home as it is; nothing changes outside it.
+if [ -z "${RQ810_GUIDE_FOLDER:-}" ]; then
+    scripts/setup.sh --tests
+    scripts/build.sh >/dev/null
+    folder=$(mktemp -d)
+    trap 'rm -rf "$folder"' EXIT
+    RQ810_GUIDE_FOLDER=$folder unshare --map-root-user --mount "$0"
+    exit
+fi
+homes=$RQ810_GUIDE_FOLDER/homes
+mkdir -p "$homes" "$RQ810_GUIDE_FOLDER/rq810"
+mount --rbind /home "$homes"
+mount -t tmpfs tmpfs /home
+for entry in "$homes"/*; do
+    name=${entry##*/}
+    # A real user named user keeps a home the pictures never touch.
+    [ -e "$entry" ] && [ "$name" != user ] || continue
+    if [ -d "$entry" ]; then mkdir "/home/$name"; else touch "/home/$name"; fi
+    mount --rbind "$entry" "/home/$name"
+done
+work=/home/user/rq810
+mkdir -p "$work"
+mount --bind "$RQ810_GUIDE_FOLDER/rq810" "$work"
 # shellcheck source=demo.sh
 source scripts/demo.sh
-
-# A fixed folder, as its name shows in the pictures' status bar.
-work=/tmp/rq810-guide
-if ! mkdir "$work" 2>/dev/null; then
-    echo "screenshots: $work exists; remove it first" >&2
-    exit 1
-fi
-trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" docs/images
 ln -s "$root/build/bin/rq810-sim" "$root/build/bin/rq810-cli" "$work/bin/"
 cp resources/Uninstall.exe "$work/bin/"

@@ -16,7 +16,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl
 # gates (.ci/run).
 test_packages=(libgtest-dev xvfb xauth clang libclang-rt-14-dev poppler-utils locales-all mandoc
                clang-format clang-tidy)
-package_packages=(dpkg-dev lintian appstream)
+package_packages=(dpkg-dev lintian appstream desktop-file-utils)
 # The MinGW-w64 compiler with POSIX threads, as the Windows Qt was built with; the host Qt's moc,
 # rcc and uic serve the cross build; wine runs the tests, under Xvfb where a window is drawn.
 # The window tests under wine draw with the fonts the Linux tests see (fontconfig's DejaVu Sans

@@ -283,9 +283,13 @@ void SystemFile::takeOwnerOf(const FileFacts& other) const {
     if (other.owner == ::geteuid() && other.group == ::getegid()) {
         return;
     }
-    if (::fchown(descriptorOf(handle_), other.owner, other.group) != 0) {
-        (void)::fchown(descriptorOf(handle_), static_cast<uid_t>(-1), other.group);
+    if (::fchown(descriptorOf(handle_), other.owner, other.group) == 0) {
+        return;
     }
+    // A user who is not root may not give the file away, yet may keep its group: a best effort,
+    // the file is usable either way.
+    [[maybe_unused]] const int groupKept =
+        ::fchown(descriptorOf(handle_), static_cast<uid_t>(-1), other.group);
 }
 
 std::error_code SystemFile::setPermissions(std::uint32_t permissions) const {

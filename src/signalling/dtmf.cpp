@@ -1,6 +1,7 @@
 #include "signalling/dtmf.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "base/convert.h"
@@ -169,10 +170,6 @@ void storeCodes(std::array<uint8_t, N>& field, const DtmfLongCode& codes) {
     std::copy_n(codes.begin(), N, field.begin());
 }
 
-std::string rangeNotice(std::string_view name) {
-    return "出错位置: frmDtmf->InitDtmfOpt->" + std::string(name) + "     错误类型: 不在范围内";
-}
-
 }  // namespace
 
 DtmfRecord dtmfDefaults() {
@@ -334,13 +331,13 @@ void NormaliseDtmfSet(DtmfState& dtmf, ErrorLog& log) {
     guard(log, "frmDtmf->InitDtmfOpt:", [&] {
         DtmfRecord& d = dtmf.DtmfSet;
         const DtmfRecord& def = dtmf.DtmfDefSet;
-        auto list = [&](int DtmfRecord::*field, int last, const char* noticeName) {
+        auto list = [&](int DtmfRecord::*field, int last, std::optional<NoticeItem> noticeName) {
             int& value = d.*field;
             if (value >= 0 && value <= last) {
                 return;
             }
-            if (noticeName != nullptr) {
-                log.ShowOptErr(rangeNotice(noticeName));
+            if (noticeName) {
+                log.ShowRangeErr("frmDtmf->InitDtmfOpt", *noticeName);
             }
             value = def.*field;
         };
@@ -351,26 +348,28 @@ void NormaliseDtmfSet(DtmfState& dtmf, ErrorLog& log) {
             }
         };
 
-        list(&DtmfRecord::speed, SpeedLast, "DTMF速率[数字/秒]");
-        list(&DtmfRecord::firTime, DigitTimeLast, "首位数码时间[毫秒]");
-        list(&DtmfRecord::firDly, dtmflist::FirstDelayLast, "首位数码延迟[毫秒]");
-        list(&DtmfRecord::xjTime, DigitTimeLast, "*和#音[毫秒]");
-        list(&DtmfRecord::pttId, 3, "PTT ID");
+        list(&DtmfRecord::speed, SpeedLast, NoticeItem{"DTMF Speed[digit/s]", "DTMF速率[数字/秒]"});
+        list(&DtmfRecord::firTime, DigitTimeLast,
+             NoticeItem{"First Digit Time[ms]", "首位数码时间[毫秒]"});
+        list(&DtmfRecord::firDly, dtmflist::FirstDelayLast,
+             NoticeItem{"First Digit Delay[ms]", "首位数码延迟[毫秒]"});
+        list(&DtmfRecord::xjTime, DigitTimeLast, NoticeItem{"* and # Tone[ms]", "*和#音[毫秒]"});
+        list(&DtmfRecord::pttId, 3, NoticeItem{"PTT ID", "PTT ID"});
         show(DtmfCodeBox::PttBot, AsciiToTxt(log, d.pttBot));
         show(DtmfCodeBox::PttEot, AsciiToTxt(log, d.pttEot));
         flag(&DtmfRecord::sideTone);
         show(DtmfCodeBox::IdCode, AsciiToTxt(log, d.idCode));
-        list(&DtmfRecord::grpCode, 6, "组呼码");
-        list(&DtmfRecord::autoRstTmr, dtmflist::AutoResetLast, nullptr);
-        list(&DtmfRecord::ani, 1, nullptr);
-        list(&DtmfRecord::callAlarm, 1, "呼叫告警");
-        list(&DtmfRecord::autoResp, 2, "自动应答");
+        list(&DtmfRecord::grpCode, 6, NoticeItem{"Group Code", "组呼码"});
+        list(&DtmfRecord::autoRstTmr, dtmflist::AutoResetLast, std::nullopt);
+        list(&DtmfRecord::ani, 1, std::nullopt);
+        list(&DtmfRecord::callAlarm, 1, NoticeItem{"Call Alert", "呼叫告警"});
+        list(&DtmfRecord::autoResp, 2, NoticeItem{"Transpond", "自动应答"});
         flag(&DtmfRecord::clrAutoResp);
         show(DtmfCodeBox::KillCode, AsciiToTxt(log, d.killCode));
-        list(&DtmfRecord::killType, 1, "遥毙类型");
+        list(&DtmfRecord::killType, 1, NoticeItem{"Stun Type", "遥毙类型"});
         flag(&DtmfRecord::lock);
         flag(&DtmfRecord::hold);
-        list(&DtmfRecord::pause, 6, "DTMF暂停");
+        list(&DtmfRecord::pause, 6, NoticeItem{"DTMF Pause", "DTMF暂停"});
         if (d.speedFast == 1) {
             d.speedSlow = 0;
         } else if (d.speedSlow == 1) {

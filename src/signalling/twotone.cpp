@@ -16,13 +16,13 @@ constexpr std::array<uint8_t, 4> ResetMiddle{0x00, 0x01, 0x02, 0x3C};
 constexpr std::size_t ResetZerosAfter = 12;
 constexpr std::array<uint8_t, 4> MarkerBytes{0x55, 0xAA, 0x5A, 0xA5};
 
-constexpr std::array<const char*, 3> DecoderNoticeNames{"组合方式", "响应方式", "提示音"};
-constexpr const char* RiseDelayNoticeName = "发射上升延迟时间[毫秒]";
-
-std::string rangeNotice(const char* item) {
-    return std::string("出错位置: frmTwoTone->InitTwoToneOpt->") + item +
-           "     错误类型: 不在范围内";
-}
+constexpr std::array<NoticeItem, 3> DecoderNoticeNames{{
+    {"Combo Mode", "组合方式"},
+    {"Response", "响应方式"},
+    {"Hint Tone", "提示音"},
+}};
+constexpr NoticeItem RiseDelayNoticeName{"Tx Rise Time", "发射上升延迟时间[毫秒]"};
+constexpr std::string_view NoticePlace = "frmTwoTone->InitTwoToneOpt";
 
 }  // namespace
 
@@ -116,7 +116,7 @@ void TwoToneFillWriteBack(TwoToneState& twoTone, ErrorLog& log) {
                     const int offset = ttdec::decoderItem(k, static_cast<int>(item));
                     if (dec.sets.at(s, offset) >= ttdec::ListSizes[item]) {
                         dec.sets.set(s, offset, def.sets.at(s, offset));
-                        log.ShowOptErr(rangeNotice(DecoderNoticeNames[item]));
+                        log.ShowRangeErr(NoticePlace, DecoderNoticeNames[item]);
                     }
                 }
             }
@@ -125,7 +125,7 @@ void TwoToneFillWriteBack(TwoToneState& twoTone, ErrorLog& log) {
         dec.txBeep = dec.txBeep != 0 ? 1 : 0;
         if (dec.txRiseDelay > ttlist::RiseDelayLast) {
             dec.txRiseDelay = def.txRiseDelay;
-            log.ShowOptErr(rangeNotice(RiseDelayNoticeName));
+            log.ShowRangeErr(NoticePlace, RiseDelayNoticeName);
         }
         if (dec.autoReset > ttlist::AutoResetLast) {
             dec.autoReset = def.autoReset;

@@ -128,10 +128,6 @@ bool readSlotCount(const IniFile& ini, int& count) {
     return true;
 }
 
-std::string rangeNotice(std::string_view name) {
-    return "出错位置: frmSysSet->InitSysSetOp->" + std::string(name) + "     错误类型: 不在范围内";
-}
-
 }  // namespace
 
 std::size_t optSlotAddress(int slot) {
@@ -298,7 +294,7 @@ void NormaliseOptSel(SysSetState& sysset, ErrorLog& log) {
             if (value >= 0 && value < l.itemCount) {
                 continue;
             }
-            log.ShowOptErr(rangeNotice(l.noticeName));
+            log.ShowRangeErr("frmSysSet->InitSysSetOp", l.noticeName);
             const int16_t def = slotAt(s.OptDef, l.slot);
             // A default that the list cannot show either leaves the list at its first item.
             value = (def >= 0 && def < l.itemCount) ? def : 0;

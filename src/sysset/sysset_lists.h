@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "base/error_log.h"
 #include "sysset/sysset.h"
 
 namespace rq810 {
@@ -19,7 +20,7 @@ struct SysSetList {
     int slot;
     int firstItem;
     int itemCount;
-    std::string_view noticeName;  // what a range notice calls the list
+    NoticeItem noticeName;  // what a range notice calls the list
 };
 
 struct SysSetCheck {
@@ -29,31 +30,32 @@ struct SysSetCheck {
 
 namespace sslist {
 
-constexpr std::string_view ColourNotice = "背光灯守候/接收/发射颜色";
-constexpr std::string_view PfKeyNotice = "键设定";
+constexpr NoticeItem ColourNotice{"Light Color of Wait/Rx/Tx", "背光灯守候/接收/发射颜色"};
+constexpr NoticeItem PfKeyNotice{"PF KEY", "键设定"};
 
-inline constexpr SysSetList Tot{2, 1, 3, 3, "超时定时器(TOT)[分钟]"};
-inline constexpr SysSetList Apo{10, 2, 11, 6, "自动关机[分钟]"};
-inline constexpr SysSetList SquelchHang{20, 3, 21, 4, "静噪悬迟时间[毫秒]"};
-inline constexpr SysSetList ScanResume{45, 4, 46, 3, "扫描恢复方法"};
-inline constexpr SysSetList LcdLightSort{31, 15, 32, 3, "显示屏背光灯类型"};
+inline constexpr SysSetList Tot{2, 1, 3, 3, {"TOT[min]", "超时定时器(TOT)[分钟]"}};
+inline constexpr SysSetList Apo{10, 2, 11, 6, {"APO[min]", "自动关机[分钟]"}};
+inline constexpr SysSetList SquelchHang{
+    20, 3, 21, 4, {"Squelch Hang Time[ms]", "静噪悬迟时间[毫秒]"}};
+inline constexpr SysSetList ScanResume{45, 4, 46, 3, {"Scan Resume", "扫描恢复方法"}};
+inline constexpr SysSetList LcdLightSort{31, 15, 32, 3, {"Lcd Light Sort", "显示屏背光灯类型"}};
 // Standby, receive, transmit.
 inline constexpr std::array<SysSetList, 3> Colours{{
     {35, 16, NumberedItems, LcdColourCount, ColourNotice},
     {36, 17, NumberedItems, LcdColourCount, ColourNotice},
     {37, 18, NumberedItems, LcdColourCount, ColourNotice},
 }};
-inline constexpr SysSetList Contrast{148, 72, 149, 4, "对比度"};
-inline constexpr SysSetList KeyLightSort{41, 39, 32, 3, "面板按键背光灯类型"};
+inline constexpr SysSetList Contrast{148, 72, 149, 4, {"Contrast", "对比度"}};
+inline constexpr SysSetList KeyLightSort{41, 39, 32, 3, {"Key Light Sort", "面板按键背光灯类型"}};
 inline constexpr std::array<SysSetList, 4> PfKeys{{
     {61, 40, 65, 18, PfKeyNotice},
     {62, 41, 65, 18, PfKeyNotice},
     {63, 42, 65, 18, PfKeyNotice},
     {64, 43, 65, 18, PfKeyNotice},
 }};
-inline constexpr SysSetList CallKey{131, 66, 132, 2, "呼叫键功能"};
-inline constexpr SysSetList SMeterSquelch{134, 67, 135, 9, "信号强度表静噪"};
-inline constexpr SysSetList Respond{145, 69, 146, 2, "回应方式"};
+inline constexpr SysSetList CallKey{131, 66, 132, 2, {"CALL Key", "呼叫键功能"}};
+inline constexpr SysSetList SMeterSquelch{134, 67, 135, 9, {"S-Meter Squelch", "信号强度表静噪"}};
+inline constexpr SysSetList Respond{145, 69, 146, 2, {"Respond", "回应方式"}};
 
 inline constexpr SysSetCheck TuneEnable{51, 6};
 inline constexpr SysSetCheck KeyBeep{52, 7};

@@ -518,6 +518,18 @@ constexpr SoftFaceRow Rows[] = {
      "The job log %1 is held open by another program, such as a spreadsheet: the line is kept in "
      "%2 and will be added when the file is free",
      "作业记录 %1 正被其他程序（如电子表格）打开：该行暂存在 %2 中，文件空出后将补入"},
+    // 870-876: the notice window's lines in the interface language
+    {870,
+     "This radio's memory holds %1 values outside their ranges, shown as their defaults: an "
+     "erased or unfamiliar radio",
+     "此电台存储器中有 %1 个值超出范围，已按默认值显示：这是已擦除或未知的电台"},
+    {871, "Option:   %1", "可选功能项:   %1"},
+    {872, "place: %1     fault: out of range", "出错位置: %1     错误类型: 不在范围内"},
+    {873, "Channel:   %1", "信道信息:   %1"},
+    {874, "File:   %1", "文件:   %1"},
+    {875, "Error:  %1     number:  %2     source:  %3     description:  %4",
+     "错误:  %1     出错号:  %2     出错点:  %3     出错描述:  %4"},
+    {876, "the %1 oldest lines were removed", "较早的 %1 行已删除"},
 };
 
 }  // namespace

@@ -19,8 +19,10 @@ void SetConvIicDat(Workspace& ws) {
 }
 
 // The windows' fills write their repairs back; doing it here gives a re-save without any window
-// the same bytes.
+// the same bytes. The notices of one image come together, opened by the count of its values out
+// of range: an erased radio's list then says first what all of it means.
 void SoftDisplay(Workspace& ws) {
+    ws.log.holdReports();
     guard(ws.log, "modChMem->SoftDisplay", [&] {
         ChInfoSaveSol(ws.chMem, ws.TempData, ws.log, 1);
         OptSelSaveSol(ws.sysset, ws.TempData, ws.log, 1);
@@ -34,6 +36,7 @@ void SoftDisplay(Workspace& ws) {
         ShowFreRange(ws);
         ws.notifyDistributed();
     });
+    ws.log.releaseReports();
 }
 
 void NewFileSol(Workspace& ws) {

@@ -67,6 +67,11 @@ TEST(ErrorLog, TheListKeepsTheNewestReportsBelowTheCountOfTheDropped) {
     EXPECT_EQ(log.dropped() % 2, 0u);
     EXPECT_EQ(droppedNoticesLine(4), "---------较早的 4 行已删除--------");
     EXPECT_EQ(lines[0], droppedNoticesLine(log.dropped()));
+    ASSERT_EQ(log.notices().size(), lines.size());
+    EXPECT_EQ(log.notices()[0].kind, Notice::Kind::Dropped);
+    EXPECT_EQ(log.notices()[0].count, log.dropped());
+    EXPECT_EQ(log.notices()[2].text, std::to_string(log.dropped() / 2));
+    EXPECT_EQ(log.notices().back().text, std::to_string(reports - 1));
     EXPECT_EQ(lines[1], Header);
     EXPECT_EQ(lines[2], "        可选功能项:   " + std::to_string(log.dropped() / 2));
     EXPECT_EQ(lines.back(), "        可选功能项:   " + std::to_string(reports - 1));
@@ -76,6 +81,50 @@ TEST(ErrorLog, TheListKeepsTheNewestReportsBelowTheCountOfTheDropped) {
     log.ShowOptErr("c");
     EXPECT_EQ(log.lines(), (std::deque<std::string>{Header, "        可选功能项:   c"}));
     EXPECT_EQ(log.dropped(), 0u);
+}
+
+// Held reports wait, unseen by the window; released, those of an image with values out of range
+// follow one report counting just those values. A nested hold releases nothing.
+TEST(ErrorLog, HeldReportsFollowTheCountOfTheirValuesOutOfRange) {
+    FixedClock clock(When);
+    ErrorLog log(clock);
+    int notified = 0;
+    log.setListener([&] { ++notified; });
+    const std::string place =
+        "        可选功能项:   出错位置: frmDtmf->InitDtmfOpt->组呼码     错误类型: 不在范围内";
+    log.holdReports();
+    log.ShowRangeErr("frmDtmf->InitDtmfOpt", {"Group Code", "组呼码"});
+    log.holdReports();
+    log.ShowProcErr("x->y", {6, "s"});
+    log.ShowRangeErr("frmDtmf->InitDtmfOpt", {"Group Code", "组呼码"});
+    log.releaseReports();
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(notified, 0);
+    log.releaseReports();
+    ASSERT_EQ(log.lines().size(), 8u);
+    EXPECT_EQ(log.lines()[1], rangeSummaryLine(2));
+    EXPECT_EQ(log.lines()[1],
+              "        此电台存储器中有 2 个值超出范围，已按默认值显示：这是已擦除或未知的电台");
+    EXPECT_EQ(log.lines()[3], place);
+    EXPECT_EQ(log.lines()[5].rfind("         错误:  x->y     出错号:  6", 0), 0u);
+    EXPECT_EQ(log.lines()[7], place);
+    EXPECT_EQ(notified, 8);
+    ASSERT_EQ(log.notices().size(), log.lines().size());
+    EXPECT_EQ(log.notices()[1].kind, Notice::Kind::RangeSummary);
+    EXPECT_EQ(log.notices()[1].count, 2u);
+    EXPECT_EQ(log.notices()[3].english, "frmDtmf->InitDtmfOpt->Group Code");
+
+    // Failures alone, or nothing at all, bring no count.
+    log.windowClosed();
+    log.holdReports();
+    log.ShowProcErr("x->y", {6, "s"});
+    log.releaseReports();
+    log.holdReports();
+    log.releaseReports();
+    EXPECT_EQ(log.lines().size(), 2u);
+    log.releaseReports();
+    log.ShowOptErr("a");
+    EXPECT_EQ(log.lines().size(), 4u);
 }
 
 TEST(Guard, ReportsTheLabelAndTheRunGoesOn) {

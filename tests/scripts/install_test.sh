@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # An installation into a temporary prefix: everything installed is in the manifest and an
 # uninstall by it leaves nothing; the programs start; the manual pages are lint-clean, dated,
-# versioned and name every option --help names; menu entry, icons, software centre entry and
-# guide are in place; and the installed tool keeps nothing in its program folder, for a user and
-# for root: settings in the user's configuration folder, the Data folder in the documents folder
-# (or the home folder without one), an old Data folder moved there.
+# versioned, name every option --help names and the installed template's folder; menu entry,
+# icons, software centre entry and guide are in place; and the installed tool keeps nothing in its
+# program folder, for a user and for root: settings in the user's configuration folder, the Data
+# folder in the documents folder (or the home folder without one), an old Data folder moved there.
 # Usage: install_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 src=$1
@@ -58,6 +58,15 @@ for program in rq810 rq810-cli rq810-sim; do
     for option in $(options_of "$texts"); do
         check "the manual page of $program names $option" grep -qF -- "${option//-/\\-}" "$page"
     done
+done
+# The pages say where this installation keeps its template, as man shows it (a roff minus for
+# each hyphen), not a placeholder.
+for program in rq810 rq810-cli; do
+    page=$share/man/man1/$program.1
+    check "the manual page of $program names the installed template" \
+        grep -qF -- "$(sed 's/-/\\-/g' <<<"$share/rq810/Uninstall.exe")" "$page"
+    check "the manual page of $program names no placeholder prefix" \
+        [ -z "$(grep -F PREFIX "$page")" ]
 done
 check "the template is installed under share/rq810" \
     cmp -s "$src/resources/Uninstall.exe" "$share/rq810/Uninstall.exe"

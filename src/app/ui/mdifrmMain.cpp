@@ -92,7 +92,7 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
       ui_(std::make_unique<Ui::mdifrmMain>()),
       ws_(ws),
       services_(services),
-      notice_(std::make_unique<frmShowErr>(ws.log, this)),
+      notice_(std::make_unique<frmShowErr>(ws, this)),
       comCommun_(std::make_unique<ComPort>(ws)),
       openDocument_([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
       programFolder_(pathOfQt(QCoreApplication::applicationDirPath())) {

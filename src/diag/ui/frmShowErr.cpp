@@ -1,9 +1,13 @@
 #include "diag/ui/frmShowErr.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <iterator>
+
+#include "diag/notice_text.h"
 
 #include "ui_frmShowErr.h"
 
@@ -11,13 +15,15 @@ namespace rq810 {
 
 // A window of its own that belongs to the owner: as a dialog-type window it is transient for the
 // owner, so the window manager keeps it above the owner instead of letting it open unseen behind.
-frmShowErr::frmShowErr(ErrorLog& log, QWidget* owner)
+frmShowErr::frmShowErr(Workspace& ws, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::frmShowErr>()),
-      log_(log),
+      log_(ws.log),
+      language_(ws.LanguageCode),
       owner_(owner) {
     ui_->setupUi(this);
+
     // Rows of one height: appending a line then costs the same however long the list is.
     ui_->listShowErr->setUniformItemSizes(true);
     log_.setListener([this] { sync(); });
@@ -49,11 +55,12 @@ void frmShowErr::sync() {
         list->model()->removeRows(1, static_cast<int>(gone));
         shownDropped_ = log_.dropped();
         shownAppended_ = std::max(shownAppended_, shownDropped_);
-        list->item(0)->setText(QString::fromStdString(log_.lines().front()));
+        list->item(0)->setText(lineText(0));
     }
-    const auto& lines = log_.lines();
     for (std::size_t n = shownAppended_; n < log_.appended(); ++n) {
-        list->addItem(QString::fromStdString(lines[n - log_.dropped() + countLine]));
+        const std::size_t line = n - log_.dropped() + countLine;
+        list->addItem(lineText(line));
+        summaryInView_ = summaryInView_ || log_.notices()[line].kind == Notice::Kind::RangeSummary;
     }
     shownAppended_ = log_.appended();
     ui_->listShowErr->setCurrentRow(log_.selectedLine());
@@ -68,10 +75,43 @@ void frmShowErr::sync() {
         raisePending_ = true;
         QTimer::singleShot(0, this, [this] {
             raisePending_ = false;
+            showNewestSummary();
             raise();
             activateWindow();
         });
     }
+}
+
+// An erased radio's notices fill the list: the line counting them goes to the top of the view, so
+// that it is read first, while the newest line stays the selected one.
+void frmShowErr::showNewestSummary() {
+    if (!summaryInView_) {
+        return;
+    }
+    summaryInView_ = false;
+    const auto& notices = log_.notices();
+    const auto summary = std::find_if(notices.rbegin(), notices.rend(), [](const Notice& n) {
+        return n.kind == Notice::Kind::RangeSummary;
+    });
+    if (summary != notices.rend()) {
+        const auto row = static_cast<int>(std::distance(summary, notices.rend()) - 1);
+        // Its header above it, which dates it.
+        ui_->listShowErr->scrollToItem(ui_->listShowErr->item(std::max(row - 1, 0)),
+                                       QAbstractItemView::PositionAtTop);
+    }
+}
+
+QString frmShowErr::lineText(std::size_t line) const {
+    return QString::fromStdString(noticeLineIn(log_.notices()[line], language_));
+}
+
+// A window rather than a dialog, so Esc needs saying; the list passes it up unused.
+void frmShowErr::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmShowErr::closeEvent(QCloseEvent* event) {
