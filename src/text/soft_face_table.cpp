@@ -513,6 +513,10 @@ constexpr SoftFaceRow Rows[] = {
     {845, "a wrong reply", "应答错误"},
     {846, "the line still busy after %1 ms", "%1 毫秒后线路仍忙"},
     {847, "an error during the exchange", "通信过程中出错"},
+    // 880-889: what the port dialog says of each port
+    {880, "%1: present, but another program holds it or it may not be opened",
+     "%1：存在，但被其他程序占用或无权打开"},
+    {881, "%1: not on this system", "%1：本机没有此端口"},
 };
 
 }  // namespace
