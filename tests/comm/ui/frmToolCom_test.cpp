@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <filesystem>
 #include <set>
 
 #include "comm/io/com_port.h"
@@ -79,6 +80,30 @@ TEST(frmToolCom, AnOpeningAndTheStartUpChoiceEachListTheDevicesOnce) {
     EXPECT_EQ(port.deviceName(2), second);
     EXPECT_EQ(devices.lists, Listings);
 }
+
+#ifndef _WIN32
+// The system's own answer: a device file that is there but no serial port (the null device) is
+// present and will not open; a path that is not there is missing.
+TEST(frmToolCom, AGreyedPortSaysWhetherTheSystemHasIt) {
+    test::TestBench bench("[Setting]\nFirRun=0\nCOM=1\n");
+    bench.ws.ComPortNo = 1;
+    bench.ws.LanguageCode = lang::English;
+    LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
+    ComPort port(bench.ws);
+    const std::filesystem::path missing = bench.dir / "gone";
+    port.mapDevice(2, "/dev/null");
+    EXPECT_TRUE(port.deviceExists(2));
+    frmToolCom present(bench.ws, port);
+    EXPECT_FALSE(present.option(2)->isEnabled());
+    EXPECT_EQ(present.option(2)->toolTip(),
+              "/dev/null: present, but another program holds it or it may not be opened");
+    port.mapDevice(2, missing.string());
+    EXPECT_FALSE(port.deviceExists(2));
+    frmToolCom gone(bench.ws, port);
+    EXPECT_EQ(gone.option(2)->toolTip(),
+              QString::fromStdString(missing.string() + ": not on this system"));
+}
+#endif
 
 struct DialogBench {
     explicit DialogBench(int port, std::set<int> open = {1, 3, 5})
