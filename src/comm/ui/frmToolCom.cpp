@@ -1,5 +1,6 @@
 #include "comm/ui/frmToolCom.h"
 
+#include <QFont>
 #include <QRadioButton>
 
 #include "comm/comm_state.h"
@@ -59,20 +60,25 @@ void frmToolCom::Form_Load() {
         applyTexts();
         // The tooltips and the open tests of all sixteen ports ask one listing of the devices.
         const PortScan scan(probe_);
-        // A port that will not open is greyed; its tooltip tells one the system lacks from one
-        // another program holds.
+        // The ports the system has stand out in bold; one that will not open is greyed, and its
+        // tooltip tells one the system lacks from one another program holds.
         for (int n = 1; n <= ComPortCount; ++n) {
             QRadioButton* button = option(n);
             const std::string device = probe_.deviceName(n);
             std::string tip = device.empty() ? ws_.SoftFaceText[NoDeviceEntry] : device;
+            bool present = true;
             if (!probe_.canOpen(n)) {
                 button->setChecked(false);
                 button->setEnabled(false);
+                present = !device.empty() && probe_.deviceExists(n);
                 if (!device.empty()) {
-                    const int entry = probe_.deviceExists(n) ? PortHeldEntry : PortMissingEntry;
-                    tip = fillIn(ws_.SoftFaceText[entry], {device});
+                    tip = fillIn(ws_.SoftFaceText[present ? PortHeldEntry : PortMissingEntry],
+                                 {device});
                 }
             }
+            QFont shown = button->font();
+            shown.setBold(present);
+            button->setFont(shown);
             button->setToolTip(QString::fromStdString(tip));
         }
         portAtOpening_ = ws_.ComPortNo;

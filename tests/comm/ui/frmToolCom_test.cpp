@@ -135,6 +135,11 @@ TEST(frmToolCom, ProbesOnLoadAndSelectsThePortInForce) {
     EXPECT_EQ(dialog.option(3)->toolTip(), "/dev/ttyUSB2");
     EXPECT_EQ(dialog.option(4)->toolTip(), "/dev/ttyUSB3: not on this system");
     EXPECT_EQ(dialog.option(9)->toolTip(), "(no device)");
+    // The ports the system has stand out, whether they opened (1, 3, 5) or not (2).
+    const std::set<int> present{1, 2, 3, 5};
+    for (int n = 1; n <= 16; ++n) {
+        EXPECT_EQ(dialog.option(n)->font().bold(), present.count(n) > 0) << n;
+    }
     // Four rows of four, COM1 to COM4 first.
     auto* grid = dialog.findChild<QGridLayout*>("layoutPorts");
     ASSERT_NE(grid, nullptr);
