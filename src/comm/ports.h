@@ -23,6 +23,8 @@ class PortProbe {
     virtual bool canOpen(int comNo) = 0;
     // The device behind COMn, empty when there is none.
     virtual std::string deviceName(int comNo) const = 0;
+    // Whether the system has that device now, opened or not.
+    virtual bool deviceExists(int comNo) const { return !deviceName(comNo).empty(); }
     // Between these, canOpen and deviceName use one listing of the system's devices. Scans nest;
     // the outermost one lists.
     virtual void beginScan() {}

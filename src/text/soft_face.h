@@ -27,7 +27,7 @@ constexpr int normalLanguage(int code) {
 // Entries 0 .. 445 are the classic catalogue; the entries from AdditionsFirst on carry the texts
 // of features added since, each feature in its own block of numbers.
 constexpr int AdditionsFirst = 446;
-constexpr int SoftFaceTextCount = 880;
+constexpr int SoftFaceTextCount = 890;
 
 // One catalogue entry with its text in both languages that have texts.
 struct SoftFaceRow {

@@ -530,6 +530,10 @@ constexpr SoftFaceRow Rows[] = {
     {875, "Error:  %1     number:  %2     source:  %3     description:  %4",
      "错误:  %1     出错号:  %2     出错点:  %3     出错描述:  %4"},
     {876, "the %1 oldest lines were removed", "较早的 %1 行已删除"},
+    // 880-889: what the port dialog says of each port
+    {880, "%1: present, but another program holds it or it may not be opened",
+     "%1：存在，但被其他程序占用或无权打开"},
+    {881, "%1: not on this system", "%1：本机没有此端口"},
 };
 
 }  // namespace

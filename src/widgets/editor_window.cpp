@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "widgets/edit_steps.h"
@@ -17,6 +19,29 @@ EditorWindow::EditorWindow(Workspace& ws, QString closeLabel, QString activateLa
       activateLabel_(std::move(activateLabel)) {}
 
 void EditorWindow::selectTab(int /*tab*/) {}
+
+QWidget* EditorWindow::firstControl() const {
+    return firstControlOf(this);
+}
+
+QWidget* firstControlOf(const QWidget* window) {
+    QWidget* firstButton = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (!window->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QTabBar*>(w) ||
+            qobject_cast<QTabWidget*>(w)) {
+            continue;
+        }
+        // A command button above the fields is no place to start typing.
+        if (!qobject_cast<QPushButton*>(w)) {
+            return w;
+        }
+        if (!firstButton) {
+            firstButton = w;
+        }
+    }
+    return firstButton;
+}
 
 void EditorWindow::announceTreeNode() {
     guard(ws_.log, activateLabel_.toStdString(), [&] { emit treeNodeActivated(currentTreeKey()); });

@@ -28,6 +28,9 @@ class EditorWindow : public QWidget {
     virtual void selectTab(int index);
     // The tree node the window stands for now; for a window with tabs, its current tab's node.
     virtual QString currentTreeKey() const = 0;
+    // Where the keys go when the tree enters the window: the first field in Tab order on the
+    // page shown, unless the window names another.
+    virtual QWidget* firstControl() const;
 
   signals:
     // The window became active or a tab was clicked: the tree colours the node with this key.
@@ -50,6 +53,10 @@ class EditorWindow : public QWidget {
     // Inside the main window the frame around this widget is what gets activated.
     QPointer<QMdiSubWindow> frame_;
 };
+
+// The first field in window's Tab order that can take the keys now (tabs left out, a push button
+// only where no field can); nullptr when none can.
+QWidget* firstControlOf(const QWidget* window);
 
 // For windows with tabs: selects a tab that exists, and names the node of the current tab (the
 // first tab's node when none is current).

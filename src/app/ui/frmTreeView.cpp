@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -20,6 +22,34 @@ const QColor TabNodeColour(200, 0, 0);  // also a clicked node
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// Some styles (Fusion among them) draw no focus mark on a tree's items, and the selection alone
+// stays where the last window announced itself. While the tree holds the keys, its current node
+// carries a frame of its own.
+class FocusFrameDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (!view || !view->hasFocus() || view->currentIndex() != index) {
+            return;
+        }
+        painter->save();
+        const QColor frame = option.state & QStyle::State_Selected
+                                 ? option.palette.color(QPalette::HighlightedText)
+                                 : option.palette.color(QPalette::Highlight);
+        painter->setPen(QPen(frame, FrameWidth, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(1, 1, -FrameWidth, -FrameWidth));
+        painter->restore();
+    }
+
+  private:
+    static constexpr int FrameWidth = 2;
+};
 }  // namespace
 
 frmTreeView::frmTreeView(Workspace& ws, std::function<void(const QString&)> open, QWidget* parent)
@@ -30,21 +60,32 @@ frmTreeView::frmTreeView(Workspace& ws, std::function<void(const QString&)> open
     // Every node stays expanded, so a double-click opens rather than folds.
     ui_->treevMain->setExpandsOnDoubleClick(false);
     connect(ui_->treevMain, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) { treevMain_NodeClick(item); });
+            [this](QTreeWidgetItem* item) { enterNode(item); });
+    ui_->treevMain->setItemDelegate(new FocusFrameDelegate(ui_->treevMain));
     ui_->treevMain->installEventFilter(this);
 }
 
-// Enter, keypad Enter and Space open the node under the cursor as a click does.
+// Space opens the node under the cursor as a click does and leaves the keys in the tree; Enter
+// and keypad Enter open it and take the keys to its page.
 bool frmTreeView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->treevMain && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         QTreeWidgetItem* item = ui_->treevMain->currentItem();
-        if (item && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        if (item && key == Qt::Key_Space) {
             treevMain_NodeClick(item);
+            return true;
+        }
+        if (item && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            enterNode(item);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmTreeView::enterNode(QTreeWidgetItem* item) {
+    treevMain_NodeClick(item);
+    emit nodeEntered(item->data(0, KeyRole).toString());
 }
 
 frmTreeView::~frmTreeView() = default;
@@ -127,6 +168,8 @@ void frmTreeView::treevMain_NodeClick(QTreeWidgetItem* item) {
         if (open_) {
             open_(key);
         }
+        // The window opened takes no keys from the tree: Enter sends them there.
+        ui_->treevMain->setFocus();
         // A window that was active already announces nothing: it keeps its colours.
         if (!announced_ && nodeTarget(key.toStdString()) && !active.isEmpty()) {
             colourNode(active);

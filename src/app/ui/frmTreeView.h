@@ -35,6 +35,10 @@ class frmTreeView : public QWidget {
     // The width that shows every caption of the expanded tree whole.
     int preferredWidth() const;
 
+  signals:
+    // Enter or a double-click on a node: after the node opened, the keys go to its page.
+    void nodeEntered(const QString& key);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -42,6 +46,7 @@ class frmTreeView : public QWidget {
     void InitRadioSet();
     void InitRadioSetTreeView();
     void treevMain_NodeClick(QTreeWidgetItem* item);
+    void enterNode(QTreeWidgetItem* item);
     // These nodes in their colours, every other node black.
     void colourOnly(const std::map<QTreeWidgetItem*, QColor>& coloured);
 

@@ -11,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -142,6 +143,12 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
     ui_->StatusBar->addWidget(statusAddress_, 2);
 
     tree_ = new frmTreeView(ws_, [this](const QString& key) { openNode(key); });
+    connect(tree_, &frmTreeView::nodeEntered, this, &mdifrmMain::enterPage);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
+        if (now && now != ui_->menuBar && isAncestorOf(now)) {
+            lastFocus_ = now;
+        }
+    });
     ui_->tdockTreeViewLayout->addWidget(tree_);
     ui_->tdockTreeView->setTitleBarWidget(new QWidget(ui_->tdockTreeView));
     resizeDocks({ui_->tdockTreeView}, {TreePaneWidth}, Qt::Horizontal);
@@ -163,6 +170,11 @@ mdifrmMain::mdifrmMain(Workspace& ws, Services services, QWidget* parent)
 
     buildEditMenu();
     buildCompareItems();
+    for (QAction* menu : ui_->menuBar->actions()) {
+        if (QMenu* items = menu->menu()) {
+            items->installEventFilter(this);
+        }
+    }
     recentSeparator_ = ui_->mnuFile->insertSeparator(ui_->mnuExit);
     setAcceptDrops(true);
     connectCommands();
@@ -318,6 +330,18 @@ void mdifrmMain::openNode(const QString& key) {
     }
 }
 
+void mdifrmMain::enterPage(const QString& key) {
+    const std::optional<NodeTarget> target = nodeTarget(key.toStdString());
+    const auto it = target ? windows_.constFind(qs(target->window)) : windows_.constEnd();
+    if (it == windows_.constEnd() || !it->widget || !it->frame || !it->frame->isVisible()) {
+        return;
+    }
+    const auto* editor = qobject_cast<const EditorWindow*>(it->widget.data());
+    if (QWidget* first = editor ? editor->firstControl() : firstControlOf(it->widget)) {
+        first->setFocus(Qt::ShortcutFocusReason);
+    }
+}
+
 void mdifrmMain::switchPane() {
     auto* tree = tree_->findChild<QTreeWidget*>("treevMain");
     QMdiSubWindow* frame = ui_->mdiArea->activeSubWindow();
@@ -357,8 +381,39 @@ QMdiSubWindow* mdifrmMain::closeWindow(const QString& name) {
 // ---- commands ----
 
 void mdifrmMain::onMenu(QAction* item, const char* label, std::function<void()> command) {
-    connect(item, &QAction::triggered, this,
-            [this, label, command = std::move(command)] { guard(ws_.log, label, command); });
+    connect(item, &QAction::triggered, this, [this, label, command = std::move(command)] {
+        keepingFocus([&] { guard(ws_.log, label, command); });
+    });
+}
+
+void mdifrmMain::keepingFocus(const std::function<void()>& command) {
+    const QPointer<QWidget> before = lastFocus_;
+    command();
+    restoreFocus(before);
+}
+
+void mdifrmMain::restoreFocus(QWidget* before) {
+    QWidget* now = focusWidget();
+    if (before && before->isVisible() && before->isEnabled() && (!now || now == ui_->menuBar)) {
+        before->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool mdifrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Qt leaves the bar waiting for a letter with nothing marked on it, and the next Down
+        // opens a menu. Once the menu has closed, the bar's own Esc ends that.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(ui_->menuBar, &leave);
+                restoreFocus(lastFocus_);
+            },
+            Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void mdifrmMain::connectCommands() {
@@ -463,11 +518,13 @@ void mdifrmMain::connectCommands() {
 }
 
 void mdifrmMain::tlbmdifrmMain_ButtonClick(QAction* button) {
-    guard(ws_.log, "mdifrmMain->tlbmdifrmMain_ButtonClick", [&] {
-        const auto it = toolCommands_.constFind(button->objectName());
-        if (it != toolCommands_.constEnd()) {
-            (*it)();
-        }
+    keepingFocus([&] {
+        guard(ws_.log, "mdifrmMain->tlbmdifrmMain_ButtonClick", [&] {
+            const auto it = toolCommands_.constFind(button->objectName());
+            if (it != toolCommands_.constEnd()) {
+                (*it)();
+            }
+        });
     });
 }
 
@@ -739,21 +796,43 @@ void mdifrmMain::openRecentFile(const std::filesystem::path& file) {
     });
 }
 
-void mdifrmMain::dragEnterEvent(QDragEnterEvent* event) {
+namespace {
+
+// One local data file offered for copying.
+bool droppableDataFile(const QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls[0].isLocalFile() &&
-        QFileInfo(urls[0].toLocalFile()).suffix().compare(DatFileSuffix, Qt::CaseInsensitive) ==
-            0) {
-        event->acceptProposedAction();
+    return (event->possibleActions() & Qt::CopyAction) && urls.size() == 1 &&
+           urls[0].isLocalFile() &&
+           QFileInfo(urls[0].toLocalFile()).suffix().compare(DatFileSuffix, Qt::CaseInsensitive) ==
+               0;
+}
+
+}  // namespace
+
+void mdifrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppableDataFile(event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void mdifrmMain::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppableDataFile(event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
     }
 }
 
 void mdifrmMain::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() != 1 || !urls[0].isLocalFile()) {
+    if (!droppableDataFile(event)) {
+        event->ignore();
         return;
     }
-    event->acceptProposedAction();
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
     guard(ws_.log, "mdifrmMain->OpenFile", [&] {
         finishEdit();
         OpenChosenFile(ws_, services_, urls[0].toLocalFile().toStdString());

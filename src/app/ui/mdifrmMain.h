@@ -26,6 +26,7 @@ class QMdiSubWindow;
 class QTimer;
 class QUrl;
 class QDragEnterEvent;
+class QDragMoveEvent;
 class QDropEvent;
 class QMoveEvent;
 
@@ -113,8 +114,13 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     // A data file dropped on the window opens as File > Open would open it.
+    // The file is only read: the drop is always a copy, never a move that a file manager would
+    // complete by removing the user's file.
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Esc in one of the menu bar's menus leaves the bar as well.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     struct Registered {
@@ -145,6 +151,12 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
     void nameHistorySteps();
     void bringForward(const std::string& treeKey);
     void onMenu(QAction* item, const char* label, std::function<void()> command);
+    // Runs a command and gives the keys back to the control that held them, when the command
+    // (a dialog, an edit it ended) left none in the window.
+    void keepingFocus(const std::function<void()>& command);
+    void restoreFocus(QWidget* before);
+    // After the tree entered a node: the keys go to the first control of its page.
+    void enterPage(const QString& key);
     void tlbmdifrmMain_ButtonClick(QAction* button);
     void ExitSoft();
     void Help();
@@ -206,6 +218,8 @@ class mdifrmMain : public QMainWindow, private StartupHooks, private WorkspaceOb
     QSize designedSize_;
     bool fittedInFrame_ = false;
     std::filesystem::path programFolder_;
+    // The control of this window that last held the keys, the menu bar left out.
+    QPointer<QWidget> lastFocus_;
 };
 
 }  // namespace rq810

@@ -1,6 +1,7 @@
 #include "comm/io/com_port.h"
 
 #include <QSerialPortInfo>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <type_traits>
@@ -124,7 +125,27 @@ void ComPort::beginScan() {
 void ComPort::endScan() {
     if (--scanDepth_ == 0) {
         scanned_.clear();
+        systemListed_.reset();
     }
+}
+
+bool ComPort::deviceExists(int comNo) const {
+    const std::string device = deviceName(comNo);
+    if (device.empty()) {
+        return false;
+    }
+    if (systemComDevice(comNo).empty()) {
+        return devicePathKind(device) == DevicePath::Other;
+    }
+    // The system's listing is asked only for a port that would not open, once a scan.
+    if (scanDepth_ > 0 && !systemListed_) {
+        systemListed_ = devices_->list();
+    }
+    const std::vector<std::string> listed = scanDepth_ > 0 ? *systemListed_ : devices_->list();
+    const QString wanted = QString::fromStdString(device);
+    return std::any_of(listed.begin(), listed.end(), [&](const std::string& port) {
+        return QString::fromStdString(port).compare(wanted, Qt::CaseInsensitive) == 0;
+    });
 }
 
 std::string ComPort::deviceName(int comNo) const {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ class ComPort : public QObject, public PortProbe {
         mappedNo_ = comNo;
         mappedDevice_ = std::move(device);
     }
+    // Where the system names its ports, one it lists; elsewhere a device file that exists.
+    bool deviceExists(int comNo) const override;
     void beginScan() override;
     void endScan() override;
 
@@ -88,6 +91,8 @@ class ComPort : public QObject, public PortProbe {
     const SerialDevices* devices_ = &systemListing_;
     int scanDepth_ = 0;
     std::vector<std::string> scanned_;
+    // Where the system names its ports: its listing, taken on the scan's first question.
+    mutable std::optional<std::vector<std::string>> systemListed_;
     std::function<void()> portDialog_;
     MessageBoxes* messages_ = nullptr;
     PortOpenFailure lastFailure_;

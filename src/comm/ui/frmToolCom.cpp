@@ -1,10 +1,12 @@
 #include "comm/ui/frmToolCom.h"
 
+#include <QFont>
 #include <QRadioButton>
 
 #include "comm/comm_state.h"
 #include "comm/comm_texts.h"
 #include "comm/ports.h"
+#include "text/fill_in.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmToolCom.h"
 #include "workspace/workspace.h"
@@ -13,6 +15,8 @@ namespace rq810 {
 
 namespace {
 constexpr int NoDeviceEntry = 754;
+constexpr int PortHeldEntry = 880;
+constexpr int PortMissingEntry = 881;
 }  // namespace
 
 frmToolCom::frmToolCom(Workspace& ws, PortProbe& probe, QWidget* parent)
@@ -40,6 +44,9 @@ void frmToolCom::applyTexts() {
     ui_->lblCom->setText(QString::fromStdString(commText(ws_.LanguageCode, text::PortLabel)));
     ui_->cmdOK->setText(QString::fromStdString(commText(ws_.LanguageCode, text::OkButton)));
     ui_->cmdCancel->setText(QString::fromStdString(commText(ws_.LanguageCode, text::CancelButton)));
+    for (int n = 1; n <= ComPortCount; ++n) {
+        keepPlainCaption(option(n));
+    }
     assignMnemonics(this);
     if (!ws_.FaceFontName.empty()) {
         QFont face = font();
@@ -53,15 +60,26 @@ void frmToolCom::Form_Load() {
         applyTexts();
         // The tooltips and the open tests of all sixteen ports ask one listing of the devices.
         const PortScan scan(probe_);
+        // The ports the system has stand out in bold; one that will not open is greyed, and its
+        // tooltip tells one the system lacks from one another program holds.
         for (int n = 1; n <= ComPortCount; ++n) {
             QRadioButton* button = option(n);
             const std::string device = probe_.deviceName(n);
-            button->setToolTip(
-                QString::fromStdString(device.empty() ? ws_.SoftFaceText[NoDeviceEntry] : device));
+            std::string tip = device.empty() ? ws_.SoftFaceText[NoDeviceEntry] : device;
+            bool present = true;
             if (!probe_.canOpen(n)) {
                 button->setChecked(false);
                 button->setEnabled(false);
+                present = !device.empty() && probe_.deviceExists(n);
+                if (!device.empty()) {
+                    tip = fillIn(ws_.SoftFaceText[present ? PortHeldEntry : PortMissingEntry],
+                                 {device});
+                }
             }
+            QFont shown = button->font();
+            shown.setBold(present);
+            button->setFont(shown);
+            button->setToolTip(QString::fromStdString(tip));
         }
         portAtOpening_ = ws_.ComPortNo;
         QRadioButton* current = option(portAtOpening_);

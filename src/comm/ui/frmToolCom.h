@@ -1,6 +1,7 @@
 #pragma once
-// The port dialog: sixteen option buttons COM1 to COM16, those whose port fails to open
-// disabled, the port in force selected; OK stores the selected port, Cancel keeps the old one.
+// The port dialog: sixteen option buttons COM1 to COM16, those the system has in bold, those
+// whose port fails to open disabled, the port in force selected; OK stores the selected port,
+// Cancel keeps the old one.
 
 #include <QDialog>
 #include <memory>

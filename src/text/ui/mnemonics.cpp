@@ -1,12 +1,17 @@
 #include "text/ui/mnemonics.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
+#include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
@@ -21,6 +26,8 @@ namespace rq810 {
 namespace {
 
 constexpr QChar Marker = u'&';
+constexpr const char* PlainCaptionProperty = "rq810PlainCaption";
+constexpr const char* PageKeysProperty = "rq810PageKeys";
 // Letters tried after those of the caption and the control's name, in this order.
 constexpr QStringView Fallback = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
 
@@ -129,25 +136,118 @@ QWidget* focusTarget(QLayoutItem* item) {
     return nullptr;
 }
 
+// A label, a button, or the title of a tab widget's page (tab >= 0).
 struct Control {
     QWidget* widget;
     QString plain;
     std::vector<const QWidget*> pages;
     QChar letter;
+    int tab = -1;
 };
 
-QString captionOf(const QWidget* w) {
-    if (auto* label = qobject_cast<const QLabel*>(w)) {
+QString captionOf(const Control& c) {
+    if (c.tab >= 0) {
+        return static_cast<const QTabWidget*>(c.widget)->tabText(c.tab);
+    }
+    if (auto* label = qobject_cast<const QLabel*>(c.widget)) {
         return label->text();
     }
-    return static_cast<const QAbstractButton*>(w)->text();
+    return static_cast<const QAbstractButton*>(c.widget)->text();
 }
 
-void setCaption(QWidget* w, const QString& caption) {
-    if (auto* label = qobject_cast<QLabel*>(w)) {
+void setCaption(const Control& c, const QString& caption) {
+    if (c.tab >= 0) {
+        static_cast<QTabWidget*>(c.widget)->setTabText(c.tab, caption);
+    } else if (auto* label = qobject_cast<QLabel*>(c.widget)) {
         label->setText(caption);
     } else {
-        static_cast<QAbstractButton*>(w)->setText(caption);
+        static_cast<QAbstractButton*>(c.widget)->setText(caption);
+    }
+}
+
+// The name a control's letters may come from: a page's for a tab title.
+QString nameOf(const Control& c) {
+    if (c.tab >= 0) {
+        const QWidget* page = static_cast<const QTabWidget*>(c.widget)->widget(c.tab);
+        return page ? page->objectName() : QString();
+    }
+    return c.widget->objectName();
+}
+
+// Qt finds an option button's partners among all the buttons below its parent, nested frames
+// included, so with another frame's option selected a press of the selected one (its letter or
+// the mouse) clears it, and a press of its partner clears the other frame's. Where a parent holds
+// options of its own and deeper ones, its own get a group that knows exactly them.
+void groupNestedOptions(QWidget* window) {
+    std::vector<QWidget*> parents;
+    for (QRadioButton* option : window->findChildren<QRadioButton*>()) {
+        QWidget* parent = option->parentWidget();
+        if (option->autoExclusive() && !option->group() && parent &&
+            std::find(parents.begin(), parents.end(), parent) == parents.end()) {
+            parents.push_back(parent);
+        }
+    }
+    for (QWidget* parent : parents) {
+        QList<QRadioButton*> own;
+        for (QRadioButton* option :
+             parent->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+            if (option->autoExclusive() && !option->group()) {
+                own << option;
+            }
+        }
+        const auto all = parent->findChildren<QRadioButton*>();
+        const bool nested = std::any_of(all.begin(), all.end(), [&](QRadioButton* option) {
+            return option->autoExclusive() && option->parentWidget() != parent;
+        });
+        if (!nested || own.size() < 2) {
+            continue;
+        }
+        auto* group = new QButtonGroup(parent);
+        for (QRadioButton* option : own) {
+            group->addButton(option);
+        }
+    }
+}
+
+// The tab widget whose pages Ctrl+PgDn turns: the innermost one holding the focus, else the
+// window's first.
+QTabWidget* tabsToTurn(QWidget* window) {
+    for (QWidget* w = QApplication::focusWidget(); w && w != window; w = w->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            return tabs;
+        }
+    }
+    return window->findChild<QTabWidget*>();
+}
+
+void turnPage(QTabWidget* tabs, int step) {
+    const int count = tabs->count();
+    for (int k = 1; k < count; ++k) {
+        const int page = (tabs->currentIndex() + step * k + count) % count;
+        if (tabs->isTabEnabled(page) && tabs->isTabVisible(page)) {
+            tabs->setCurrentIndex(page);
+            return;
+        }
+    }
+}
+
+// Ctrl+PgDn and Ctrl+PgUp turn the pages whatever control holds the focus: a list would take
+// PgDn for itself. One pair for the window, so nested tab widgets do not make the keys
+// ambiguous. Ctrl+Tab stays the inner area's.
+void addPageKeys(QWidget* window) {
+    if (!window->findChild<QTabWidget*>() || window->property(PageKeysProperty).toBool()) {
+        return;
+    }
+    window->setProperty(PageKeysProperty, true);
+    for (const auto& [key, step] :
+         {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), window);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, window, [window, step = step] {
+            if (QTabWidget* tabs = tabsToTurn(window)) {
+                turnPage(tabs, step);
+            }
+        });
     }
 }
 
@@ -161,7 +261,7 @@ QString wishedLetters(const Control& c, qsizetype& ownCount) {
             wished += up;
         }
     };
-    const QChar kept = mnemonicLetter(captionOf(c.widget));
+    const QChar kept = mnemonicLetter(captionOf(c));
     if (!kept.isNull()) {
         add(kept);
     }
@@ -179,7 +279,7 @@ QString wishedLetters(const Control& c, qsizetype& ownCount) {
     };
     wordsThenRest(c.plain, false);
     ownCount = wished.size();
-    QString name = c.widget->objectName();
+    QString name = nameOf(c);
     qsizetype prefix = 0;
     while (prefix < name.size() && name[prefix].isLower()) {
         ++prefix;
@@ -197,6 +297,15 @@ bool hasText(const QString& plain) {
 }
 
 }  // namespace
+
+void keepPlainCaption(QAbstractButton* button) {
+    button->setProperty(PlainCaptionProperty, true);
+    button->setText(plainCaption(button->text()));
+}
+
+bool keepsPlainCaption(const QWidget* control) {
+    return control->property(PlainCaptionProperty).toBool();
+}
 
 QString withoutMnemonic(const QString& caption) {
     return plainCaption(caption);
@@ -290,6 +399,8 @@ QWidget* namedControl(const QLabel* label) {
 void assignMnemonics(QWidget* window) {
     // The letters and the Tab order are the keyboard's two ways through a window: set together.
     keepTabOrderByLayout(window);
+    groupNestedOptions(window);
+    addPageKeys(window);
     std::vector<Control> controls;
     // A dialog the window owns is a window of its own.
     const auto inWindow = [window](const QWidget* w) { return w->window() == window->window(); };
@@ -312,16 +423,29 @@ void assignMnemonics(QWidget* window) {
     }
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         const QString plain = plainCaption(button->text());
-        if (!inWindow(button) || qobject_cast<QToolButton*>(button) || !hasText(plain)) {
+        if (!inWindow(button) || qobject_cast<QToolButton*>(button) || !hasText(plain) ||
+            keepsPlainCaption(button)) {
             continue;
         }
         controls.push_back({button, plain, pagesAbove(button, window), {}});
+    }
+    // A page's title is seen with every page of its tab widget.
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!inWindow(tabs)) {
+            continue;
+        }
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            const QString plain = plainCaption(tabs->tabText(tab));
+            if (hasText(plain)) {
+                controls.push_back({tabs, plain, pagesAbove(tabs, window), {}, tab});
+            }
+        }
     }
     // Captions that bring their own mnemonic keep it where they can; then the controls outside
     // the tabs, whose letters hold on every page; then buttons, which stand in rows where an
     // appended letter would widen the window most.
     const auto rank = [](const Control& c) {
-        return std::tuple{mnemonicLetter(captionOf(c.widget)).isNull(), c.pages.size(),
+        return std::tuple{mnemonicLetter(captionOf(c)).isNull(), c.pages.size(),
                           qobject_cast<const QLabel*>(c.widget) != nullptr};
     };
     std::stable_sort(controls.begin(), controls.end(),
@@ -359,7 +483,7 @@ void assignMnemonics(QWidget* window) {
     }
     for (const Control& c : controls) {
         // With every letter taken the caption stays plain rather than clash.
-        setCaption(c.widget, c.letter.isNull() ? c.plain : withMnemonic(c.plain, c.letter));
+        setCaption(c, c.letter.isNull() ? c.plain : withMnemonic(c.plain, c.letter));
     }
 }
 

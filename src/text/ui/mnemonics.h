@@ -8,6 +8,7 @@
 #include <QChar>
 #include <QString>
 
+class QAbstractButton;
 class QLabel;
 class QWidget;
 
@@ -27,13 +28,20 @@ QString withoutMnemonic(const QString& caption);
 // Chinese one ("保存(&S)").
 QString withMnemonic(const QString& caption, QChar letter);
 
+// Keeps button's caption without a letter: one of a row of look-alike captions ("COM1" to
+// "COM16"), which letters could tell apart only by stray ones. The arrow keys move among them.
+void keepPlainCaption(QAbstractButton* button);
+bool keepsPlainCaption(const QWidget* control);
+
 // The control a label names: the focusable widget to its right in its grid or row; nullptr when
 // it names none.
 QWidget* namedControl(const QLabel* label);
 
-// Links every label of window that names a control to it and gives labels and buttons their
-// mnemonics as above, and keeps its Tab order to its layout (text/ui/tab_order.h). Run after the
-// window's captions are set; running it again keeps them.
+// Links every label of window that names a control to it and gives labels, buttons and the titles
+// of tab pages their mnemonics as above, and keeps its Tab order to its layout
+// (text/ui/tab_order.h). Ctrl+PgDn and Ctrl+PgUp turn its tab pages, and option buttons whose
+// parent also holds deeper ones are grouped, so a press of the selected one keeps it. Run after
+// the window's captions are set; running it again keeps them.
 void assignMnemonics(QWidget* window);
 
 }  // namespace rq810

@@ -91,12 +91,23 @@ void expectMnemonics(QWidget* window) {
     }
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (button->window() != window->window() || qobject_cast<QToolButton*>(button) ||
-            !hasWords(button->text())) {
+            !hasWords(button->text()) || keepsPlainCaption(button)) {
             continue;
         }
         const QChar letter = mnemonicLetter(button->text());
         EXPECT_FALSE(letter.isNull()) << button->objectName().toStdString();
         found.push_back({button->text(), letter, pagesOf(button)});
+    }
+    // A page's title is seen with every page of its tab widget.
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (!hasWords(tabs->tabText(page))) {
+                continue;
+            }
+            const QChar letter = mnemonicLetter(tabs->tabText(page));
+            EXPECT_FALSE(letter.isNull()) << tabs->tabText(page).toStdString();
+            found.push_back({tabs->tabText(page), letter, pagesOf(tabs)});
+        }
     }
     for (size_t i = 0; i < found.size(); ++i) {
         // A dialog holds the keyboard alone; other windows leave the main menu its letters.

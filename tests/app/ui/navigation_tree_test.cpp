@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDockWidget>
+#include <QImage>
+#include <QItemSelectionModel>
 #include <QMdiArea>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
+#include <cstdlib>
 
 #include "app/ui/frmTreeView.h"
 #include "diag/ui/frmShowErr.h"
@@ -212,6 +216,53 @@ TEST_F(Tree, DoubleClickOpensAndFoldsNothing) {
     QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
     EXPECT_TRUE(item->isExpanded());
     EXPECT_TRUE(m.frameOf("frmSysSet")->isVisible());
+}
+
+// The largest difference of one colour channel between two pictures of one size.
+int strongestChange(const QImage& a, const QImage& b) {
+    int strongest = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            strongest = std::max({strongest, std::abs(p.red() - q.red()),
+                                  std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
+        }
+    }
+    return strongest;
+}
+
+// The node the keys are on is framed while the tree holds them, selected or not, so after a
+// window announced itself elsewhere one still sees where Enter acts. The style's own mark is a
+// faint tint of the background; the frame stands out from it.
+TEST_F(Tree, TheKeysNodeIsFramedWhileTheTreeHoldsThem) {
+    constexpr int Visible = 96;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m.window));
+    click("ChInfo");
+    const auto looks = [&](const char* key) {
+        QApplication::processEvents();
+        return tree()->viewport()->grab(tree()->visualItemRect(node(key))).toImage();
+    };
+    struct Case {
+        const char* name;
+        QItemSelectionModel::SelectionFlags selection;
+    };
+    for (const Case& c : {Case{"selected", QItemSelectionModel::ClearAndSelect},
+                          Case{"not selected", QItemSelectionModel::Clear}}) {
+        SCOPED_TRACE(c.name);
+        tree()->setFocus();
+        tree()->selectionModel()->setCurrentIndex(tree()->indexFromItem(node("DTMF_Dec")),
+                                                  c.selection);
+        const QImage focused = looks("DTMF_Dec");
+        editors["frmChMem"]->field->setFocus();
+        ASSERT_FALSE(tree()->hasFocus());
+        EXPECT_GT(strongestChange(looks("DTMF_Dec"), focused), Visible);
+        // Only the current node carries it.
+        tree()->setFocus();
+        const QImage other = looks("DTMF_Enc");
+        editors["frmChMem"]->field->setFocus();
+        EXPECT_EQ(looks("DTMF_Enc"), other);
+    }
 }
 
 TEST_F(Tree, SelectionFollowsTheMark) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <filesystem>
 #include <set>
 
 #include "comm/io/com_port.h"
@@ -19,12 +20,14 @@
 namespace rq810 {
 namespace {
 
+// COM1 to COM4 name devices; COM4's is gone, COM2's is held when it does not open.
 struct FakeProbe : PortProbe {
     explicit FakeProbe(std::set<int> open) : open(std::move(open)) {}
     bool canOpen(int comNo) override { return open.count(comNo) > 0; }
     std::string deviceName(int comNo) const override {
-        return comNo <= 2 ? "/dev/ttyUSB" + std::to_string(comNo - 1) : "";
+        return comNo <= 4 ? "/dev/ttyUSB" + std::to_string(comNo - 1) : "";
     }
+    bool deviceExists(int comNo) const override { return comNo <= 3; }
     std::set<int> open;
 };
 
@@ -48,20 +51,21 @@ TEST(frmToolCom, AnOpeningAndTheStartUpChoiceEachListTheDevicesOnce) {
     ComPort port(bench.ws);
     port.setSerialDevices(devices);
 #ifdef _WIN32
-    // COMn is the system's own COMn: nothing is listed.
+    // COMn is the system's own COMn: the start-up choice lists nothing, the dialog asks the
+    // listing which of the ports that failed the system has.
     constexpr int Listings = 0;
-    const QString first = QStringLiteral(R"(\\.\COM1)");
-    const QString third = QStringLiteral(R"(\\.\COM3)");
+    const QString first = QStringLiteral(R"(\\.\COM1: not on this system)");
+    const QString third = QStringLiteral(R"(\\.\COM3: not on this system)");
     const std::string second = R"(\\.\COM2)";
 #else
     constexpr int Listings = 1;
-    const QString first = QStringLiteral("/nonexistent/rq810-tty0");
+    const QString first = QStringLiteral("/nonexistent/rq810-tty0: not on this system");
     const QString third = QStringLiteral("(no device)");
     const std::string second = "/nonexistent/rq810-tty1";
 #endif
     {
         frmToolCom dialog(bench.ws, port);
-        EXPECT_EQ(devices.lists, Listings);
+        EXPECT_EQ(devices.lists, 1);
         EXPECT_EQ(dialog.option(1)->toolTip(), first);
         EXPECT_EQ(dialog.option(3)->toolTip(), third);
         EXPECT_FALSE(dialog.option(1)->isEnabled());
@@ -76,6 +80,30 @@ TEST(frmToolCom, AnOpeningAndTheStartUpChoiceEachListTheDevicesOnce) {
     EXPECT_EQ(port.deviceName(2), second);
     EXPECT_EQ(devices.lists, Listings);
 }
+
+#ifndef _WIN32
+// The system's own answer: a device file that is there but no serial port (the null device) is
+// present and will not open; a path that is not there is missing.
+TEST(frmToolCom, AGreyedPortSaysWhetherTheSystemHasIt) {
+    test::TestBench bench("[Setting]\nFirRun=0\nCOM=1\n");
+    bench.ws.ComPortNo = 1;
+    bench.ws.LanguageCode = lang::English;
+    LoadSoftFaceText(bench.ws.SoftFaceText, bench.ws.LanguageCode);
+    ComPort port(bench.ws);
+    const std::filesystem::path missing = bench.dir / "gone";
+    port.mapDevice(2, "/dev/null");
+    EXPECT_TRUE(port.deviceExists(2));
+    frmToolCom present(bench.ws, port);
+    EXPECT_FALSE(present.option(2)->isEnabled());
+    EXPECT_EQ(present.option(2)->toolTip(),
+              "/dev/null: present, but another program holds it or it may not be opened");
+    port.mapDevice(2, missing.string());
+    EXPECT_FALSE(port.deviceExists(2));
+    frmToolCom gone(bench.ws, port);
+    EXPECT_EQ(gone.option(2)->toolTip(),
+              QString::fromStdString(missing.string() + ": not on this system"));
+}
+#endif
 
 struct DialogBench {
     explicit DialogBench(int port, std::set<int> open = {1, 3, 5})
@@ -95,13 +123,23 @@ TEST(frmToolCom, ProbesOnLoadAndSelectsThePortInForce) {
     for (int n = 1; n <= 16; ++n) {
         QRadioButton* opt = dialog.findChild<QRadioButton*>(QString("optCom_%1").arg(n - 1));
         ASSERT_NE(opt, nullptr) << n;
-        EXPECT_EQ(withoutMnemonic(opt->text()), QString("COM%1").arg(n));
+        // Sixteen look-alike captions take no letters: any would be a stray one.
+        EXPECT_EQ(opt->text(), QString("COM%1").arg(n));
         EXPECT_EQ(opt->isEnabled(), b.probe.open.count(n) > 0) << n;
         EXPECT_EQ(opt->isChecked(), n == 3) << n;
     }
+    // A greyed port says whether the system lacks it or another program holds it.
     EXPECT_EQ(dialog.option(1)->toolTip(), "/dev/ttyUSB0");
-    EXPECT_EQ(dialog.option(2)->toolTip(), "/dev/ttyUSB1");
+    EXPECT_EQ(dialog.option(2)->toolTip(),
+              "/dev/ttyUSB1: present, but another program holds it or it may not be opened");
+    EXPECT_EQ(dialog.option(3)->toolTip(), "/dev/ttyUSB2");
+    EXPECT_EQ(dialog.option(4)->toolTip(), "/dev/ttyUSB3: not on this system");
     EXPECT_EQ(dialog.option(9)->toolTip(), "(no device)");
+    // The ports the system has stand out, whether they opened (1, 3, 5) or not (2).
+    const std::set<int> present{1, 2, 3, 5};
+    for (int n = 1; n <= 16; ++n) {
+        EXPECT_EQ(dialog.option(n)->font().bold(), present.count(n) > 0) << n;
+    }
     // Four rows of four, COM1 to COM4 first.
     auto* grid = dialog.findChild<QGridLayout*>("layoutPorts");
     ASSERT_NE(grid, nullptr);
@@ -163,6 +201,7 @@ TEST(frmToolCom, CaptionsFollowTheLanguage) {
     LoadSoftFaceText(b.bench.ws.SoftFaceText, b.bench.ws.LanguageCode);
     frmToolCom dialog(b.bench.ws, b.probe);
     EXPECT_EQ(dialog.option(9)->toolTip(), QString::fromUtf8("(无设备)"));
+    EXPECT_EQ(dialog.option(4)->toolTip(), QString::fromUtf8("/dev/ttyUSB3：本机没有此端口"));
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("通信端口设置"));
     EXPECT_EQ(dialog.findChild<QLabel*>("lblCom")->text(), QString::fromUtf8("通信端口"));
     // Chinese captions carry their mnemonic after the text.

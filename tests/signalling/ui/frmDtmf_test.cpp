@@ -247,7 +247,8 @@ class DtmfWindowChinese : public DtmfWindow {
 
 TEST_F(DtmfWindowChinese, TextsComeFromTheWindowTable) {
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("DTMF(双音多频)"));
-    EXPECT_EQ(w<QTabWidget>("sstabDtmf")->tabText(2), QString::fromUtf8("自动拨号存储器"));
+    EXPECT_EQ(withoutMnemonic(w<QTabWidget>("sstabDtmf")->tabText(2)),
+              QString::fromUtf8("自动拨号存储器"));
     EXPECT_EQ(list("cboPttId")->itemText(1), QString::fromUtf8("发射开始(BOT)"));
     EXPECT_EQ(list("cboDtmfPause")->currentText(), QString::fromUtf8("500毫秒"));
     EXPECT_EQ(withoutMnemonic(w<QRadioButton>("optDtmfSpeed_1")->text()),

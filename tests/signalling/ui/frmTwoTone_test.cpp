@@ -297,7 +297,8 @@ class TwoToneWindowChinese : public TwoToneWindow {
 TEST_F(TwoToneWindowChinese, TextsComeFromTheWindowTable) {
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("2-Tone两音"));
     EXPECT_EQ(grid->horizontalHeaderItem(6)->text(), QString::fromUtf8("长音持续时间[秒]"));
-    EXPECT_EQ(w<QTabWidget>("sstabTwoToneDec")->tabText(7), QString::fromUtf8("两音8"));
+    EXPECT_EQ(withoutMnemonic(w<QTabWidget>("sstabTwoToneDec")->tabText(7)),
+              QString::fromUtf8("两音8"));
     EXPECT_EQ(w<QComboBox>("cboTtComb_9")->itemText(15), QString::fromUtf8("长C"));
     EXPECT_EQ(withoutMnemonic(w<QLabel>("lblTtSpaceTime_3")->text()),
               QString::fromUtf8("间隔时间[秒]"));

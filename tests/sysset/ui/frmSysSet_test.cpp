@@ -284,7 +284,7 @@ TEST(frmSysSet, CaptionsFollowTheLanguage) {
             EXPECT_EQ(captionOf(*window, c.name), chinese ? c.chinese : c.english) << c.name;
         }
         auto* tabs = child<QTabWidget>(*window, "sstabSysSet");
-        EXPECT_EQ(tabs->tabText(3), chinese ? "背光灯" : "Lcd Light");
+        EXPECT_EQ(withoutMnemonic(tabs->tabText(3)), chinese ? "背光灯" : "Lcd Light");
         EXPECT_EQ(window->windowTitle(), chinese ? "可选功能" : "Optional Feature");
         EXPECT_EQ(child<QComboBox>(*window, "cboApo")->itemText(0), chinese ? "关" : "off");
     }
