@@ -732,6 +732,9 @@ void frmChMem::enterRow() {
     vsfgGridCh_Click(ui_->vsfgGridCh->currentRow());
     if (!ui_->chkOpenCh->isChecked()) {
         vsfgGridCh_DblClick();
+        // An opening by key is an action of its own, as a tick of the box is: undone alone,
+        // not with the first edit of the channel it opened.
+        guard(ws_.log, "EditHistory->Commit", [&] { ws_.history().commit(ws_); });
         return;
     }
     ui_->txtRxFre->setFocus(Qt::TabFocusReason);

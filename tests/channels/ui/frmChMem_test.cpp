@@ -944,9 +944,12 @@ TEST(frmChMem, EnterOrF2OpensAnEmptyRowAndEditsAnOpenOne) {
         clickRow(*window, position);
         grid(*window)->setFocus();
         ASSERT_TRUE(bench.rec(position).closed());
+        const std::size_t steps = bench.ws.history().undoCount();
         QTest::keyClick(grid(*window), key,
                         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         EXPECT_FALSE(bench.rec(position).closed()) << position;
+        // The opening is a step of its own, not merged into the next edit.
+        EXPECT_EQ(bench.ws.history().undoCount(), steps + 1) << position;
         EXPECT_TRUE(child<QCheckBox>(*window, "chkOpenCh")->isChecked()) << position;
         EXPECT_EQ(cell(*window, position, 2), QString::fromStdString(defaultChName(position)));
         EXPECT_EQ(QApplication::focusWidget(), grid(*window)) << position;
