@@ -23,6 +23,7 @@
 #include "text/soft_face_entries.h"
 #include "text/ui/mnemonics.h"
 #include "ui_frmChMem.h"
+#include "workspace/edit_history.h"
 #include "workspace/workspace.h"
 
 namespace rq810 {
