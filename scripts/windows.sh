@@ -128,6 +128,17 @@ if [ ${#programs[@]} -eq 0 ]; then
     done
 fi
 failed=()
+again=()
+causes=
+# Each failure with the lines that say what was expected (gtest ends them at the next "[" line),
+# so a failure seen only in CI still names its cause; the log's end where there is none (a crash).
+failures_in() {
+    local said
+    said=$(tr -d '\r' <"$1" | awk '/: Failure$/ { show = 1 } /^\[/ { show = 0 }
+        show || /^\[  FAILED|error/' | head -80)
+    [ -n "$said" ] || said=$(tail -40 "$1")
+    echo "$said"
+}
 cd "$bin"
 for program in "${programs[@]}"; do
     log=$out/$program.log
@@ -143,9 +154,26 @@ for program in "${programs[@]}"; do
     if timeout -k 10 900 "$wine" "./$program.exe" "${args[@]}" >"$log" 2>&1; then
         echo "windows: $program passed ($((SECONDS - start)) s)"
     else
+        said=$(failures_in "$log")
         echo "windows: $program FAILED ($((SECONDS - start)) s); its output:" >&2
-        grep -E '^\[  FAILED|Failure|error' "$log" | head -40 >&2 || tail -40 "$log" >&2
-        failed+=("$program")
+        echo "$said" >&2
+        # Wine itself fails a test now and then (seen once in CI: rq810-cli.exe, started by a
+        # test, failed on an input it takes in every other run, there and here). The failed
+        # tests run once more on their own; only a test that fails both times fails the run, and
+        # both runs are told.
+        tests=$(tr -d '\r' <"$log" | sed -n 's/^\[  FAILED  \] \([^ ,]*\)\(, where .*\)\?$/\1/p' |
+            paste -sd: -)
+        if [ -n "$tests" ] && timeout -k 10 900 "$wine" "./$program.exe" \
+            --gtest_filter="$tests" >"$log.again" 2>&1; then
+            echo "windows: $program: passed when run again: $tests" >&2
+            causes+="windows: $program failed, then passed when run again; the first run:"$'\n'
+            causes+="$said"$'\n'
+            again+=("$program")
+        else
+            [ -z "$tests" ] || said+=$'\n'"run again: "$'\n'"$(failures_in "$log.again")"
+            causes+="windows: $program:"$'\n'"$said"$'\n'
+            failed+=("$program")
+        fi
     fi
     # The summary's list of skipped tests, without the lines of the run itself (and the carriage
     # returns of Windows's line ends).
@@ -153,6 +181,11 @@ for program in "${programs[@]}"; do
         sed "s/^/windows: $program: /" || true
 done
 "$wineserver" -k 2>/dev/null || true
+# Again after the lists of skipped tests, where a shortened log still shows them.
+printf '%s' "$causes" >&2
+if [ ${#again[@]} -gt 0 ]; then
+    echo "windows: failed once, passed when run again: ${again[*]}" >&2
+fi
 if [ ${#failed[@]} -gt 0 ]; then
     echo "windows: failed under wine: ${failed[*]}" >&2
     exit 1

@@ -23,6 +23,7 @@
 #include <random>
 #include <sstream>
 
+#include "base/path_text.h"
 #include "base/safe_file.h"
 #include "text/soft_face.h"
 
@@ -254,6 +255,9 @@ RunningProgram::RunningProgram(const std::string& name, const std::vector<std::s
         ::CloseHandle(started.hThread);
         process_ = reinterpret_cast<std::intptr_t>(started.hProcess);
         pid_ = static_cast<ProcessId>(started.dwProcessId);
+    } else {
+        startFailure_ = "could not start " + utf8Of(program) + ": Windows error " +
+                        std::to_string(::GetLastError());
     }
     ::CloseHandle(out);
     ::CloseHandle(err);
@@ -269,6 +273,7 @@ RunningProgram::~RunningProgram() {
 ProgramResult RunningProgram::wait() {
     ProgramResult r;
     if (process_ == -1) {
+        r.err = startFailure_;
         return r;
     }
     const auto process = reinterpret_cast<HANDLE>(process_);

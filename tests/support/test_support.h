@@ -134,6 +134,8 @@ class RunningProgram {
 #ifdef _WIN32
     // The process's handle, which its exit code is read from.
     std::intptr_t process_ = -1;
+    // Why the process did not start, for the result's err.
+    std::string startFailure_;
 #endif
 };
 
