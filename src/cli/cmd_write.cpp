@@ -97,6 +97,9 @@ struct ChosenId {
                 record->settle(station.device, {id, IdState::Chosen}, outcome, settled)) {
             std::cerr << "rq810-cli write: warning: the end of " << radioIdText(id)
                       << " could not be recorded: " << fileErrorText(record->file(), ec) << "\n";
+        } else if (record->waiting()) {
+            std::cerr << "rq810-cli write: warning: " << idRecordWaitingText(record->file())
+                      << "\n";
         }
         return outcome == IdOutcome::NoBlock ? std::string() : radioIdText(id);
     }

@@ -17,6 +17,7 @@
 #include "comm/transfer_messages.h"
 #include "comm/verify.h"
 #include "workspace/backups.h"
+#include "workspace/id_record.h"
 #include "workspace/passes.h"
 
 namespace rq810::cli {
@@ -182,6 +183,10 @@ int runFleet(const std::vector<std::string>& devs, const MemoryImage& image,
                              if (logError) {
                                  std::cerr << "rq810-cli write: warning: "
                                            << jobLogWarning(station.jobLog(), logError) << "\n";
+                             }
+                             if (const auto waiting = station.idRecordWaiting()) {
+                                 std::cerr << "rq810-cli write: warning: "
+                                           << idRecordWaitingText(*waiting) << "\n";
                              }
                          });
         QObject::connect(&station, &FleetStation::readyForNext, [&station, several, &lines] {

@@ -513,11 +513,15 @@ constexpr SoftFaceRow Rows[] = {
     {845, "a wrong reply", "应答错误"},
     {846, "the line still busy after %1 ms", "%1 毫秒后线路仍忙"},
     {847, "an error during the exchange", "通信过程中出错"},
-    // 850-859: a job log held open by another program
+    // 850-859: a job log or the ID record held open by another program
     {850,
      "The job log %1 is held open by another program, such as a spreadsheet: the line is kept in "
      "%2 and will be added when the file is free",
      "作业记录 %1 正被其他程序（如电子表格）打开：该行暂存在 %2 中，文件空出后将补入"},
+    {851,
+     "The ID record %1 is held open by another program, such as a spreadsheet: its lines are "
+     "kept in %2 and will be added when the file is free",
+     "ID 记录 %1 正被其他程序（如电子表格）打开：其各行暂存在 %2 中，文件空出后将补入"},
     // 870-876: the notice window's lines in the interface language
     {870,
      "This radio's memory holds %1 values outside their ranges, shown as their defaults: an "

@@ -147,12 +147,17 @@ class OpenRecord {
         lines = std::move(*parsed);
         return {};
     }
-    std::error_code append(const std::vector<IdRecordLine>& added) {
+    // waiting tells, once the lines are recorded, whether they wait in the pending file.
+    std::error_code append(const std::vector<IdRecordLine>& added, bool& waiting) {
         std::string data = empty_ ? idRecordHeader() : tornEnd_;
         for (const IdRecordLine& line : added) {
             data += recordLine(line);
         }
-        return log_.append(data);
+        const std::error_code ec = log_.append(data);
+        if (!ec) {
+            waiting = log_.held();
+        }
+        return ec;
     }
     std::vector<IdRecordLine> lines;
 
@@ -328,7 +333,7 @@ SequenceStart IdRecord::begin(const std::vector<RadioId>& loggedIds, std::size_t
                                   "every port's radio had one");
     }
     if (!added.empty()) {
-        if (const std::error_code ec = record.append(added)) {
+        if (const std::error_code ec = record.append(added, waiting_)) {
             throw IdRecordError(Kind::Unreadable,
                                 "cannot begin sequence " + sequence_ +
                                     " in the ID record: " + recordErrorText(file_, ec));
@@ -357,7 +362,7 @@ std::error_code IdRecord::take(const std::string& port, const RadioId& shown, bo
         g = {*ids_.at(next), IdState::Taken};
     }
     if (const std::error_code ec =
-            record.append({{sequence_, radioIdText(g.id), g.how, port, nowText(), ""}})) {
+            record.append({{sequence_, radioIdText(g.id), g.how, port, nowText(), ""}}, waiting_)) {
         return ec;
     }
     given = g;
@@ -378,7 +383,7 @@ std::error_code IdRecord::choose(const std::string& port, const RadioId& id,
         before = view.last.at(text);
         note = "given before";
     }
-    return record.append({{sequence_, text, IdState::Chosen, port, nowText(), note}});
+    return record.append({{sequence_, text, IdState::Chosen, port, nowText(), note}}, waiting_);
 }
 
 std::error_code IdRecord::settle(const std::string& port, const Given& given, IdOutcome outcome,
@@ -416,7 +421,8 @@ std::error_code IdRecord::settle(const std::string& port, const Given& given, Id
             break;
         }
     }
-    return record.append({{sequence_, radioIdText(given.id), settled, port, nowText(), note}});
+    return record.append({{sequence_, radioIdText(given.id), settled, port, nowText(), note}},
+                         waiting_);
 }
 
 std::vector<RadioId> radioIdsLogged(const fs::path& backupFolder, const std::string& dataFileName) {
@@ -458,6 +464,14 @@ std::error_code readIdRecord(const fs::path& file, std::vector<IdRecordLine>& li
     }
     lines = std::move(*parsed);
     return {};
+}
+
+std::string idRecordWaitingText(const fs::path& file) {
+    return escapeControls("the ID record " + utf8Of(file) +
+                          " is held open by another program, such as a spreadsheet: its lines "
+                          "are kept in " +
+                          utf8Of(pendingLogPath(file)) +
+                          " and will be added when the file is free");
 }
 
 std::vector<std::string> idRecordListing(const std::vector<IdRecordLine>& lines,

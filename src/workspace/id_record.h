@@ -119,6 +119,9 @@ class IdRecord {
 
     const std::string& sequence() const { return sequence_; }
     const std::filesystem::path& file() const { return file_; }
+    // Whether the lines last recorded wait in the pending file, another program holding the
+    // record open.
+    bool waiting() const { return waiting_; }
 
   private:
     std::string nowText() const;
@@ -128,6 +131,7 @@ class IdRecord {
     IdSequence ids_;
     const Clock& clock_;
     const LogOpening& opening_;
+    bool waiting_ = false;
 };
 
 // The IDs the job logs in backupFolder (jobs.csv and the older jobs-old-*.csv) show given to
@@ -138,6 +142,10 @@ std::vector<RadioId> radioIdsLogged(const std::filesystem::path& backupFolder,
 // Every line of the record file, the pending ones included; an error when it exists and cannot
 // be read.
 std::error_code readIdRecord(const std::filesystem::path& file, std::vector<IdRecordLine>& lines);
+
+// What the command line says when the lines recorded wait (IdRecord::waiting): where they are
+// kept until the record is free.
+std::string idRecordWaitingText(const std::filesystem::path& file);
 
 // What `rq810-cli ids` lists: with no name one line per sequence (its rule, how many IDs it gave,
 // the highest), with a name each ID of that sequence with its last state, port and time.

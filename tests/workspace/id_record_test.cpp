@@ -355,6 +355,10 @@ TEST(IdRecord, IdsRecordedWhileTheRecordIsHeldOpenAreNeverGivenAgain) {
     ASSERT_FALSE(whileHeld.settle("a", {*parseRadioIdText("dtmf=0101"), IdState::Taken},
                                   IdOutcome::Written, settled));
     EXPECT_EQ(readFile(f.file), before);
+    EXPECT_TRUE(whileHeld.waiting());
+    const std::string told = idRecordWaitingText(f.file);
+    EXPECT_NE(told.find(f.file.string() + " is held open"), std::string::npos) << told;
+    EXPECT_NE(told.find(pendingLogPath(f.file).string()), std::string::npos) << told;
     const std::string waiting = readFile(pendingLogPath(f.file));
     std::vector<IdRecordLine> lines;
     ASSERT_FALSE(readIdRecord(f.file, lines));
@@ -366,6 +370,7 @@ TEST(IdRecord, IdsRecordedWhileTheRecordIsHeldOpenAreNeverGivenAgain) {
     EXPECT_EQ(taken(restarted, "c"), "dtmf=0103");
     EXPECT_EQ(readFile(f.file), before + waiting + "taxi,dtmf=0103,taken,c,2026-12-13 12:00:00,\n");
     EXPECT_FALSE(fs::exists(pendingLogPath(f.file)));
+    EXPECT_FALSE(restarted.waiting());
 }
 
 // The real thing: the record held open sharing reading only, as a spreadsheet showing it does.
@@ -380,9 +385,11 @@ TEST(IdRecord, AnIdTakenWhileASpreadsheetHoldsTheRecordIsNotGivenAgain) {
     ASSERT_TRUE(spreadsheet.holding());
     EXPECT_EQ(taken(r, "a"), "dtmf=0101");
     EXPECT_TRUE(fs::exists(pendingLogPath(f.file)));
+    EXPECT_TRUE(r.waiting());
     spreadsheet.release();
     EXPECT_EQ(taken(r, "b"), "dtmf=0102");
     EXPECT_FALSE(fs::exists(pendingLogPath(f.file)));
+    EXPECT_FALSE(r.waiting());
     std::vector<IdRecordLine> lines;
     ASSERT_FALSE(readIdRecord(f.file, lines));
     ASSERT_EQ(lines.size(), 3u);

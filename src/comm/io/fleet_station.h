@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "comm/io/com_port.h"
@@ -90,6 +91,13 @@ class FleetStation : public QObject {
     // IDs or when the radio was handed none.
     const std::optional<IdRecord::Given>& lastId() const { return given_; }
     IdState lastIdState() const { return idSettled_; }
+    // The ID record, when the lines last recorded in it wait in its pending file (another
+    // program holds it open); none otherwise.
+    std::optional<std::filesystem::path> idRecordWaiting() const {
+        return options_.ids && options_.ids->waiting()
+                   ? std::optional<std::filesystem::path>(options_.ids->file())
+                   : std::nullopt;
+    }
     ComPort& port() { return port_; }
 
   signals:

@@ -23,4 +23,5 @@ constexpr int JobKeptId = 804;            // %1 the ID the radio held
 constexpr int IdStaysUnused = 805;        // %1 the ID
 constexpr int IdSequenceFromLog = 806;    // %1 the sequence, %2 how many IDs, %3 the highest
 constexpr int JobLogPending = 850;        // %1 the job log, %2 its pending file
+constexpr int IdRecordPending = 851;      // %1 the ID record, %2 its pending file
 }  // namespace rq810::text

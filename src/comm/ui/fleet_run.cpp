@@ -175,6 +175,11 @@ QString jobLogNote(const Workspace& ws, const std::filesystem::path& log, std::e
     return qs(ws.SoftFaceText[text::JobLogNotWritten]).arg(qs(utf8Of(log) + ": " + ec.message()));
 }
 
+QString idRecordNote(const Workspace& ws, const std::filesystem::path& file) {
+    return qs(ws.SoftFaceText[text::IdRecordPending])
+        .arg(qs(utf8Of(file)), qs(utf8Of(pendingLogPath(file))));
+}
+
 void FleetRun::onJobDone(const JobRecord& record, std::error_code logError) {
     tally_.add(record);
     // One line per radio; what does not fit the line is in its tip.
@@ -184,6 +189,9 @@ void FleetRun::onJobDone(const JobRecord& record, std::error_code logError) {
     radios_.addItem(item);
     if (logError) {
         radios_.addItem(jobLogNote(ws_, station_->jobLog(), logError));
+    }
+    if (const auto waiting = station_->idRecordWaiting()) {
+        radios_.addItem(idRecordNote(ws_, *waiting));
     }
     radios_.scrollToBottom();
     // A radio that was not written leaves the line on the watch; a written one says so through

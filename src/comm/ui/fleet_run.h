@@ -30,6 +30,8 @@ class Workspace;
 // What the window says of a job line that did not reach the log as appendJobRecord returned ec:
 // not written, or kept in the pending file while another program holds the log.
 QString jobLogNote(const Workspace& ws, const std::filesystem::path& log, std::error_code ec);
+// What the list says under a radio whose ID lines wait beside the ID record (file).
+QString idRecordNote(const Workspace& ws, const std::filesystem::path& file);
 
 class FleetRun : public QObject {
     Q_OBJECT

@@ -33,6 +33,7 @@
 #include "text/soft_face.h"
 #include "text/ui/mnemonics.h"
 #include "workspace/backups.h"
+#include "workspace/id_record.h"
 #include "workspace/passes.h"
 
 namespace rq810 {
@@ -476,7 +477,7 @@ TEST(frmCommunRepeat, TheListKeepsEveryRadioAcrossRunsUntilCleared) {
 }
 
 // A line kept beside a log a spreadsheet holds open is told apart from a line lost, naming both
-// files, in either language.
+// files, in either language; so are the lines kept beside the ID record.
 TEST(frmCommunRepeat, ALineKeptForALogHeldOpenSaysWhereItWaits) {
     const fs::path log = fs::path("Data") / "Backups" / "jobs.csv";
     for (const int language : {lang::English, lang::SimplifiedChinese}) {
@@ -491,6 +492,11 @@ TEST(frmCommunRepeat, ALineKeptForALogHeldOpenSaysWhereItWaits) {
                 .toStdString();
         EXPECT_FALSE(contains(lost, pendingLogPath(log).string())) << lost;
         EXPECT_NE(kept, lost);
+        const fs::path ids = log.parent_path() / IdRecordName;
+        const std::string idsKept = idRecordNote(b.ws, ids).toStdString();
+        EXPECT_TRUE(contains(idsKept, ids.string() + " ")) << idsKept;
+        EXPECT_TRUE(contains(idsKept, pendingLogPath(ids).string())) << idsKept;
+        EXPECT_NE(idsKept, kept);
     }
 }
 
