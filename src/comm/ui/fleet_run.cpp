@@ -149,7 +149,10 @@ bool FleetRun::beginIds(const QString& firstId, const std::filesystem::path& bac
 }
 
 void FleetRun::addLine(const QString& line) {
-    radios_.addItem(line);
+    auto* item = new QListWidgetItem(line);
+    // The list shortens a long line (a note naming files) to its width; the tip holds it whole.
+    item->setToolTip(line);
+    radios_.addItem(item);
     radios_.scrollToBottom();
 }
 
@@ -188,10 +191,10 @@ void FleetRun::onJobDone(const JobRecord& record, std::error_code logError) {
     item->setToolTip(jobDetails(record, line));
     radios_.addItem(item);
     if (logError) {
-        radios_.addItem(jobLogNote(ws_, station_->jobLog(), logError));
+        addLine(jobLogNote(ws_, station_->jobLog(), logError));
     }
     if (const auto waiting = station_->idRecordWaiting()) {
-        radios_.addItem(idRecordNote(ws_, *waiting));
+        addLine(idRecordNote(ws_, *waiting));
     }
     radios_.scrollToBottom();
     // A radio that was not written leaves the line on the watch; a written one says so through

@@ -513,6 +513,8 @@ TEST(frmCommunRepeat, AJobLogThatCannotBeWrittenIsToldInTheList) {
     EXPECT_TRUE(contains(t.listed(0), "written, verified (")) << t.listed(0);
     EXPECT_TRUE(contains(t.listed(1), "The job log could not be written: " + t.jobLog().string()))
         << t.listed(1);
+    // Shortened to the list's width on screen; whole in its tip.
+    EXPECT_EQ(t.child<QListWidget>("listRadios")->item(1)->toolTip().toStdString(), t.listed(1));
     EXPECT_TRUE(t.window.repeatRunning());
     t.write()->click();
     ASSERT_TRUE(waitUntil([&] { return t.finishedRuns == 1; }));
