@@ -315,13 +315,16 @@ std::error_code appendJobRecord(const fs::path& path, const JobRecord& record,
     }
 }
 
+std::string heldLogWarning(std::string_view what, const fs::path& path, std::string_view kept) {
+    return escapeControls(
+        std::string(what) + " " + utf8Of(path) +
+        " is held open by another program, such as a spreadsheet: " + std::string(kept) +
+        " kept in " + utf8Of(pendingLogPath(path)) + " and will be added when the file is free");
+}
+
 std::string jobLogWarning(const fs::path& path, std::error_code ec) {
     if (ec == HeldOpen::ByAnotherProgram) {
-        return escapeControls("the job log " + utf8Of(path) +
-                              " is held open by another program, such as a spreadsheet: the "
-                              "line is kept in " +
-                              utf8Of(pendingLogPath(path)) +
-                              " and will be added when the file is free");
+        return heldLogWarning("the job log", path, "the line is");
     }
     return escapeControls("the job log could not be written: " + utf8Of(path) + ": " +
                           ec.message() + " (nothing was added to it)");

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -128,6 +129,11 @@ std::error_code appendJobRecord(const std::filesystem::path& path, const JobReco
 // What to tell the user when appendJobRecord returned ec: why the line is not in the log, and
 // where it waits when it does.
 std::string jobLogWarning(const std::filesystem::path& path, std::error_code ec);
+
+// What to tell the user when another program holds the log at path (what names it, "the job
+// log") open: where what was recorded (kept, "the line is") waits until the file is free.
+std::string heldLogWarning(std::string_view what, const std::filesystem::path& path,
+                           std::string_view kept);
 
 }  // namespace rq810
 

@@ -467,11 +467,7 @@ std::error_code readIdRecord(const fs::path& file, std::vector<IdRecordLine>& li
 }
 
 std::string idRecordWaitingText(const fs::path& file) {
-    return escapeControls("the ID record " + utf8Of(file) +
-                          " is held open by another program, such as a spreadsheet: its lines "
-                          "are kept in " +
-                          utf8Of(pendingLogPath(file)) +
-                          " and will be added when the file is free");
+    return heldLogWarning("the ID record", file, "its lines are");
 }
 
 std::vector<std::string> idRecordListing(const std::vector<IdRecordLine>& lines,
